@@ -1,0 +1,42 @@
+// The main of every test binary: each test process gets a configuration folder of its own, so no
+// test ever reads or writes the user's preferences, and finds the resources in the source tree.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+class TempConfigEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "zq7-test-XXXXXX").string();
+        if (char* dir = mkdtemp(tmpl.data())) {
+            m_sDir = dir;
+            setenv("XDG_CONFIG_HOME", (m_sDir + "/config").c_str(), 1);
+            setenv("HOME", (m_sDir + "/home").c_str(), 1);
+            std::filesystem::create_directories(m_sDir + "/config");
+            std::filesystem::create_directories(m_sDir + "/home");
+        }
+        if (!getenv("ZQ7_RESOURCES")) setenv("ZQ7_RESOURCES", ZQ7_SOURCE_RESOURCES, 1);
+    }
+    void TearDown() override {
+        if (!m_sDir.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(m_sDir, ec);
+        }
+    }
+
+private:
+    std::string m_sDir;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new TempConfigEnvironment);
+    return RUN_ALL_TESTS();
+}
