@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "platform/ui/HfcClipboardBackend.h"
+
+// The clipboard of one process, in memory: what was put on it is read back by this process only.
+class CHfcHeadlessClipboard : public CHfcClipboardBackend {
+public:
+    bool IsFormatAvailable(uint32_t type) override;
+    int32_t GetSize(uint32_t type) override;
+    bool Empty() override;
+    bool SetData(uint32_t type, const void* data, int32_t size) override;
+    bool GetData(uint32_t type, void* buffer, int32_t size) override;
+
+private:
+    std::mutex m_mMutex;
+    std::map<uint32_t, std::vector<unsigned char>> m_mData;
+};
