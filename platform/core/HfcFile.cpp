@@ -1,0 +1,360 @@
+#include "platform/core/HfcFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+// Type and creator codes live in these extended attributes, as four bytes in reading order.
+constexpr const char* kTypeAttr = "user.zq7.type";
+constexpr const char* kCreatorAttr = "user.zq7.creator";
+
+void CodeToBytes(uint32_t code, unsigned char* out) {
+    out[0] = static_cast<unsigned char>(code >> 24);
+    out[1] = static_cast<unsigned char>(code >> 16);
+    out[2] = static_cast<unsigned char>(code >> 8);
+    out[3] = static_cast<unsigned char>(code);
+}
+
+bool SetCodeAttr(const char* path, int fd, const char* attr, uint32_t code) {
+    unsigned char bytes[4];
+    CodeToBytes(code, bytes);
+    const int rc = fd >= 0 ? fsetxattr(fd, attr, bytes, 4, 0) : setxattr(path, attr, bytes, 4, 0);
+    return rc == 0;
+}
+
+bool GetCodeAttr(const char* path, const char* attr, uint32_t* code) {
+    unsigned char bytes[4];
+    if (getxattr(path, attr, bytes, 4) != 4) return false;
+    *code = (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) | bytes[3];
+    return true;
+}
+
+// Carries an existing file's type and creator over to the file that will replace it.
+void CopyCodeAttrs(const char* from, int toFd) {
+    for (const char* attr : {kTypeAttr, kCreatorAttr}) {
+        uint32_t code;
+        if (GetCodeAttr(from, attr, &code)) SetCodeAttr(nullptr, toFd, attr, code);
+    }
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void SyncFolder(const std::string& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+// A new regular file, or a missing one; folders, devices and pipes are never opened as files.
+bool IsRegularOrMissing(const char* path, bool* exists) {
+    struct stat st;
+    if (stat(path, &st) != 0) {
+        *exists = false;
+        return errno == ENOENT;
+    }
+    *exists = true;
+    return S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+CHfcFile::~CHfcFile() {
+    if (IsSaving()) DropTemp();
+}
+
+bool CHfcFile::Open(const char* path, int mode) {
+    return OpenPath(path, mode, true);
+}
+
+bool CHfcFile::MacOpen(const char* path, int mode) {
+    return OpenPath(path, mode, false);
+}
+
+bool CHfcFile::OpenPath(const char* path, int mode, bool create) {
+    if (IsOpened()) Close();
+    if (!path || !*path) return false;
+    const bool read = mode & 1;
+    const bool write = mode & 2;
+    bool exists = false;
+    if (!IsRegularOrMissing(path, &exists)) return false;
+    if (!exists && (!create || !write)) return false;
+
+    if (write && !read) {
+        // A save: the target is replaced only when the complete content is committed. A link is
+        // followed, so the file it names is the one replaced.
+        std::string target = path;
+        if (exists) {
+            char resolved[PATH_MAX];
+            if (!realpath(path, resolved)) return false;
+            target = resolved;
+        }
+        return BeginSave(target);
+    }
+
+    int flags = O_CLOEXEC;
+    if (read && write) {
+        flags |= O_RDWR | O_CREAT;
+    } else if (read) {
+        flags |= O_RDONLY;
+    } else {
+        flags |= O_RDWR;  // neither bit: the default permission, reading and writing where allowed
+    }
+    int fd = open(path, flags, 0666);
+    if (fd < 0 && !read && !write && (errno == EACCES || errno == EROFS))
+        fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return false;
+    }
+    m_iRef = fd;
+    m_bFailed = false;
+    return true;
+}
+
+bool CHfcFile::BeginSave(const std::string& target) {
+    const std::string folder = FolderOf(target);
+    // Hidden, beside the target, so the final rename stays on one file system.
+    const std::string base = "." + NameOf(target).substr(0, 200) + ".";
+    static std::atomic<unsigned> s_uCounter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[48];
+        std::snprintf(suffix, sizeof suffix, "%ld-%u-%lx.tmp", static_cast<long>(getpid()), s_uCounter++,
+                      static_cast<unsigned long>(std::time(nullptr)));
+        const std::string temp = folder + "/" + base + suffix;
+        const int fd = open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return false;
+        }
+        struct stat st;
+        if (stat(target.c_str(), &st) == 0) {
+            fchmod(fd, st.st_mode & 07777);
+            CopyCodeAttrs(target.c_str(), fd);
+        }
+        m_iRef = fd;
+        m_bFailed = false;
+        m_sTempPath = temp;
+        m_sTarget = target;
+        return true;
+    }
+    return false;
+}
+
+void CHfcFile::DropTemp() {
+    if (m_iRef >= 0) close(m_iRef);
+    m_iRef = -1;
+    if (!m_sTempPath.empty()) unlink(m_sTempPath.c_str());
+    m_sTempPath.clear();
+    m_sTarget.clear();
+    m_bFailed = false;
+}
+
+bool CHfcFile::Commit() {
+    if (!IsOpened()) return false;
+    if (!IsSaving()) return fsync(m_iRef) == 0;
+    if (m_bFailed || fsync(m_iRef) != 0 || rename(m_sTempPath.c_str(), m_sTarget.c_str()) != 0) {
+        DropTemp();
+        return false;
+    }
+    SyncFolder(FolderOf(m_sTarget));
+    m_sTempPath.clear();
+    m_sTarget.clear();
+    return true;
+}
+
+void CHfcFile::Discard() {
+    if (IsSaving()) {
+        DropTemp();
+    } else {
+        Close();
+    }
+}
+
+bool CHfcFile::Close() {
+    if (!IsOpened()) return false;
+    if (IsSaving()) {
+        DropTemp();
+        return true;
+    }
+    const int rc = close(m_iRef);
+    m_iRef = -1;
+    m_bFailed = false;
+    return rc == 0;
+}
+
+long CHfcFile::Read(void* buffer, long count) {
+    if (!IsOpened() || !buffer || count <= 0) return 0;
+    char* p = static_cast<char*>(buffer);
+    long moved = 0;
+    while (moved < count) {
+        const ssize_t n = read(m_iRef, p + moved, static_cast<size_t>(count - moved));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        moved += n;
+    }
+    return moved;
+}
+
+long CHfcFile::Write(const void* buffer, long count) {
+    if (!IsOpened() || !buffer || count <= 0) return 0;
+    const char* p = static_cast<const char*>(buffer);
+    long moved = 0;
+    while (moved < count) {
+        const ssize_t n = write(m_iRef, p + moved, static_cast<size_t>(count - moved));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        moved += n;
+    }
+    if (moved < count) m_bFailed = true;
+    return moved;
+}
+
+bool CHfcFile::SetPos(long offset, int origin) {
+    if (!IsOpened()) return false;
+    int whence;
+    switch (origin) {
+        case 0:
+            whence = SEEK_CUR;
+            break;
+        case 1:
+            whence = SEEK_END;
+            break;
+        case 2:
+            whence = SEEK_SET;
+            break;
+        default:
+            return false;
+    }
+    return lseek(m_iRef, static_cast<off_t>(offset), whence) >= 0;
+}
+
+bool CHfcFile::GetPos(long* position) {
+    if (!IsOpened() || !position) return false;
+    const off_t pos = lseek(m_iRef, 0, SEEK_CUR);
+    if (pos < 0) return false;
+    *position = static_cast<long>(pos);
+    return true;
+}
+
+bool CHfcFile::MacCreateOpen(const char* folder, const char* name, int, uint32_t creator, uint32_t type) {
+    if (IsOpened()) Close();
+    if (!folder || !name) return false;
+    const size_t length = std::strlen(name);
+    // The name is one entry of the folder: never a path that could reach elsewhere.
+    if (length == 0 || length >= 256 || std::strchr(name, '/') || !std::strcmp(name, ".") ||
+        !std::strcmp(name, ".."))
+        return false;
+    std::string path = folder;
+    if (path.empty()) path = ".";
+    if (path.back() != '/') path += '/';
+    path += name;
+    if (path.size() > 1023) return false;
+    struct stat st;
+    if (stat(folder, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
+    // Always a save, whatever the mode: the file replaces the old one only once committed.
+    if (!BeginSave(path)) return false;
+    // Where the file system keeps no extended attributes, type and creator are dropped.
+    SetCodeAttr(nullptr, m_iRef, kCreatorAttr, creator);
+    SetCodeAttr(nullptr, m_iRef, kTypeAttr, type);
+    return true;
+}
+
+bool CHfcFile::MacAttach(int reference) {
+    if (IsOpened()) Close();
+    m_iRef = reference;
+    m_bFailed = false;
+    return true;
+}
+
+bool CHfcFile::GetFileSize(const char* path, unsigned long long* size) {
+    struct stat st;
+    if (!path || stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (size) *size = static_cast<unsigned long long>(st.st_size);
+    return true;
+}
+
+bool CHfcFile::MacChangeType(const char* path, uint32_t type) {
+    return path && SetCodeAttr(path, -1, kTypeAttr, type);
+}
+
+bool CHfcFile::MacChangeCreator(const char* path, uint32_t creator) {
+    return path && SetCodeAttr(path, -1, kCreatorAttr, creator);
+}
+
+bool CHfcFile::MacGetType(const char* path, uint32_t* type) {
+    return path && type && GetCodeAttr(path, kTypeAttr, type);
+}
+
+bool CHfcFile::MacGetCreator(const char* path, uint32_t* creator) {
+    return path && creator && GetCodeAttr(path, kCreatorAttr, creator);
+}
+
+bool CHfcFile::GetExtension(const char* path, char* out, int size) {
+    if (!path || !out || size <= 0) return false;
+    const char* dot = std::strrchr(path, '.');
+    if (!dot || dot == path) return false;
+    std::snprintf(out, static_cast<size_t>(size), "%s", dot);
+    return true;
+}
+
+bool CHfcFile::RemoveExtension(char* path) {
+    if (!path) return false;
+    char* dot = std::strrchr(path, '.');
+    if (!dot || dot == path) return false;
+    *dot = '\0';
+    return true;
+}
+
+bool CHfcFile::AddExtension(char* path, int size, const char* extension) {
+    if (!path || !extension || size <= 0) return false;
+    const size_t length = std::strlen(path);
+    if (length + std::strlen(extension) >= static_cast<size_t>(size)) return false;
+    std::strcpy(path + length, extension);
+    return true;
+}
+
+bool CHfcFile::ReplaceExtension(char* path, int size, const char* extension) {
+    RemoveExtension(path);
+    return AddExtension(path, size, extension);
+}
+
+bool CHfcFile::MakeDirectoryRecursively(const char* path) {
+    if (!path) return false;
+    const size_t length = std::strlen(path);
+    if (length < 1 || length > 256) return false;
+    std::string partial;
+    for (size_t i = 0; i <= length; ++i) {
+        if ((i == length || path[i] == '/') && !partial.empty() && partial != "/") {
+            if (mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        }
+        if (i < length) partial += path[i];
+    }
+    struct stat st;
+    return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The file object through which every data file, audio file and resource is read and written.
+//
+// Open modes are a bit field: 1 read, 2 write, 3 both; other bits are ignored. With neither bit the
+// file is opened for reading and writing where allowed, else for reading.
+//
+// Saving never destroys the previous file. Opening for writing only (bit 2 without bit 1), through
+// Open, MacOpen or MacCreateOpen, starts a save: the bytes go to a temporary file beside the target,
+// and the target is untouched until Commit() renames the complete temporary over it. A save is
+// written like this:
+//
+//     CHfcFile file;
+//     if (!file.MacCreateOpen(folder, name, 2, creator, type)) return false;
+//     bool ok = file.Write(data, size) == size;   // a short write marks the save failed
+//     ok = ok && file.Commit();                    // flushed to disk, then renamed over the target
+//     file.Close();                                // without a successful Commit: discarded
+//
+// Close() without Commit() (an abandoned save, or one whose write failed) removes the temporary and
+// leaves the old file exactly as it was. A committed file holds exactly what was written: no tail of
+// the previous content survives. Opening for reading and writing (mode 3) changes a file in place.
+class CHfcFile {
+public:
+    CHfcFile() = default;
+    // Does not close a file the owner left open, but an unfinished save is always discarded.
+    virtual ~CHfcFile();
+    CHfcFile(const CHfcFile&) = delete;
+    CHfcFile& operator=(const CHfcFile&) = delete;
+
+    // Opens a file by path. A missing file is created when the mode includes writing; with a
+    // read-only mode it fails and nothing is created. An existing file is never truncated here.
+    virtual bool Open(const char* path, int mode);
+    // Closes the file; false when nothing is open. Discards a save that was not committed.
+    virtual bool Close();
+    // The number of bytes actually moved; less than count at the end of the file or on an error.
+    virtual long Read(void* buffer, long count);
+    virtual long Write(const void* buffer, long count);
+    // origin 0: from the current position, 1: from the end of the file, 2: from the start. Any other
+    // origin leaves the position unchanged and answers false.
+    virtual bool SetPos(long offset, int origin);
+    virtual bool GetPos(long* position);
+    virtual bool IsOpened() { return m_iRef >= 0; }
+    // Creates the file name in folder (replacing any file of that name once the save is committed)
+    // and opens it; the four-character creator and type are kept as extended attributes where the
+    // file system allows them. A name that is empty, 256 or more characters long, holds a '/' or is
+    // "." or ".." fails.
+    virtual bool MacCreateOpen(const char* folder, const char* name, int mode, uint32_t creator,
+                               uint32_t type);
+    // Opens an existing file; never creates one.
+    virtual bool MacOpen(const char* path, int mode);
+    // Adopts an already open descriptor.
+    virtual bool MacAttach(int reference);
+
+    // Finishes a save: flushes the temporary file to disk and renames it over the target. False,
+    // with the temporary removed and the target untouched, when a write failed or the rename did.
+    // For a file opened in place it flushes the file. The file stays open until Close().
+    bool Commit();
+    // Abandons a save and closes the file; the previous file stays as it was.
+    void Discard();
+    // True while a save is open and not yet committed.
+    bool IsSaving() const { return !m_sTempPath.empty(); }
+    int GetReference() const { return m_iRef; }
+
+    // The size of a regular file; false for a folder or a missing file.
+    static bool GetFileSize(const char* path, unsigned long long* size);
+    static bool MacChangeType(const char* path, uint32_t type);
+    static bool MacChangeCreator(const char* path, uint32_t creator);
+    static bool MacGetType(const char* path, uint32_t* type);
+    static bool MacGetCreator(const char* path, uint32_t* creator);
+    // The text from the last dot, dot included, at most size - 1 characters; false when there is no
+    // dot or it is the first character.
+    static bool GetExtension(const char* path, char* out, int size);
+    // Cuts the path at its last dot; false when there is none or it is the first character.
+    static bool RemoveExtension(char* path);
+    // Appends the extension when it fits in size bytes.
+    static bool AddExtension(char* path, int size, const char* extension);
+    static bool ReplaceExtension(char* path, int size, const char* extension);
+    // Creates every folder along a path of 1 to 256 characters (permissions 0755).
+    static bool MakeDirectoryRecursively(const char* path);
+
+protected:
+    // Opens path for mode; existing files only unless create is set.
+    bool OpenPath(const char* path, int mode, bool create);
+
+private:
+    bool BeginSave(const std::string& target);
+    void DropTemp();
+
+    int m_iRef = -1;          // the descriptor; -1 while nothing is open
+    bool m_bFailed = false;   // a write of the current save moved fewer bytes than asked
+    std::string m_sTempPath;  // the temporary of an unfinished save
+    std::string m_sTarget;    // the file the save replaces
+};

@@ -1,0 +1,106 @@
+#include "platform/core/HfcResourceFile.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#ifndef ZQ7_INSTALL_RESOURCES
+#define ZQ7_INSTALL_RESOURCES "/usr/local/share/zq7-editor/resources"
+#endif
+
+namespace {
+
+std::mutex& BundleLock() {
+    static std::mutex s_mLock;
+    return s_mLock;
+}
+
+std::string& BundleFolder() {
+    static std::string s_sFolder;
+    return s_sFolder;
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+CHfcResourceFile::~CHfcResourceFile() {
+    Close();
+}
+
+bool CHfcResourceFile::Open(const char*, const char* name, int) {
+    Close();
+    std::string path;
+    if (!HfcGetResourcePath(name, &path)) return false;
+    // Read-only whatever the mode asks: the resources are never changed.
+    return MacOpen(path.c_str(), 1);
+}
+
+bool CHfcResourceFile::Close() {
+    return IsOpened() && CHfcFile::Close();
+}
+
+long CHfcResourceFile::Read(void* buffer, long count) {
+    return IsOpened() ? CHfcFile::Read(buffer, count) : 0;
+}
+
+long CHfcResourceFile::Write(const void*, long) {
+    return 0;
+}
+
+bool CHfcResourceFile::SetPos(long offset, int origin) {
+    return IsOpened() && CHfcFile::SetPos(offset, origin);
+}
+
+bool CHfcResourceFile::GetPos(long* position) {
+    return IsOpened() && CHfcFile::GetPos(position);
+}
+
+const char* HfcMacGetBundle() {
+    std::lock_guard<std::mutex> lock(BundleLock());
+    return BundleFolder().empty() ? nullptr : BundleFolder().c_str();
+}
+
+void HfcMacSetBundle(const char* folder) {
+    std::lock_guard<std::mutex> lock(BundleLock());
+    BundleFolder() = folder ? folder : "";
+}
+
+std::string HfcGetResourcesDirectory() {
+    if (const char* env = std::getenv("ZQ7_RESOURCES"); env && *env) return env;
+    char exe[4096];
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n > 0) {
+        exe[n] = '\0';
+        if (char* slash = std::strrchr(exe, '/')) {
+            *slash = '\0';
+            const std::string beside = std::string(exe) + "/resources";
+            if (IsFolder(beside)) return beside;
+        }
+    }
+    return ZQ7_INSTALL_RESOURCES;
+}
+
+bool HfcIsValidResourceName(const char* name) {
+    if (!name || !*name || !std::strcmp(name, ".") || !std::strcmp(name, "..")) return false;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p; ++p) {
+        if (*p == '/' || *p == '\\' || *p < 0x20 || *p == 0x7F) return false;
+    }
+    return std::strlen(name) < 256;
+}
+
+bool HfcGetResourcePath(const char* name, std::string* path) {
+    if (!path || !HfcIsValidResourceName(name)) return false;
+    const char* bundle = HfcMacGetBundle();
+    std::string folder = bundle ? std::string(bundle) : HfcGetResourcesDirectory();
+    if (folder.empty()) return false;
+    if (folder.back() != '/') folder += '/';
+    *path = folder + name;
+    return true;
+}

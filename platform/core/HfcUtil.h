@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/core/HfcTypes.h"
+
+// Small free helpers shared by every layer: geometry, byte order, memory, comparison, numbers,
+// fixed-width text fields and debugging.
+
+// Geometry.
+void HfcSetPoint(tagHfcPoint* p, int32_t x, int32_t y);
+void HfcSetRect(tagHfcRect* r, int32_t left, int32_t top, int32_t right, int32_t bottom);
+inline int32_t HfcGetRectWidth(const tagHfcRect* r) {
+    return r->right - r->left;
+}
+inline int32_t HfcGetRectHeight(const tagHfcRect* r) {
+    return r->bottom - r->top;
+}
+// The smallest rectangle holding both; out may be a or b.
+void HfcUnionRect(tagHfcRect* out, const tagHfcRect* a, const tagHfcRect* b);
+// These change their second argument: b += a, b -= a.
+void HfcAddPoint(const tagHfcPoint* a, tagHfcPoint* b);
+void HfcSubPoint(const tagHfcPoint* a, tagHfcPoint* b);
+bool HfcEqualPoint(const tagHfcPoint* a, const tagHfcPoint* b);
+
+// A four-character code ("quit", "ZQ7A") as the 32-bit number whose bytes read as the text.
+constexpr uint32_t HfcFourCC(const char (&code)[5]) {
+    return (uint32_t(uint8_t(code[0])) << 24) | (uint32_t(uint8_t(code[1])) << 16) |
+           (uint32_t(uint8_t(code[2])) << 8) | uint32_t(uint8_t(code[3]));
+}
+
+// Byte order: the data files and SysEx payloads are big-endian, the program runs little-endian.
+int16_t EfSwapInt16(int16_t value);
+int32_t EfSwapInt32(int32_t value);
+inline int16_t ConvertEndian2Bytes(int16_t value) {
+    return EfSwapInt16(value);
+}
+inline int32_t ConvertEndian4Bytes(int32_t value) {
+    return EfSwapInt32(value);
+}
+void HfcSwap32(void* word);
+void HfcSwap32Array(void* words, size_t count);
+
+// Memory: the C library's, plus zero-filled and aligned blocks.
+void* HfcMemAlloc(size_t size);
+void* HfcMemRealloc(void* p, size_t size);
+void HfcMemFree(void* p);
+void HfcMemSet(void* p, int value, size_t size);
+void* HfcMemAllocClear(size_t size);
+// Reallocates, then zero-fills the whole new block.
+void* HfcMemReallocClear(void* p, size_t size);
+// alignment must be a power of two; free the block with HfcAlignedFree.
+void* HfcAlignedAlloc(size_t size, size_t alignment);
+void HfcAlignedFree(void* p);
+
+// Compares at most n characters without regard to ASCII letter case, stopping at the end of either
+// text; the sign is that of the lower-cased comparison.
+int StrCompareNCS(const char* a, const char* b, int n);
+
+// The smaller of hi and the larger of v and lo: hi wins when lo exceeds hi.
+inline int ClipInt(int v, int lo, int hi) {
+    const int low = v > lo ? v : lo;
+    return low < hi ? low : hi;
+}
+inline int MaxInt(int a, int b) {
+    return a > b ? a : b;
+}
+inline int MinInt(int a, int b) {
+    return a < b ? a : b;
+}
+inline bool IncludeInt(int v, int lo, int hi) {
+    return lo <= v && v <= hi;
+}
+
+// Fixed-width text fields. out holds n + 1 bytes.
+// Copies at most n characters of in, drops trailing spaces and terminates out.
+void ExtractString(char* out, const char* in, int n);
+void ExtractString(char* text, int n);
+// The trimmed text centred in a field of n characters, terminated at index n.
+void CenteringString(char* text, int n);
+// Copies in (up to its end or n characters) and pads with spaces to n characters; no terminator.
+void FillSpaceString(char* out, const char* in, int n);
+// Length-prefixed text to zero-terminated and back (at most 255 characters); out of the first holds
+// 256 bytes, of the second 256 bytes including the length byte.
+void HfcMacP2CStringCopy(char* out, const unsigned char* pascalText);
+void HfcMacC2PStringCopy(unsigned char* pascalOut, const char* text);
+
+// The current local time of day.
+void GetSystemLocalTime(int* hour, int* minute, int* second);
+
+// Debug output: the program writes no log, so HfcDebugPrintf does nothing.
+void HfcDebugPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void HfcDebugStr(const char* text);
+// Appends one formatted line to "EfDebug.txt" in the current folder.
+void DebugFilePrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The processor-feature word (fixed; its one caller ignores it) and the processor type.
+uint32_t HfcGetCpuSupport();
+inline int HfcGetCpuType() {
+    return 1;
+}

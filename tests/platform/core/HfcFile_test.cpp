@@ -1,0 +1,272 @@
+#include "platform/core/HfcFile.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/core/HfcUtil.h"
+#include "tests/support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class HfcFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(m_mDir.Path().empty()); }
+
+    std::string PathOf(const std::string& name) const { return m_mDir.PathOf(name); }
+    void WriteFile(const std::string& name, const std::string& bytes) const {
+        std::ofstream(PathOf(name), std::ios::binary) << bytes;
+    }
+    std::string ReadFile(const std::string& name) const {
+        std::ifstream in(PathOf(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // Every entry of the folder: a discarded save must leave no temporary behind.
+    size_t CountEntries() const {
+        return static_cast<size_t>(std::distance(fs::directory_iterator(m_sDir), {}));
+    }
+
+    CTestTempDir m_mDir{"zq7-file"};
+    const std::string& m_sDir = m_mDir.Path();
+};
+
+TEST_F(HfcFileTest, ReadOnlyOpenOfMissingFileFailsAndCreatesNothing) {
+    CHfcFile file;
+    EXPECT_FALSE(file.Open(PathOf("missing").c_str(), 1));
+    EXPECT_FALSE(file.Open(PathOf("missing").c_str(), 9));
+    EXPECT_FALSE(file.IsOpened());
+    EXPECT_FALSE(fs::exists(PathOf("missing")));
+    EXPECT_FALSE(file.MacOpen(PathOf("missing").c_str(), 2));
+    EXPECT_EQ(CountEntries(), 0u);
+}
+
+TEST_F(HfcFileTest, WriteOpenOfMissingFileCreatesItOnCommit) {
+    CHfcFile file;
+    ASSERT_TRUE(file.Open(PathOf("new.bin").c_str(), 2));
+    EXPECT_EQ(file.Write("abc", 3), 3);
+    EXPECT_FALSE(fs::exists(PathOf("new.bin")));  // nothing replaces the target before the commit
+    EXPECT_TRUE(file.Commit());
+    EXPECT_TRUE(file.Close());
+    EXPECT_EQ(ReadFile("new.bin"), "abc");
+    EXPECT_EQ(CountEntries(), 1u);
+}
+
+TEST_F(HfcFileTest, ShortReadAtTheEnd) {
+    WriteFile("data", std::string(50, 'x'));
+    CHfcFile file;
+    ASSERT_TRUE(file.Open(PathOf("data").c_str(), 1));
+    char buffer[100];
+    ASSERT_TRUE(file.SetPos(-10, 1));
+    EXPECT_EQ(file.Read(buffer, 100), 10);
+    EXPECT_EQ(file.Read(buffer, 100), 0);
+    EXPECT_EQ(file.Write("y", 1), 0);  // opened for reading only
+    EXPECT_TRUE(file.Close());
+}
+
+TEST_F(HfcFileTest, SetPosOrigins) {
+    WriteFile("data", "0123456789");
+    CHfcFile file;
+    ASSERT_TRUE(file.Open(PathOf("data").c_str(), 1));
+    struct Case {
+        long offset;
+        int origin;
+        bool ok;
+        long position;  // after the call
+    } cases[] = {
+        {0, 1, true, 10},                      // from the end: the file's length
+        {-4, 0, true, 6},                      // from the current position: four bytes back
+        {3, 2, true, 3},                       // from the start
+        {2, 0, true, 5},                       // forwards from the current position
+        {1, 3, false, 5},                      // unknown origins leave the position alone
+        {1, -1, false, 5}, {-1, 2, false, 5},  // before the start
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(file.SetPos(c.offset, c.origin), c.ok) << c.offset << "," << c.origin;
+        long position = -1;
+        ASSERT_TRUE(file.GetPos(&position));
+        EXPECT_EQ(position, c.position) << c.offset << "," << c.origin;
+    }
+    char byte = 0;
+    EXPECT_EQ(file.Read(&byte, 1), 1);
+    EXPECT_EQ(byte, '5');
+    file.Close();
+}
+
+TEST_F(HfcFileTest, NothingOpenAnswersFalseAndZero) {
+    CHfcFile file;
+    char buffer[4];
+    long position;
+    EXPECT_EQ(file.Read(buffer, 4), 0);
+    EXPECT_EQ(file.Write(buffer, 4), 0);
+    EXPECT_FALSE(file.SetPos(0, 2));
+    EXPECT_FALSE(file.GetPos(&position));
+    EXPECT_FALSE(file.Close());
+    EXPECT_FALSE(file.Commit());
+}
+
+TEST_F(HfcFileTest, FoldersAreNotFiles) {
+    fs::create_directory(PathOf("folder"));
+    CHfcFile file;
+    EXPECT_FALSE(file.Open(PathOf("folder").c_str(), 1));
+    EXPECT_FALSE(file.Open(PathOf("folder").c_str(), 2));
+    EXPECT_FALSE(file.MacCreateOpen(m_sDir.c_str(), "folder", 2, 0, 0));
+    unsigned long long size = 0;
+    EXPECT_FALSE(CHfcFile::GetFileSize(PathOf("folder").c_str(), &size));
+    EXPECT_FALSE(CHfcFile::GetFileSize(PathOf("missing").c_str(), &size));
+    WriteFile("five", "12345");
+    EXPECT_TRUE(CHfcFile::GetFileSize(PathOf("five").c_str(), &size));
+    EXPECT_EQ(size, 5u);
+}
+
+TEST_F(HfcFileTest, ReadWriteOpenChangesInPlaceWithoutTruncating) {
+    WriteFile("data", "0123456789");
+    CHfcFile file;
+    ASSERT_TRUE(file.Open(PathOf("data").c_str(), 3));
+    EXPECT_FALSE(file.IsSaving());
+    ASSERT_TRUE(file.SetPos(2, 2));
+    EXPECT_EQ(file.Write("ab", 2), 2);
+    EXPECT_TRUE(file.Close());
+    EXPECT_EQ(ReadFile("data"), "01ab456789");
+}
+
+// A save over an existing file replaces it whole: the old, longer content leaves no tail.
+TEST_F(HfcFileTest, CommittedSaveReplacesTheOldFileWhole) {
+    WriteFile("doc.q7a", std::string(1000, 'o'));
+    chmod(PathOf("doc.q7a").c_str(), 0640);
+    for (int viaCreate = 0; viaCreate < 2; ++viaCreate) {
+        CHfcFile file;
+        ASSERT_TRUE(viaCreate ? file.MacCreateOpen(m_sDir.c_str(), "doc.q7a", 10, HfcFourCC("ZQ7E"),
+                                                   HfcFourCC("ZQ7A"))
+                              : file.Open(PathOf("doc.q7a").c_str(), 10));
+        EXPECT_EQ(ReadFile("doc.q7a").size(), 1000u) << "the old file stays until the commit";
+        EXPECT_EQ(file.Write("new", 3), 3);
+        ASSERT_TRUE(file.Commit());
+        EXPECT_TRUE(file.Close());
+        EXPECT_EQ(ReadFile("doc.q7a"), "new");
+        EXPECT_EQ(CountEntries(), 1u);
+        WriteFile("doc.q7a", std::string(1000, 'o'));
+    }
+    struct stat st;
+    ASSERT_EQ(stat(PathOf("doc.q7a").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u) << "a save keeps the file's permissions";
+}
+
+TEST_F(HfcFileTest, CreatedFileIsEmptyWithTypeAndCreator) {
+    WriteFile("bank.q7s", std::string(1000, 'o'));
+    CHfcFile file;
+    ASSERT_TRUE(file.MacCreateOpen(m_sDir.c_str(), "bank.q7s", 2, HfcFourCC("ZQ7E"), HfcFourCC("ZQ7S")));
+    ASSERT_TRUE(file.Commit());
+    file.Close();
+    EXPECT_EQ(ReadFile("bank.q7s"), "");
+    uint32_t type = 0, creator = 0;
+    // Only where the file system keeps user attributes (tmpfs and ext4 do).
+    if (CHfcFile::MacGetType(PathOf("bank.q7s").c_str(), &type)) {
+        EXPECT_EQ(type, uint32_t(HfcFourCC("ZQ7S")));
+        ASSERT_TRUE(CHfcFile::MacGetCreator(PathOf("bank.q7s").c_str(), &creator));
+        EXPECT_EQ(creator, uint32_t(HfcFourCC("ZQ7E")));
+        // A later save into the same file keeps them.
+        ASSERT_TRUE(file.Open(PathOf("bank.q7s").c_str(), 2));
+        ASSERT_TRUE(file.Commit());
+        file.Close();
+        EXPECT_TRUE(CHfcFile::MacGetType(PathOf("bank.q7s").c_str(), &type));
+        EXPECT_EQ(type, uint32_t(HfcFourCC("ZQ7S")));
+    }
+}
+
+TEST_F(HfcFileTest, AbandonedSaveLeavesTheOldFileWhole) {
+    const std::string old = "the previous content";
+    WriteFile("doc", old);
+    {
+        CHfcFile file;  // closed without a commit
+        ASSERT_TRUE(file.Open(PathOf("doc").c_str(), 2));
+        file.Write("partial", 7);
+        EXPECT_TRUE(file.Close());
+    }
+    {
+        CHfcFile file;  // abandoned explicitly
+        ASSERT_TRUE(file.MacCreateOpen(m_sDir.c_str(), "doc", 2, 0, 0));
+        file.Write("partial", 7);
+        file.Discard();
+        EXPECT_FALSE(file.IsOpened());
+    }
+    {
+        CHfcFile file;  // dropped while saving
+        ASSERT_TRUE(file.MacCreateOpen(m_sDir.c_str(), "doc", 2, 0, 0));
+        file.Write("partial", 7);
+    }
+    EXPECT_EQ(ReadFile("doc"), old);
+    EXPECT_EQ(CountEntries(), 1u);
+}
+
+TEST_F(HfcFileTest, FailedWriteDiscardsTheSave) {
+    const std::string old(100, 'o');
+    WriteFile("doc", old);
+    // A file-size limit makes the second write fail as a full disk would.
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit limit = saved;
+    limit.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    CHfcFile file;
+    ASSERT_TRUE(file.MacCreateOpen(m_sDir.c_str(), "doc", 2, 0, 0));
+    EXPECT_EQ(file.Write("0123456789", 10), 10);
+    EXPECT_LT(file.Write("0123456789", 10), 10);
+    EXPECT_FALSE(file.Commit());
+    EXPECT_FALSE(file.IsOpened());
+    file.Close();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(ReadFile("doc"), old);
+    EXPECT_EQ(CountEntries(), 1u);
+}
+
+TEST_F(HfcFileTest, CreateRefusesNamesOutsideTheFolder) {
+    fs::create_directory(PathOf("inner"));
+    const std::string inner = PathOf("inner");
+    const std::string longName(256, 'n');
+    for (const char* name : {"", ".", "..", "../escape", "a/b", longName.c_str()}) {
+        CHfcFile file;
+        EXPECT_FALSE(file.MacCreateOpen(inner.c_str(), name, 2, 0, 0)) << name;
+    }
+    CHfcFile file;
+    EXPECT_FALSE(file.MacCreateOpen(PathOf("no-such-folder").c_str(), "x", 2, 0, 0));
+    EXPECT_TRUE(file.MacCreateOpen(inner.c_str(), std::string(255, 'n').c_str(), 2, 0, 0));
+    EXPECT_TRUE(file.Commit());
+    file.Close();
+    EXPECT_EQ(CountEntries(), 1u);  // only the inner folder, nothing escaped
+    EXPECT_EQ(std::distance(fs::directory_iterator(inner), {}), 1);
+}
+
+TEST_F(HfcFileTest, ExtensionHelpers) {
+    char out[8];
+    EXPECT_TRUE(CHfcFile::GetExtension("dir/bank.q7abc", out, sizeof out));
+    EXPECT_STREQ(out, ".q7abc");
+    EXPECT_TRUE(CHfcFile::GetExtension("a.verylongext", out, 4));
+    EXPECT_STREQ(out, ".ve");
+    EXPECT_FALSE(CHfcFile::GetExtension(".hidden", out, sizeof out));
+    EXPECT_FALSE(CHfcFile::GetExtension("plain", out, sizeof out));
+
+    char path[16] = "song.wav";
+    EXPECT_TRUE(CHfcFile::ReplaceExtension(path, sizeof path, ".aiff"));
+    EXPECT_STREQ(path, "song.aiff");
+    EXPECT_FALSE(CHfcFile::AddExtension(path, sizeof path, ".toolong"));
+    EXPECT_STREQ(path, "song.aiff");
+    char noDot[8] = ".x";
+    EXPECT_FALSE(CHfcFile::RemoveExtension(noDot));
+
+    const std::string deep = PathOf("a/b/c");
+    EXPECT_TRUE(CHfcFile::MakeDirectoryRecursively(deep.c_str()));
+    EXPECT_TRUE(fs::is_directory(deep));
+    EXPECT_FALSE(CHfcFile::MakeDirectoryRecursively(""));
+}
+
+}  // namespace
