@@ -1,0 +1,102 @@
+#include "platform/audio/portaudio/HfcPortAudioOutput.h"
+
+namespace {
+
+PaSampleFormat ToPaSampleFormat(EHfcAudioSampleKind kind) {
+    switch (kind) {
+        case EHfcAudioSampleKind::kUInt8: return paUInt8;
+        case EHfcAudioSampleKind::kInt16: return paInt16;
+        case EHfcAudioSampleKind::kInt24: return paInt24;
+        case EHfcAudioSampleKind::kInt32: return paInt32;
+        default: return 0;
+    }
+}
+
+PaStreamParameters StreamParameters(int device, const tagHfcAudioStreamFormat& format) {
+    PaStreamParameters params{};
+    params.device = device;
+    params.channelCount = format.iChannelsPerFrame;
+    params.sampleFormat = ToPaSampleFormat(HfcGetAudioSampleKind(format));
+    // A preview needs no low latency; the larger buffer keeps it free of drop-outs.
+    const PaDeviceInfo* info = Pa_GetDeviceInfo(device);
+    params.suggestedLatency = info ? info->defaultHighOutputLatency : 0.1;
+    params.hostApiSpecificStreamInfo = nullptr;
+    return params;
+}
+
+}  // namespace
+
+CHfcPortAudioOutput::~CHfcPortAudioOutput() { Close(); }
+
+bool CHfcPortAudioOutput::Open() {
+    if (m_bInitialized) return true;
+    if (Pa_Initialize() != paNoError) return false;
+    m_bInitialized = true;
+    m_iDevice = Pa_GetDefaultOutputDevice();
+    const PaDeviceInfo* info = m_iDevice == paNoDevice ? nullptr : Pa_GetDeviceInfo(m_iDevice);
+    if (!info || info->maxOutputChannels < 1) {
+        Close();
+        return false;
+    }
+    m_mOutputFormat.dSampleRate = info->defaultSampleRate;
+    m_mOutputFormat.uFormatFlags = kHfcAudioFormatFlagIsSignedInteger | kHfcAudioFormatFlagIsPacked;
+    m_mOutputFormat.iChannelsPerFrame = info->maxOutputChannels < 2 ? info->maxOutputChannels : 2;
+    m_mOutputFormat.iBitsPerChannel = 16;
+    m_mOutputFormat.iBytesPerFrame = 2 * m_mOutputFormat.iChannelsPerFrame;
+    m_mOutputFormat.iBytesPerPacket = m_mOutputFormat.iBytesPerFrame;
+    m_mOutputFormat.iFramesPerPacket = 1;
+    return true;
+}
+
+void CHfcPortAudioOutput::Close() {
+    CloseStream();
+    if (m_bInitialized) Pa_Terminate();
+    m_bInitialized = false;
+    m_iDevice = -1;
+}
+
+bool CHfcPortAudioOutput::AcceptInputFormat(const tagHfcAudioStreamFormat& format) {
+    if (!m_bInitialized) return false;
+    const PaStreamParameters params = StreamParameters(m_iDevice, format);
+    if (Pa_IsFormatSupported(nullptr, &params, format.dSampleRate) != paFormatIsSupported) return false;
+    // The open stream has the old format; the next start opens one in the new.
+    CloseStream();
+    return true;
+}
+
+bool CHfcPortAudioOutput::Start() {
+    if (!m_bInitialized || HfcGetAudioSampleKind(m_mInputFormat) == EHfcAudioSampleKind::kUnsupported) return false;
+    if (m_bRunning) return true;
+    if (!m_pStream) {
+        const PaStreamParameters params = StreamParameters(m_iDevice, m_mInputFormat);
+        PaStream* stream = nullptr;
+        if (Pa_OpenStream(&stream, nullptr, &params, m_mInputFormat.dSampleRate, paFramesPerBufferUnspecified, paNoFlag,
+                          &CHfcPortAudioOutput::StreamCallback, this) != paNoError) {
+            return false;
+        }
+        m_pStream = stream;
+    }
+    if (Pa_StartStream(m_pStream) != paNoError) return false;
+    m_bRunning = true;
+    return true;
+}
+
+bool CHfcPortAudioOutput::Stop() {
+    if (!m_bRunning) return true;
+    // Returns once the last callback has finished.
+    const bool ok = Pa_StopStream(m_pStream) == paNoError;
+    m_bRunning = false;
+    return ok;
+}
+
+void CHfcPortAudioOutput::CloseStream() {
+    Stop();
+    if (m_pStream) Pa_CloseStream(m_pStream);
+    m_pStream = nullptr;
+}
+
+int CHfcPortAudioOutput::StreamCallback(const void*, void* output, unsigned long frames,
+                                        const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags, void* reference) {
+    static_cast<CHfcPortAudioOutput*>(reference)->Render(static_cast<int32_t>(frames), static_cast<uint8_t*>(output));
+    return paContinue;
+}

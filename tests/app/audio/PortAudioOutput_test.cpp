@@ -1,0 +1,84 @@
+// The real output through PortAudio. These machines have no sound card, so the stream plays into
+// ALSA's null device, named the default by a configuration in the test's own home folder; without
+// it there is no device at all and the engine must carry on silently.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "framework/audio/EfAudioEngine.h"
+#include "platform/audio/null/HfcNullAudioOutput.h"
+#include "platform/audio/portaudio/HfcPortAudioOutput.h"
+
+namespace {
+
+class CCountingEngine : public CEfAudioEngine {
+public:
+    bool OnRendering(int frames, uint8_t* buffer) override {
+        for (int i = 0; i < frames; ++i) SetAudioData(buffer, i, 0, 1000);
+        m_iFrames += frames;
+        return true;
+    }
+    std::atomic<long long> m_iFrames{0};
+};
+
+bool WaitForFrames(const CCountingEngine& engine, long long frames) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (engine.m_iFrames < frames) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+class PortAudioOutput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("JACK_NO_START_SERVER", "1", 1);
+        HfcSetAudioOutputFactory(&CHfcPortAudioOutput::Create, &CHfcNullAudioOutput::Create);
+    }
+    void TearDown() override { HfcSetAudioOutputFactory(nullptr, nullptr); }
+    static void UseNullDevice() {
+        const char* home = std::getenv("HOME");
+        ASSERT_NE(home, nullptr);
+        std::ofstream(std::string(home) + "/.asoundrc") << "pcm.!default { type null }\n";
+    }
+};
+
+TEST_F(PortAudioOutput, PlaysIntoTheNullDeviceAndStopsAndRestartsAtANewRate) {
+    UseNullDevice();
+    CCountingEngine engine;
+    tagEfAudioEngineFormat format{48000, 2, 16, 4};
+    engine.Create(format, 8192);
+    ASSERT_NE(dynamic_cast<CHfcPortAudioOutput*>(engine.GetAudioOutput()), nullptr);
+    ASSERT_TRUE(engine.Start());
+    EXPECT_TRUE(WaitForFrames(engine, 4800));
+
+    engine.Stop();
+    tagEfAudioEngineFormat f441{44100, 2, 16, 4};
+    ASSERT_TRUE(engine.SetAudioFormat(f441));
+    const long long before = engine.m_iFrames;
+    ASSERT_TRUE(engine.Start());
+    EXPECT_TRUE(WaitForFrames(engine, before + 4410));
+    engine.Stop();
+    engine.Destroy();
+}
+
+TEST_F(PortAudioOutput, WithoutASoundDeviceTheEngineGoesOnSilently) {
+    CCountingEngine engine;
+    tagEfAudioEngineFormat format{48000, 2, 16, 4};
+    engine.Create(format, 8192);
+    auto* silent = dynamic_cast<CHfcNullAudioOutput*>(engine.GetAudioOutput());
+    ASSERT_NE(silent, nullptr);
+    EXPECT_TRUE(engine.Start());
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(engine.m_iFrames, 0);  // nothing pulls
+    engine.Stop();
+    engine.Destroy();
+}
+
+}  // namespace
