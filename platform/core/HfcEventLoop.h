@@ -1,0 +1,84 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+
+#include "platform/core/HfcEvent.h"
+
+// One nested (modal) run of the event loop; it ends when EndModal() is called on it, from any
+// thread. Ending a run that has not started yet makes it return at once.
+class CHfcModalRun {
+public:
+    bool IsEnded() const { return m_bEnded.load(std::memory_order_acquire); }
+
+private:
+    friend class CHfcEventLoop;
+    std::atomic<bool> m_bEnded{false};
+};
+
+// The main thread's event loop: posted custom events, repeating timers, the top-level run and
+// nested modal runs. One implementation runs on GLib's default main context, its headless twin on a
+// clock of its own. Everything but PostEvent, Quit and EndModal belongs to the main thread.
+class CHfcEventLoop {
+public:
+    CHfcEventLoop() = default;
+    virtual ~CHfcEventLoop() = default;
+    CHfcEventLoop(const CHfcEventLoop&) = delete;
+    CHfcEventLoop& operator=(const CHfcEventLoop&) = delete;
+
+    // Makes the loop ready; false when the service is not to be had.
+    virtual bool Create() { return true; }
+
+    // Runs until Quit(). A Quit() that came before Run() makes it return at once.
+    virtual void Run() = 0;
+    // Ends Run() (after any nested run inside it has ended). Any thread.
+    void Quit();
+
+    // Runs a nested loop (dispatching events and timers as the main loop does) until the run ends.
+    virtual void RunModal(CHfcModalRun& run) = 0;
+    // Any thread.
+    void EndModal(CHfcModalRun& run);
+
+    // Dispatches the work already waiting when it is called (posted events, due timers, pending
+    // window-system events) without waiting for more. Events posted meanwhile wait for the next call,
+    // so a busy sender cannot keep the caller here.
+    virtual void ProcessMessage() = 0;
+
+    // Queues an event for its target, to be dispatched on the main thread in posting order. Any
+    // thread (it takes a short lock and allocates, so not the audio thread). False when not created.
+    bool PostEvent(const tagHfcEvent& event);
+
+    // A repeating timer: first fired at the loop's next dispatch (never inside this call), then
+    // every periodMs. A timer is not fired again while its own callback runs. Answers its id, 0 on
+    // failure. Removing a timer from inside its own callback is allowed.
+    virtual uint32_t InstallTimer(uint32_t periodMs, std::function<void()> callback) = 0;
+    virtual bool RemoveTimer(uint32_t timerId) = 0;
+
+    // Called on the main thread when the process is asked to stop (SIGINT, SIGTERM). One handler;
+    // a later call replaces it, null removes it.
+    virtual bool SetQuitRequestHandler(std::function<void()> handler) = 0;
+
+    bool IsQuitRequested() const { return m_bQuit.load(std::memory_order_acquire); }
+
+protected:
+    // Wakes the loop if it is waiting. Any thread.
+    virtual void Wakeup() = 0;
+
+    bool HasPosted();
+    // Moves every waiting event out, oldest first.
+    std::deque<tagHfcEvent> TakePosted();
+    // Delivers a batch taken by TakePosted to the targets still registered.
+    static void DispatchBatch(const std::deque<tagHfcEvent>& batch);
+    static const std::atomic<bool>& EndedFlag(const CHfcModalRun& run) { return run.m_bEnded; }
+
+    // The top-level run's flag; Run() clears it on the way out so that the loop can run again.
+    std::atomic<bool> m_bQuit{false};
+    std::atomic<bool> m_bCreated{false};
+
+private:
+    std::mutex m_mPostLock;
+    std::deque<tagHfcEvent> m_aPosted;
+};

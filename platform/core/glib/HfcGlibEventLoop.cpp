@@ -1,0 +1,170 @@
+#include "platform/core/glib/HfcGlibEventLoop.h"
+
+#include <glib-unix.h>
+#include <glib.h>
+#include <signal.h>
+
+struct CHfcGlibEventLoop::tagPostedSource {
+    GSource m_mSource;
+    CHfcGlibEventLoop* m_pLoop;
+};
+
+namespace {
+GSourceFuncs g_mPostedFuncs = {};
+}
+
+CHfcGlibEventLoop::~CHfcGlibEventLoop() {
+    m_bCreated = false;
+    for (auto& [id, timer] : m_mTimers)
+        if (timer.m_uSourceId) g_source_remove(timer.m_uSourceId);
+    m_mTimers.clear();
+    for (unsigned& id : m_auSignalSources)
+        if (id) g_source_remove(id);
+    if (m_pPostedSource) {
+        g_source_destroy(m_pPostedSource);
+        g_source_unref(m_pPostedSource);
+    }
+    if (m_pContext) g_main_context_unref(m_pContext);
+}
+
+bool CHfcGlibEventLoop::Create() {
+    if (m_bCreated) return false;
+    m_pContext = g_main_context_ref(g_main_context_default());
+    g_mPostedFuncs.prepare = &CHfcGlibEventLoop::OnPostedPrepare;
+    g_mPostedFuncs.check = &CHfcGlibEventLoop::OnPostedCheck;
+    g_mPostedFuncs.dispatch = &CHfcGlibEventLoop::OnPostedDispatch;
+    m_pPostedSource = g_source_new(&g_mPostedFuncs, sizeof(tagPostedSource));
+    reinterpret_cast<tagPostedSource*>(m_pPostedSource)->m_pLoop = this;
+    // A handler dispatched from here may run ProcessMessage() or a modal loop, which must deliver
+    // posted events again.
+    g_source_set_can_recurse(m_pPostedSource, TRUE);
+    g_source_set_name(m_pPostedSource, "posted events");
+    g_source_attach(m_pPostedSource, m_pContext);
+    m_bCreated = true;
+    return true;
+}
+
+bool CHfcGlibEventLoop::PostedReady() {
+    return m_iHoldPosted == 0 && HasPosted();
+}
+
+int CHfcGlibEventLoop::OnPostedPrepare(GSource* source, int* timeout) {
+    *timeout = -1;
+    return reinterpret_cast<tagPostedSource*>(source)->m_pLoop->PostedReady();
+}
+
+int CHfcGlibEventLoop::OnPostedCheck(GSource* source) {
+    return reinterpret_cast<tagPostedSource*>(source)->m_pLoop->PostedReady();
+}
+
+int CHfcGlibEventLoop::OnPostedDispatch(GSource* source, int (*)(void*), void*) {
+    DispatchBatch(reinterpret_cast<tagPostedSource*>(source)->m_pLoop->TakePosted());
+    return G_SOURCE_CONTINUE;
+}
+
+void CHfcGlibEventLoop::Wakeup() {
+    if (m_pContext) g_main_context_wakeup(m_pContext);
+}
+
+void CHfcGlibEventLoop::RunUntil(const std::atomic<bool>& ended) {
+    if (!m_pContext) return;
+    // A nested run inside ProcessMessage() delivers posted events as any run does.
+    int held = m_iHoldPosted;
+    m_iHoldPosted = 0;
+    while (!ended.load(std::memory_order_acquire)) g_main_context_iteration(m_pContext, TRUE);
+    m_iHoldPosted = held;
+}
+
+void CHfcGlibEventLoop::Run() {
+    RunUntil(m_bQuit);
+    m_bQuit = false;
+}
+
+void CHfcGlibEventLoop::RunModal(CHfcModalRun& run) {
+    RunUntil(EndedFlag(run));
+}
+
+void CHfcGlibEventLoop::ProcessMessage() {
+    if (!m_pContext) return;
+    DispatchBatch(TakePosted());
+    // One pass over the context dispatches what is ready now (timers, window-system events) and
+    // never waits; events posted meanwhile stay queued.
+    ++m_iHoldPosted;
+    g_main_context_iteration(m_pContext, FALSE);
+    --m_iHoldPosted;
+}
+
+unsigned CHfcGlibEventLoop::AddTimerSource(uint32_t ms, uint32_t timerId) {
+    auto* ref = new tagTimerRef{this, timerId};
+    return g_timeout_add_full(G_PRIORITY_DEFAULT, ms, &OnTimer, ref,
+                              [](void* data) { delete static_cast<tagTimerRef*>(data); });
+}
+
+int CHfcGlibEventLoop::OnTimer(void* data) {
+    // The timer is looked up by id, so a source that outlived its timer finds nothing.
+    const auto* ref = static_cast<const tagTimerRef*>(data);
+    CHfcGlibEventLoop* self = ref->m_pLoop;
+    const uint32_t id = ref->m_uId;
+    auto it = self->m_mTimers.find(id);
+    if (it == self->m_mTimers.end()) return G_SOURCE_REMOVE;
+    tagTimer& timer = it->second;  // stays put: removal waits until the callback has returned
+    timer.m_bFiring = true;
+    try {
+        std::function<void()> callback = timer.m_fCallback;
+        callback();
+    } catch (...) {
+    }
+    timer.m_bFiring = false;
+    if (timer.m_bRemoved) {
+        self->m_mTimers.erase(id);
+        return G_SOURCE_REMOVE;
+    }
+    if (timer.m_bFirst) {
+        // The first firing came at once; the period starts now.
+        timer.m_bFirst = false;
+        timer.m_uSourceId = self->AddTimerSource(timer.m_uPeriodMs, id);
+        return G_SOURCE_REMOVE;
+    }
+    return G_SOURCE_CONTINUE;
+}
+
+uint32_t CHfcGlibEventLoop::InstallTimer(uint32_t periodMs, std::function<void()> callback) {
+    if (!m_bCreated || !callback) return 0;
+    try {
+        uint32_t id = m_uNextTimerId++;
+        tagTimer& timer = m_mTimers[id];
+        timer.m_uPeriodMs = periodMs ? periodMs : 1;
+        timer.m_fCallback = std::move(callback);
+        // A zero timeout is ready at the loop's next pass, never inside this call.
+        timer.m_uSourceId = AddTimerSource(0, id);
+        return id;
+    } catch (...) {
+        return 0;
+    }
+}
+
+bool CHfcGlibEventLoop::RemoveTimer(uint32_t timerId) {
+    auto it = m_mTimers.find(timerId);
+    if (it == m_mTimers.end() || it->second.m_bRemoved) return false;
+    if (it->second.m_bFiring) {
+        it->second.m_bRemoved = true;
+        return true;
+    }
+    if (it->second.m_uSourceId) g_source_remove(it->second.m_uSourceId);
+    m_mTimers.erase(it);
+    return true;
+}
+
+int CHfcGlibEventLoop::OnQuitSignal(void* data) {
+    auto* self = static_cast<CHfcGlibEventLoop*>(data);
+    if (self->m_fQuitHandler) self->m_fQuitHandler();
+    return G_SOURCE_CONTINUE;
+}
+
+bool CHfcGlibEventLoop::SetQuitRequestHandler(std::function<void()> handler) {
+    if (!m_bCreated) return false;
+    m_fQuitHandler = std::move(handler);
+    if (!m_auSignalSources[0]) m_auSignalSources[0] = g_unix_signal_add(SIGINT, &OnQuitSignal, this);
+    if (!m_auSignalSources[1]) m_auSignalSources[1] = g_unix_signal_add(SIGTERM, &OnQuitSignal, this);
+    return m_auSignalSources[0] && m_auSignalSources[1];
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <map>
+
+#include "platform/core/HfcEventLoop.h"
+
+typedef struct _GSource GSource;
+typedef struct _GMainContext GMainContext;
+
+// The event loop on GLib's default main context, which the window system's events run on too.
+// Posted events come through a source of our own; timers are GLib timeouts.
+class CHfcGlibEventLoop : public CHfcEventLoop {
+public:
+    CHfcGlibEventLoop() = default;
+    ~CHfcGlibEventLoop() override;
+
+    bool Create() override;
+    void Run() override;
+    void RunModal(CHfcModalRun& run) override;
+    void ProcessMessage() override;
+    uint32_t InstallTimer(uint32_t periodMs, std::function<void()> callback) override;
+    bool RemoveTimer(uint32_t timerId) override;
+    bool SetQuitRequestHandler(std::function<void()> handler) override;
+
+protected:
+    void Wakeup() override;
+
+private:
+    struct tagTimer {
+        uint32_t m_uPeriodMs = 0;
+        std::function<void()> m_fCallback;
+        unsigned m_uSourceId = 0;
+        bool m_bFirst = true;
+        bool m_bFiring = false;
+        bool m_bRemoved = false;
+    };
+    struct tagPostedSource;
+    struct tagTimerRef {
+        CHfcGlibEventLoop* m_pLoop;
+        uint32_t m_uId;
+    };
+
+    static int OnPostedPrepare(GSource* source, int* timeout);
+    static int OnPostedCheck(GSource* source);
+    static int OnPostedDispatch(GSource* source, int (*)(void*), void*);
+    static int OnTimer(void* data);
+    static int OnQuitSignal(void* data);
+    unsigned AddTimerSource(uint32_t ms, uint32_t timerId);
+    bool PostedReady();
+    void RunUntil(const std::atomic<bool>& ended);
+
+    GMainContext* m_pContext = nullptr;
+    GSource* m_pPostedSource = nullptr;
+    // While ProcessMessage() pumps the context, posted events are left for the next call.
+    int m_iHoldPosted = 0;
+    uint32_t m_uNextTimerId = 1;
+    std::map<uint32_t, tagTimer> m_mTimers;
+    std::function<void()> m_fQuitHandler;
+    unsigned m_auSignalSources[2] = {0, 0};
+};

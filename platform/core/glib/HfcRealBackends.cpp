@@ -1,0 +1,15 @@
+#include <memory>
+
+#include "platform/core/HfcBackends.h"
+#include "platform/core/glib/HfcGlibEventLoop.h"
+#include "platform/core/headless/HfcHeadlessEventLoop.h"
+
+void HfcInstallRealBackends() {
+    auto loop = std::make_unique<CHfcGlibEventLoop>();
+    if (loop->Create())
+        CHfcBackend<CHfcEventLoop>::Install(std::move(loop));
+    else
+        HfcInstallHeadlessEventLoop();
+    // Each further service installs its real backend here, falling back to its headless twin when
+    // the real one does not start (no sequencer: no MIDI ports; no audio device: the null sink).
+}

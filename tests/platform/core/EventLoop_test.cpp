@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "platform/core/HfcBackends.h"
+#include "platform/core/HfcEventTarget.h"
+#include "platform/core/HfcFourCC.h"
+#include "platform/core/glib/HfcGlibEventLoop.h"
+#include "platform/core/headless/HfcHeadlessEventLoop.h"
+
+namespace {
+
+constexpr uint32_t kTestClass = HfcFourCC("Test");
+
+// A target that records what reaches it and can run a hook on each event.
+class CRecorder : public CHfcEventTarget {
+public:
+    bool OnHfcEvent(const tagHfcEvent& event) override {
+        m_aSeen.push_back(event.m_aiParam[0]);
+        if (m_fHook) m_fHook(event);
+        return true;
+    }
+    std::vector<int64_t> m_aSeen;
+    std::function<void(const tagHfcEvent&)> m_fHook;
+};
+
+enum class Backend { Headless, Glib };
+
+class EventLoopTest : public ::testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override {
+        if (GetParam() == Backend::Headless) {
+            m_pLoop = HfcInstallHeadlessEventLoop();
+        } else {
+            auto loop = std::make_unique<CHfcGlibEventLoop>();
+            ASSERT_TRUE(loop->Create());
+            m_pLoop = loop.get();
+            CHfcBackend<CHfcEventLoop>::Install(std::move(loop));
+        }
+    }
+    void TearDown() override { CHfcBackend<CHfcEventLoop>::Install(nullptr); }
+
+    bool Post(const CHfcEventTarget& target, int64_t value) {
+        return m_pLoop->PostEvent(HfcMakeEvent(kTestClass, 1, target.GetEventTargetHandle(), value));
+    }
+
+    CHfcEventLoop* m_pLoop = nullptr;
+};
+
+TEST_P(EventLoopTest, DeliversInPostingOrderOnlyWhenDispatched) {
+    CRecorder a, b;
+    a.RegisterEventTarget();
+    b.RegisterEventTarget();
+    ASSERT_TRUE(Post(a, 1));
+    ASSERT_TRUE(Post(b, 2));
+    ASSERT_TRUE(Post(a, 3));
+    EXPECT_TRUE(a.m_aSeen.empty());  // posting never delivers
+    m_pLoop->ProcessMessage();
+    EXPECT_EQ(a.m_aSeen, (std::vector<int64_t>{1, 3}));
+    EXPECT_EQ(b.m_aSeen, (std::vector<int64_t>{2}));
+}
+
+TEST_P(EventLoopTest, EventsForGoneTargetsAreDropped) {
+    CRecorder survivor;
+    survivor.RegisterEventTarget();
+    auto gone = std::make_unique<CRecorder>();
+    gone->RegisterEventTarget();
+    const uint64_t goneHandle = gone->GetEventTargetHandle();
+    ASSERT_TRUE(m_pLoop->PostEvent(HfcMakeEvent(kTestClass, 1, goneHandle, 7)));
+    ASSERT_TRUE(Post(survivor, 8));
+    gone.reset();  // dies with an event on its way
+    // A handle is never handed out again, so a new target cannot receive the old one's events.
+    CRecorder newcomer;
+    EXPECT_NE(newcomer.RegisterEventTarget(), goneHandle);
+    ASSERT_TRUE(m_pLoop->PostEvent(HfcMakeEvent(kTestClass, 1, 0, 9)));  // no target at all
+    m_pLoop->ProcessMessage();
+    EXPECT_EQ(survivor.m_aSeen, (std::vector<int64_t>{8}));
+    EXPECT_TRUE(newcomer.m_aSeen.empty());
+
+    CRecorder unregistered;
+    unregistered.RegisterEventTarget();
+    ASSERT_TRUE(Post(unregistered, 10));
+    unregistered.UnregisterEventTarget();
+    m_pLoop->ProcessMessage();
+    EXPECT_TRUE(unregistered.m_aSeen.empty());
+}
+
+TEST_P(EventLoopTest, ProcessMessageLeavesEventsPostedMeanwhileForTheNextCall) {
+    CRecorder echo;
+    echo.RegisterEventTarget();
+    // Each delivery posts the next one: a single call must still come back.
+    echo.m_fHook = [&](const tagHfcEvent& event) { Post(echo, event.m_aiParam[0] + 1); };
+    Post(echo, 0);
+    m_pLoop->ProcessMessage();
+    EXPECT_EQ(echo.m_aSeen, (std::vector<int64_t>{0}));
+    m_pLoop->ProcessMessage();
+    EXPECT_EQ(echo.m_aSeen, (std::vector<int64_t>{0, 1}));
+}
+
+TEST_P(EventLoopTest, BusySenderThreadDoesNotStarveTheCaller) {
+    CRecorder sink;
+    sink.RegisterEventTarget();
+    std::atomic<bool> stop{false};
+    std::atomic<int64_t> sent{0};
+    std::thread sender([&] {
+        while (!stop) {
+            Post(sink, sent.load());
+            ++sent;
+        }
+    });
+    while (sent < 1000) std::this_thread::yield();
+    for (int i = 0; i < 20; ++i) m_pLoop->ProcessMessage();  // each call returns despite the flood
+    stop = true;
+    sender.join();
+    m_pLoop->ProcessMessage();
+    m_pLoop->ProcessMessage();
+    // Everything arrived, once each, in the order sent.
+    ASSERT_EQ(int64_t(sink.m_aSeen.size()), sent.load());
+    for (size_t i = 0; i < sink.m_aSeen.size(); ++i) ASSERT_EQ(sink.m_aSeen[i], int64_t(i));
+}
+
+TEST_P(EventLoopTest, TimerFirstFiresAtTheNextDispatchNeverInsideInstall) {
+    int fired = 0;
+    uint32_t id = m_pLoop->InstallTimer(10000, [&] { ++fired; });
+    ASSERT_NE(id, 0u);
+    EXPECT_EQ(fired, 0);
+    // The GLib loop may need a pass to notice a ready timeout; neither loop fires it twice at once.
+    for (int i = 0; i < 5 && fired == 0; ++i) m_pLoop->ProcessMessage();
+    EXPECT_EQ(fired, 1);
+    m_pLoop->ProcessMessage();
+    EXPECT_EQ(fired, 1);  // the period has not passed
+    EXPECT_TRUE(m_pLoop->RemoveTimer(id));
+    EXPECT_FALSE(m_pLoop->RemoveTimer(id));
+}
+
+TEST_P(EventLoopTest, TimerMayRemoveItselfFromItsCallback) {
+    int fired = 0;
+    uint32_t id = 0;
+    id = m_pLoop->InstallTimer(1, [&] {
+        ++fired;
+        EXPECT_TRUE(m_pLoop->RemoveTimer(id));
+    });
+    CHfcModalRun run;
+    uint32_t stopper = m_pLoop->InstallTimer(50, [&] {
+        static int calls = 0;
+        if (++calls == 2) m_pLoop->EndModal(run);
+    });
+    m_pLoop->RunModal(run);
+    m_pLoop->RemoveTimer(stopper);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST_P(EventLoopTest, ThreadDrivesANestedRunToItsEnd) {
+    CRecorder dialog;
+    dialog.RegisterEventTarget();
+    CHfcModalRun run;
+    int ticks = 0;
+    uint32_t timer = m_pLoop->InstallTimer(5, [&] { ++ticks; });
+    dialog.m_fHook = [&](const tagHfcEvent& event) {
+        if (event.m_aiParam[0] == 3) m_pLoop->EndModal(run);
+    };
+    std::thread device([&] {
+        for (int i = 1; i <= 3; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            Post(dialog, i);
+        }
+    });
+    m_pLoop->RunModal(run);
+    device.join();
+    m_pLoop->RemoveTimer(timer);
+    EXPECT_EQ(dialog.m_aSeen, (std::vector<int64_t>{1, 2, 3}));
+    EXPECT_GE(ticks, 3);  // timers run on the monotonic clock inside the nested run
+    EXPECT_TRUE(run.IsEnded());
+}
+
+TEST_P(EventLoopTest, QuitFromAnotherThreadEndsRunAndAnEarlyQuitReturnsAtOnce) {
+    std::thread quitter([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        m_pLoop->Quit();
+    });
+    m_pLoop->Run();
+    quitter.join();
+    m_pLoop->Quit();
+    m_pLoop->Run();  // returns, since the quit came first
+    SUCCEED();
+}
+
+TEST_P(EventLoopTest, QuitRequestReachesTheHandlerOnTheLoop) {
+    bool asked = false;
+    ASSERT_TRUE(m_pLoop->SetQuitRequestHandler([&] {
+        asked = true;
+        m_pLoop->Quit();
+    }));
+    if (GetParam() == Backend::Headless)
+        static_cast<CHfcHeadlessEventLoop*>(m_pLoop)->RequestQuit();
+    else
+        raise(SIGTERM);
+    m_pLoop->Run();
+    EXPECT_TRUE(asked);
+    m_pLoop->SetQuitRequestHandler(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, EventLoopTest, ::testing::Values(Backend::Headless, Backend::Glib),
+                         [](const auto& info) {
+                             return info.param == Backend::Headless ? "Headless" : "Glib";
+                         });
+
+TEST(HeadlessEventLoopTest, AdvanceFiresTimersAtTheirDueTimesInOrder) {
+    CHfcHeadlessEventLoop* loop = HfcInstallHeadlessEventLoop();
+    std::vector<std::pair<char, uint64_t>> log;
+    loop->InstallTimer(30, [&] { log.emplace_back('a', loop->GetNowMs()); });
+    loop->Advance(20);
+    loop->InstallTimer(25, [&] { log.emplace_back('b', loop->GetNowMs()); });
+    loop->Advance(80);
+    std::vector<std::pair<char, uint64_t>> expected = {{'a', 0},  {'b', 20}, {'a', 30}, {'b', 45},
+                                                       {'a', 60}, {'b', 70}, {'a', 90}, {'b', 95}};
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(loop->GetNowMs(), 100u);
+    CHfcBackend<CHfcEventLoop>::Install(nullptr);
+}
+
+TEST(HeadlessEventLoopTest, TimerInstalledByATimerWaitsForTheNextDispatch) {
+    CHfcHeadlessEventLoop* loop = HfcInstallHeadlessEventLoop();
+    int inner = 0;
+    loop->InstallTimer(1000, [&] { loop->InstallTimer(1000, [&] { ++inner; }); });
+    loop->ProcessMessage();
+    EXPECT_EQ(inner, 0);
+    loop->ProcessMessage();
+    EXPECT_EQ(inner, 1);
+    CHfcBackend<CHfcEventLoop>::Install(nullptr);
+}
+
+TEST(EventLoopRegistryTest, NoLoopMeansNoPosting) {
+    CHfcBackend<CHfcEventLoop>::Install(nullptr);
+    EXPECT_EQ(HfcGetEventLoop(), nullptr);
+    CHfcGlibEventLoop uncreated;
+    EXPECT_FALSE(uncreated.PostEvent(HfcMakeEvent(kTestClass, 1, 1)));
+    EXPECT_EQ(uncreated.InstallTimer(10, [] {}), 0u);
+    HfcInstallHeadlessBackends();
+    EXPECT_NE(HfcGetEventLoop(), nullptr);
+    HfcInstallRealBackends();
+    EXPECT_NE(dynamic_cast<CHfcGlibEventLoop*>(HfcGetEventLoop()), nullptr);
+    CHfcBackend<CHfcEventLoop>::Install(nullptr);
+}
+
+}  // namespace
