@@ -1,0 +1,131 @@
+#include "app/shell/T2840StringTable.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "platform/core/HfcResourceFile.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+class T2840StringTableTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        while (GetT2840StringTable()) CT2840StringTable::DestroyInstance();
+        HfcMacSetBundle(nullptr);
+    }
+};
+
+TEST_F(T2840StringTableTest, SingletonCountsItsUsers) {
+    EXPECT_EQ(GetT2840StringTable(), nullptr);
+    CT2840StringTable* first = CT2840StringTable::CreateInstance();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(CT2840StringTable::CreateInstance(), first);
+    EXPECT_EQ(GetStringTable(), first);
+    CT2840StringTable::DestroyInstance();
+    EXPECT_EQ(GetT2840StringTable(), first);
+    CT2840StringTable::DestroyInstance();
+    EXPECT_EQ(GetT2840StringTable(), nullptr);
+    CT2840StringTable::DestroyInstance();  // one too many does nothing
+    EXPECT_EQ(CT2840StringTable::GetRefCount(), 0);
+}
+
+TEST_F(T2840StringTableTest, MissingOrBrokenResourceLeavesNoTable) {
+    CTestTempDir dir("zq7-bundle");
+    HfcMacSetBundle(dir.Path().c_str());
+    EXPECT_EQ(CT2840StringTable::CreateInstance(), nullptr);
+    std::ofstream(dir.PathOf(CT2840StringTable::kResourceName)) << "a string before any key\n*Key\n";
+    EXPECT_EQ(CT2840StringTable::CreateInstance(), nullptr);
+    EXPECT_EQ(CT2840StringTable::GetRefCount(), 0);
+    std::ofstream(dir.PathOf(CT2840StringTable::kResourceName)) << "*Key\nvalue";
+    ASSERT_NE(CT2840StringTable::CreateInstance(), nullptr);
+    EXPECT_STREQ(GetT2840StringTable()->GetString("Key", 0), "value");
+}
+
+// The shipped table holds every list the screens read, each with the count they rely on.
+TEST_F(T2840StringTableTest, ShippedTableHasEveryList) {
+    CT2840StringTable* strings = CT2840StringTable::CreateInstance();
+    ASSERT_NE(strings, nullptr);
+    const std::map<std::string, int> counts = {
+        {"ProgramCategory", 13},
+        {"ProgramName", 150},
+        {"IF-ExportButtonMenu", 3},
+        {"WE-Normalize", 1},
+        {"PadLedSetting", 16},
+        {"ScrollSpeed", 8},
+        {"EnaDis", 2},
+        {"Clock", 4},
+        {"NoteNumber", 128},
+        {"ExtRealTimeAssign", 4},
+        {"ExtPadPattern", 7},
+        {"ExtControllerName", 17},
+        {"ExtMessageType", 5},
+        {"ExtSwitchType", 2},
+    };
+    for (const auto& [key, count] : counts) EXPECT_EQ(strings->GetNumStrings(key.c_str()), count) << key;
+    EXPECT_EQ(strings->GetNumKeys(), static_cast<int>(counts.size()));
+    EXPECT_STREQ(strings->GetString("NoteNumber", 60), "C4");
+    EXPECT_STREQ(strings->GetString("NoteNumber", 0), "C-1");
+    EXPECT_STREQ(strings->GetString("NoteNumber", 127), "G9");
+}
+
+// Every message key has one text, so no box ever falls back to showing a key's name.
+TEST(MessageTextsTest, EveryKeyHasOneText) {
+    const char* keys[36] = {"MsgUnknownError",
+                            "MsgFileErrorOpenFailed",
+                            "MsgFileErrorUnsupportedFile",
+                            "MsgFileErrorReadData",
+                            "MsgFileErrorWriteData",
+                            "MsgFileErrorUnknownId",
+                            "MsgFileErrorRealloc",
+                            "MsgFileErrorCheckSum",
+                            "MsgFileErrorSamplingRate",
+                            "MsgFileErrorNumBits",
+                            "MsgFileErrorNumChannels",
+                            "MsgFileErrorWaveUnsupportFormat",
+                            "MsgFileErrorAiffUnsupportCompressedFile",
+                            "MsgFileErrorSampleSetDataFailed",
+                            "MsgFileErrorNotEnoughChunks",
+                            "MsgFileErrorQuickTimeError",
+                            "MsgMidiErrorDeviceNotSpecified",
+                            "MsgMidiErrorDeviceNotFound",
+                            "MsgMidiErrorOpenDeviceFailed",
+                            "MsgMidiErrorReceiveError",
+                            "MsgMidiErrorTimeout",
+                            "MsgMidiErrorDeviceIsNotCorrect",
+                            "MsgMidiErrorDeviceInquiry",
+                            "MsgMidiErrorMemoryAllocFailed",
+                            "MsgMidiErrorSendMessageFailed",
+                            "MsgMidiErrorMessageBroken",
+                            "MsgMidiErrorDriverIsNotVrellDriver",
+                            "MsgMidiErrorInUsbMode",
+                            "MsgMidiErrorWhileSampling",
+                            "MsgDumpWarningTransmitSampleData",
+                            "MsgDumpWarningTransmitProgramMemory",
+                            "MsgDumpWarningTransmitGlobalData",
+                            "MsgDumpWarningTransmitAllData",
+                            "MsgSysExWarningTransmitAllData",
+                            "MsgDumpWarningTransmitMacOSX7",
+                            "MsgWin32SaveAlert"};
+    std::string path;
+    ASSERT_TRUE(HfcGetResourcePath("Messages.txt", &path));
+    std::ifstream in(path);
+    ASSERT_TRUE(in.good());
+    std::map<std::string, std::string> texts;
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t eq = line.find(" = ");
+        ASSERT_NE(eq, std::string::npos) << line;
+        EXPECT_TRUE(texts.emplace(line.substr(0, eq), line.substr(eq + 3)).second) << "twice: " << line;
+    }
+    EXPECT_EQ(texts.size(), 36u);
+    for (const char* key : keys) {
+        ASSERT_TRUE(texts.count(key)) << key;
+        EXPECT_FALSE(texts[key].empty()) << key;
+    }
+}
+
+}  // namespace
