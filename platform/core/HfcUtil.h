@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/core/HfcFourCC.h"
 #include "platform/core/HfcTypes.h"
 
 // Small free helpers shared by every layer: geometry, byte order, memory, comparison, numbers,
@@ -23,12 +24,6 @@ void HfcUnionRect(tagHfcRect* out, const tagHfcRect* a, const tagHfcRect* b);
 void HfcAddPoint(const tagHfcPoint* a, tagHfcPoint* b);
 void HfcSubPoint(const tagHfcPoint* a, tagHfcPoint* b);
 bool HfcEqualPoint(const tagHfcPoint* a, const tagHfcPoint* b);
-
-// A four-character code ("quit", "ZQ7A") as the 32-bit number whose bytes read as the text.
-constexpr uint32_t HfcFourCC(const char (&code)[5]) {
-    return (uint32_t(uint8_t(code[0])) << 24) | (uint32_t(uint8_t(code[1])) << 16) |
-           (uint32_t(uint8_t(code[2])) << 8) | uint32_t(uint8_t(code[3]));
-}
 
 // Byte order: the data files and SysEx payloads are big-endian, the program runs little-endian.
 int16_t EfSwapInt16(int16_t value);
