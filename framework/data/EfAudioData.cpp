@@ -1,0 +1,177 @@
+#include "framework/data/EfAudioData.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+const tagEfAudioDataInfo CEfAudioData::sm_mInitAudioDataInfo = {2, 44100, 16, 4, 0};
+
+CEfAudioData::CEfAudioData()
+    : m_iNumChannels(sm_mInitAudioDataInfo.iNumChannels),
+      m_iSamplesPerSec(sm_mInitAudioDataInfo.iSamplesPerSec),
+      m_iBitsPerSample(sm_mInitAudioDataInfo.iBitsPerSample),
+      m_iBytesPerFrame(sm_mInitAudioDataInfo.iBytesPerFrame),
+      m_iFrameLength(sm_mInitAudioDataInfo.iFrameLength) {}
+
+CEfAudioData::~CEfAudioData() { std::free(m_pData); }
+
+void CEfAudioData::Clear() {
+    CEfAudioData::FreeAudioData();
+    m_iNumChannels = sm_mInitAudioDataInfo.iNumChannels;
+    m_iSamplesPerSec = sm_mInitAudioDataInfo.iSamplesPerSec;
+    m_iBitsPerSample = sm_mInitAudioDataInfo.iBitsPerSample;
+    m_iBytesPerFrame = sm_mInitAudioDataInfo.iBytesPerFrame;
+    m_iFrameLength = sm_mInitAudioDataInfo.iFrameLength;
+}
+
+bool CEfAudioData::Assign(CEfAudioData& other) {
+    if (&other == this) return true;
+    CEfAudioData::Clear();
+    SetNumChannels(other.GetNumChannels(), false);
+    SetSamplesPerSec(other.GetSamplesPerSec(), false);
+    SetBitsPerSample(other.GetBitsPerSample(), false);
+    SetAudioFrameLength(other.GetAudioFrameLength(), false);
+    if (!other.IsAllocated()) return true;
+    if (!AllocAudioData()) return false;
+    const int32_t size = other.GetAudioMemorySize() < m_iMemorySize ? other.GetAudioMemorySize() : m_iMemorySize;
+    std::memcpy(m_pData, other.GetAudioDataPtr(), static_cast<size_t>(size));
+    return true;
+}
+
+bool CEfAudioData::SetNumChannels(int channels, bool alloc) {
+    if (channels < 1 || channels > 2) return false;
+    m_iNumChannels = channels;
+    return SetAudioDataInfo(alloc);
+}
+
+bool CEfAudioData::SetSamplesPerSec(int rate, bool alloc) {
+    m_iSamplesPerSec = rate;
+    return SetAudioDataInfo(alloc);
+}
+
+bool CEfAudioData::SetBitsPerSample(int bits, bool alloc) {
+    if (bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
+    m_iBitsPerSample = bits;
+    return SetAudioDataInfo(alloc);
+}
+
+bool CEfAudioData::SetAudioFrameLength(int frames, bool alloc) {
+    m_iFrameLength = frames;
+    return SetAudioDataInfo(alloc);
+}
+
+bool CEfAudioData::ChangeAudioFrameLength(int frames) {
+    m_iFrameLength = frames;
+    return ReallocAudioData();
+}
+
+int32_t CEfAudioData::GetMaxValue() const {
+    if (m_iBitsPerSample < 8 || m_iBitsPerSample > 32) return 0;
+    return static_cast<int32_t>((int64_t{1} << (m_iBitsPerSample - 1)) - 1);
+}
+
+long CEfAudioData::RequiredSize() const {
+    const int64_t size = int64_t{m_iBytesPerFrame} * int64_t{m_iFrameLength};
+    if (size < 0 || size > INT32_MAX) return -1;
+    return static_cast<long>(size);
+}
+
+bool CEfAudioData::AllocAudioData() {
+    CEfAudioData::FreeAudioData();
+    const long size = RequiredSize();
+    if (size < 0) return false;
+    if (size == 0) return true;  // nothing to hold
+    m_pData = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(size), 1));
+    if (!m_pData) return false;
+    m_iMemorySize = static_cast<int32_t>(size);
+    return true;
+}
+
+bool CEfAudioData::FreeAudioData() {
+    std::free(m_pData);
+    m_pData = nullptr;
+    m_iMemorySize = 0;
+    return true;
+}
+
+bool CEfAudioData::ReallocAudioData() {
+    if (m_iFrameLength <= 0) {
+        m_iFrameLength = 0;
+        CEfAudioData::FreeAudioData();
+        return true;
+    }
+    const long size = RequiredSize();
+    if (size <= 0) {
+        CEfAudioData::FreeAudioData();
+        return false;
+    }
+    auto* grown = static_cast<uint8_t*>(std::realloc(m_pData, static_cast<size_t>(size)));
+    if (!grown) {
+        CEfAudioData::FreeAudioData();  // the old block is released too: unallocated, as reported
+        return false;
+    }
+    // What the old buffer did not cover is silence rather than leftover memory.
+    const long kept = m_pData ? m_iMemorySize : 0;
+    if (size > kept) std::memset(grown + kept, 0, static_cast<size_t>(size - kept));
+    m_pData = grown;
+    m_iMemorySize = static_cast<int32_t>(size);
+    return true;
+}
+
+long CEfAudioData::ValueOffset(long frame, int channel) const {
+    if (!m_pData || frame < 0 || frame >= m_iFrameLength || channel < 0 || channel >= m_iNumChannels) return -1;
+    const long offset = frame * m_iBytesPerFrame + long{channel} * (m_iBitsPerSample / 8);
+    if (offset + m_iBitsPerSample / 8 > m_iMemorySize) return -1;
+    return offset;
+}
+
+int32_t CEfAudioData::GetAudioData(long frame, int channel) const {
+    const long offset = ValueOffset(frame, channel);
+    if (offset < 0) return 0;
+    const uint8_t* p = m_pData + offset;
+    switch (m_iBitsPerSample) {
+        case 8:
+            return int32_t{p[0]} - 128;
+        case 16:
+            return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
+        case 24: {
+            const uint32_t v = uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16);
+            return v >= 0x800000u ? static_cast<int32_t>(v) - 0x1000000 : static_cast<int32_t>(v);
+        }
+        case 32:
+            return static_cast<int32_t>(uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) |
+                                        (uint32_t{p[3]} << 24));
+        default:
+            return 0;
+    }
+}
+
+void CEfAudioData::SetAudioData(long frame, int channel, long value) {
+    const long offset = ValueOffset(frame, channel);
+    if (offset < 0) return;
+    uint8_t* p = m_pData + offset;
+    const auto v = static_cast<uint32_t>(value);
+    switch (m_iBitsPerSample) {
+        case 8:
+            p[0] = static_cast<uint8_t>(v + 128);
+            break;
+        case 32:
+            p[3] = static_cast<uint8_t>(v >> 24);
+            [[fallthrough]];
+        case 24:
+            p[2] = static_cast<uint8_t>(v >> 16);
+            [[fallthrough]];
+        case 16:
+            p[1] = static_cast<uint8_t>(v >> 8);
+            p[0] = static_cast<uint8_t>(v);
+            break;
+        default:
+            break;
+    }
+}
+
+bool CEfAudioData::SetAudioDataInfo(bool alloc) {
+    m_iBytesPerFrame = (m_iBitsPerSample / 8) * m_iNumChannels;
+    CEfAudioData::FreeAudioData();
+    return alloc ? AllocAudioData() : true;
+}
