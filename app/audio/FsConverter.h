@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+
+#include "app/audio/OversamplingFilterCoeffs.h"
+
+// The converter's working memory: the phase tables, one ring of recent input per channel and the
+// streaming state shared by the channels.
+struct FsConverterRam {
+    static constexpr uint32_t kMaxTables = 512;
+    static constexpr uint32_t kMaxChannels = 8;
+    static constexpr uint32_t kRingLength = 1024;
+
+    float* pTable[kMaxTables];  // phase tables of T taps each, null when absent
+    float* pRing[kMaxChannels];
+    uint32_t uChannels;
+    uint32_t uWriteIndex;
+    uint32_t uPhaseCarry;  // the next output's position on the L-fold grid, from the next block's start
+    uint32_t uRingMask;
+    uint32_t uTaps;
+    uint32_t uUp;
+    uint32_t uDown;
+    float* pTableBlock;    // the storage behind pTable
+    float* pRingBlock;     // the storage behind pRing
+    float* pLaneScratch;   // input rows laid out for the vector kernels
+    uint32_t uLaneScratchRows;
+};
+
+// Changes the rate of up to eight channels of float audio by L / M with a polyphase FIR: the input
+// is in effect raised to L times its rate, low-passed and taken every M-th point. Blocks of any
+// size may follow one another; the state carries over. Mode 0 is the scalar sum that the program
+// uses (computed by a vector kernel where the processor has one, with bit-identical results);
+// modes 1 and 2 run a four-wide sum under a modified floating-point control word.
+class CFsConverter {
+public:
+    // Kernels for mode 0, all giving the same sums: the plain loop and vector widths of 4, 8, 16.
+    enum { kSimdPlain = 0, kSimdSse2 = 1, kSimdAvx = 2, kSimdAvx512 = 3 };
+
+    CFsConverter(int channels, int mode);
+    virtual ~CFsConverter();
+    CFsConverter(const CFsConverter&) = delete;
+    CFsConverter& operator=(const CFsConverter&) = delete;
+
+    virtual void SetSideLobeAttenuation(double dB);
+    virtual void SetBesselFunctionLength(int terms);
+    // N taps on the L-fold grid, input rate fs, cut-off fc in Hz, up L (at most 511), down M.
+    // Refuses (false, previous setting kept) what would divide by zero, never advance, or need more
+    // taps per phase than a ring holds.
+    virtual bool SetFilterCoeffs(int taps, int rate, int cutoff, int up, int down);
+    // Consumes frames input frames of every channel and answers the output frames per channel.
+    virtual int Process(float** in, float** out, int frames);
+    virtual void Reset();
+    virtual double GetDelayOffsetSeconds() const;
+    virtual int32_t GetDelayOffsetSamples() const;
+    virtual int ProcessSSE(float** in, float** out, int frames, unsigned int control);
+
+    // The mode 0 kernel in use; the best one the processor offers is chosen at construction.
+    int GetSimdLevel() const { return m_iSimdLevel; }
+    // False (nothing changed) for a level this processor cannot run.
+    bool SetSimdLevel(int level);
+    static bool IsSimdLevelSupported(int level);
+
+    bool HasTables() const { return m_pRam && m_pRam->pTable[0] != nullptr; }
+    int32_t GetTapsPerPhase() const { return m_pRam ? static_cast<int32_t>(m_pRam->uTaps) : 0; }
+    int32_t GetUpFactor() const { return m_pRam ? static_cast<int32_t>(m_pRam->uUp) : 0; }
+    const float* GetPhaseTable(int phase) const;
+    const COversamplingFilterCoeffs& GetCoeffs() const { return m_mCoeffs; }
+
+protected:
+    // The number of outputs a block of frames gives from the current phase carry.
+    uint64_t CountOutputs(int frames) const;
+    void FreeTables();
+    FsConverterRam* m_pRam = nullptr;
+
+private:
+    int ProcessPlain(float** in, float** out, int frames);
+    int ProcessVector(float** in, float** out, int frames);
+
+    int32_t m_iMode;
+    COversamplingFilterCoeffs m_mCoeffs;
+    int32_t m_iSimdLevel = kSimdPlain;
+};
