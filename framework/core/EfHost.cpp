@@ -13,6 +13,11 @@ CEfHost* GetHost() {
     return g_pApplicationHost.load(std::memory_order_acquire);
 }
 
+CEfDataManager* GetDataManager() {
+    CEfHost* host = GetHost();
+    return host ? host->GetDataManager() : nullptr;
+}
+
 CEfHost::CEfHost(bool isPlugin) : m_bPlugin(isPlugin) {
     SetMyNameText("Host");
     CEfHost* none = nullptr;

@@ -38,3 +38,5 @@ private:
 
 // The application's host, or null.
 CEfHost* GetHost();
+// The application's host's data manager, or null.
+CEfDataManager* GetDataManager();

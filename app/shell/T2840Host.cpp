@@ -1,0 +1,269 @@
+#include "app/shell/T2840Host.h"
+
+#include <algorithm>
+#include <new>
+
+#include "app/data/T2840ClipboardTypeManager.h"
+#include "app/data/T2840DataManager.h"
+#include "app/shell/T2840PreferencesData.h"
+#include "app/shell/T2840StringTable.h"
+#include "framework/data/EfData.h"
+#include "platform/core/HfcBackends.h"
+#include "platform/core/HfcEventLoop.h"
+
+namespace {
+
+// Message type 4: the document's modified flag was set or cleared.
+constexpr int kMessageModified = 4;
+
+// The external-controller page each controller belongs to: switches, sliders, the XY pad.
+int ExtCtrlPageOf(int controller) {
+    return controller <= 13 ? 0 : controller <= 15 ? 1 : 2;
+}
+
+}  // namespace
+
+CT2840Host* GetT2840Host() {
+    return dynamic_cast<CT2840Host*>(GetHost());
+}
+
+CT2840Host::CT2840Host(bool isPlugin) : CEfHost(isPlugin) {
+    SetMyNameText("T2840Host");
+}
+
+CT2840Host::~CT2840Host() {
+    // A host deleted without Destroy() still lets go of its services.
+    if (m_bCreated) CT2840Host::OnDestroy();
+}
+
+bool CT2840Host::OnCreate() {
+    // Each step's result is ignored: a service that does not start leaves a host that still runs.
+    ClearListener();
+
+    // The process-wide managers, bitmaps not yet loaded. The bitmap resource manager and the
+    // bitmap font manager come first here, once they exist. Only a reference that was taken is
+    // given back at the end, so a manager that did not start never costs another user its own.
+    m_bClipboardTypes = CT2840ClipboardTypeManager::CreateInstance() != nullptr;
+    m_bStringTable = CT2840StringTable::CreateInstance() != nullptr;
+
+    // The data manager and the one document, under the manager's first id.
+    if (auto* dataManager = new (std::nothrow) CT2840DataManager) {
+        m_pDataManager = dataManager;
+        if (dataManager->Create()) {
+            const uint32_t id = dataManager->GetNextId();
+            if (dataManager->AddData(id)) m_iDataId = int32_t(id);
+        }
+    }
+
+    // The all-data file IO object comes here, with the document's file name.
+
+    m_pPreferences = new (std::nothrow) CT2840PreferencesData;
+    if (m_pPreferences) m_pPreferences->Create();
+
+    m_pFileLockGuard = new (std::nothrow) CEfCriticalSection("HostFileLock");
+
+    // The MIDI manager comes here, then the audio engine with {48000, 2, 16, 4} and the
+    // preference "AudioBufferSize".
+
+    if (m_pPreferences) {
+        m_iWindowX = m_pPreferences->GetWindowX();
+        m_iWindowY = m_pPreferences->GetWindowY();
+    }
+
+    // The menu bar object comes last (SetMainWindow binds it).
+
+    // The preview reports reach the listeners on the main thread through this timer.
+    m_pRelayLoop = HfcGetEventLoop();
+    if (m_pRelayLoop)
+        m_uRelayTimer =
+            m_pRelayLoop->InstallTimer(uint32_t(GetTimerInterval()), [this] { RelayPreviewReports(); });
+
+    m_bCreated = true;
+    return true;
+}
+
+void CT2840Host::OnDestroy() {
+    if (!m_bCreated) return;
+    m_bCreated = false;
+
+    // The menu bar object goes first, once it exists.
+
+    if (m_pPreferences) {
+        m_pPreferences->SetWindowX(m_iWindowX);
+        m_pPreferences->SetWindowY(m_iWindowY);
+    }
+
+    // The audio engine is stopped, destroyed and released here, then the MIDI manager destroyed
+    // and deleted. With the engine gone no report can come in, so the relay stops after it.
+    if (m_pRelayLoop && m_pRelayLoop == HfcGetEventLoop()) m_pRelayLoop->RemoveTimer(m_uRelayTimer);
+    m_pRelayLoop = nullptr;
+    m_uRelayTimer = 0;
+    m_uPreviewReports = 0;
+
+    EfRelease(m_pFileLockGuard);
+
+    // The all-data file IO object is deleted here.
+
+    EfRelease(m_pPreferences);
+
+    if (m_pDataManager) {
+        m_pDataManager->Destroy();
+        m_pDataManager->Release();
+        m_pDataManager = nullptr;
+    }
+    m_iDataId = -1;
+
+    if (m_bStringTable) CT2840StringTable::DestroyInstance();
+    if (m_bClipboardTypes) CT2840ClipboardTypeManager::DestroyInstance();
+    m_bStringTable = m_bClipboardTypes = false;
+    // The bitmap font manager and the bitmap resource manager are released after these.
+}
+
+void CT2840Host::SetMainWindow(CT2840MainWindow* window) {
+    m_pMainWindow = window;
+    // With a window that has a menu bar, the host's menu bar object is bound to it here.
+}
+
+const char* CT2840Host::GetFileName() const {
+    // The all-data file IO object will remember the name; until it exists there is never one.
+    return "Untitled";
+}
+
+void CT2840Host::GetWindowPosition(int& x, int& y) const {
+    x = m_iWindowX;
+    y = m_iWindowY;
+}
+
+void CT2840Host::OnWindowPositionChanged(int x, int y) {
+    m_iWindowX = x;
+    m_iWindowY = y;
+}
+
+void CT2840Host::AddListener(CT2840HostListener* listener) {
+    try {
+        m_aListeners.push_back(listener);
+    } catch (...) {
+    }
+}
+
+void CT2840Host::DeleteListener(CT2840HostListener* listener) {
+    auto it = std::find(m_aListeners.begin(), m_aListeners.end(), listener);
+    if (it != m_aListeners.end()) m_aListeners.erase(it);
+}
+
+CT2840HostListener* CT2840Host::GetPageListener(int page) const {
+    for (CT2840HostListener* listener : m_aListeners)
+        if (listener && listener->GetHostMenuTarget() == page) return listener;
+    return nullptr;
+}
+
+bool CT2840Host::ChangeWithListeners(int value, int32_t& field, bool (CT2840HostListener::*changing)(int),
+                                     void (CT2840HostListener::*changed)(int)) {
+    for (size_t i = 0; i < m_aListeners.size(); ++i)
+        if (m_aListeners[i] && !(m_aListeners[i]->*changing)(value)) return false;
+    field = value;
+    for (size_t i = 0; i < m_aListeners.size(); ++i)
+        if (m_aListeners[i]) (m_aListeners[i]->*changed)(value);
+    return true;
+}
+
+void CT2840Host::TellListeners(void (CT2840HostListener::*report)()) {
+    for (size_t i = 0; i < m_aListeners.size(); ++i)
+        if (m_aListeners[i]) (m_aListeners[i]->*report)();
+}
+
+void CT2840Host::SetCurrentPage(int page) {
+    if (unsigned(page) > 2) return;
+    ChangeWithListeners(page, m_iCurrentPage, &CT2840HostListener::OnHostPageChanging,
+                        &CT2840HostListener::OnHostPageChanged);
+}
+
+void CT2840Host::SetCurrentSampleBank(int bank) {
+    if (unsigned(bank) > 3) return;
+    m_iCurrentSampleBank = bank;
+}
+
+void CT2840Host::SetCurrentGlobalPage(int subPage) {
+    if (unsigned(subPage) > 1) return;
+    ChangeWithListeners(subPage, m_iCurrentGlobalPage, &CT2840HostListener::OnHostGlobalPageChanging,
+                        &CT2840HostListener::OnHostGlobalPageChanged);
+}
+
+void CT2840Host::SetCurrentExtCtrlPage(int page) {
+    if (unsigned(page) > 2) return;
+    ChangeWithListeners(page, m_iCurrentExtCtrlPage, &CT2840HostListener::OnHostExtCtrlPageChanging,
+                        &CT2840HostListener::OnHostExtCtrlPageChanged);
+}
+
+void CT2840Host::SetCurrentExtCtrlController(int controller) {
+    if (unsigned(controller) > 16) return;
+    SetCurrentExtCtrlPage(ExtCtrlPageOf(controller));
+    m_iCurrentExtCtrlController = controller;
+}
+
+CEfData* CT2840Host::GetDocument() const {
+    return m_pDataManager && m_iDataId != -1 ? m_pDataManager->GetData(uint32_t(m_iDataId)) : nullptr;
+}
+
+bool CT2840Host::IsModified() const {
+    CEfData* document = GetDocument();
+    return document && document->IsModified();
+}
+
+void CT2840Host::SetModified(bool modified) {
+    if (CEfData* document = GetDocument()) {
+        document->SetModified(modified);
+        SendMessage(EfMakeMessage(kMessageModified, -1, -1, -1, -1));
+    }
+    // The main window's close button shows the modified mark from here, once the window exists.
+}
+
+void CT2840Host::SetFileLock(bool lock) {
+    CEfAutoLock guard(m_pFileLockGuard);
+    m_bFileLock = lock;
+}
+
+bool CT2840Host::GetFileLock() const {
+    CEfAutoLock guard(m_pFileLockGuard);
+    return m_bFileLock;
+}
+
+bool CT2840Host::IsDialogShown() const {
+    CEfAutoLock guard(m_pFileLockGuard);
+    return m_bDialogShown;
+}
+
+void CT2840Host::SetDialogShown(bool shown) {
+    {
+        CEfAutoLock guard(m_pFileLockGuard);
+        m_bDialogShown = shown;
+    }
+    // The menu bar disables the close-window command 'clos' while a dialog is shown and enables it
+    // again after, once the menu bar exists.
+}
+
+void CT2840Host::NotePreviewReport(uint32_t report) {
+    // One atomic or: no lock, no allocation, and a report repeated before the relay runs is kept once.
+    m_uPreviewReports.fetch_or(report, std::memory_order_release);
+}
+
+void CT2840Host::SamplePreviewStart() {
+    NotePreviewReport(kPreviewStart);
+}
+void CT2840Host::SamplePreviewFinish() {
+    NotePreviewReport(kPreviewFinish);
+}
+void CT2840Host::SamplePreviewLooped() {
+    NotePreviewReport(kPreviewLooped);
+}
+
+void CT2840Host::RelayPreviewReports() {
+    const uint32_t reports = m_uPreviewReports.exchange(0, std::memory_order_acquire);
+    if (reports & kPreviewStart) TellListeners(&CT2840HostListener::OnHostSamplePreviewPlayStart);
+    if (reports & kPreviewFinish) TellListeners(&CT2840HostListener::OnHostSamplePreviewPlayFinish);
+    if (reports & kPreviewLooped) TellListeners(&CT2840HostListener::OnHostSamplePreviewPlayLooped);
+}
+
+void CT2840Host::SendMessage(tagEfMessage message) {
+    if (CEfMessageManager* manager = GetMessageManager()) manager->SendMessage(message, nullptr);
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "app/shell/T2840HostListener.h"
+#include "framework/core/EfHost.h"
+#include "framework/core/EfMessageManager.h"
+
+class CEfCriticalSection;
+class CEfData;
+class CHfcEventLoop;
+class CT2840MainWindow;
+class CT2840PreferencesData;
+
+// The application's hub: the services it owns, the user-interface state several screens share,
+// the document's modified flag, the file lock and the dialog guard's flag.
+class CT2840Host : public CEfHost {
+public:
+    explicit CT2840Host(bool isPlugin);
+    ~CT2840Host() override;
+
+    // Creates the services in order; a service that does not start leaves the rest running.
+    bool OnCreate() override;
+    void OnDestroy() override;
+    // The timer period of every window of the program, in milliseconds.
+    int GetTimerInterval() override { return 30; }
+
+    CT2840PreferencesData* GetPreferencesData() const { return m_pPreferences; }
+    CT2840MainWindow* GetMainWindow() const { return m_pMainWindow; }
+    void SetMainWindow(CT2840MainWindow* window);
+    int GetDataId() const { return m_iDataId; }
+    // The document's file name; "Untitled" while it has none.
+    const char* GetFileName() const;
+    void GetWindowPosition(int& x, int& y) const;
+    void OnWindowPositionChanged(int x, int y);
+
+    // Listeners, in registration order; not owned.
+    void AddListener(CT2840HostListener* listener);
+    void DeleteListener(CT2840HostListener* listener);
+    void ClearListener() { m_aListeners.clear(); }
+    // The first listener whose GetHostMenuTarget() is page, or null.
+    CT2840HostListener* GetPageListener(int page) const;
+
+    // The setters ignore values out of range (negative ones too). The page setters ask every
+    // listener first; any one of them may refuse.
+    int GetCurrentPage() const { return m_iCurrentPage; }
+    void SetCurrentPage(int page);
+    int GetCurrentSampleBank() const { return m_iCurrentSampleBank; }
+    void SetCurrentSampleBank(int bank);
+    int GetCurrentGlobalPage() const { return m_iCurrentGlobalPage; }
+    void SetCurrentGlobalPage(int subPage);
+    int GetCurrentExtCtrlPage() const { return m_iCurrentExtCtrlPage; }
+    void SetCurrentExtCtrlPage(int page);
+    int GetCurrentExtCtrlController() const { return m_iCurrentExtCtrlController; }
+    // Shows the controller's page first; the controller is stored even when that was refused.
+    void SetCurrentExtCtrlController(int controller);
+
+    // The document's modified flag; false without a document.
+    bool IsModified() const;
+    // Sets the document's flag and sends message 4, changed or not.
+    void SetModified(bool modified);
+
+    // Guard file and MIDI operations against each other; read and written under "HostFileLock".
+    void SetFileLock(bool lock);
+    bool GetFileLock() const;
+    bool IsDialogShown() const;
+    void SetDialogShown(bool shown);
+
+    bool IsMovieFrameworkEntered() const { return m_bMovieFrameworkEntered; }
+    void SetMovieFrameworkEntered(bool entered) { m_bMovieFrameworkEntered = entered; }
+
+    // The preview engine's reports. Called on the audio thread: they only note the report, without
+    // locking or allocating, and the listeners hear of it on the main thread at the next tick of
+    // the host's relay timer. Reports repeated before that tick are heard once.
+    void SamplePreviewStart();
+    void SamplePreviewFinish();
+    void SamplePreviewLooped();
+
+    // Sends message through the message manager with no sender.
+    void SendMessage(tagEfMessage message);
+
+private:
+    enum : uint32_t { kPreviewStart = 1, kPreviewFinish = 2, kPreviewLooped = 4 };
+
+    // Two-phase change: every Changing call may refuse; then the value is stored and every Changed
+    // call follows. The count is read before each call, so a listener added meanwhile is called too.
+    bool ChangeWithListeners(int value, int32_t& field, bool (CT2840HostListener::*changing)(int),
+                             void (CT2840HostListener::*changed)(int));
+    void TellListeners(void (CT2840HostListener::*report)());
+    void NotePreviewReport(uint32_t report);
+    void RelayPreviewReports();
+    CEfData* GetDocument() const;
+
+    std::vector<CT2840HostListener*> m_aListeners;
+    CT2840MainWindow* m_pMainWindow = nullptr;
+    CT2840PreferencesData* m_pPreferences = nullptr;
+    CEfCriticalSection* m_pFileLockGuard = nullptr;
+    int32_t m_iDataId = -1;
+    int32_t m_iCurrentPage = 0;
+    int32_t m_iCurrentSampleBank = 0;
+    int32_t m_iCurrentGlobalPage = 1;
+    int32_t m_iCurrentExtCtrlPage = 0;
+    int32_t m_iCurrentExtCtrlController = 4;
+    int32_t m_iWindowX = 0;
+    int32_t m_iWindowY = 0;
+    bool m_bFileLock = false;
+    bool m_bDialogShown = false;
+    bool m_bMovieFrameworkEntered = false;
+    bool m_bCreated = false;
+    bool m_bClipboardTypes = false;
+    bool m_bStringTable = false;
+
+    std::atomic<uint32_t> m_uPreviewReports{0};
+    CHfcEventLoop* m_pRelayLoop = nullptr;
+    uint32_t m_uRelayTimer = 0;
+};
+
+// The application's host as the application's class, or null.
+CT2840Host* GetT2840Host();
