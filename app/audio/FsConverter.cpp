@@ -82,34 +82,15 @@ FS_VECTOR_OPS(512, 16, __m512)
 #undef FS_VECTOR_OPS
 #endif
 
-// The scalar schedule: inputs enter the ring as the grid position passes them; each output is the
-// dot product of the newest T inputs (newest first) with its phase's table.
-template <class Dot>
-int RunSchedule(FsConverterRam& ram, float** in, float** out, int frames, uint64_t nOut, Dot dot) {
-    const uint64_t L = ram.uUp, M = ram.uDown, U = uint64_t(frames) * L;
-    for (uint32_t c = 0; c < ram.uChannels; ++c) {
-        const float* x = in[c];
-        float* dst = out[c];
-        float* ring = ram.pRing[c];
-        uint64_t t = ram.uPhaseCarry, u = 0;
-        uint32_t index = ram.uWriteIndex;
-        while (t < U) {
-            while (u <= t) {
-                ring[++index & kMask] = *x++;
-                u += L;
-            }
-            *dst++ = dot(ring, index, ram.pTable[t - (u - L)]);
-            t += M;
-        }
-        while (u < U) {
-            ring[++index & kMask] = *x++;
-            u += L;
-        }
-    }
-    ram.uPhaseCarry = static_cast<uint32_t>(ram.uPhaseCarry + nOut * M - U);
-    ram.uWriteIndex += static_cast<uint32_t>(frames);
-    return static_cast<int>(nOut);
+}  // namespace
+
+float DotPlain(const float* ring, uint32_t index, const float* table, uint32_t taps) {
+    float sum = 0.0f;
+    for (uint32_t i = 0; i < taps; ++i) sum += ring[(index - i) & kMask] * table[i];
+    return sum;
 }
+
+namespace {
 
 int BestSimdLevel() {
     for (int level = CFsConverter::kSimdAvx512; level > CFsConverter::kSimdPlain; --level)
@@ -232,10 +213,10 @@ bool CFsConverter::SetSimdLevel(int level) {
     return true;
 }
 
-uint64_t CFsConverter::CountOutputs(int frames) const {
-    const uint64_t U = uint64_t(frames) * m_pRam->uUp;
+uint64_t CFsConverter::CountOutputs(int frames, uint64_t up, uint64_t down) const {
+    const uint64_t U = uint64_t(frames) * up;
     const uint64_t t = m_pRam->uPhaseCarry;
-    return t < U ? (U - t + m_pRam->uDown - 1) / m_pRam->uDown : 0;
+    return t < U ? (U - t + down - 1) / down : 0;
 }
 
 int CFsConverter::Process(float** in, float** out, int frames) {
@@ -248,18 +229,17 @@ int CFsConverter::Process(float** in, float** out, int frames) {
 
 int CFsConverter::ProcessPlain(float** in, float** out, int frames) {
     const uint32_t T = m_pRam->uTaps;
-    return RunSchedule(*m_pRam, in, out, frames, CountOutputs(frames),
-                       [T](const float* ring, uint32_t index, const float* table) {
-                           float sum = 0.0f;
-                           for (uint32_t i = 0; i < T; ++i) sum += ring[(index - i) & kMask] * table[i];
-                           return sum;
+    float* const* tables = m_pRam->pTable;
+    return RunSchedule(in, out, frames, m_pRam->uUp, m_pRam->uDown,
+                       [T, tables](const float* ring, uint32_t index, uint64_t phase) {
+                           return DotPlain(ring, index, tables[phase], T);
                        });
 }
 
 // The same outputs through a vector kernel; the rings end as the plain loop leaves them.
 int CFsConverter::ProcessVector(float** in, float** out, int frames) {
     FsConverterRam& ram = *m_pRam;
-    const uint64_t nOut = CountOutputs(frames);
+    const uint64_t nOut = CountOutputs(frames, ram.uUp, ram.uDown);
     const uint64_t U = uint64_t(frames) * ram.uUp;
     for (uint32_t c = 0; c < ram.uChannels; ++c) {
         FsKernelJob job{in[c], frames, ram.pRing[c], ram.uWriteIndex, ram.uPhaseCarry, nOut, ram.uUp,
@@ -292,9 +272,11 @@ int CFsConverter::ProcessSSE(float** in, float** out, int frames, unsigned int c
     const unsigned int saved = _mm_getcsr();
     _mm_setcsr(control);
     const uint32_t T = m_pRam->uTaps;
+    float* const* tables = m_pRam->pTable;
     // RunSSECodes: four taps at a time (T is a multiple of 4), the four partial sums added last.
     const int produced = RunSchedule(
-        *m_pRam, in, out, frames, CountOutputs(frames), [T](const float* ring, uint32_t index, const float* table) {
+        in, out, frames, m_pRam->uUp, m_pRam->uDown, [T, tables](const float* ring, uint32_t index, uint64_t phase) {
+            const float* table = tables[phase];
             __m128 acc = _mm_setzero_ps();
             for (uint32_t i = 0; i < T; i += 4) {
                 const __m128 samples = _mm_set_ps(ring[(index - i - 3) & kMask], ring[(index - i - 2) & kMask],

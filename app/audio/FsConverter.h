@@ -68,7 +68,12 @@ public:
 
 protected:
     // The number of outputs a block of frames gives from the current phase carry.
-    uint64_t CountOutputs(int frames) const;
+    uint64_t CountOutputs(int frames, uint64_t up, uint64_t down) const;
+    // The scalar schedule: inputs enter each channel's ring as the position on the up-fold grid
+    // passes them; every down-th point is an output, dot(ring, newest index, position past the
+    // newest input). Every channel starts from the same state; the state is kept for the next block.
+    template <class Dot>
+    int RunSchedule(float** in, float** out, int frames, uint64_t up, uint64_t down, Dot dot);
     void FreeTables();
     FsConverterRam* m_pRam = nullptr;
 
@@ -80,3 +85,35 @@ private:
     COversamplingFilterCoeffs m_mCoeffs;
     int32_t m_iSimdLevel = kSimdPlain;
 };
+
+// The plain sum of the newest taps of a ring (newest first) with a table.
+float DotPlain(const float* ring, uint32_t index, const float* table, uint32_t taps);
+
+template <class Dot>
+int CFsConverter::RunSchedule(float** in, float** out, int frames, uint64_t up, uint64_t down, Dot dot) {
+    FsConverterRam& ram = *m_pRam;
+    const uint32_t mask = ram.uRingMask;
+    const uint64_t U = uint64_t(frames) * up, nOut = CountOutputs(frames, up, down);
+    for (uint32_t c = 0; c < ram.uChannels; ++c) {
+        const float* x = in[c];
+        float* dst = out[c];
+        float* ring = ram.pRing[c];
+        uint64_t t = ram.uPhaseCarry, u = 0;
+        uint32_t index = ram.uWriteIndex;
+        while (t < U) {
+            while (u <= t) {
+                ring[++index & mask] = *x++;
+                u += up;
+            }
+            *dst++ = dot(ring, index, t - (u - up));
+            t += down;
+        }
+        while (u < U) {
+            ring[++index & mask] = *x++;
+            u += up;
+        }
+    }
+    ram.uPhaseCarry = static_cast<uint32_t>(ram.uPhaseCarry + nOut * down - U);
+    ram.uWriteIndex += static_cast<uint32_t>(frames);
+    return static_cast<int>(nOut);
+}

@@ -11,6 +11,7 @@
 #endif
 
 #include "app/audio/FsConverter.h"
+#include "app/audio/FsCwInterpolation.h"
 
 namespace {
 
@@ -301,4 +302,33 @@ TEST(FsConverter, UnsupportedLevelIsRefused) {
     EXPECT_FALSE(conv.SetSimdLevel(7));
     EXPECT_FALSE(conv.SetSimdLevel(-1));
     EXPECT_EQ(conv.GetSimdLevel(), before);
+}
+
+TEST(FsCwInterpolation, FixedPointStepAndBlendOfNeighbouringPhases) {
+    CFsCwInterpolation conv(1, 0);
+    EXPECT_FALSE(conv.SetFilterCoeffs(1023, 44100, 0.0f, 20000, 64));
+    EXPECT_FALSE(conv.SetFilterCoeffs(1023, 44100, 1e12f, 20000, 64));  // step truncates to 0
+    ASSERT_TRUE(conv.SetFilterCoeffs(1023, 44100, 48000.0f, 20000, 64));
+    EXPECT_EQ(conv.GetFixedStep(), static_cast<uint32_t>(std::trunc(44100.0 * 64 / 48000.0 * 65536.0)));
+
+    // Outputs match a direct evaluation: position n x step on the 64-fold grid in 16.16.
+    const std::vector<float> x = MusicLike(3000, 9);
+    const Channels in = {x};
+    const std::vector<float> out = RunBlocks(conv, in, 250)[0];
+    const uint64_t step = conv.GetFixedStep(), fixedUp = uint64_t{64} << 16;
+    ASSERT_EQ(out.size(), (3000 * fixedUp + step - 1) / step);
+    const int T = conv.GetTapsPerPhase();
+    auto dot = [&](int64_t k, int p) {
+        float sum = 0.0f;
+        for (int i = 0; i < T; ++i) sum += (k - i >= 0 ? x[k - i] : 0.0f) * conv.GetPhaseTable(p)[i];
+        return sum;
+    };
+    for (size_t n = 0; n < out.size(); n += 41) {
+        const uint64_t g = n * step;
+        const int64_t k = static_cast<int64_t>(g / fixedUp);
+        const uint64_t pos = g % fixedUp;
+        const float f = static_cast<float>(pos & 0xFFFF) / 65536.0f;
+        const int p = static_cast<int>(pos >> 16);
+        ASSERT_EQ(out[n], (1.0f - f) * dot(k, p) + f * dot(k, p + 1)) << n;
+    }
 }
