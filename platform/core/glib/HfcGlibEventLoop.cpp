@@ -164,6 +164,13 @@ int CHfcGlibEventLoop::OnQuitSignal(void* data) {
 bool CHfcGlibEventLoop::SetQuitRequestHandler(std::function<void()> handler) {
     if (!m_bCreated) return false;
     m_fQuitHandler = std::move(handler);
+    if (!m_fQuitHandler) {
+        // Without a handler the signals take their default course again.
+        for (unsigned& id : m_auSignalSources)
+            if (id) g_source_remove(id);
+        m_auSignalSources[0] = m_auSignalSources[1] = 0;
+        return true;
+    }
     if (!m_auSignalSources[0]) m_auSignalSources[0] = g_unix_signal_add(SIGINT, &OnQuitSignal, this);
     if (!m_auSignalSources[1]) m_auSignalSources[1] = g_unix_signal_add(SIGTERM, &OnQuitSignal, this);
     return m_auSignalSources[0] && m_auSignalSources[1];

@@ -129,8 +129,7 @@ TEST_P(EventLoopTest, TimerFirstFiresAtTheNextDispatchNeverInsideInstall) {
     uint32_t id = m_pLoop->InstallTimer(10000, [&] { ++fired; });
     ASSERT_NE(id, 0u);
     EXPECT_EQ(fired, 0);
-    // The GLib loop may need a pass to notice a ready timeout; neither loop fires it twice at once.
-    for (int i = 0; i < 5 && fired == 0; ++i) m_pLoop->ProcessMessage();
+    m_pLoop->ProcessMessage();
     EXPECT_EQ(fired, 1);
     m_pLoop->ProcessMessage();
     EXPECT_EQ(fired, 1);  // the period has not passed
