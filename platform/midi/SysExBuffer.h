@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// The assembly buffer of one incoming System Exclusive message, from its F0 on. It holds at most
+// kMaxSize bytes, the length of the longest message the device sends (the sample data dump of a
+// full bank), so a source that never sends F7 can't make it grow without bound.
+class CSysExBuffer {
+public:
+    // Frames of a full bank plus the one the end value rounds up to, 4 bytes each, packed 7 in 8,
+    // after the 9-byte header and before the F7.
+    static constexpr int kMaxFrames = 671744 + 1;
+    static constexpr int kMaxSize = (kMaxFrames * 4) / 7 * 8 + ((kMaxFrames * 4) % 7 ? (kMaxFrames * 4) % 7 + 1 : 0) + 10;
+
+    CSysExBuffer() = default;
+    virtual ~CSysExBuffer() = default;
+
+    void Clear() { m_aBytes.clear(); }
+    // false, leaving the buffer as it was, when the byte would pass the cap.
+    bool Append(uint8_t byte);
+    int GetSize() const { return static_cast<int>(m_aBytes.size()); }
+    const uint8_t* GetData() const { return m_aBytes.data(); }
+    // A copy made with new[]; the caller frees it. Null when empty.
+    uint8_t* GetBufferPtr() const;
+
+    bool IsAssembling() const { return m_bAssembling; }
+    void SetAssembling(bool assembling) { m_bAssembling = assembling; }
+
+private:
+    bool m_bAssembling = false;
+    std::vector<uint8_t> m_aBytes;
+};
