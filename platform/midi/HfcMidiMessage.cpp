@@ -6,39 +6,29 @@
 
 CHfcMidiMessage::CHfcMidiMessage() : m_pBytes(nullptr), m_uSize(0), m_iTimeStamp(0) {}
 
-CHfcMidiMessage::CHfcMidiMessage(uint8_t b0, int64_t time) : CHfcMidiMessage() {
-    Assign(&b0, 1);
-    m_iTimeStamp = time;
-}
+CHfcMidiMessage::CHfcMidiMessage(uint8_t b0) : CHfcMidiMessage() { Assign(&b0, 1); }
 
-CHfcMidiMessage::CHfcMidiMessage(uint8_t b0, uint8_t b1, int64_t time) : CHfcMidiMessage() {
+CHfcMidiMessage::CHfcMidiMessage(uint8_t b0, uint8_t b1) : CHfcMidiMessage() {
     const uint8_t bytes[2] = {b0, b1};
     Assign(bytes, 2);
-    m_iTimeStamp = time;
 }
 
-CHfcMidiMessage::CHfcMidiMessage(uint8_t b0, uint8_t b1, uint8_t b2, int64_t time) : CHfcMidiMessage() {
+CHfcMidiMessage::CHfcMidiMessage(uint8_t b0, uint8_t b1, uint8_t b2) : CHfcMidiMessage() {
     const uint8_t bytes[3] = {b0, b1, b2};
     Assign(bytes, 3);
-    m_iTimeStamp = time;
 }
 
-CHfcMidiMessage::CHfcMidiMessage(const uint8_t* bytes, uint32_t size, int64_t time) : CHfcMidiMessage() {
-    Assign(bytes, size);
-    m_iTimeStamp = time;
-}
+CHfcMidiMessage::CHfcMidiMessage(const uint8_t* bytes, uint32_t size) : CHfcMidiMessage() { Assign(bytes, size); }
 
-CHfcMidiMessage::CHfcMidiMessage(int type, const uint8_t* data, int length, int64_t time) : CHfcMidiMessage() {
+CHfcMidiMessage CHfcMidiMessage::MetaEvent(int type, const uint8_t* data, int length) {
     // The length travels in one byte.
     const int n = std::clamp(data ? length : 0, 0, 255);
-    m_pBytes = new (std::nothrow) uint8_t[3 + n];
-    if (!m_pBytes) return;
-    m_uSize = 3 + n;
-    m_pBytes[0] = 0xFF;
-    m_pBytes[1] = static_cast<uint8_t>(type & 0x7F);
-    m_pBytes[2] = static_cast<uint8_t>(n);
-    if (n > 0) std::memcpy(m_pBytes + 3, data, n);
-    m_iTimeStamp = time;
+    uint8_t bytes[3 + 255];
+    bytes[0] = 0xFF;
+    bytes[1] = static_cast<uint8_t>(type & 0x7F);
+    bytes[2] = static_cast<uint8_t>(n);
+    if (n > 0) std::memcpy(bytes + 3, data, n);
+    return CHfcMidiMessage(bytes, static_cast<uint32_t>(3 + n));
 }
 
 CHfcMidiMessage::CHfcMidiMessage(const CHfcMidiMessage& other) : CHfcMidiMessage() {

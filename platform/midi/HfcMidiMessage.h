@@ -7,12 +7,14 @@
 class CHfcMidiMessage {
 public:
     CHfcMidiMessage();
-    CHfcMidiMessage(uint8_t b0, int64_t time = 0);
-    CHfcMidiMessage(uint8_t b0, uint8_t b1, int64_t time = 0);
-    CHfcMidiMessage(uint8_t b0, uint8_t b1, uint8_t b2, int64_t time = 0);
-    CHfcMidiMessage(const uint8_t* bytes, uint32_t size, int64_t time = 0);
+    // The time stamp is set apart (SetTimeStamp), so that three byte values can never be taken for
+    // two bytes and a time.
+    explicit CHfcMidiMessage(uint8_t b0);
+    CHfcMidiMessage(uint8_t b0, uint8_t b1);
+    CHfcMidiMessage(uint8_t b0, uint8_t b1, uint8_t b2);
+    CHfcMidiMessage(const uint8_t* bytes, uint32_t size);
     // A meta event: FF, type & 0x7F, length, data.
-    CHfcMidiMessage(int type, const uint8_t* data, int length, int64_t time = 0);
+    static CHfcMidiMessage MetaEvent(int type, const uint8_t* data, int length);
     CHfcMidiMessage(const CHfcMidiMessage& other);
     CHfcMidiMessage& operator=(const CHfcMidiMessage& other);
     virtual ~CHfcMidiMessage();
@@ -22,6 +24,7 @@ public:
     uint8_t* GetBytes() { return m_pBytes; }
     uint32_t GetSize() const { return m_uSize; }
     int64_t GetTimeStamp() const { return m_iTimeStamp; }
+    void SetTimeStamp(int64_t time) { m_iTimeStamp = time; }
 
     uint8_t GetStatusByte() const;
     int GetChannel() const;

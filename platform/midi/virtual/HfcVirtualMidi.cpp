@@ -115,6 +115,7 @@ int CHfcVirtualMidi::AddSource(const char* device, const char* endpoint) {
     std::lock_guard<std::mutex> lock(m_mState);
     const int id = m_iNextId++;
     m_aEndpoints.push_back({id, true, device != nullptr, device ? device : "", endpoint ? endpoint : "", nullptr});
+    PostSetupChanged();
     return id;
 }
 
@@ -123,6 +124,7 @@ int CHfcVirtualMidi::AddDestination(const char* device, const char* endpoint, Re
     const int id = m_iNextId++;
     m_aEndpoints.push_back(
         {id, false, device != nullptr, device ? device : "", endpoint ? endpoint : "", std::move(receiver)});
+    PostSetupChanged();
     return id;
 }
 
@@ -136,6 +138,27 @@ void CHfcVirtualMidi::RemoveEndpoint(int id) {
         if (client.iInEndpoint == id) client.iInEndpoint = -1;
         if (client.iOutEndpoint == id) client.iOutEndpoint = -1;
     }
+    PostSetupChanged();
+}
+
+void CHfcVirtualMidi::PostSetupChanged() {
+    m_cDelivery.Post([this] {
+        std::lock_guard<std::recursive_mutex> dispatch(m_mDispatch);
+        std::vector<int> ids;
+        {
+            std::lock_guard<std::mutex> lock(m_mState);
+            for (const auto& [id, client] : m_mClients) ids.push_back(id);
+        }
+        for (int id : ids) {
+            CHfcMidiDriverSink* sink = nullptr;
+            {
+                std::lock_guard<std::mutex> lock(m_mState);
+                auto it = m_mClients.find(id);
+                if (it != m_mClients.end()) sink = it->second.pSink;
+            }
+            if (sink) sink->OnMidiDriverSetupChanged();
+        }
+    });
 }
 
 void CHfcVirtualMidi::Emit(int sourceId, std::vector<uint8_t> bytes, unsigned delayMs) {

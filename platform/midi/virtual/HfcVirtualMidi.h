@@ -14,7 +14,7 @@
 // An in-process MIDI service for tests. The far side (a simulated device, a decoy) adds sources,
 // whose bytes it emits to every input connected to them, and destinations, whose receiver gets the
 // bytes of every send aimed at them. Delivery runs on one thread of the wire, send completion on
-// another; faults are set on demand: delayed or missing completion, packets split small, timing
+// another (which also tells every client when endpoints come or go); faults are set on demand: delayed or missing completion, packets split small, timing
 // clocks put in among the bytes, no service at all.
 class CHfcVirtualMidi : public CHfcMidiDriver {
 public:
@@ -75,6 +75,8 @@ private:
     void Deliver(int sourceId, const std::vector<uint8_t>& bytes);
     void SendToDestination(int clientId, int destinationId, const std::vector<uint8_t>& bytes);
     void Complete(int clientId, int size);
+    // Every client hears that the endpoints changed, on the delivery thread.
+    void PostSetupChanged();
 
     // Held while either thread calls out, and by every close, so nothing is called after a close.
     std::recursive_mutex m_mDispatch;

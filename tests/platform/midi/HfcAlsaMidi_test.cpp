@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/midi/HfcMidi.h"
+#include "platform/midi/alsa/HfcAlsaMidi.h"
+#include "tests/support/RecordingMidiListener.h"
+
+namespace {
+
+// Runs only where the sequencer can be opened; elsewhere each test skips with the reason.
+class HfcAlsaMidiOnSequencer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HfcSetMidiDriver(&m_cDriver);
+        if (!m_cMidi.Create("ZQ7+ Test")) GTEST_SKIP() << "no ALSA sequencer here (/dev/snd/seq cannot be opened)";
+    }
+    void TearDown() override {
+        m_cMidi.Destroy();
+        HfcSetMidiDriver(nullptr);
+    }
+
+    int FindThrough(bool input) {
+        const int n = input ? m_cMidi.GetNumMidiInDevices() : m_cMidi.GetNumMidiOutDevices();
+        char name[256];
+        for (int i = 0; i < n; ++i) {
+            if (input)
+                m_cMidi.GetMidiInDeviceName(i, name, sizeof name);
+            else
+                m_cMidi.GetMidiOutDeviceName(i, name, sizeof name);
+            if (std::strncmp(name, "Midi Through - ", 15) == 0) return i;
+        }
+        return -1;
+    }
+
+    CHfcAlsaMidi m_cDriver;
+    CHfcMidi m_cMidi;
+};
+
+}  // namespace
+
+TEST(HfcAlsaMidi, CreateFailsSoftlyWithoutSequencer) {
+    CHfcAlsaMidi driver;
+    HfcSetMidiDriver(&driver);
+    {
+        CHfcMidi midi;
+        if (midi.Create("ZQ7+ Probe")) {
+            midi.Destroy();
+            GTEST_SKIP() << "a sequencer is present; the soft failure can't be seen here";
+        }
+        EXPECT_EQ(midi.GetNumMidiInDevices(), 0);
+        EXPECT_EQ(midi.GetNumMidiOutDevices(), 0);
+        EXPECT_FALSE(midi.MidiInOpen(0));
+        EXPECT_FALSE(midi.MidiOutOpen(0));
+    }
+    HfcSetMidiDriver(nullptr);
+}
+
+TEST_F(HfcAlsaMidiOnSequencer, OwnClientsAreNotListed) {
+    CHfcMidi other;
+    ASSERT_TRUE(other.Create("MidiPortScannerIn"));
+    const int before = m_cMidi.GetNumMidiOutDevices();
+    if (other.GetNumMidiInDevices() > 0) {
+        ASSERT_TRUE(other.MidiInOpen(0));
+    }
+    EXPECT_EQ(m_cMidi.GetNumMidiOutDevices(), before);
+    char name[256];
+    for (int i = 0; i < m_cMidi.GetNumMidiOutDevices(); ++i) {
+        m_cMidi.GetMidiOutDeviceName(i, name, sizeof name);
+        EXPECT_EQ(std::string(name).find("HfcMidi"), std::string::npos) << name;
+    }
+}
+
+TEST_F(HfcAlsaMidiOnSequencer, LoopsSysExThroughTheThroughPort) {
+    const int in = FindThrough(true), out = FindThrough(false);
+    if (in < 0 || out < 0) GTEST_SKIP() << "no Midi Through port (snd-seq-dummy) on this sequencer";
+    CRecordingMidiListener listener;
+    m_cMidi.SetListener(&listener);
+    ASSERT_TRUE(m_cMidi.MidiInOpen(in));
+    ASSERT_TRUE(m_cMidi.MidiOutOpen(out));
+    std::vector<uint8_t> message{0xF0, 0x42, 0x30, 0x00, 0x01, 0x1A};
+    for (int i = 0; i < 800; ++i) message.push_back(static_cast<uint8_t>(i & 0x7F));
+    message.push_back(0xF7);
+    ASSERT_TRUE(m_cMidi.Out(static_cast<int>(message.size()), message.data()));
+    ASSERT_TRUE(listener.WaitCompletions(1, 5000));
+    EXPECT_EQ(listener.Completions()[0], static_cast<int>(message.size()));
+    ASSERT_TRUE(listener.WaitLongs(1, 5000));
+    EXPECT_EQ(listener.Longs()[0], message);
+    m_cMidi.MidiInClose();
+    m_cMidi.MidiOutClose();
+}

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/midi/HfcMidi.h"
+#include "tests/support/RecordingMidiListener.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// The parser is fed packets directly, as the read thread would.
+class HfcMidiParser : public ::testing::Test {
+protected:
+    void SetUp() override { m_cMidi.SetListener(&m_cListener); }
+    void Feed(Bytes packet) { m_cMidi.AnalyzeMidiBuffer(static_cast<int>(packet.size()), packet.data()); }
+
+    CHfcMidi m_cMidi;
+    CRecordingMidiListener m_cListener;
+};
+
+Bytes SysEx(int dataBytes) {
+    Bytes m{0xF0};
+    for (int i = 0; i < dataBytes; ++i) m.push_back(static_cast<uint8_t>(i & 0x7F));
+    m.push_back(0xF7);
+    return m;
+}
+
+}  // namespace
+
+TEST_F(HfcMidiParser, OnePacketWithSysExThenNoteOn) {
+    Feed({0xF0, 0x42, 0x30, 0x00, 0x01, 0x1A, 0x21, 0xF7, 0x90, 0x3C, 0x40});
+    EXPECT_EQ(m_cListener.Trace(), "plLsS");
+    EXPECT_EQ(m_cListener.Progress(), std::vector<int>{8});
+    ASSERT_EQ(m_cListener.Longs().size(), 1u);
+    EXPECT_EQ(m_cListener.Longs()[0], (Bytes{0xF0, 0x42, 0x30, 0x00, 0x01, 0x1A, 0x21, 0xF7}));
+    EXPECT_EQ(m_cListener.Shorts(), (std::vector<Bytes>{{0x90, 0x3C, 0x40}}));
+    EXPECT_FALSE(m_cMidi.IsSysExReceiving());
+}
+
+TEST_F(HfcMidiParser, SysExSpreadOverPacketsIsReassembled) {
+    const Bytes whole = SysEx(106);  // 108 bytes
+    Feed(Bytes(whole.begin(), whole.begin() + 3));
+    EXPECT_TRUE(m_cMidi.IsSysExReceiving());
+    Feed(Bytes(whole.begin() + 3, whole.begin() + 103));
+    Feed(Bytes(whole.begin() + 103, whole.end()));
+    EXPECT_EQ(m_cListener.Progress(), (std::vector<int>{3, 100, 5}));
+    ASSERT_EQ(m_cListener.Longs().size(), 1u);
+    EXPECT_EQ(m_cListener.Longs()[0], whole);
+    EXPECT_FALSE(m_cMidi.IsSysExReceiving());
+}
+
+TEST_F(HfcMidiParser, StatusByteAbandonsOpenSysEx) {
+    Feed({0xF0, 0x01, 0x02, 0x90, 0x3C, 0x40});
+    EXPECT_TRUE(m_cListener.Longs().empty());
+    EXPECT_TRUE(m_cListener.Progress().empty());
+    EXPECT_EQ(m_cListener.Shorts(), (std::vector<Bytes>{{0x90, 0x3C, 0x40}}));
+    EXPECT_FALSE(m_cMidi.IsSysExReceiving());
+
+    // A new F0 in the middle abandons the first message and opens the next.
+    m_cListener.Clear();
+    Feed({0xF0, 0x01, 0xF0, 0x02, 0xF7});
+    EXPECT_EQ(m_cListener.Longs(), (std::vector<Bytes>{{0xF0, 0x02, 0xF7}}));
+}
+
+TEST_F(HfcMidiParser, TimingClockPassesThroughWithoutJoiningTheMessage) {
+    Feed({0xF0, 0x01, 0xF8, 0x02});
+    Feed({0xF8, 0x03, 0xF7, 0xF8});
+    EXPECT_EQ(m_cListener.Shorts(), (std::vector<Bytes>{{0xF8}, {0xF8}, {0xF8}}));
+    EXPECT_EQ(m_cListener.Longs(), (std::vector<Bytes>{{0xF0, 0x01, 0x02, 0x03, 0xF7}}));
+    // The progress counts every byte of the packet that the message took, clocks included.
+    EXPECT_EQ(m_cListener.Progress(), (std::vector<int>{4, 3}));
+}
+
+TEST_F(HfcMidiParser, ShortMessagesByLengthRule) {
+    struct Case {
+        Bytes packet;
+        std::vector<Bytes> delivered;
+    };
+    const Case cases[] = {
+        {{0x3C, 0x40}, {}},                                    // no running status
+        {{0x90, 0x3C}, {}},                                    // cut by the end of the packet
+        {{0xC5, 0x07, 0xD0, 0x10}, {{0xC5, 0x07}, {0xD0, 0x10}}},
+        {{0xF1, 0x01, 0xF3, 0x02, 0xFE}, {{0xF1, 0x01}, {0xF3, 0x02}, {0xFE}}},
+        {{0xB0, 0x07, 0x64, 0x10, 0xE0, 0x00, 0x40}, {{0xB0, 0x07, 0x64}, {0xE0, 0x00, 0x40}}},
+    };
+    for (const Case& c : cases) {
+        m_cListener.Clear();
+        Feed(c.packet);
+        EXPECT_EQ(m_cListener.Shorts(), c.delivered);
+    }
+}
+
+TEST_F(HfcMidiParser, PacketBeginningWithF0WhileOpenAddsIt) {
+    Feed({0xF0, 0x01});
+    Feed({0xF0, 0x02, 0xF7});
+    EXPECT_EQ(m_cListener.Longs(), (std::vector<Bytes>{{0xF0, 0x01, 0xF0, 0x02, 0xF7}}));
+}
+
+TEST_F(HfcMidiParser, ManySmallMessagesInOnePacket) {
+    Bytes packet;
+    for (int i = 0; i < 20000; ++i) packet.insert(packet.end(), {0xF0, 0x01, 0xF7});
+    Feed(packet);
+    EXPECT_EQ(m_cListener.Longs().size(), 20000u);
+}
+
+TEST_F(HfcMidiParser, EndlessSysExIsCappedAndDropped) {
+    Bytes chunk(64 * 1024, 0x11);
+    Feed({0xF0});
+    const int chunks = CSysExBuffer::kMaxSize / static_cast<int>(chunk.size()) + 2;
+    for (int i = 0; i < chunks; ++i) Feed(chunk);
+    EXPECT_FALSE(m_cMidi.IsSysExReceiving());
+    Feed({0xF7});
+    EXPECT_TRUE(m_cListener.Longs().empty());
+    // The parser is idle again and takes the next message.
+    Feed(SysEx(3));
+    EXPECT_EQ(m_cListener.Longs().size(), 1u);
+}
+
+TEST_F(HfcMidiParser, LongestLegalMessageFits) {
+    Bytes whole(CSysExBuffer::kMaxSize, 0x00);
+    whole.front() = 0xF0;
+    whole.back() = 0xF7;
+    Feed(whole);
+    ASSERT_EQ(m_cListener.Longs().size(), 1u);
+    EXPECT_EQ(m_cListener.Longs()[0].size(), whole.size());
+}
