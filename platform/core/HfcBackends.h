@@ -3,7 +3,8 @@
 #include <atomic>
 #include <memory>
 
-class CHfcEventLoop;
+// Complete here, so that any file may use the registry without knowing the loop.
+#include "platform/core/HfcEventLoop.h"
 
 // The process-wide registry of backends, one slot per service. main() installs the real backends,
 // a test fixture the headless ones, before anything uses them. Install before other threads start

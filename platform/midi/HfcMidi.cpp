@@ -1,5 +1,7 @@
 #include "platform/midi/HfcMidi.h"
 
+#include "platform/core/HfcUtil.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -8,8 +10,8 @@
 
 namespace {
 
-// Failures of the port object are traced, never shown; the program keeps no log.
-void TraceFailure(const char* /*text*/) {}
+// Failures of the port object are traced, never shown.
+void TraceFailure(const char* text) { HfcDebugPrintf("%s", text); }
 
 // Holds a CHfcGuard for a scope; a thread that already holds it neither waits nor releases it.
 class CGuardHold {

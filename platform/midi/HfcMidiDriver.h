@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/HfcBackends.h"
+
 // The seam under CHfcMidi: a MIDI service that lists sources and destinations by position with a
 // device and an endpoint name, opens one input and one output per client, delivers incoming bytes
 // packet by packet on a thread of its own, and reports the completion of each System Exclusive send
@@ -50,7 +52,6 @@ public:
     virtual std::unique_ptr<CHfcMidiDriverClient> CreateClient(const char* name, CHfcMidiDriverSink* sink) = 0;
 };
 
-// The process's MIDI service (not owned), null when there is none: then no client can be made and
-// no port is listed. It must outlive every port object made while it is installed.
-void HfcSetMidiDriver(CHfcMidiDriver* driver);
-CHfcMidiDriver* HfcGetMidiDriver();
+// The process's MIDI service from the backend registry, null when there is none: then no client can
+// be made and no port is listed. It must outlive every port object made while it is installed.
+inline CHfcMidiDriver* HfcGetMidiDriver() { return CHfcBackend<CHfcMidiDriver>::Get(); }

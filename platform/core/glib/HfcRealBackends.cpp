@@ -3,6 +3,7 @@
 #include "platform/core/HfcBackends.h"
 #include "platform/core/glib/HfcGlibEventLoop.h"
 #include "platform/core/headless/HfcHeadlessEventLoop.h"
+#include "platform/midi/alsa/HfcAlsaMidi.h"
 
 void HfcInstallRealBackends() {
     auto loop = std::make_unique<CHfcGlibEventLoop>();
@@ -10,6 +11,8 @@ void HfcInstallRealBackends() {
         CHfcBackend<CHfcEventLoop>::Install(std::move(loop));
     else
         HfcInstallHeadlessEventLoop();
+    // Without a sequencer its clients can't be made, and MIDI lists no ports.
+    CHfcBackend<CHfcMidiDriver>::Install(std::make_unique<CHfcAlsaMidi>());
     // Each further service installs its real backend here, falling back to its headless twin when
     // the real one does not start (no sequencer: no MIDI ports; no audio device: the null sink).
 }

@@ -1,8 +1,11 @@
 #include "platform/core/HfcBackends.h"
 #include "platform/core/headless/HfcHeadlessEventLoop.h"
+#include "platform/midi/virtual/HfcVirtualMidi.h"
 
 void HfcInstallHeadlessBackends() {
     HfcInstallHeadlessEventLoop();
+    // A wire with no endpoints until a test adds them.
+    CHfcBackend<CHfcMidiDriver>::Install(std::make_unique<CHfcVirtualMidi>());
     // Each further service installs its headless twin here (window system, dialogs, clipboard,
     // MIDI, audio output, movie import).
 }

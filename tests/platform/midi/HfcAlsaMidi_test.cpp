@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "platform/midi/HfcMidi.h"
@@ -13,12 +14,12 @@ namespace {
 class HfcAlsaMidiOnSequencer : public ::testing::Test {
 protected:
     void SetUp() override {
-        HfcSetMidiDriver(&m_cDriver);
+        CHfcBackend<CHfcMidiDriver>::Install(std::make_unique<CHfcAlsaMidi>());
         if (!m_cMidi.Create("ZQ7+ Test")) GTEST_SKIP() << "no ALSA sequencer here (/dev/snd/seq cannot be opened)";
     }
     void TearDown() override {
         m_cMidi.Destroy();
-        HfcSetMidiDriver(nullptr);
+        CHfcBackend<CHfcMidiDriver>::Install(nullptr);
     }
 
     int FindThrough(bool input) {
@@ -34,15 +35,13 @@ protected:
         return -1;
     }
 
-    CHfcAlsaMidi m_cDriver;
     CHfcMidi m_cMidi;
 };
 
 }  // namespace
 
 TEST(HfcAlsaMidi, CreateFailsSoftlyWithoutSequencer) {
-    CHfcAlsaMidi driver;
-    HfcSetMidiDriver(&driver);
+    CHfcBackend<CHfcMidiDriver>::Install(std::make_unique<CHfcAlsaMidi>());
     {
         CHfcMidi midi;
         if (midi.Create("ZQ7+ Probe")) {
@@ -54,7 +53,7 @@ TEST(HfcAlsaMidi, CreateFailsSoftlyWithoutSequencer) {
         EXPECT_FALSE(midi.MidiInOpen(0));
         EXPECT_FALSE(midi.MidiOutOpen(0));
     }
-    HfcSetMidiDriver(nullptr);
+    CHfcBackend<CHfcMidiDriver>::Install(nullptr);
 }
 
 TEST_F(HfcAlsaMidiOnSequencer, OwnClientsAreNotListed) {

@@ -198,11 +198,11 @@ TEST_F(HfcMidiOnWire, ClientLifecycle) {
     Wire().SetUnavailable(true);
     EXPECT_FALSE(m_cMidi.Create("Test Client"));
     Wire().SetUnavailable(false);
-    HfcSetMidiDriver(nullptr);
-    EXPECT_FALSE(m_cMidi.Create("Test Client"));
-    EXPECT_FALSE(m_cMidi.MidiInOpen(0));
-    HfcSetMidiDriver(&Wire());
-    EXPECT_TRUE(m_cMidi.Create("Test Client"));
+    {
+        CHfcBackend<CHfcMidiDriver>::Install(nullptr);
+        EXPECT_FALSE(m_cMidi.Create("Test Client"));
+        EXPECT_FALSE(m_cMidi.MidiInOpen(0));
+    }
 }
 
 TEST_F(HfcMidiOnWire, CloseWaitsForADeliveryInProgress) {
