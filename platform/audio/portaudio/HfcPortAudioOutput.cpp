@@ -1,5 +1,7 @@
 #include "platform/audio/portaudio/HfcPortAudioOutput.h"
 
+#include <cstdlib>
+
 namespace {
 
 PaSampleFormat ToPaSampleFormat(EHfcAudioSampleKind kind) {
@@ -30,6 +32,8 @@ CHfcPortAudioOutput::~CHfcPortAudioOutput() { Close(); }
 
 bool CHfcPortAudioOutput::Open() {
     if (m_bInitialized) return true;
+    // A sound server that is not running is not worth starting for a preview.
+    setenv("JACK_NO_START_SERVER", "1", 0);
     if (Pa_Initialize() != paNoError) return false;
     m_bInitialized = true;
     m_iDevice = Pa_GetDefaultOutputDevice();

@@ -1,5 +1,8 @@
 #include <memory>
 
+#include "platform/audio/HfcAudioOutput.h"
+#include "platform/audio/null/HfcNullAudioOutput.h"
+#include "platform/audio/portaudio/HfcPortAudioOutput.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/core/glib/HfcGlibEventLoop.h"
 #include "platform/core/headless/HfcHeadlessEventLoop.h"
@@ -13,6 +16,8 @@ void HfcInstallRealBackends() {
         HfcInstallHeadlessEventLoop();
     // Without a sequencer its clients can't be made, and MIDI lists no ports.
     CHfcBackend<CHfcMidiDriver>::Install(std::make_unique<CHfcAlsaMidi>());
+    // The engine opens the output itself and falls back to the null sink without a device.
+    HfcSetAudioOutputFactory(&CHfcPortAudioOutput::Create, &CHfcNullAudioOutput::Create);
     // Each further service installs its real backend here, falling back to its headless twin when
     // the real one does not start (no sequencer: no MIDI ports; no audio device: the null sink).
 }

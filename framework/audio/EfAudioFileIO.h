@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+
+#include "framework/core/EfObject.h"
+
+class CEfAudioData;
+class CHfcFile;
+class CT2840SampleData;
+
+// The base of the audio-file readers and writers, with the pieces they share: walking the chunks
+// of a file without ever moving backwards or past its end, the import buffer and the conversion of
+// PCM values into it, and tempo detection. None of these throw; the readers turn their failures
+// into the file errors.
+class CEfAudioFileIO : public CEfObject {
+public:
+    CEfAudioFileIO() = default;
+    ~CEfAudioFileIO() override = default;
+
+    virtual bool LoadFromFile(CEfAudioData*, CHfcFile*) { return false; }
+    virtual bool SaveToFile(CHfcFile*, CEfAudioData*) { return false; }
+    virtual bool LoadFromFile(CT2840SampleData* sample, CHfcFile* file) = 0;
+    virtual bool SaveToFile(CHfcFile* file, CT2840SampleData* sample) = 0;
+
+    // At most this many frames are taken from a file, so that a 44.1 kHz sample still fits the
+    // bank after conversion to 48 kHz.
+    static int32_t GetMaxImportFrames(int32_t rate);
+    // Makes data stereo 16-bit of the given frame count, allocated and silent.
+    static bool PrepareImportBuffer(CEfAudioData* data, int32_t frames);
+    // Stores frames of interleaved PCM from src into the stereo 16-bit data, keeping the top 16
+    // bits of each value; a mono file's channel is copied into channel 1. Little-endian input has
+    // unsigned 8-bit values (WAVE), big-endian input signed ones (AIFF).
+    static void DecodeFrames(CEfAudioData* data, const uint8_t* src, int32_t frames, int32_t channels, int32_t bits,
+                             bool bigEndian);
+    // Finds a tempo for a file of frames at rate: the beat count of 1, 2, 4, 8 or 16 whose tempo
+    // falls in 90 to 180 BPM, with the length halved while even one beat is slower than that, then
+    // in 150 to 300 BPM. False when none fits (or there is nothing to measure).
+    static bool DetectTempo(int32_t frames, int32_t rate, float* bpm, int32_t* beats);
+
+    static uint16_t GetLE16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+    static uint32_t GetLE32(const uint8_t* p) {
+        return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+    }
+    static uint16_t GetBE16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
+    static uint32_t GetBE32(const uint8_t* p) {
+        return (static_cast<uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
+    }
+    static void PutLE16(uint8_t* p, uint32_t v);
+    static void PutLE32(uint8_t* p, uint32_t v);
+    static void PutBE16(uint8_t* p, uint32_t v);
+    static void PutBE32(uint8_t* p, uint32_t v);
+
+protected:
+    // Sets the file and the data of one load or save and clears them again however it ends.
+    template <class TData>
+    class CScope {
+    public:
+        CScope(CHfcFile*& file, TData*& data, CHfcFile* f, TData* d) : m_pFile(file), m_pData(data) {
+            m_pFile = f;
+            m_pData = d;
+        }
+        ~CScope() {
+            m_pFile = nullptr;
+            m_pData = nullptr;
+        }
+        CScope(const CScope&) = delete;
+        CScope& operator=(const CScope&) = delete;
+
+    private:
+        CHfcFile*& m_pFile;
+        TData*& m_pData;
+    };
+
+    struct tagEfChunkHeader {
+        char szId[5];
+        uint32_t uSize;
+        long lStart;  // position of the header
+    };
+
+    // True when exactly count bytes were moved.
+    static bool ReadBytes(CHfcFile* file, void* buffer, long count);
+    static bool WriteBytes(CHfcFile* file, const void* buffer, long count);
+    // Notes where the file ends; the chunk walk stops there.
+    bool BeginChunks(CHfcFile* file);
+    // Reads the next chunk header; false at the end of the file.
+    bool ReadChunkHeader(CHfcFile* file, bool bigEndian, tagEfChunkHeader& header);
+    // Moves past the chunk and its pad byte; false when that would leave the file.
+    bool SkipChunk(CHfcFile* file, const tagEfChunkHeader& header);
+
+    long m_lFileEnd = 0;
+};
