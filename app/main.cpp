@@ -1,2 +1,33 @@
-// The program's entry point. Until the application object exists it only starts and ends.
-int main() { return 0; }
+// The program's entry point and its one application object.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/shell/T2840Application.h"
+#include "platform/core/HfcBackends.h"
+#include "platform/core/HfcCriticalSection.h"
+#include "platform/core/HfcEventLoop.h"
+
+namespace {
+
+// Made on first use, so that the objects the program needs before it runs are built in a fixed
+// order, whatever order the linker gives static constructors.
+CT2840Application& TheApplication() {
+    static CT2840Application g_mApplication;
+    return g_mApplication;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The application object first, then (with the MIDI layer) the receive queue's empty item,
+    // then the user-interface lock.
+    CT2840Application& application = TheApplication();
+    CHfcUiLock::GetLock();
+
+    HfcInstallRealBackends();
+    const int status = application.Run(std::vector<std::string>(argv + 1, argv + argc));
+    // A start-up that failed ends the process at once, without any clean-up.
+    if (status != 0) std::_Exit(status);
+    return 0;
+}

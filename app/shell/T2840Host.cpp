@@ -5,6 +5,7 @@
 
 #include "app/data/T2840ClipboardTypeManager.h"
 #include "app/data/T2840DataManager.h"
+#include "app/shell/T2840DialogFlag.h"
 #include "app/shell/T2840PreferencesData.h"
 #include "app/shell/T2840StringTable.h"
 #include "framework/data/EfData.h"
@@ -266,4 +267,11 @@ void CT2840Host::RelayPreviewReports() {
 
 void CT2840Host::SendMessage(tagEfMessage message) {
     if (CEfMessageManager* manager = GetMessageManager()) manager->SendMessage(message, nullptr);
+}
+
+void CT2840Host::OnMenuQuit() {
+    CT2840DialogFlag guard;
+    if (!guard.Show()) return;
+    // The save-changes question comes first once the document can be saved.
+    if (CHfcEventLoop* loop = HfcGetEventLoop()) loop->Quit();
 }

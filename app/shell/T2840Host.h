@@ -81,6 +81,25 @@ public:
     // Sends message through the message manager with no sender.
     void SendMessage(tagEfMessage message);
 
+    // The user's operations, started by the menu commands and the tool bar. Quit ends the event
+    // loop; the others do nothing until the document's file, transfer, edit and dialog operations
+    // exist.
+    void OnMenuFileNew() {}
+    void OnMenuFileOpen() {}
+    void OnMenuFileSave() {}
+    void OnMenuFileSaveAs() {}
+    void OnMenuReceiveAllData() {}
+    void OnMenuTransmitAllData() {}
+    void OnMenuEditCut() {}
+    void OnMenuEditCopy() {}
+    void OnMenuEditPaste() {}
+    void OnMenuEditClear() {}
+    void OnMenuAbout() {}
+    void OnMenuPreferences() {}
+    void OnMenuQuit();
+    // Opens one given file by the kind its name tells; true when the file was taken.
+    bool OnOpenFile(const char*) { return false; }
+
 private:
     enum : uint32_t { kPreviewStart = 1, kPreviewFinish = 2, kPreviewLooped = 4 };
 

@@ -1,0 +1,103 @@
+#include "app/shell/T2840Application.h"
+
+#include <new>
+
+#include "app/shell/T2840Host.h"
+#include "platform/core/HfcFourCC.h"
+
+CT2840Application::~CT2840Application() {
+    // Normally gone with OnExitInstance; a start-up that never ran the loop may leave it.
+    if (m_pHost) {
+        m_pHost->Destroy();
+        EfRelease(m_pHost);
+    }
+}
+
+CT2840Host* CT2840Application::GetT2840AppHost() const {
+    return static_cast<CT2840Host*>(m_pHost);
+}
+
+bool CT2840Application::InitInstance() {
+    m_pHost = new (std::nothrow) CT2840Host(false);
+    if (!m_pHost) return false;
+    m_pHost->Create();  // a service that does not start leaves a host that still runs
+    return CEfApplication::InitInstance();
+}
+
+int CT2840Application::OnMacCommand(int command) {
+    using Operation = void (CT2840Host::*)();
+    struct tagCommand {
+        uint32_t m_uId;
+        Operation m_fOperation;
+    };
+    static const tagCommand kTable[] = {
+        {HfcFourCC("Zrad"), &CT2840Host::OnMenuReceiveAllData},
+        {HfcFourCC("Ztad"), &CT2840Host::OnMenuTransmitAllData},
+        {HfcFourCC("abou"), &CT2840Host::OnMenuAbout},
+        {HfcFourCC("new "), &CT2840Host::OnMenuFileNew},
+        {HfcFourCC("open"), &CT2840Host::OnMenuFileOpen},
+        {HfcFourCC("save"), &CT2840Host::OnMenuFileSave},
+        {HfcFourCC("svas"), &CT2840Host::OnMenuFileSaveAs},
+        {HfcFourCC("pref"), &CT2840Host::OnMenuPreferences},
+        {HfcFourCC("quit"), &CT2840Host::OnMenuQuit},
+        {HfcFourCC("cut "), &CT2840Host::OnMenuEditCut},
+        {HfcFourCC("copy"), &CT2840Host::OnMenuEditCopy},
+        {HfcFourCC("past"), &CT2840Host::OnMenuEditPaste},
+        {HfcFourCC("clea"), &CT2840Host::OnMenuEditClear},
+    };
+    for (const tagCommand& entry : kTable) {
+        if (entry.m_uId != static_cast<uint32_t>(command)) continue;
+        CT2840Host* host = GetT2840AppHost();
+        // While a control is dragged the mouse service holds the capture; commands wait for it
+        // once the window layer provides that service.
+        if (host && !host->IsDialogShown()) (host->*entry.m_fOperation)();
+        return kHandled;
+    }
+    // 'clos' and the rest are left to the platform (the window's close handler).
+    return kNotHandled;
+}
+
+bool CT2840Application::OnInitInstance() {
+    CT2840Host* host = GetT2840AppHost();
+    // The movie framework (compressed audio import) is entered here once its backend exists.
+    if (host) host->SetMovieFrameworkEntered(false);
+    LoadMenuBar();
+    // The main window (placed at the stored position, kept on the display, 700 x 526) is created,
+    // shown and handed to the host here once the window layer exists.
+    return true;
+}
+
+void CT2840Application::OnExitInstance() {
+    // The main window goes first, once it exists.
+    m_pMainWindow = nullptr;
+    SetMainWindow(nullptr);
+    UnloadMenuBar();
+    // The movie framework is left here once it can be entered.
+    if (m_pHost) {
+        m_pHost->Destroy();
+        EfRelease(m_pHost);
+    }
+}
+
+bool CT2840Application::OnApplicationQuit() {
+    if (CT2840Host* host = GetT2840AppHost()) host->OnMenuQuit();
+    return true;
+}
+
+bool CT2840Application::OnFileOpen(const char* path) {
+    CT2840Host* host = GetT2840AppHost();
+    return host && host->OnOpenFile(path);
+}
+
+void CT2840Application::LoadMenuBar() {
+    // The menu bar "MenuBar" of "main" is loaded here once the menus exist; without it the program
+    // runs without a menu bar.
+}
+
+void CT2840Application::UnloadMenuBar() {
+    m_pMenuBar = nullptr;
+}
+
+CT2840Application* GetT2840Application() {
+    return static_cast<CT2840Application*>(GetApplication());
+}

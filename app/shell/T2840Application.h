@@ -1,0 +1,41 @@
+#pragma once
+
+#include "framework/core/EfApplication.h"
+
+class CHfcMenuBar;
+class CT2840Host;
+class CT2840MainWindow;
+
+// The application: its host, menu bar and main window, and the menu commands' table.
+class CT2840Application : public CEfApplication {
+public:
+    CT2840Application() = default;
+    ~CT2840Application() override;
+
+    // Creates the host and its services, then starts the framework application.
+    bool InitInstance() override;
+    // Every command of the table is answered as handled; it is ignored while a dialog is shown or a
+    // control holds the mouse, else it runs the host's operation. Other commands are not handled.
+    int OnMacCommand(int command) override;
+    // Enters the movie framework, loads the menu bar and shows the main window. Always true.
+    bool OnInitInstance() override;
+    // Main window, menu bar, movie framework, then the host go, in that order.
+    void OnExitInstance() override;
+    // Quits as the quit command does. Answers true.
+    bool OnApplicationQuit() override;
+    // Offers a document to the host.
+    bool OnFileOpen(const char* path) override;
+    using CEfApplication::OnFileOpen;
+
+    virtual void LoadMenuBar();
+    virtual void UnloadMenuBar();
+
+    CT2840Host* GetT2840AppHost() const;
+
+private:
+    CT2840MainWindow* m_pMainWindow = nullptr;  // owned
+    CHfcMenuBar* m_pMenuBar = nullptr;          // owned
+};
+
+// The registered application as the application's class, or null.
+CT2840Application* GetT2840Application();

@@ -1,0 +1,103 @@
+#include "framework/core/EfApplication.h"
+
+#include <climits>
+#include <cstdlib>
+
+#include "framework/core/EfHost.h"
+#include "platform/core/HfcBackends.h"
+#include "platform/core/HfcEventLoop.h"
+#include "platform/core/HfcFile.h"
+
+namespace {
+CEfApplication* g_pApplication = nullptr;
+}  // namespace
+
+void RegistApplication(const CEfApplication* application) {
+    g_pApplication = const_cast<CEfApplication*>(application);
+}
+
+CEfApplication* GetApplication() {
+    return g_pApplication;
+}
+
+int GetTimerInterval() {
+    CEfHost* host = GetHost();
+    return host ? host->GetTimerInterval() : 50;
+}
+
+CEfApplication::CEfApplication() {
+    RegistApplication(this);
+}
+
+CEfApplication::~CEfApplication() {
+    if (g_pApplication == this) g_pApplication = nullptr;
+}
+
+bool CEfApplication::InitInstance() {
+    if (!CHfcApp::InitInstance()) return false;
+    // The mouse, keyboard and drag services count their users; they start here once more each
+    // when the window layer provides them.
+    if (!OnInitInstance()) return false;
+
+    CHfcEventLoop* loop = HfcGetEventLoop();
+    if (!loop) return true;
+    // Documents arrive once the loop runs, as they would from the window system; failures here
+    // are ignored.
+    m_aDocuments = TakeCommandLine();
+    if (!m_aDocuments.empty()) {
+        m_uOpenTimer = loop->InstallTimer(1, [this] {
+            if (CHfcEventLoop* running = HfcGetEventLoop()) running->RemoveTimer(m_uOpenTimer);
+            m_uOpenTimer = 0;
+            const std::vector<std::string> documents = std::move(m_aDocuments);
+            m_aDocuments.clear();
+            OnMacAppleEvent(documents);
+        });
+    }
+    // Replaces the platform layer's quit handler.
+    loop->SetQuitRequestHandler([this] { OnMacApplicationQuit(); });
+    return true;
+}
+
+void CEfApplication::ExitInstance() {
+    if (m_uOpenTimer) {
+        if (CHfcEventLoop* loop = HfcGetEventLoop()) loop->RemoveTimer(m_uOpenTimer);
+        m_uOpenTimer = 0;
+    }
+    OnExitInstance();
+    // The drag, keyboard and mouse services stop here when the window layer provides them.
+    CHfcApp::ExitInstance();
+}
+
+std::vector<std::string> CEfApplication::TakeCommandLine() {
+    std::vector<std::string> documents;
+    bool options = true;
+    for (const std::string& argument : GetArguments()) {
+        if (options && argument == "--") {
+            options = false;
+        } else if (options && argument.size() > 1 && argument[0] == '-') {
+            std::string option = argument;
+            OnCommandLineOption(option.data());
+        } else {
+            documents.push_back(argument);
+        }
+    }
+    return documents;
+}
+
+int CEfApplication::OnMacAppleEvent(const std::vector<std::string>& documents) {
+    for (const std::string& document : documents) {
+        char resolved[PATH_MAX];
+        if (!realpath(document.c_str(), resolved)) continue;
+        if (OnFileOpen(static_cast<const char*>(resolved))) continue;
+        CHfcFile file;
+        if (!file.MacOpen(resolved, 9)) break;
+        OnFileOpen(&file);
+        file.Close();
+    }
+    return 0;
+}
+
+int CEfApplication::OnMacApplicationQuit() {
+    OnApplicationQuit();
+    return 0;
+}

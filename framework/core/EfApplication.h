@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/HfcApp.h"
+
+class CEfHost;
+class CHfcFile;
+
+// The framework's application: owns the host, opens the documents it is given and answers quit
+// requests.
+class CEfApplication : public CHfcApp {
+public:
+    // Registers itself as the application (GetApplication()).
+    CEfApplication();
+    ~CEfApplication() override;
+
+    // Starts the services, runs OnInitInstance, then installs the open-documents route (the file
+    // paths of the command line, offered once the event loop runs) and the quit handler.
+    bool InitInstance() override;
+    // OnExitInstance, then the services stop.
+    void ExitInstance() override;
+
+    virtual int GetTimerInterval() { return 50; }
+    virtual bool OnInitInstance() { return true; }
+    virtual void OnExitInstance() {}
+    // A quit request from outside (SIGINT, SIGTERM). Answers true.
+    virtual bool OnApplicationQuit() { return true; }
+    // An opened document offered as an open file; false leaves it.
+    virtual bool OnFileOpen(CHfcFile*) { return false; }
+    // A command-line argument starting with '-'; false ignores it.
+    virtual bool OnCommandLineOption(char*) { return false; }
+    // A document offered by its path; false has it opened and offered as a file.
+    virtual bool OnFileOpen(const char*) { return false; }
+
+    // Opens documents in order: each path that names no file is skipped; a document nobody takes by
+    // its path is opened for reading and offered as a file; a document that cannot be opened ends
+    // the list. Always answers 0.
+    int OnMacAppleEvent(const std::vector<std::string>& documents);
+    // The quit request: OnApplicationQuit(). Always answers 0.
+    int OnMacApplicationQuit();
+
+    CEfHost* GetAppHost() const { return m_pHost; }
+
+protected:
+    CEfHost* m_pHost = nullptr;  // owned
+
+private:
+    // Splits the command line: options go to OnCommandLineOption, the rest are documents.
+    std::vector<std::string> TakeCommandLine();
+
+    std::vector<std::string> m_aDocuments;  // waiting for the loop to run
+    uint32_t m_uOpenTimer = 0;
+};
+
+// The registered application, or null.
+void RegistApplication(const CEfApplication* application);
+CEfApplication* GetApplication();
+// The host's timer interval, or 50 without a host.
+int GetTimerInterval();

@@ -1,0 +1,162 @@
+#include "app/shell/T2840Application.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/shell/T2840DialogFlag.h"
+#include "app/shell/T2840Host.h"
+#include "app/shell/T2840StringTable.h"
+#include "platform/core/HfcBackends.h"
+#include "platform/core/HfcFile.h"
+#include "platform/core/HfcFourCC.h"
+#include "platform/core/headless/HfcHeadlessEventLoop.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+// The application with its later steps recorded: the menu bar, the documents it is offered.
+class CRecordingApplication : public CT2840Application {
+public:
+    void LoadMenuBar() override {
+        m_aLog.push_back("LoadMenuBar host=" + std::to_string(GetT2840Host() != nullptr));
+    }
+    void UnloadMenuBar() override {
+        m_aLog.push_back("UnloadMenuBar host=" + std::to_string(GetT2840Host() != nullptr));
+    }
+    bool OnFileOpen(const char* path) override {
+        m_aLog.push_back(std::string("path ") + Name(path));
+        return Name(path) == "taken";
+    }
+    bool OnFileOpen(CHfcFile* file) override {
+        char byte = 0;
+        m_aLog.push_back(std::string("file ") + (file->Read(&byte, 1) == 1 ? std::string(1, byte) : "?"));
+        return true;
+    }
+    bool OnCommandLineOption(char* option) override {
+        m_aLog.push_back(std::string("option ") + option);
+        return true;
+    }
+    static std::string Name(const char* path) {
+        const std::string s = path;
+        return s.substr(s.rfind('/') + 1);
+    }
+    std::vector<std::string> m_aLog;
+};
+
+class T2840ApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HfcInstallHeadlessBackends();
+        m_pLoop = static_cast<CHfcHeadlessEventLoop*>(HfcGetEventLoop());
+        ASSERT_NE(m_pLoop, nullptr);
+    }
+    CHfcHeadlessEventLoop* m_pLoop = nullptr;
+};
+
+constexpr uint32_t kCommands[] = {
+    HfcFourCC("Zrad"), HfcFourCC("Ztad"), HfcFourCC("abou"), HfcFourCC("new "), HfcFourCC("open"),
+    HfcFourCC("save"), HfcFourCC("svas"), HfcFourCC("pref"), HfcFourCC("quit"), HfcFourCC("cut "),
+    HfcFourCC("copy"), HfcFourCC("past"), HfcFourCC("clea"),
+};
+
+TEST_F(T2840ApplicationTest, StartsAndStopsInOrder) {
+    CRecordingApplication app;
+    EXPECT_EQ(GetT2840Application(), &app);
+    EXPECT_EQ(CHfcAppBase::GetInstance(), &app);
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_NE(GetT2840Host(), nullptr);
+    EXPECT_EQ(app.GetT2840AppHost(), GetT2840Host());
+    EXPECT_NE(GetT2840StringTable(), nullptr) << "the host's services run once the application started";
+    EXPECT_EQ(GetTimerInterval(), 30);
+    app.ExitInstance();
+    EXPECT_EQ(GetT2840Host(), nullptr);
+    EXPECT_EQ(GetT2840StringTable(), nullptr);
+    EXPECT_EQ(GetTimerInterval(), 50);
+    const std::vector<std::string> expected = {"LoadMenuBar host=1", "UnloadMenuBar host=1"};
+    EXPECT_EQ(app.m_aLog, expected);
+}
+
+TEST_F(T2840ApplicationTest, CommandTable) {
+    CRecordingApplication app;
+    ASSERT_TRUE(app.InitInstance());
+    {
+        // While a dialog is shown every command is taken and nothing happens.
+        CT2840DialogFlag dialog;
+        ASSERT_TRUE(dialog.Show());
+        for (uint32_t command : kCommands) {
+            EXPECT_EQ(app.OnMacCommand(int(command)), CHfcAppBase::kHandled) << command;
+        }
+        EXPECT_FALSE(m_pLoop->IsQuitRequested());
+    }
+    for (uint32_t command : {HfcFourCC("clos"), HfcFourCC("undo"), HfcFourCC("sall"), HfcFourCC("none")}) {
+        EXPECT_EQ(app.OnMacCommand(int(command)), CHfcAppBase::kNotHandled) << command;
+    }
+    // The window system's command event reaches the same table.
+    EXPECT_EQ(app.OnMacEvent({HfcFourCC("cmds"), 1, HfcFourCC("quit")}), CHfcAppBase::kHandled);
+    EXPECT_TRUE(m_pLoop->IsQuitRequested());
+    EXPECT_EQ(app.OnMacEvent({HfcFourCC("cmds"), 2, HfcFourCC("quit")}), CHfcAppBase::kNotHandled);
+    EXPECT_EQ(app.OnMacEvent({HfcFourCC("keyb"), 1, 0}), CHfcAppBase::kNotHandled);
+    EXPECT_EQ(app.OnMacEvent({HfcFourCC("mous"), 1, 0}), CHfcAppBase::kNotHandled);
+    app.ExitInstance();
+}
+
+// SIGINT and SIGTERM run the quit command's path, so they wait for a dialog like the command does.
+TEST_F(T2840ApplicationTest, QuitRequestRunsTheQuitCommand) {
+    CRecordingApplication app;
+    ASSERT_TRUE(app.InitInstance());
+    {
+        CT2840DialogFlag dialog;
+        ASSERT_TRUE(dialog.Show());
+        m_pLoop->RequestQuit();
+        EXPECT_FALSE(m_pLoop->IsQuitRequested());
+    }
+    m_pLoop->RequestQuit();
+    EXPECT_TRUE(m_pLoop->IsQuitRequested());
+    app.ExitInstance();
+}
+
+TEST_F(T2840ApplicationTest, RunEndsWithTheQuitCommand) {
+    CRecordingApplication app;
+    m_pLoop->InstallTimer(1, [&app] { app.OnMacCommand(int(HfcFourCC("quit"))); });
+    EXPECT_EQ(app.Run({}), 0);
+    EXPECT_EQ(GetT2840Host(), nullptr) << "the application shut down after the loop";
+    EXPECT_EQ(app.m_aLog.back(), "UnloadMenuBar host=1");
+}
+
+// Command-line documents go one by one, once the loop runs: by path first, then as an open file;
+// a path naming nothing is skipped and a document that cannot be opened ends the list.
+TEST_F(T2840ApplicationTest, OpensCommandLineDocuments) {
+    CTestTempDir dir("zq7-app");
+    std::ofstream(dir.PathOf("taken")) << "T";
+    std::ofstream(dir.PathOf("first")) << "1";
+    std::ofstream(dir.PathOf("second")) << "2";
+    std::ofstream(dir.PathOf("after")) << "A";
+    ASSERT_EQ(mkfifo(dir.PathOf("pipe").c_str(), 0600), 0);
+
+    CRecordingApplication app;
+    app.SetArguments({dir.PathOf("taken"), "-psn_0", dir.PathOf("missing"), dir.PathOf("first"), "--", "-",
+                      dir.PathOf("second"), dir.PathOf("pipe"), dir.PathOf("after")});
+    ASSERT_TRUE(app.InitInstance());
+    const size_t before = app.m_aLog.size();
+    EXPECT_EQ(app.m_aLog.back(), "option -psn_0") << "options are read at start-up";
+    m_pLoop->Advance(10);
+    const std::vector<std::string> opened(app.m_aLog.begin() + before, app.m_aLog.end());
+    const std::vector<std::string> expected = {"path taken",  "path first", "file 1",
+                                               "path second", "file 2",     "path pipe"};
+    EXPECT_EQ(opened, expected);
+    m_pLoop->Advance(10);
+    EXPECT_EQ(app.m_aLog.size(), before + expected.size()) << "offered once";
+    app.ExitInstance();
+}
+
+TEST_F(T2840ApplicationTest, EmptyDocumentListDoesNothing) {
+    CRecordingApplication app;
+    EXPECT_EQ(app.OnMacAppleEvent({}), 0);
+    EXPECT_TRUE(app.m_aLog.empty());
+}
+
+}  // namespace
