@@ -7,7 +7,9 @@
 namespace {
 
 // The document object. Until the document class exists this is a bare device data object.
-CEfData* NewDocument() { return new (std::nothrow) CEfT2840Data; }
+CEfData* NewDocument() {
+    return new (std::nothrow) CEfT2840Data;
+}
 
 }  // namespace
 

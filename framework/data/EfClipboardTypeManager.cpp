@@ -34,7 +34,9 @@ uint32_t CEfClipboardTypeManager::GetType(const char* name) const {
     return m_auTypes[it->second];
 }
 
-CEfClipboardTypeManager* GetClipboardTypeManager() { return CEfClipboardTypeManager::GetInstance(); }
+CEfClipboardTypeManager* GetClipboardTypeManager() {
+    return CEfClipboardTypeManager::GetInstance();
+}
 
 int32_t GetClipboardType(const char* name) {
     CEfClipboardTypeManager* manager = GetClipboardTypeManager();

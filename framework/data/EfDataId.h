@@ -15,11 +15,3 @@ struct tagEfDataId {
 constexpr tagEfDataId EfMakeId(int32_t number, int32_t sub, int32_t c = -1, int32_t d = -1, int32_t e = -1) {
     return tagEfDataId{number, sub, c, d, e};
 }
-
-// A four-character code with its first character in the most significant byte ('ZQ7G').
-constexpr uint32_t EfFourCC(const char (&code)[5]) {
-    return (static_cast<uint32_t>(static_cast<unsigned char>(code[0])) << 24) |
-           (static_cast<uint32_t>(static_cast<unsigned char>(code[1])) << 16) |
-           (static_cast<uint32_t>(static_cast<unsigned char>(code[2])) << 8) |
-           static_cast<uint32_t>(static_cast<unsigned char>(code[3]));
-}

@@ -2,6 +2,9 @@
 
 #include <new>
 
-CEfDataManager::CEfDataManager() : m_pDataAccessSemaphore(new (std::nothrow) CEfSemaphore(0, 1, "DataAccessSemaphore")) {}
+CEfDataManager::CEfDataManager()
+    : m_pDataAccessSemaphore(new (std::nothrow) CEfSemaphore(0, 1, "DataAccessSemaphore")) {}
 
-CEfDataManager::~CEfDataManager() { EfRelease(m_pDataAccessSemaphore); }
+CEfDataManager::~CEfDataManager() {
+    EfRelease(m_pDataAccessSemaphore);
+}

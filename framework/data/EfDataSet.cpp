@@ -22,9 +22,13 @@ bool CEfDataSet::Assign(CEfDataSet* other) {
     return true;
 }
 
-CEfData* CEfDataSet::NewData() { return new (std::nothrow) CEfData; }
+CEfData* CEfDataSet::NewData() {
+    return new (std::nothrow) CEfData;
+}
 
-CEfData* CEfDataSet::AddData() { return InsertData(GetNumData()); }
+CEfData* CEfDataSet::AddData() {
+    return InsertData(GetNumData());
+}
 
 CEfData* CEfDataSet::InsertData(int index) {
     if (index < 0) return nullptr;
@@ -58,7 +62,9 @@ bool CEfDataSet::MoveData(int from, int to) {
     return true;
 }
 
-CEfData* CEfDataSet::GetData(int index) { return IsIndex(index) ? m_apData[index] : nullptr; }
+CEfData* CEfDataSet::GetData(int index) {
+    return IsIndex(index) ? m_apData[index] : nullptr;
+}
 
 CEfDataSet& CEfDataSet::operator=(CEfDataSet& other) {
     Assign(&other);

@@ -4,6 +4,7 @@
 
 #include "framework/data/EfData.h"
 #include "framework/data/EfDataId.h"
+#include "platform/core/HfcUtil.h"
 
 class CHfcFile;
 
@@ -36,6 +37,13 @@ public:
     virtual bool GetBlockData(void*, int) { return false; }
     virtual bool SetBlockData(const void*, int) { return false; }
     virtual bool IsBlockDataValid(const void*, int) { return false; }
-    virtual uint32_t GetBlockId() { return EfFourCC("EFDt"); }
+    virtual uint32_t GetBlockId() { return HfcFourCC("EFDt"); }
     virtual bool IsBlockId(uint32_t id) { return id == GetBlockId(); }
+
+protected:
+    // The test every block image passes before it is taken: a buffer of at least imageSize bytes
+    // whose first word, in the machine's byte order, is this class's block id.
+    bool IsBlockImage(const void* buf, int size, int imageSize);
+    // Starts an image: the block id, then the extra word.
+    void PutBlockImageHead(void* buf, int32_t extra);
 };

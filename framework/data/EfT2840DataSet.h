@@ -4,6 +4,7 @@
 
 #include "framework/data/EfDataId.h"
 #include "framework/data/EfDataSet.h"
+#include "platform/core/HfcUtil.h"
 
 class CHfcFile;
 
@@ -24,6 +25,6 @@ public:
     virtual bool GetBlockData(void*, int) { return false; }
     virtual bool SetBlockData(const void*, int) { return false; }
     virtual bool IsBlockDataValid(const void*, int) { return false; }
-    virtual uint32_t GetBlockId() { return EfFourCC("EFDs"); }
+    virtual uint32_t GetBlockId() { return HfcFourCC("EFDs"); }
     virtual bool IsBlockId(uint32_t id) { return id == GetBlockId(); }
 };

@@ -8,6 +8,10 @@ std::atomic<CHfcClipboardBackend*> g_pClipboardBackend{nullptr};
 
 }  // namespace
 
-void CHfcClipboardBackend::Install(CHfcClipboardBackend* backend) { g_pClipboardBackend.store(backend); }
+void CHfcClipboardBackend::Install(CHfcClipboardBackend* backend) {
+    g_pClipboardBackend.store(backend);
+}
 
-CHfcClipboardBackend* CHfcClipboardBackend::Get() { return g_pClipboardBackend.load(); }
+CHfcClipboardBackend* CHfcClipboardBackend::Get() {
+    return g_pClipboardBackend.load();
+}

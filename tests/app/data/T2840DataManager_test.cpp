@@ -1,7 +1,8 @@
+#include "app/data/T2840DataManager.h"
+
 #include <gtest/gtest.h>
 
 #include "app/data/T2840ClipboardTypeManager.h"
-#include "app/data/T2840DataManager.h"
 #include "platform/ui/HfcClipboardTypeRegistry.h"
 
 TEST(T2840DataManager, HostsDocumentUnderTheFirstId) {

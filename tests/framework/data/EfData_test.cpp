@@ -42,11 +42,11 @@ TEST(EfT2840Data, BaseAnswersNothing) {
     EXPECT_FALSE(data.GetBlockData(buf, sizeof buf));
     EXPECT_FALSE(data.SetBlockData(buf, sizeof buf));
     EXPECT_FALSE(data.LoadFromFile(nullptr));
-    EXPECT_TRUE(data.IsBlockId(EfFourCC("EFDt")));
-    EXPECT_FALSE(data.IsBlockId(EfFourCC("ZQ7G")));
-    EXPECT_EQ(EfFourCC("ZQ7G"), 0x5A513747u);
+    EXPECT_TRUE(data.IsBlockId(HfcFourCC("EFDt")));
+    EXPECT_FALSE(data.IsBlockId(HfcFourCC("ZQ7G")));
+    EXPECT_EQ(HfcFourCC("ZQ7G"), 0x5A513747u);
     CEfT2840DataSet set;
-    EXPECT_TRUE(set.IsBlockId(EfFourCC("EFDs")));
+    EXPECT_TRUE(set.IsBlockId(HfcFourCC("EFDs")));
 }
 
 TEST(EfDataSet, InsertDeleteAndIndexBounds) {

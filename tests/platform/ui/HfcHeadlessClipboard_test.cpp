@@ -1,7 +1,8 @@
+#include "platform/ui/headless/HfcHeadlessClipboard.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/ui/HfcClipboardTypeRegistry.h"
-#include "platform/ui/headless/HfcHeadlessClipboard.h"
 
 TEST(HfcClipboardTypeRegistry, SameNameSameValueOtherNamesOtherValues) {
     const uint32_t a = CHfcClipboardTypeRegistry::Register("Registry-A");

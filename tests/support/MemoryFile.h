@@ -1,0 +1,70 @@
+#pragma once
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/core/HfcFile.h"
+
+// A file held in memory, for the readers' and writers' tests and the fuzz harnesses. It can be
+// told to accept only so many bytes of writes, so a short write can be produced on demand.
+// Header-only: the fuzz harnesses, which do not link the test support, use it too.
+class CTestMemoryFile : public CHfcFile {
+public:
+    CTestMemoryFile() = default;
+    explicit CTestMemoryFile(std::vector<unsigned char> bytes) : m_aucBytes(std::move(bytes)) {}
+    CTestMemoryFile(const void* data, size_t size)
+        : m_aucBytes(static_cast<const unsigned char*>(data),
+                     static_cast<const unsigned char*>(data) + size) {}
+
+    // From now on at most limit further bytes are written; -1 removes the limit.
+    void SetWriteLimit(long limit) { m_lWriteLimit = limit; }
+    const std::vector<unsigned char>& Bytes() const { return m_aucBytes; }
+    std::vector<unsigned char>& Bytes() { return m_aucBytes; }
+
+    bool Open(const char*, int) override { return true; }
+    bool Close() override { return true; }
+    bool IsOpened() override { return true; }
+    long Read(void* buffer, long count) override {
+        if (count <= 0 || m_lPos >= static_cast<long>(m_aucBytes.size())) return 0;
+        const long n = std::min(count, static_cast<long>(m_aucBytes.size()) - m_lPos);
+        std::memcpy(buffer, m_aucBytes.data() + m_lPos, static_cast<size_t>(n));
+        m_lPos += n;
+        return n;
+    }
+    long Write(const void* buffer, long count) override {
+        if (count <= 0) return 0;
+        long n = count;
+        if (m_lWriteLimit >= 0) {
+            n = std::min(n, m_lWriteLimit);
+            m_lWriteLimit -= n;
+        }
+        if (m_lPos + n > static_cast<long>(m_aucBytes.size()))
+            m_aucBytes.resize(static_cast<size_t>(m_lPos + n));
+        std::memcpy(m_aucBytes.data() + m_lPos, buffer, static_cast<size_t>(n));
+        m_lPos += n;
+        return n;
+    }
+    bool SetPos(long offset, int origin) override {
+        long base = 0;
+        if (origin == 0)
+            base = m_lPos;
+        else if (origin == 1)
+            base = static_cast<long>(m_aucBytes.size());
+        else if (origin != 2)
+            return false;
+        if (base + offset < 0) return false;
+        m_lPos = base + offset;
+        return true;
+    }
+    bool GetPos(long* position) override {
+        if (!position) return false;
+        *position = m_lPos;
+        return true;
+    }
+
+private:
+    std::vector<unsigned char> m_aucBytes;
+    long m_lPos = 0;
+    long m_lWriteLimit = -1;
+};
