@@ -2,9 +2,11 @@
 
 #include <cstdint>
 
+#include "platform/core/HfcBackends.h"
+
 // What the clipboard needs of the window system: typed blocks of bytes, one clipboard for the
-// process. The program installs the real backend, tests the headless one; with none installed
-// the clipboard cannot be reached and every operation answers false or 0.
+// process. It lives in the backend registry; with none installed the clipboard cannot be reached
+// and the callers answer false or 0.
 class CHfcClipboardBackend {
 public:
     CHfcClipboardBackend() = default;
@@ -21,8 +23,9 @@ public:
     virtual bool SetData(uint32_t type, const void* data, int32_t size) = 0;
     // Copies at most size bytes of the data of the type; false when there is none.
     virtual bool GetData(uint32_t type, void* buffer, int32_t size) = 0;
-
-    // The backend in use (not owned); null removes it.
-    static void Install(CHfcClipboardBackend* backend);
-    static CHfcClipboardBackend* Get();
 };
+
+// The clipboard backend in use, or null.
+inline CHfcClipboardBackend* HfcGetClipboardBackend() {
+    return CHfcBackend<CHfcClipboardBackend>::Get();
+}

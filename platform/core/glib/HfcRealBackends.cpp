@@ -7,6 +7,7 @@
 #include "platform/core/glib/HfcGlibEventLoop.h"
 #include "platform/core/headless/HfcHeadlessEventLoop.h"
 #include "platform/midi/alsa/HfcAlsaMidi.h"
+#include "platform/ui/headless/HfcHeadlessClipboard.h"
 
 void HfcInstallRealBackends() {
     auto loop = std::make_unique<CHfcGlibEventLoop>();
@@ -18,6 +19,8 @@ void HfcInstallRealBackends() {
     CHfcBackend<CHfcMidiDriver>::Install(std::make_unique<CHfcAlsaMidi>());
     // The engine opens the output itself and falls back to the null sink without a device.
     HfcSetAudioOutputFactory(&CHfcPortAudioOutput::Create, &CHfcNullAudioOutput::Create);
+    // The in-process clipboard until the window system's takes its place.
+    CHfcBackend<CHfcClipboardBackend>::Install(std::make_unique<CHfcHeadlessClipboard>());
     // Each further service installs its real backend here, falling back to its headless twin when
     // the real one does not start (no sequencer: no MIDI ports; no audio device: the null sink).
 }

@@ -41,11 +41,14 @@ TEST(HfcHeadlessClipboard, HoldsOneTypedBlock) {
     EXPECT_FALSE(clipboard.SetData(8, block, -1));
 }
 
-TEST(HfcClipboardBackend, InstalledBackendIsTheOneInUse) {
-    EXPECT_EQ(CHfcClipboardBackend::Get(), nullptr);
-    CHfcHeadlessClipboard clipboard;
-    CHfcClipboardBackend::Install(&clipboard);
-    EXPECT_EQ(CHfcClipboardBackend::Get(), &clipboard);
-    CHfcClipboardBackend::Install(nullptr);
-    EXPECT_EQ(CHfcClipboardBackend::Get(), nullptr);
+TEST(HfcClipboardBackend, HeadlessBackendsBringTheInProcessClipboard) {
+    CHfcBackend<CHfcClipboardBackend>::Install(nullptr);
+    EXPECT_EQ(HfcGetClipboardBackend(), nullptr);
+    HfcInstallHeadlessBackends();
+    CHfcClipboardBackend* clipboard = HfcGetClipboardBackend();
+    ASSERT_NE(clipboard, nullptr);
+    const unsigned char byte = 9;
+    EXPECT_TRUE(clipboard->SetData(1, &byte, 1));
+    EXPECT_EQ(clipboard->GetSize(1), 1);
+    CHfcBackend<CHfcClipboardBackend>::Install(nullptr);
 }
