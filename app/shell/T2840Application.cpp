@@ -57,13 +57,20 @@ int CT2840Application::OnMacCommand(int command) {
     return kNotHandled;
 }
 
+void CT2840Application::PlaceMainWindow(int displayWidth, int displayHeight, int* x, int* y) {
+    if (*x + kMainWindowWidth > displayWidth) *x = displayWidth - kMainWindowWidth;
+    if (*y + kMainWindowHeight > displayHeight) *y = displayHeight - kMainWindowHeight;
+    if (*x < 0) *x = 0;
+    if (*y < 0) *y = 0;
+}
+
 bool CT2840Application::OnInitInstance() {
     CT2840Host* host = GetT2840AppHost();
     // The movie framework (compressed audio import) is entered here once its backend exists.
     if (host) host->SetMovieFrameworkEntered(false);
     LoadMenuBar();
-    // The main window (placed at the stored position, kept on the display, 700 x 526) is created,
-    // shown and handed to the host here once the window layer exists.
+    // The main window (at the host's stored position, placed on the display by PlaceMainWindow) is
+    // created, shown and handed to the host here once the window layer exists.
     return true;
 }
 

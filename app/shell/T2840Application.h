@@ -32,6 +32,12 @@ public:
 
     CT2840Host* GetT2840AppHost() const;
 
+    // The main window's content size, and where a stored position puts the window on a display of
+    // the given size: pulled back so that it fits, and never above or left of the display.
+    static constexpr int kMainWindowWidth = 700;
+    static constexpr int kMainWindowHeight = 526;
+    static void PlaceMainWindow(int displayWidth, int displayHeight, int* x, int* y);
+
 private:
     CT2840MainWindow* m_pMainWindow = nullptr;  // owned
     CHfcMenuBar* m_pMenuBar = nullptr;          // owned

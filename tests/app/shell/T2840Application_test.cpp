@@ -153,6 +153,23 @@ TEST_F(T2840ApplicationTest, OpensCommandLineDocuments) {
     app.ExitInstance();
 }
 
+TEST(T2840ApplicationPlacement, MainWindowStaysOnTheDisplay) {
+    struct Case {
+        int width, height, x, y, placedX, placedY;
+    } cases[] = {
+        {1440, 900, 2000, 2000, 740, 374},
+        {1440, 900, -30, 10, 0, 10},
+        {600, 400, 50, 50, 0, 0},  // a display smaller than the window
+        {1440, 900, 100, 200, 100, 200},
+    };
+    for (const Case& c : cases) {
+        int x = c.x, y = c.y;
+        CT2840Application::PlaceMainWindow(c.width, c.height, &x, &y);
+        EXPECT_EQ(x, c.placedX) << c.x << "," << c.y;
+        EXPECT_EQ(y, c.placedY) << c.x << "," << c.y;
+    }
+}
+
 TEST_F(T2840ApplicationTest, EmptyDocumentListDoesNothing) {
     CRecordingApplication app;
     EXPECT_EQ(app.OnMacAppleEvent({}), 0);
