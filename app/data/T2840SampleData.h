@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+
+#include "app/midi/T2840ProgressDialogListener.h"
+#include "framework/data/EfAudioData.h"
+#include "framework/data/EfDataId.h"
+#include "framework/data/EfT2840Data.h"
+
+#if defined(__clang__)
+#pragma clang diagnostic push
+// The by-value parameter pair hides the base's by-reference pair on purpose.
+#pragma clang diagnostic ignored "-Woverloaded-virtual"
+#endif
+
+// One sample bank of the device: stereo 16-bit audio of at most 671,744 frames and its play
+// settings. The play end and length are recomputed by every setter that touches them, so they
+// always agree with the tempo, beats, type, start and loaded length. The progress listener's flag
+// is the cancel flag of a conversion.
+class CT2840SampleData : public CEfT2840Data, public CEfAudioData, public CT2840ProgressDialogListener {
+public:
+    enum {
+        kMaxFrames = 671744,  // 0xA4000: 13.99 s at 48000 Hz
+        kNumSlices = 8,
+        kImageHeaderSize = 108,
+        kMaxLevel = 127,
+    };
+
+    CT2840SampleData();
+    ~CT2840SampleData() override = default;
+
+    // The whole bank: 48000 Hz, 671,744 zeroed frames, and every play setting to its default.
+    void Clear() override;
+    // The play settings of Clear without touching the audio.
+    virtual void InitializeSampleInfo();
+
+    using CEfAudioData::Assign;
+    using CEfT2840Data::Assign;
+    using CEfT2840Data::GetBlockData;
+    // The audio and every play setting; false for null or when the audio could not be copied.
+    virtual bool Assign(CT2840SampleData* other);
+    // The play settings only.
+    virtual bool AssignAudioInfo(CT2840SampleData* other);
+    virtual void SetParameter(tagEfDataId, int) {}
+    virtual int32_t GetParameter(tagEfDataId) { return 0; }
+    // The block image with extra (the bank it was taken from) in its second word.
+    virtual bool GetBlockData(void* buf, int size, int extra);
+
+    int32_t GetBlockSize() override { return GetAudioMemorySize() + kImageHeaderSize; }
+    // Takes an image only after checking every field that sizes or places anything.
+    bool SetBlockData(const void* buf, int size) override;
+    bool IsBlockDataValid(const void* buf, int size) override;
+    uint32_t GetBlockId() override;
+
+    void SetSampleType(int type);
+    int32_t GetSampleType() const { return m_iSampleType; }
+    void SetBeat(int index);
+    int32_t GetBeat() const { return m_iBeatIndex; }
+    bool SetBeatDirect(int beats);
+    int32_t GetBeatDirect() const;
+    void SetOriginalTempo(double bpm);
+    double GetOriginalTempo() const { return m_dOriginalTempo; }
+    void SetSampleLevel(int level);
+    int32_t GetSampleLevel() const { return m_iLevel; }
+    void SetSliceTrigger(int slice, int on);
+    int32_t GetSliceTrigger(int slice) const;
+    void SetTriggerGate(bool gate) { m_bTriggerGate = gate; }
+    bool GetTriggerGate() const { return m_bTriggerGate; }
+    void SetTriggerReset(bool reset) { m_bTriggerReset = reset; }
+    bool GetTriggerReset() const { return m_bTriggerReset; }
+    void SetPlayStartPoint(long frame);
+    int32_t GetPlayStartPoint() const { return m_iPlayStart; }
+    int32_t GetPlayEndPoint() const { return m_iPlayEnd; }
+    int32_t GetPlayLength() const { return m_iPlayLength; }
+    void SetLoadedSampleFrameLength(long frames);
+    int32_t GetLoadedSampleFrameLength() const { return m_iLoadedFrameLength; }
+    int32_t GetLoadedSampleSize() const { return m_iLoadedSize; }
+    void CalcPlayEndPoint();
+    void ExecuteNormalize();
+
+    // The beat count of a beat index 0-4 (1, 2, 4, 8, 16); 0 for another index.
+    static int32_t BeatIndexToBeats(int index);
+
+private:
+    // Lowers the beat index at low tempos so that the longest loop stays inside the bank.
+    void AdjustBeat();
+    // The checks of IsBlockDataValid: the head, then every field that sizes or places anything.
+    bool IsSampleImage(const void* buf, int size);
+
+    int32_t m_aiSliceTrigger[kNumSlices];
+    double m_dOriginalTempo;
+    int32_t m_iSampleType;
+    int32_t m_iBeatIndex;
+    int32_t m_iLevel;
+    int32_t m_iPlayStart;
+    int32_t m_iPlayEnd;
+    int32_t m_iPlayLength;
+    int32_t m_iLoadedFrameLength;
+    int32_t m_iLoadedSize;
+    bool m_bTriggerReset;
+    bool m_bTriggerGate;
+};
+
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
