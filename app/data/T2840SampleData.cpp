@@ -12,10 +12,8 @@ namespace {
 
 constexpr int32_t kBeatTable[5] = {1, 2, 4, 8, 16};
 
-// The block image, fields in the machine's byte order.
+// The block image after its head (id, extra), fields in the machine's byte order.
 enum : int {
-    kOffId = 0,
-    kOffExtra = 4,
     kOffChannels = 8,
     kOffRate = 12,
     kOffBits = 16,
@@ -200,9 +198,7 @@ void CT2840SampleData::ExecuteNormalize() {
 bool CT2840SampleData::GetBlockData(void* buf, int size, int extra) {
     if (!buf || size < GetBlockSize()) return false;
     auto* image = static_cast<unsigned char*>(buf);
-    const uint32_t id = GetBlockId();
-    std::memcpy(image + kOffId, &id, 4);
-    PutInt32(image, kOffExtra, extra);
+    PutBlockImageHead(image, extra);
     PutInt32(image, kOffChannels, GetNumChannels());
     PutInt32(image, kOffRate, GetSamplesPerSec());
     PutInt32(image, kOffBits, GetBitsPerSample());
@@ -228,11 +224,8 @@ bool CT2840SampleData::GetBlockData(void* buf, int size, int extra) {
 }
 
 bool CT2840SampleData::IsSampleImage(const void* buf, int size) {
-    if (!buf || size < kImageHeaderSize) return false;
+    if (!IsBlockImage(buf, size, kImageHeaderSize)) return false;
     const auto* image = static_cast<const unsigned char*>(buf);
-    uint32_t id;
-    std::memcpy(&id, image + kOffId, 4);
-    if (id != GetBlockId()) return false;
     // A sample of this program is always stereo 16-bit at 44.1 or 48 kHz within one bank.
     const int32_t rate = GetInt32(image, kOffRate);
     const int32_t frames = GetInt32(image, kOffFrameLength);
