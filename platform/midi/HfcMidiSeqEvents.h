@@ -4,10 +4,12 @@
 #include <vector>
 
 // How the program's bytes meet sequencer events. The sequencer carries a System Exclusive message
-// in variable-length events; a long message (or a long slice of one) goes out as several events of
-// at most kHfcSeqMaxEventBytes in order, so the client's output buffer and pool always have room for
-// the largest event, and a blocking write holds the sender back at the link's speed.
-inline constexpr int kHfcSeqMaxEventBytes = 256;
+// in variable-length events. Every send of the program (a message of at most 812 bytes, or a
+// 128-byte slice of a sample data dump) goes out as one event; anything longer would go out as
+// several events of at most kHfcSeqMaxEventBytes in order. The client's output buffer and pool
+// always have room for the largest event, and a blocking write holds the sender back at the
+// link's speed.
+inline constexpr int kHfcSeqMaxEventBytes = 1024;
 // Bytes of one fixed-size sequencer event, also the unit of the kernel's memory pool.
 inline constexpr int kHfcSeqEventBytes = 28;
 // Room in the user-space output buffer for several of the largest events.

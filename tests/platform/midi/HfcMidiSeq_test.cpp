@@ -77,10 +77,14 @@ TEST(HfcMidiSeqEvents, SendsAreSlicedIntoBoundedEventsInOrder) {
         }
         EXPECT_EQ(next, size);
     }
-    EXPECT_EQ(HfcMidiSeqSliceSysEx(812).size(), 4u);
+    // The longest message of the protocol and a slice of a sample dump are single events.
+    EXPECT_EQ(HfcMidiSeqSliceSysEx(812).size(), 1u);
+    EXPECT_EQ(HfcMidiSeqSliceSysEx(128).size(), 1u);
+    EXPECT_EQ(HfcMidiSeqSliceSysEx(2 * kHfcSeqMaxEventBytes + 1).size(), 3u);
     // The largest event fits the output buffer and the pool.
     EXPECT_GE(kHfcSeqOutputBufferBytes, kHfcSeqEventBytes + kHfcSeqMaxEventBytes);
-    EXPECT_EQ(HfcMidiSeqPoolCells(kHfcSeqMaxEventBytes), 11);
+    EXPECT_EQ(HfcMidiSeqPoolCells(kHfcSeqMaxEventBytes), 38);
+    EXPECT_LE(HfcMidiSeqPoolCells(kHfcSeqMaxEventBytes), kHfcSeqOutputPool);
     EXPECT_EQ(HfcMidiSeqPoolCells(28), 2);
 }
 
