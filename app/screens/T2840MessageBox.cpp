@@ -1,0 +1,79 @@
+#include "app/screens/T2840MessageBox.h"
+
+#include <string>
+
+#include "app/shell/T2840Exception.h"
+#include "framework/ui/EfAlert.h"
+#include "platform/core/HfcLocalizedString.h"
+#include "platform/ui/HfcDialogBackend.h"
+
+const char CT2840MessageBox::sm_aiKeyTable[kNumKeys][kKeySize] = {
+    "MsgUnknownError",
+    "MsgFileErrorOpenFailed",
+    "MsgFileErrorUnsupportedFile",
+    "MsgFileErrorReadData",
+    "MsgFileErrorWriteData",
+    "MsgFileErrorUnknownId",
+    "MsgFileErrorRealloc",
+    "MsgFileErrorCheckSum",
+    "MsgFileErrorSamplingRate",
+    "MsgFileErrorNumBits",
+    "MsgFileErrorNumChannels",
+    "MsgFileErrorWaveUnsupportFormat",
+    "MsgFileErrorAiffUnsupportCompressedFile",
+    "MsgFileErrorSampleSetDataFailed",
+    "MsgFileErrorNotEnoughChunks",
+    "MsgFileErrorQuickTimeError",
+    "MsgMidiErrorDeviceNotSpecified",
+    "MsgMidiErrorDeviceNotFound",
+    "MsgMidiErrorOpenDeviceFailed",
+    "MsgMidiErrorReceiveError",
+    "MsgMidiErrorTimeout",
+    "MsgMidiErrorDeviceIsNotCorrect",
+    "MsgMidiErrorDeviceInquiry",
+    "MsgMidiErrorMemoryAllocFailed",
+    "MsgMidiErrorSendMessageFailed",
+    "MsgMidiErrorMessageBroken",
+    "MsgMidiErrorDriverIsNotVrellDriver",
+    "MsgMidiErrorInUsbMode",
+    "MsgMidiErrorWhileSampling",
+    "MsgDumpWarningTransmitSampleData",
+    "MsgDumpWarningTransmitProgramMemory",
+    "MsgDumpWarningTransmitGlobalData",
+    "MsgDumpWarningTransmitAllData",
+    "MsgSysExWarningTransmitAllData",
+    "MsgDumpWarningTransmitMacOSX7",
+    "MsgWin32SaveAlert",
+};
+
+std::string CT2840MessageBox::GetMessageText(unsigned int key) {
+    if (key >= kNumKeys) return "";
+    std::string text;
+    if (!HfcCopyLocalizedString(sm_aiKeyTable[key], &text)) text = sm_aiKeyTable[key];
+    return text;
+}
+
+int CT2840MessageBox::Execute(unsigned int key, unsigned int style, CHfcWindow*) {
+    if (key >= kNumKeys) return -1;
+    const std::string text = GetMessageText(key);
+    tagHfcAlertParam alert;
+    CEfAlert::MakeAlertParam(int(style), &alert);
+    alert.message = "ZQ7+ Editor";
+    alert.informative = text.c_str();
+    CHfcDialogBackend* backend = CHfcDialogBackend::Get();
+    int button = CHfcDialogBackend::kAlertNotShown;
+    if (backend) {
+        backend->Beep();
+        button = backend->RunAlert(alert);
+    }
+    return CEfAlert::AnswerForButton(int(style), button, -1);
+}
+
+namespace {
+void ShowExceptionMessage(int key, int style) {
+    CT2840MessageBox box;
+    box.Execute(unsigned(key), unsigned(style), nullptr);
+}
+}  // namespace
+
+void CT2840MessageBox::InstallExceptionDisplay() { CT2840Exception::SetDisplayHook(ShowExceptionMessage); }

@@ -1,0 +1,76 @@
+#include "framework/ui/EfAlert.h"
+
+#include <string>
+
+bool CEfAlert::MakeAlertParam(int style, tagHfcAlertParam* alert) {
+    switch (style & 0xF0) {
+        case 0x10: alert->icon = EHfcAlertIcon::kNone; break;
+        case 0x20: alert->icon = EHfcAlertIcon::kStop; break;
+        case 0x80: alert->icon = EHfcAlertIcon::kCaution; break;
+        default: alert->icon = EHfcAlertIcon::kNote; break;
+    }
+    alert->defaultButton = "OK";
+    alert->cancelButton = nullptr;
+    alert->otherButton = nullptr;
+    switch (style & 0xF) {
+        case 2: return true;
+        case 3: alert->cancelButton = "Cancel"; return true;
+        case 12:
+            alert->defaultButton = "Yes";
+            alert->cancelButton = "No";
+            return true;
+        case 13:
+            alert->defaultButton = "Yes";
+            alert->cancelButton = "Cancel";
+            alert->otherButton = "No";
+            return true;
+        default: return false;
+    }
+}
+
+int CEfAlert::AnswerForButton(int style, int button, int unexpected) {
+    switch (style & 0xF) {
+        case 2: return 1;
+        case 3:
+            if (button == CHfcDialogBackend::kAlertDefault) return 1;
+            if (button == CHfcDialogBackend::kAlertCancel) return 0;
+            return unexpected;
+        case 12:
+        case 13:
+            if (button == CHfcDialogBackend::kAlertDefault) return 2;
+            if (button == CHfcDialogBackend::kAlertCancel) return 3;
+            if ((style & 0xF) == 13 && button == CHfcDialogBackend::kAlertOther) return 0;
+            return unexpected;
+        default: return unexpected;
+    }
+}
+
+int CEfAlert::Alert(const char* explanation, const char* message, int style, CHfcWindow*) {
+    CHfcDialogBackend* backend = CHfcDialogBackend::Get();
+    tagHfcAlertParam alert;
+    MakeAlertParam(style, &alert);
+    alert.message = message ? message : "";
+    alert.informative = explanation;
+    const int button = backend ? backend->RunAlert(alert) : CHfcDialogBackend::kAlertNotShown;
+    return AnswerForButton(style, button, 0);
+}
+
+int CEfAlert::SaveAlert(const char* documentName, CHfcWindow*) {
+    CHfcDialogBackend* backend = CHfcDialogBackend::Get();
+    if (!backend) return 0;
+    std::string name = documentName ? documentName : "";
+    if (name.size() > 255) name.resize(255);
+    const std::string message = "Do you want to save the changes you made in the document \"" + name + "\"?";
+    tagHfcAlertParam alert;
+    alert.message = message.c_str();
+    alert.informative = "Your changes will be lost if you don't save them.";
+    alert.icon = EHfcAlertIcon::kCaution;
+    alert.defaultButton = "Save";
+    alert.cancelButton = "Cancel";
+    alert.otherButton = "Don't Save";
+    switch (backend->RunAlert(alert)) {
+        case CHfcDialogBackend::kAlertDefault: return 2;
+        case CHfcDialogBackend::kAlertOther: return 3;
+        default: return 0;
+    }
+}

@@ -1,0 +1,99 @@
+#include "platform/ui/gtk/HfcGtkDialogBackend.h"
+
+#include <gtk/gtk.h>
+
+#include <atomic>
+#include <string>
+
+#include "platform/ui/HfcDialogDescription.h"
+#include "platform/ui/gtk/HfcGtkDialogWindow.h"
+
+namespace {
+
+std::atomic<GThread*> g_pMainThread{nullptr};
+
+GtkMessageType MessageTypeOf(EHfcAlertIcon icon) {
+    switch (icon) {
+        case EHfcAlertIcon::kNone: return GTK_MESSAGE_OTHER;
+        case EHfcAlertIcon::kStop: return GTK_MESSAGE_ERROR;
+        case EHfcAlertIcon::kCaution: return GTK_MESSAGE_WARNING;
+        case EHfcAlertIcon::kNote: break;
+    }
+    return GTK_MESSAGE_INFO;
+}
+
+// GTK needs UTF-8; text from elsewhere (port names, file names) may not be.
+std::string ValidText(const char* text) {
+    if (!text) return "";
+    gchar* valid = g_utf8_make_valid(text, -1);
+    std::string result = valid;
+    g_free(valid);
+    return result;
+}
+
+}  // namespace
+
+bool CHfcGtkDialogBackend::Create() {
+    if (!gtk_init_check(nullptr, nullptr)) return false;
+    g_pMainThread.store(g_thread_self());
+    return true;
+}
+
+bool CHfcGtkDialogBackend::IsMainThread() { return g_pMainThread.load() == g_thread_self(); }
+
+CHfcDialogWindow* CHfcGtkDialogBackend::CreateDialogWindow(const char* nib, const char* window,
+                                                           EHfcDialogFailure* failure) {
+    if (failure) *failure = EHfcDialogFailure::kNoDescription;
+    std::string path;
+    if (!IsMainThread() || !CHfcDialogDescription::FindFile(nib, path) || !window) return nullptr;
+    GtkBuilder* builder = gtk_builder_new();
+    gchar* ids[] = {const_cast<gchar*>(window), nullptr};
+    if (!gtk_builder_add_objects_from_file(builder, path.c_str(), ids, nullptr)) {
+        g_object_unref(builder);
+        return nullptr;
+    }
+    GObject* object = gtk_builder_get_object(builder, window);
+    if (!object || !GTK_IS_WINDOW(object)) {
+        if (failure) *failure = EHfcDialogFailure::kNoWindow;
+        g_object_unref(builder);
+        return nullptr;
+    }
+    if (failure) *failure = EHfcDialogFailure::kNone;
+    return new CHfcGtkDialogWindow(builder, GTK_WINDOW(object));
+}
+
+int CHfcGtkDialogBackend::RunAlert(const tagHfcAlertParam& alert) {
+    if (!IsMainThread()) return kAlertNotShown;
+    const std::string message = ValidText(alert.message);
+    GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, MessageTypeOf(alert.icon),
+                                               GTK_BUTTONS_NONE, "%s", message.c_str());
+    if (!dialog) return kAlertNotShown;
+    if (alert.informative) {
+        const std::string informative = ValidText(alert.informative);
+        gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", informative.c_str());
+    }
+    // The default button stands last, at the right, as on this desktop.
+    if (alert.otherButton) gtk_dialog_add_button(GTK_DIALOG(dialog), ValidText(alert.otherButton).c_str(), kAlertOther);
+    if (alert.cancelButton) {
+        gtk_dialog_add_button(GTK_DIALOG(dialog), ValidText(alert.cancelButton).c_str(), kAlertCancel);
+    }
+    gtk_dialog_add_button(GTK_DIALOG(dialog), ValidText(alert.defaultButton ? alert.defaultButton : "OK").c_str(),
+                          kAlertDefault);
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), kAlertDefault);
+    gtk_window_set_resizable(GTK_WINDOW(dialog), FALSE);
+    const int response = gtk_dialog_run(GTK_DIALOG(dialog));
+    gtk_widget_destroy(dialog);
+    switch (response) {
+        case kAlertDefault:
+        case kAlertCancel:
+        case kAlertOther: return response;
+        default:
+            // Escape and the close box answer the cancel button; an alert without one its default.
+            return alert.cancelButton ? kAlertCancel : kAlertDefault;
+    }
+}
+
+void CHfcGtkDialogBackend::Beep() {
+    if (!IsMainThread()) return;
+    if (GdkDisplay* display = gdk_display_get_default()) gdk_display_beep(display);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <map>
+#include <utility>
+
+#include "platform/ui/HfcDialogWindow.h"
+
+// A dialog window built by GtkBuilder. Items are the widgets whose builder id is
+// "<signature>-<number>"; buttons and check boxes send the command their signal handler names.
+// Changes made by the program never send commands: only the user's actions do.
+class CHfcGtkDialogWindow : public CHfcDialogWindow {
+public:
+    // Takes over the builder's reference.
+    CHfcGtkDialogWindow(GtkBuilder* builder, GtkWindow* window);
+    ~CHfcGtkDialogWindow() override;
+
+    void* GetPlatformWindow() override { return m_pWindow; }
+    void Show() override;
+    void Hide() override;
+    void SetModal(bool modal) override;
+    bool IsModal() const override;
+    void SetTitle(const char* title) override;
+    void RunModal() override;
+    void EndModal() override;
+
+    void* GetItem(uint32_t signature, int id) override { return Find(signature, id); }
+    EHfcDialogItemKind GetItemKind(uint32_t signature, int id) override;
+    bool SetItemText(uint32_t signature, int id, const char* text) override;
+    bool GetItemText(uint32_t signature, int id, char* buffer, int size) override;
+    bool SetItemValue(uint32_t signature, int id, int16_t value) override;
+    int16_t GetItemValue(uint32_t signature, int id) override;
+    int GetItemMaximum(uint32_t signature, int id) override;
+    bool AddMenuItem(uint32_t signature, int id, const char* text) override;
+    bool ClearMenu(uint32_t signature, int id) override;
+    bool SetItemEnable(uint32_t signature, int id, bool enable) override;
+    bool GetItemEnable(uint32_t signature, int id) override;
+    bool SetFocus(uint32_t signature, int id) override;
+    bool GetFocus(uint32_t* signature, int* id) override;
+
+private:
+    struct tagCommandLink {
+        CHfcGtkDialogWindow* window;
+        uint32_t command;
+    };
+    GtkWidget* Find(uint32_t signature, int id);
+    static void ConnectSignal(GtkBuilder*, GObject* object, const gchar* signal, const gchar* handler, GObject*,
+                              GConnectFlags, gpointer self);
+    static void OnCommand(GtkWidget*, gpointer link);
+    static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self);
+
+    GtkBuilder* m_pBuilder;
+    GtkWindow* m_pWindow;
+    std::map<std::pair<uint32_t, int>, GtkWidget*> m_mItems;
+    GMainLoop* m_pLoop = nullptr;
+    bool m_bEndAsked = false;
+    int m_iQuiet = 0;  // above 0 while the program itself changes an item
+};

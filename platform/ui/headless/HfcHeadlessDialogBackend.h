@@ -1,0 +1,63 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/HfcDialogBackend.h"
+#include "platform/ui/headless/HfcHeadlessDialogWindow.h"
+
+// The dialogs without a display: windows live in memory, alerts answer from a script, and
+// everything shown is recorded for the test to read back.
+class CHfcHeadlessDialogBackend : public CHfcDialogBackend {
+public:
+    // What the user does while a window runs modally; it gets the window and acts on it.
+    using ModalScript = std::function<void(CHfcHeadlessDialogWindow&)>;
+
+    struct tagShownAlert {
+        std::string message;
+        std::string informative;
+        std::vector<std::string> buttons;  // default, then cancel and other when present
+        EHfcAlertIcon icon = EHfcAlertIcon::kNone;
+        bool hasInformative = false;
+        bool hasCancel = false;
+        bool hasOther = false;
+        int answer = 0;
+    };
+
+    ~CHfcHeadlessDialogBackend() override;
+
+    CHfcDialogWindow* CreateDialogWindow(const char* nib, const char* window, EHfcDialogFailure* failure) override;
+    int RunAlert(const tagHfcAlertParam& alert) override;
+    void Beep() override { ++m_iBeeps; }
+
+    // The answers of the next alerts, oldest first: a button number (kAlertDefault, kAlertCancel,
+    // kAlertOther) or kAlertNotShown for an alert that cannot be made. Without an answer queued an
+    // alert is answered with its default button.
+    void QueueAlertAnswer(int button) { m_aAlertAnswers.push_back(button); }
+    // Queues what the user does in the next modal run of a window of that name. A run whose
+    // script leaves the window open waits in the event loop until the program ends it.
+    void QueueModalScript(const char* windowName, ModalScript script);
+
+    const std::vector<tagShownAlert>& GetAlerts() const { return m_aAlerts; }
+    int GetBeepCount() const { return m_iBeeps; }
+    // "create <name>", "show <name>", "modal <name>", "run <name>", "end <name>", "hide <name>",
+    // "title <name> <title>", "destroy <name>", in the order they happened.
+    const std::vector<std::string>& GetLog() const { return m_aLog; }
+    // The newest window of that name that still exists, or null.
+    CHfcHeadlessDialogWindow* FindWindow(const char* name) const;
+
+private:
+    friend class CHfcHeadlessDialogWindow;
+    void Record(const std::string& entry) { m_aLog.push_back(entry); }
+    bool TakeScript(const std::string& name, ModalScript* script);
+    void Forget(CHfcHeadlessDialogWindow* window);
+
+    std::deque<int> m_aAlertAnswers;
+    std::deque<std::pair<std::string, ModalScript>> m_aScripts;
+    std::vector<tagShownAlert> m_aAlerts;
+    std::vector<std::string> m_aLog;
+    std::vector<CHfcHeadlessDialogWindow*> m_aWindows;
+    int m_iBeeps = 0;
+};

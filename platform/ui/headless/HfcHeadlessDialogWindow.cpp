@@ -1,0 +1,185 @@
+#include "platform/ui/headless/HfcHeadlessDialogWindow.h"
+
+#include <cstdio>
+
+#include "platform/ui/headless/HfcHeadlessDialogBackend.h"
+
+CHfcHeadlessDialogWindow::CHfcHeadlessDialogWindow(CHfcHeadlessDialogBackend* backend,
+                                                   const tagHfcDialogWindowDescription& description)
+    : m_pBackend(backend), m_sName(description.name), m_sTitle(description.title) {
+    for (const tagHfcDialogItemDescription& d : description.items) {
+        tagItem item;
+        item.description = d;
+        item.text = d.text;
+        m_aItems.push_back(item);
+    }
+}
+
+CHfcHeadlessDialogWindow::~CHfcHeadlessDialogWindow() {
+    Record("destroy");
+    if (m_pBackend) m_pBackend->Forget(this);
+}
+
+void CHfcHeadlessDialogWindow::Record(const char* what) {
+    if (m_pBackend) m_pBackend->Record(std::string(what) + " " + m_sName);
+}
+
+CHfcHeadlessDialogWindow::tagItem* CHfcHeadlessDialogWindow::Find(uint32_t signature, int id) {
+    for (tagItem& item : m_aItems) {
+        if (item.description.signature == signature && item.description.id == id) return &item;
+    }
+    return nullptr;
+}
+
+const CHfcHeadlessDialogWindow::tagItem* CHfcHeadlessDialogWindow::Find(uint32_t signature, int id) const {
+    return const_cast<CHfcHeadlessDialogWindow*>(this)->Find(signature, id);
+}
+
+std::vector<std::string> CHfcHeadlessDialogWindow::GetMenuItems(uint32_t signature, int id) const {
+    const tagItem* item = Find(signature, id);
+    return item ? item->menu : std::vector<std::string>();
+}
+
+bool CHfcHeadlessDialogWindow::Click(uint32_t signature, int id) {
+    tagItem* item = Find(signature, id);
+    if (!item || !item->enabled || !m_bShown) return false;
+    if (item->description.kind == EHfcDialogItemKind::kCheckBox) item->value = item->value ? 0 : 1;
+    if (item->description.hasCommand) SendCommand(item->description.command);
+    return true;
+}
+
+bool CHfcHeadlessDialogWindow::ChooseMenuItem(uint32_t signature, int id, int position) {
+    tagItem* item = Find(signature, id);
+    if (!item || !item->enabled || position < 0 || position >= int(item->menu.size())) return false;
+    item->value = int16_t(position + 1);
+    return true;
+}
+
+void CHfcHeadlessDialogWindow::SendCommand(uint32_t command) {
+    if (m_pListener) m_pListener->OnHfcDialogCommand(command);
+}
+
+void CHfcHeadlessDialogWindow::PressCloseBox() {
+    if (m_pListener) m_pListener->OnHfcDialogCloseBox();
+}
+
+void CHfcHeadlessDialogWindow::Show() {
+    m_bShown = true;
+    Record("show");
+}
+
+void CHfcHeadlessDialogWindow::Hide() {
+    m_bShown = false;
+    Record("hide");
+}
+
+void CHfcHeadlessDialogWindow::SetModal(bool modal) {
+    m_bModal = modal;
+    if (modal) Record("modal");
+}
+
+void CHfcHeadlessDialogWindow::SetTitle(const char* title) {
+    m_sTitle = title ? title : "";
+    if (m_pBackend) m_pBackend->Record("title " + m_sName + " " + m_sTitle);
+}
+
+void CHfcHeadlessDialogWindow::RunModal() {
+    // An end asked for before the run (from the dialog's initialisation) ends it at once.
+    m_bRunning = !m_bEndAsked;
+    m_bEndAsked = false;
+    Record("run");
+    CHfcHeadlessDialogBackend::ModalScript script;
+    while (m_bRunning && m_pBackend && m_pBackend->TakeScript(m_sName, &script)) script(*this);
+    m_bRunning = false;
+    Record("end");
+}
+
+void CHfcHeadlessDialogWindow::EndModal() {
+    if (!m_bRunning) m_bEndAsked = true;
+    m_bRunning = false;
+}
+
+EHfcDialogItemKind CHfcHeadlessDialogWindow::GetItemKind(uint32_t signature, int id) {
+    const tagItem* item = Find(signature, id);
+    return item ? item->description.kind : EHfcDialogItemKind::kNone;
+}
+
+bool CHfcHeadlessDialogWindow::SetItemText(uint32_t signature, int id, const char* text) {
+    tagItem* item = Find(signature, id);
+    if (!item) return false;
+    item->text = text ? text : "";
+    return true;
+}
+
+bool CHfcHeadlessDialogWindow::GetItemText(uint32_t signature, int id, char* buffer, int size) {
+    const tagItem* item = Find(signature, id);
+    if (!item || !buffer || size <= 0) return false;
+    std::snprintf(buffer, size_t(size), "%s", item->text.c_str());
+    return true;
+}
+
+bool CHfcHeadlessDialogWindow::SetItemValue(uint32_t signature, int id, int16_t value) {
+    tagItem* item = Find(signature, id);
+    if (!item) return false;
+    // The control keeps its value inside its range, as a toolkit control does.
+    const int maximum = GetItemMaximum(signature, id);
+    item->value = value < 0 ? 0 : value > maximum ? int16_t(maximum) : value;
+    return true;
+}
+
+int16_t CHfcHeadlessDialogWindow::GetItemValue(uint32_t signature, int id) {
+    const tagItem* item = Find(signature, id);
+    return item ? item->value : 0;
+}
+
+int CHfcHeadlessDialogWindow::GetItemMaximum(uint32_t signature, int id) {
+    const tagItem* item = Find(signature, id);
+    if (!item) return 0;
+    switch (item->description.kind) {
+        case EHfcDialogItemKind::kCheckBox: return 1;
+        case EHfcDialogItemKind::kProgressBar: return 100;
+        case EHfcDialogItemKind::kPopupMenu: return int(item->menu.size());
+        default: return 0;
+    }
+}
+
+bool CHfcHeadlessDialogWindow::AddMenuItem(uint32_t signature, int id, const char* text) {
+    tagItem* item = Find(signature, id);
+    if (!item || item->description.kind != EHfcDialogItemKind::kPopupMenu) return false;
+    item->menu.push_back(text ? text : "");
+    return true;
+}
+
+bool CHfcHeadlessDialogWindow::ClearMenu(uint32_t signature, int id) {
+    tagItem* item = Find(signature, id);
+    if (!item || item->description.kind != EHfcDialogItemKind::kPopupMenu) return false;
+    item->menu.clear();
+    item->value = 0;
+    return true;
+}
+
+bool CHfcHeadlessDialogWindow::SetItemEnable(uint32_t signature, int id, bool enable) {
+    tagItem* item = Find(signature, id);
+    if (!item) return false;
+    item->enabled = enable;
+    return true;
+}
+
+bool CHfcHeadlessDialogWindow::GetItemEnable(uint32_t signature, int id) {
+    const tagItem* item = Find(signature, id);
+    return item && item->enabled;
+}
+
+bool CHfcHeadlessDialogWindow::SetFocus(uint32_t signature, int id) {
+    tagItem* item = Find(signature, id);
+    if (!item) return false;
+    m_pFocus = item;
+    return true;
+}
+
+bool CHfcHeadlessDialogWindow::GetFocus(uint32_t* signature, int* id) {
+    if (!m_pFocus) return false;
+    if (signature) *signature = m_pFocus->description.signature;
+    if (id) *id = m_pFocus->description.id;
+    return true;
+}

@@ -1,0 +1,217 @@
+// The dialogs on the real toolkit, answered by the test from inside their own modal loops.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/midi/T2840ProgressDialog.h"
+#include "app/midi/T2840ProgressDialogListener.h"
+#include "app/screens/T2840Alert.h"
+#include "app/screens/T2840MessageBox.h"
+#include "framework/ui/EfModalDialog.h"
+#include "platform/ui/gtk/HfcGtkDialogBackend.h"
+
+namespace {
+
+constexpr uint32_t kT284 = 0x54323834;
+
+class GtkDialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_cBackend.Create()) << "no display";
+        CHfcDialogBackend::Install(&m_cBackend);
+    }
+    void TearDown() override { CHfcDialogBackend::Install(nullptr); }
+
+    // Tries the action every 20 ms from inside whatever loop runs, until it answers true. After
+    // about five seconds it gives up and closes every dialog, so a fault fails instead of hanging.
+    void WhenReady(std::function<bool()> action) {
+        m_fAction = std::move(action);
+        m_iTries = 0;
+        g_timeout_add(20, Tick, this);
+    }
+    static gboolean Tick(gpointer self) {
+        auto* test = static_cast<GtkDialogsTest*>(self);
+        if (test->m_fAction()) return G_SOURCE_REMOVE;
+        if (++test->m_iTries < 250) return G_SOURCE_CONTINUE;
+        ADD_FAILURE() << "the dialog never came up";
+        for (GtkWindow* w : Toplevels()) gtk_window_close(w);
+        return G_SOURCE_REMOVE;
+    }
+    static std::vector<GtkWindow*> Toplevels() {
+        std::vector<GtkWindow*> found;
+        GList* all = gtk_window_list_toplevels();
+        for (GList* l = all; l; l = l->next) {
+            if (gtk_widget_get_visible(GTK_WIDGET(l->data))) found.push_back(GTK_WINDOW(l->data));
+        }
+        g_list_free(all);
+        return found;
+    }
+    static GtkMessageDialog* ShownAlert() {
+        for (GtkWindow* w : Toplevels()) {
+            if (GTK_IS_MESSAGE_DIALOG(w)) return GTK_MESSAGE_DIALOG(w);
+        }
+        return nullptr;
+    }
+    static std::string Property(gpointer object, const char* name) {
+        gchar* value = nullptr;
+        g_object_get(object, name, &value, nullptr);
+        std::string text = value ? value : "";
+        g_free(value);
+        return text;
+    }
+    static std::string Label(GtkWidget* button) { return button ? gtk_button_get_label(GTK_BUTTON(button)) : ""; }
+    static void Pump() {
+        while (gtk_events_pending()) gtk_main_iteration();
+    }
+
+    CHfcGtkDialogBackend m_cBackend;
+    std::function<bool()> m_fAction;
+    int m_iTries = 0;
+};
+
+TEST_F(GtkDialogsTest, MessageBoxAnswersByButtonAndEscape) {
+    struct Case {
+        unsigned key, style;
+        int response;  // the button to press; 0 for the Escape key
+        const char* label;
+        GtkMessageType type;
+        int answer;
+    };
+    const Case cases[] = {
+        {32, 140, CHfcDialogBackend::kAlertCancel, "No", GTK_MESSAGE_WARNING, 3},
+        {32, 140, CHfcDialogBackend::kAlertDefault, "Yes", GTK_MESSAGE_WARNING, 2},
+        {32, 140, 0, nullptr, GTK_MESSAGE_WARNING, 3},
+        {20, 34, CHfcDialogBackend::kAlertDefault, "OK", GTK_MESSAGE_ERROR, 1},
+    };
+    for (const Case& c : cases) {
+        std::string text, message, pressed;
+        GtkMessageType type = GTK_MESSAGE_OTHER;
+        WhenReady([&] {
+            GtkMessageDialog* alert = ShownAlert();
+            if (!alert) return false;
+            text = Property(alert, "secondary-text");
+            message = Property(alert, "text");
+            g_object_get(alert, "message-type", &type, nullptr);
+            if (c.response == 0) {
+                g_signal_emit_by_name(alert, "close");  // what the Escape key does
+            } else {
+                GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(alert), c.response);
+                pressed = Label(button);
+                gtk_button_clicked(GTK_BUTTON(button));
+            }
+            return true;
+        });
+        CT2840MessageBox box;
+        EXPECT_EQ(box.Execute(c.key, c.style, nullptr), c.answer) << c.key << " " << c.style << " " << c.response;
+        EXPECT_EQ(message, "ZQ7+ Editor");
+        EXPECT_EQ(text, CT2840MessageBox::GetMessageText(c.key));
+        EXPECT_EQ(type, c.type);
+        if (c.label) {
+            EXPECT_EQ(pressed, c.label);
+        }
+    }
+}
+
+TEST_F(GtkDialogsTest, SaveQuestionOffersSaveDontSaveAndCancel) {
+    std::vector<std::string> labels;
+    WhenReady([&] {
+        GtkMessageDialog* alert = ShownAlert();
+        if (!alert) return false;
+        for (int response : {CHfcDialogBackend::kAlertDefault, CHfcDialogBackend::kAlertOther,
+                             CHfcDialogBackend::kAlertCancel}) {
+            labels.push_back(Label(gtk_dialog_get_widget_for_response(GTK_DIALOG(alert), response)));
+        }
+        gtk_button_clicked(
+            GTK_BUTTON(gtk_dialog_get_widget_for_response(GTK_DIALOG(alert), CHfcDialogBackend::kAlertOther)));
+        return true;
+    });
+    CT2840Alert alert;
+    EXPECT_EQ(alert.SaveAlert("Untitled", nullptr), 3);
+    EXPECT_EQ(labels, (std::vector<std::string>{"Save", "Don't Save", "Cancel"}));
+}
+
+TEST_F(GtkDialogsTest, ProgressWindowShowsProgressAndReportsCancel) {
+    CT2840ProgressDialogListener listener;
+    CT2840ProgressDialog dialog;
+    dialog.SetListener(&listener);
+    dialog.ShowModalWindow(static_cast<void*>(nullptr), true, nullptr);
+    auto* bar = static_cast<GtkWidget*>(dialog.MacGetControl(kT284, CT2840ProgressDialog::kItemProgress));
+    auto* cancel = static_cast<GtkWidget*>(dialog.MacGetControl(kT284, CT2840ProgressDialog::kItemCancel));
+    ASSERT_TRUE(bar && GTK_IS_PROGRESS_BAR(bar));
+    ASSERT_TRUE(cancel && GTK_IS_BUTTON(cancel));
+    GtkWidget* window = gtk_widget_get_toplevel(bar);
+    EXPECT_TRUE(gtk_widget_get_visible(window));
+    EXPECT_TRUE(gtk_window_get_modal(GTK_WINDOW(window)));
+
+    dialog.SetMaxProgress(409);
+    dialog.SetProgress(100);
+    dialog.SetComment("Receiving...");
+    Pump();
+    EXPECT_DOUBLE_EQ(gtk_progress_bar_get_fraction(GTK_PROGRESS_BAR(bar)), 0.24);
+    char comment[32] = {};
+    dialog.GetComment(comment, sizeof comment);
+    EXPECT_STREQ(comment, "Receiving...");
+
+    dialog.SetCancelEnable(false);
+    EXPECT_FALSE(gtk_widget_get_sensitive(cancel));
+    dialog.SetCancelEnable(true);
+    gtk_button_clicked(GTK_BUTTON(cancel));
+    Pump();
+    EXPECT_TRUE(listener.IsProgressDialogCanceled());
+
+    dialog.Destroy();
+    Pump();
+    EXPECT_FALSE(dialog.HasWindow());
+    for (GtkWindow* w : Toplevels()) EXPECT_NE(GTK_WIDGET(w), window);
+}
+
+// A dialog run by Execute over the Preferences window.
+class CPreferencesProbe : public CEfModalDialog {
+public:
+    const char* MacGetNibName() override { return "main"; }
+    const char* GetDialogName() override { return "Preferences"; }
+    void OnInitialize(void*) override {
+        SetItemCheck(kT284, 8006, true);  // sends no command: the program set it
+        AddComboItem(kT284, 8000, "Not use MIDI In port");
+        AddComboItem(kT284, 8000, "Port \xff broken name");  // not UTF-8: shown repaired
+        SetComboSelected(kT284, 8000, 1);
+    }
+    void OnEvent(unsigned int command, int, void*) override {
+        m_aCommands.push_back(command);
+        if (command == 0x6F6B2020) Exit(7);  // 'ok  '
+    }
+    std::vector<unsigned int> m_aCommands;
+};
+
+TEST_F(GtkDialogsTest, ExecuteEndsByCommandOrCloseBox) {
+    {
+        CPreferencesProbe dialog;
+        WhenReady([&] {
+            auto* check = static_cast<GtkWidget*>(dialog.MacGetControl(kT284, 8006));
+            if (!check || !gtk_widget_get_visible(gtk_widget_get_toplevel(check))) return false;
+            EXPECT_EQ(dialog.GetComboSelected(kT284, 8000), 1);
+            gtk_button_clicked(GTK_BUTTON(check));  // the user unchecks it
+            EXPECT_FALSE(dialog.GetItemCheck(kT284, 8006));
+            gtk_button_clicked(GTK_BUTTON(dialog.MacGetControl(kT284, 8004)));
+            return true;
+        });
+        EXPECT_EQ(dialog.Execute(static_cast<void*>(nullptr), nullptr), 7);
+        EXPECT_EQ(dialog.m_aCommands, (std::vector<unsigned int>{0x5A617464, 0x6F6B2020}));  // 'Zatd', 'ok  '
+    }
+    {
+        CPreferencesProbe dialog;
+        WhenReady([&] {
+            auto* item = static_cast<GtkWidget*>(dialog.MacGetControl(kT284, 8004));
+            if (!item || !gtk_widget_get_visible(gtk_widget_get_toplevel(item))) return false;
+            gtk_window_close(GTK_WINDOW(gtk_widget_get_toplevel(item)));  // the close box
+            return true;
+        });
+        EXPECT_EQ(dialog.Execute(static_cast<void*>(nullptr), nullptr), -1);
+        EXPECT_TRUE(dialog.m_aCommands.empty());
+    }
+}
+
+}  // namespace
