@@ -19,14 +19,21 @@ void CT2840ProgressDialog::SetMaxProgress(int maximum) {
     SetProgress(m_iProgress);
 }
 
-void CT2840ProgressDialog::SetComment(const char* comment) { SetItemText(kSignature, kItemComment, comment); }
+void CT2840ProgressDialog::SetComment(const char* comment) {
+    SetItemText(kSignature, kItemComment, comment);
+}
 
-void CT2840ProgressDialog::GetComment(char* buffer, int size) { GetItemText(kSignature, kItemComment, buffer, size); }
+void CT2840ProgressDialog::GetComment(char* buffer, int size) {
+    GetItemText(kSignature, kItemComment, buffer, size);
+}
 
-void CT2840ProgressDialog::SetCancelEnable(bool enable) { SetItemEnable(kSignature, kItemCancel, enable); }
+void CT2840ProgressDialog::SetCancelEnable(bool enable) {
+    SetItemEnable(kSignature, kItemCancel, enable);
+}
 
 void CT2840ProgressDialog::OnInitialize(void*) {}
 
 void CT2840ProgressDialog::OnEvent(unsigned int command, int, void*) {
-    if ((command == kItemCancel || command == kCommandCancel) && m_pListener) m_pListener->OnProgressDialogCanceled();
+    if ((command == kItemCancel || command == kCommandCancel) && m_pListener)
+        m_pListener->OnProgressDialogCanceled();
 }

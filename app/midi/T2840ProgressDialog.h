@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "framework/ui/EfModalDialog.h"
+#include "platform/core/HfcFourCC.h"
 
 class CT2840ProgressDialogListener;
 
@@ -12,8 +13,8 @@ class CT2840ProgressDialogListener;
 // updates it between steps and ends it with Destroy.
 class CT2840ProgressDialog : public CEfModalDialog {
 public:
-    static constexpr uint32_t kSignature = 0x54323834;  // 'T284'
-    static constexpr uint32_t kCommandCancel = 0x6E6F7421;  // 'not!', the standard cancel command
+    static constexpr uint32_t kSignature = HfcFourCC("T284");
+    static constexpr uint32_t kCommandCancel = HfcFourCC("not!");  // the standard cancel command
     enum { kItemCancel = 9000, kItemProgress = 9001, kItemComment = 9002 };
 
     CT2840ProgressDialog() = default;

@@ -7,5 +7,7 @@ class CT2840Alert : public CEfAlert {
 public:
     // Names the document (at most 255 characters) with Save, Don't Save and Cancel; answers 2 for
     // Save, 3 for Don't Save, 0 for Cancel or when the question cannot be shown.
-    int SaveAlert(const char* documentName, CHfcWindow* parent) { return CEfAlert::SaveAlert(documentName, parent); }
+    int SaveAlert(const char* documentName, CHfcWindow* parent) {
+        return CEfAlert::SaveAlert(documentName, parent);
+    }
 };

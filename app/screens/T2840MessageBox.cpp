@@ -60,7 +60,7 @@ int CT2840MessageBox::Execute(unsigned int key, unsigned int style, CHfcWindow*)
     CEfAlert::MakeAlertParam(int(style), &alert);
     alert.message = "ZQ7+ Editor";
     alert.informative = text.c_str();
-    CHfcDialogBackend* backend = CHfcDialogBackend::Get();
+    CHfcDialogBackend* backend = HfcGetDialogBackend();
     int button = CHfcDialogBackend::kAlertNotShown;
     if (backend) {
         backend->Beep();
@@ -76,4 +76,6 @@ void ShowExceptionMessage(int key, int style) {
 }
 }  // namespace
 
-void CT2840MessageBox::InstallExceptionDisplay() { CT2840Exception::SetDisplayHook(ShowExceptionMessage); }
+void CT2840MessageBox::InstallExceptionDisplay() {
+    CT2840Exception::SetDisplayHook(ShowExceptionMessage);
+}

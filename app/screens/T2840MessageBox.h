@@ -12,7 +12,7 @@ class CT2840MessageBox : public CEfObject {
 public:
     enum { kNumKeys = 36, kKeySize = 64 };
     // The styles the program uses: errors, and confirmations that go ahead only on the answer 2.
-    static constexpr unsigned int kStyleError = 0x22;        // OK, stop icon
+    static constexpr unsigned int kStyleError = 0x22;         // OK, stop icon
     static constexpr unsigned int kStyleConfirmation = 0x8C;  // Yes and No, caution icon
 
     static const char sm_aiKeyTable[kNumKeys][kKeySize];

@@ -4,17 +4,28 @@
 
 bool CEfAlert::MakeAlertParam(int style, tagHfcAlertParam* alert) {
     switch (style & 0xF0) {
-        case 0x10: alert->icon = EHfcAlertIcon::kNone; break;
-        case 0x20: alert->icon = EHfcAlertIcon::kStop; break;
-        case 0x80: alert->icon = EHfcAlertIcon::kCaution; break;
-        default: alert->icon = EHfcAlertIcon::kNote; break;
+        case 0x10:
+            alert->icon = EHfcAlertIcon::kNone;
+            break;
+        case 0x20:
+            alert->icon = EHfcAlertIcon::kStop;
+            break;
+        case 0x80:
+            alert->icon = EHfcAlertIcon::kCaution;
+            break;
+        default:
+            alert->icon = EHfcAlertIcon::kNote;
+            break;
     }
     alert->defaultButton = "OK";
     alert->cancelButton = nullptr;
     alert->otherButton = nullptr;
     switch (style & 0xF) {
-        case 2: return true;
-        case 3: alert->cancelButton = "Cancel"; return true;
+        case 2:
+            return true;
+        case 3:
+            alert->cancelButton = "Cancel";
+            return true;
         case 12:
             alert->defaultButton = "Yes";
             alert->cancelButton = "No";
@@ -24,13 +35,15 @@ bool CEfAlert::MakeAlertParam(int style, tagHfcAlertParam* alert) {
             alert->cancelButton = "Cancel";
             alert->otherButton = "No";
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
 int CEfAlert::AnswerForButton(int style, int button, int unexpected) {
     switch (style & 0xF) {
-        case 2: return 1;
+        case 2:
+            return 1;
         case 3:
             if (button == CHfcDialogBackend::kAlertDefault) return 1;
             if (button == CHfcDialogBackend::kAlertCancel) return 0;
@@ -41,12 +54,13 @@ int CEfAlert::AnswerForButton(int style, int button, int unexpected) {
             if (button == CHfcDialogBackend::kAlertCancel) return 3;
             if ((style & 0xF) == 13 && button == CHfcDialogBackend::kAlertOther) return 0;
             return unexpected;
-        default: return unexpected;
+        default:
+            return unexpected;
     }
 }
 
 int CEfAlert::Alert(const char* explanation, const char* message, int style, CHfcWindow*) {
-    CHfcDialogBackend* backend = CHfcDialogBackend::Get();
+    CHfcDialogBackend* backend = HfcGetDialogBackend();
     tagHfcAlertParam alert;
     MakeAlertParam(style, &alert);
     alert.message = message ? message : "";
@@ -56,7 +70,7 @@ int CEfAlert::Alert(const char* explanation, const char* message, int style, CHf
 }
 
 int CEfAlert::SaveAlert(const char* documentName, CHfcWindow*) {
-    CHfcDialogBackend* backend = CHfcDialogBackend::Get();
+    CHfcDialogBackend* backend = HfcGetDialogBackend();
     if (!backend) return 0;
     std::string name = documentName ? documentName : "";
     if (name.size() > 255) name.resize(255);
@@ -69,8 +83,11 @@ int CEfAlert::SaveAlert(const char* documentName, CHfcWindow*) {
     alert.cancelButton = "Cancel";
     alert.otherButton = "Don't Save";
     switch (backend->RunAlert(alert)) {
-        case CHfcDialogBackend::kAlertDefault: return 2;
-        case CHfcDialogBackend::kAlertOther: return 3;
-        default: return 0;
+        case CHfcDialogBackend::kAlertDefault:
+            return 2;
+        case CHfcDialogBackend::kAlertOther:
+            return 3;
+        default:
+            return 0;
     }
 }

@@ -1,9 +1,13 @@
 #include "framework/ui/EfModalDialog.h"
 
+#include "platform/core/HfcBackends.h"
+#include "platform/core/HfcEventLoop.h"
 #include "platform/core/HfcUtil.h"
 #include "platform/ui/HfcDialogBackend.h"
 
-CEfModalDialog::~CEfModalDialog() { DisposeWindow(); }
+CEfModalDialog::~CEfModalDialog() {
+    DisposeWindow();
+}
 
 int CEfModalDialog::Execute(CHfcWindow*, void* userData) {
     // The parent is kept for the platform but never used to place the dialog.
@@ -56,16 +60,18 @@ bool CEfModalDialog::Begin(void* parentWindow, void* userData, int mode, bool ap
         HfcDebugPrintf("%s : %s", where, "Dialog name is not specified.");
         return false;
     }
-    CHfcDialogBackend* backend = CHfcDialogBackend::Get();
+    CHfcDialogBackend* backend = HfcGetDialogBackend();
     EHfcDialogFailure failure = EHfcDialogFailure::kNoDescription;
     m_pWindow = backend ? backend->CreateDialogWindow(nib, name, &failure) : nullptr;
     if (!m_pWindow) {
-        HfcDebugPrintf("%s : %s", where, failure == EHfcDialogFailure::kNoWindow ? "Can't create window from nib."
-                                                                       : "Can't create nib reference.");
+        HfcDebugPrintf("%s : %s", where,
+                       failure == EHfcDialogFailure::kNoWindow ? "Can't create window from nib."
+                                                               : "Can't create nib reference.");
         m_bAppModal = false;
         return false;
     }
     m_pWindow->SetListener(this);
+    RegisterEventTarget();
     return true;
 }
 
@@ -73,6 +79,8 @@ void CEfModalDialog::DisposeWindow() {
     if (!m_pWindow) return;
     CHfcDialogWindow* window = m_pWindow;
     m_pWindow = nullptr;
+    // Events still on their way to this window find no one.
+    UnregisterEventTarget();
     window->SetListener(nullptr);
     window->Hide();
     delete window;
@@ -97,12 +105,22 @@ void CEfModalDialog::Destroy() {
         DisposeWindow();
         return;
     }
-    // While Execute runs, the window is closed by the run itself: ask for it to end.
+    // While Execute runs, the window is closed by the run itself: ask it to end, through the
+    // queue, so the handler that called this finishes first.
     HfcDebugPrintf("[[PostEvent]]");
-    tagEfDialogEvent request;
-    request.eventClass = kEventClassEfModalDialog;
-    request.kind = kEventCloseRequest;
-    HandleEvent(request);
+    const tagHfcEvent request =
+        HfcMakeEvent(kEventClassEfModalDialog, kEventCloseRequest, GetEventTargetHandle());
+    CHfcEventLoop* loop = HfcGetEventLoop();
+    if (!loop || !loop->PostEvent(request)) OnHfcEvent(request);
+}
+
+bool CEfModalDialog::OnHfcEvent(const tagHfcEvent& event) {
+    if (!m_pWindow) return false;
+    tagEfDialogEvent dialogEvent;
+    dialogEvent.eventClass = event.m_uClass;
+    dialogEvent.kind = event.m_uKind;
+    dialogEvent.platformEvent = &event;
+    return HandleEvent(dialogEvent) == 0;
 }
 
 void CEfModalDialog::SetDialogTitle(const char* title) {
@@ -111,10 +129,18 @@ void CEfModalDialog::SetDialogTitle(const char* title) {
 
 void CEfModalDialog::OnInitialize(void*) {}
 void CEfModalDialog::OnEvent(unsigned int, int, void*) {}
-const char* CEfModalDialog::MacGetNibName() { return nullptr; }
-const char* CEfModalDialog::GetDialogName() { return nullptr; }
-bool CEfModalDialog::GetEscapeCloseEnable() { return true; }
-int CEfModalDialog::OnMacEvent(void*, const tagEfDialogEvent&, void*) { return kEventNotHandled; }
+const char* CEfModalDialog::MacGetNibName() {
+    return nullptr;
+}
+const char* CEfModalDialog::GetDialogName() {
+    return nullptr;
+}
+bool CEfModalDialog::GetEscapeCloseEnable() {
+    return true;
+}
+int CEfModalDialog::OnMacEvent(void*, const tagEfDialogEvent&, void*) {
+    return kEventNotHandled;
+}
 
 int CEfModalDialog::HandleEvent(const tagEfDialogEvent& event) {
     const int answer = OnMacEvent(nullptr, event, m_pUserData);
@@ -180,14 +206,18 @@ bool CEfModalDialog::SetItemCheck(uint32_t signature, int id, bool check) {
     return SetItemValue(signature, id, check ? 1 : 0);
 }
 
-bool CEfModalDialog::GetItemCheck(uint32_t signature, int id) { return GetItemValue(signature, id) != 0; }
+bool CEfModalDialog::GetItemCheck(uint32_t signature, int id) {
+    return GetItemValue(signature, id) != 0;
+}
 
 bool CEfModalDialog::SetItemProgress(uint32_t signature, int id, int progress) {
     SetItemValue(signature, id, progress);
     return false;
 }
 
-int CEfModalDialog::GetItemProgress(uint32_t signature, int id) { return GetItemValue(signature, id); }
+int CEfModalDialog::GetItemProgress(uint32_t signature, int id) {
+    return GetItemValue(signature, id);
+}
 
 bool CEfModalDialog::AddComboItem(uint32_t signature, int id, const char* text) {
     // The toolkit's menu counts its entries itself, so its maximum follows.
@@ -202,7 +232,9 @@ bool CEfModalDialog::SetComboSelected(uint32_t signature, int id, int index) {
     return SetItemValue(signature, id, index + 1);
 }
 
-int CEfModalDialog::GetComboSelected(uint32_t signature, int id) { return GetItemValue(signature, id) - 1; }
+int CEfModalDialog::GetComboSelected(uint32_t signature, int id) {
+    return GetItemValue(signature, id) - 1;
+}
 
 bool CEfModalDialog::SetItemEnable(uint32_t signature, int id, bool enable) {
     return m_pWindow && m_pWindow->SetItemEnable(signature, id, enable);
@@ -212,7 +244,9 @@ bool CEfModalDialog::GetItemEnable(uint32_t signature, int id) {
     return m_pWindow && m_pWindow->GetItemEnable(signature, id);
 }
 
-bool CEfModalDialog::SetFocus(uint32_t signature, int id) { return m_pWindow && m_pWindow->SetFocus(signature, id); }
+bool CEfModalDialog::SetFocus(uint32_t signature, int id) {
+    return m_pWindow && m_pWindow->SetFocus(signature, id);
+}
 
 bool CEfModalDialog::GetFocus(uint32_t* signature, uint32_t* id) {
     int item = 0;
@@ -221,7 +255,15 @@ bool CEfModalDialog::GetFocus(uint32_t* signature, uint32_t* id) {
     return true;
 }
 
-int CEfModalDialog::GetItemMinValue(uint32_t, int) { return 0; }
-bool CEfModalDialog::SetItemMinValue(uint32_t, int, int) { return false; }
-int CEfModalDialog::GetItemMaxValue(uint32_t, int) { return 0; }
-bool CEfModalDialog::SetItemMaxValue(uint32_t, int, int) { return false; }
+int CEfModalDialog::GetItemMinValue(uint32_t, int) {
+    return 0;
+}
+bool CEfModalDialog::SetItemMinValue(uint32_t, int, int) {
+    return false;
+}
+int CEfModalDialog::GetItemMaxValue(uint32_t, int) {
+    return 0;
+}
+bool CEfModalDialog::SetItemMaxValue(uint32_t, int, int) {
+    return false;
+}

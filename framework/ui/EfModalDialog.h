@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/core/HfcEventTarget.h"
+#include "platform/core/HfcFourCC.h"
 #include "platform/ui/HfcDialogWindow.h"
 
 class CHfcWindow;
@@ -11,24 +13,23 @@ class CHfcWindow;
 struct tagEfDialogEvent {
     uint32_t eventClass = 0;
     uint32_t kind = 0;
-    uint32_t command = 0;                 // the command id of a command event
-    const void* platformEvent = nullptr;  // a posted custom event, for OnMacEvent
+    uint32_t command = 0;                        // the command id of a command event
+    const tagHfcEvent* platformEvent = nullptr;  // a posted event aimed at the dialog
 };
 
 // A dialog window of the interface description: a subclass names the description and the window,
 // fills the items in OnInitialize and reads them in OnEvent. Execute runs it application-modally
 // until Exit; ShowModalWindow shows it and returns at once, leaving the caller to Destroy it.
-// Main thread only.
-class CEfModalDialog : public CHfcDialogWindowListener {
+// While its window exists the dialog is an event target: events posted to its handle reach its
+// handler (OnMacEvent first). Main thread only.
+class CEfModalDialog : public CHfcDialogWindowListener, public CHfcEventTarget {
 public:
-    enum : uint32_t {
-        kEventClassCommand = 0x636D6473,  // 'cmds'
-        kEventCommandProcess = 1,
-        kEventClassWindow = 0x77696E64,  // 'wind'
-        kEventWindowClose = 72,
-        kEventClassEfModalDialog = 0x45664D44,  // 'EfMD'
-        kEventCloseRequest = 1,
-    };
+    static constexpr uint32_t kEventClassCommand = HfcFourCC("cmds");
+    static constexpr uint32_t kEventCommandProcess = 1;
+    static constexpr uint32_t kEventClassWindow = HfcFourCC("wind");
+    static constexpr uint32_t kEventWindowClose = 72;
+    static constexpr uint32_t kEventClassEfModalDialog = HfcFourCC("EfMD");
+    static constexpr uint32_t kEventCloseRequest = 1;
     // What OnMacEvent answers for an event it leaves to the dialog.
     static constexpr int kEventNotHandled = -9874;
 
@@ -57,6 +58,7 @@ public:
 
     // The event handler of the dialog's window; answers 0 when the event was handled.
     int HandleEvent(const tagEfDialogEvent& event);
+    bool OnHfcEvent(const tagHfcEvent& event) override;
 
     void* MacGetControl(uint32_t signature, int id);
     bool SetItemText(uint32_t signature, int id, const char* text);

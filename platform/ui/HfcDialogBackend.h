@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/core/HfcBackends.h"
 #include "platform/ui/HfcDialogWindow.h"
 
 // The icon of a standard alert.
@@ -23,7 +24,8 @@ struct tagHfcAlertParam {
 enum class EHfcDialogFailure { kNone, kNoDescription, kNoWindow };
 
 // The platform's dialogs: windows made from the interface description, standard alerts and the
-// system beep. One backend serves the process; main() installs the toolkit's, tests a headless one.
+// system beep. One backend serves the process, installed in the backend registry: the program's
+// on the toolkit, the tests' headless.
 class CHfcDialogBackend {
 public:
     virtual ~CHfcDialogBackend() = default;
@@ -33,12 +35,14 @@ public:
 
     // A new hidden window `window` of the interface description `nib` ("main"), owned by the
     // caller; null on failure, with the reason in *failure.
-    virtual CHfcDialogWindow* CreateDialogWindow(const char* nib, const char* window, EHfcDialogFailure* failure) = 0;
+    virtual CHfcDialogWindow* CreateDialogWindow(const char* nib, const char* window,
+                                                 EHfcDialogFailure* failure) = 0;
     // Shows the alert application-modally and answers the button pressed.
     virtual int RunAlert(const tagHfcAlertParam& alert) = 0;
     virtual void Beep() = 0;
-
-    // The installed backend, or null: without one no dialog can be shown.
-    static CHfcDialogBackend* Get();
-    static void Install(CHfcDialogBackend* backend);
 };
+
+// The installed dialog backend, or null: without one no dialog can be shown.
+inline CHfcDialogBackend* HfcGetDialogBackend() {
+    return CHfcBackend<CHfcDialogBackend>::Get();
+}

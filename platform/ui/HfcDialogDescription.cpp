@@ -1,11 +1,11 @@
 #include "platform/ui/HfcDialogDescription.h"
 
 #include <glib.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
 
 #include "platform/core/HfcResourceFile.h"
 
@@ -13,7 +13,8 @@ namespace {
 
 bool IsFourCharCode(const char* text) {
     for (int i = 0; i < 4; ++i) {
-        if (static_cast<unsigned char>(text[i]) < 0x20 || static_cast<unsigned char>(text[i]) > 0x7E) return false;
+        if (static_cast<unsigned char>(text[i]) < 0x20 || static_cast<unsigned char>(text[i]) > 0x7E)
+            return false;
     }
     return true;
 }
@@ -113,7 +114,8 @@ bool CHfcDialogDescription::Load(const char* path) {
     if (!path || !g_file_get_contents(path, &contents, &length, nullptr)) return false;
     tagParseState state{&m_aWindows, {}, {}, -1, false};
     GMarkupParser parser = {StartElement, EndElement, Text, nullptr, nullptr};
-    GMarkupParseContext* context = g_markup_parse_context_new(&parser, G_MARKUP_DEFAULT_FLAGS, &state, nullptr);
+    GMarkupParseContext* context =
+        g_markup_parse_context_new(&parser, G_MARKUP_DEFAULT_FLAGS, &state, nullptr);
     const bool ok = g_markup_parse_context_parse(context, contents, gssize(length), nullptr) &&
                     g_markup_parse_context_end_parse(context, nullptr);
     g_markup_parse_context_free(context);
@@ -175,9 +177,12 @@ EHfcDialogItemKind CHfcDialogDescription::KindOfClass(const char* className) {
         const char* name;
         EHfcDialogItemKind kind;
     } kClasses[] = {
-        {"GtkButton", EHfcDialogItemKind::kPushButton},      {"GtkCheckButton", EHfcDialogItemKind::kCheckBox},
-        {"GtkToggleButton", EHfcDialogItemKind::kCheckBox},  {"GtkProgressBar", EHfcDialogItemKind::kProgressBar},
-        {"GtkLabel", EHfcDialogItemKind::kStaticText},       {"GtkEntry", EHfcDialogItemKind::kEditText},
+        {"GtkButton", EHfcDialogItemKind::kPushButton},
+        {"GtkCheckButton", EHfcDialogItemKind::kCheckBox},
+        {"GtkToggleButton", EHfcDialogItemKind::kCheckBox},
+        {"GtkProgressBar", EHfcDialogItemKind::kProgressBar},
+        {"GtkLabel", EHfcDialogItemKind::kStaticText},
+        {"GtkEntry", EHfcDialogItemKind::kEditText},
         {"GtkComboBoxText", EHfcDialogItemKind::kPopupMenu},
     };
     for (const auto& c : kClasses) {

@@ -13,7 +13,16 @@ public:
 };
 
 // The kinds of item a dialog description holds.
-enum class EHfcDialogItemKind { kNone, kPushButton, kCheckBox, kProgressBar, kStaticText, kEditText, kPopupMenu, kOther };
+enum class EHfcDialogItemKind {
+    kNone,
+    kPushButton,
+    kCheckBox,
+    kProgressBar,
+    kStaticText,
+    kEditText,
+    kPopupMenu,
+    kOther
+};
 
 // One dialog window made from the interface description, with its items addressed by a
 // four-character signature and a number. Every operation runs on the main thread; an operation on

@@ -6,14 +6,17 @@
 #include "platform/ui/HfcDialogBackend.h"
 
 int HfcMessageBoxForWindow(const char* text, const char* title, CHfcWindow*, long buttons, long icon) {
-    CHfcDialogBackend* backend = CHfcDialogBackend::Get();
+    CHfcDialogBackend* backend = HfcGetDialogBackend();
     if (!backend) return CHfcDialogBackend::kAlertNotShown;
     tagHfcAlertParam alert;
     alert.message = title ? title : "";
     alert.informative = text;
     switch (buttons) {
-        case 0: break;
-        case 1: alert.cancelButton = "Cancel"; break;
+        case 0:
+            break;
+        case 1:
+            alert.cancelButton = "Cancel";
+            break;
         case 2:
             alert.defaultButton = "Yes";
             alert.cancelButton = "No";
@@ -25,11 +28,21 @@ int HfcMessageBoxForWindow(const char* text, const char* title, CHfcWindow*, lon
     }
     const bool threeButtons = buttons < 0 || buttons > 2;
     switch (icon) {
-        case 1: alert.icon = EHfcAlertIcon::kNone; break;
-        case 2: alert.icon = EHfcAlertIcon::kNote; break;
-        case 3: alert.icon = EHfcAlertIcon::kCaution; break;
-        case 4: alert.icon = EHfcAlertIcon::kStop; break;
-        default: alert.icon = threeButtons ? EHfcAlertIcon::kNone : EHfcAlertIcon::kNote; break;
+        case 1:
+            alert.icon = EHfcAlertIcon::kNone;
+            break;
+        case 2:
+            alert.icon = EHfcAlertIcon::kNote;
+            break;
+        case 3:
+            alert.icon = EHfcAlertIcon::kCaution;
+            break;
+        case 4:
+            alert.icon = EHfcAlertIcon::kStop;
+            break;
+        default:
+            alert.icon = threeButtons ? EHfcAlertIcon::kNone : EHfcAlertIcon::kNote;
+            break;
     }
     return backend->RunAlert(alert);
 }

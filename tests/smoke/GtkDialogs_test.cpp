@@ -11,6 +11,7 @@
 #include "app/screens/T2840Alert.h"
 #include "app/screens/T2840MessageBox.h"
 #include "framework/ui/EfModalDialog.h"
+#include "platform/core/HfcBackends.h"
 #include "platform/ui/gtk/HfcGtkDialogBackend.h"
 
 namespace {
@@ -19,11 +20,15 @@ constexpr uint32_t kT284 = 0x54323834;
 
 class GtkDialogsTest : public ::testing::Test {
 protected:
+    // The program's own backends: the GLib event loop and the GTK dialogs.
     void SetUp() override {
-        ASSERT_TRUE(m_cBackend.Create()) << "no display";
-        CHfcDialogBackend::Install(&m_cBackend);
+        HfcInstallRealBackends();
+        ASSERT_NE(dynamic_cast<CHfcGtkDialogBackend*>(HfcGetDialogBackend()), nullptr) << "no display";
     }
-    void TearDown() override { CHfcDialogBackend::Install(nullptr); }
+    void TearDown() override {
+        CHfcBackend<CHfcDialogBackend>::Install(nullptr);
+        CHfcBackend<CHfcEventLoop>::Install(nullptr);
+    }
 
     // Tries the action every 20 ms from inside whatever loop runs, until it answers true. After
     // about five seconds it gives up and closes every dialog, so a fault fails instead of hanging.
@@ -62,12 +67,13 @@ protected:
         g_free(value);
         return text;
     }
-    static std::string Label(GtkWidget* button) { return button ? gtk_button_get_label(GTK_BUTTON(button)) : ""; }
+    static std::string Label(GtkWidget* button) {
+        return button ? gtk_button_get_label(GTK_BUTTON(button)) : "";
+    }
     static void Pump() {
         while (gtk_events_pending()) gtk_main_iteration();
     }
 
-    CHfcGtkDialogBackend m_cBackend;
     std::function<bool()> m_fAction;
     int m_iTries = 0;
 };
@@ -105,7 +111,8 @@ TEST_F(GtkDialogsTest, MessageBoxAnswersByButtonAndEscape) {
             return true;
         });
         CT2840MessageBox box;
-        EXPECT_EQ(box.Execute(c.key, c.style, nullptr), c.answer) << c.key << " " << c.style << " " << c.response;
+        EXPECT_EQ(box.Execute(c.key, c.style, nullptr), c.answer)
+            << c.key << " " << c.style << " " << c.response;
         EXPECT_EQ(message, "ZQ7+ Editor");
         EXPECT_EQ(text, CT2840MessageBox::GetMessageText(c.key));
         EXPECT_EQ(type, c.type);
@@ -124,8 +131,8 @@ TEST_F(GtkDialogsTest, SaveQuestionOffersSaveDontSaveAndCancel) {
                              CHfcDialogBackend::kAlertCancel}) {
             labels.push_back(Label(gtk_dialog_get_widget_for_response(GTK_DIALOG(alert), response)));
         }
-        gtk_button_clicked(
-            GTK_BUTTON(gtk_dialog_get_widget_for_response(GTK_DIALOG(alert), CHfcDialogBackend::kAlertOther)));
+        gtk_button_clicked(GTK_BUTTON(
+            gtk_dialog_get_widget_for_response(GTK_DIALOG(alert), CHfcDialogBackend::kAlertOther)));
         return true;
     });
     CT2840Alert alert;

@@ -7,6 +7,7 @@
 #include "platform/core/glib/HfcGlibEventLoop.h"
 #include "platform/core/headless/HfcHeadlessEventLoop.h"
 #include "platform/midi/alsa/HfcAlsaMidi.h"
+#include "platform/ui/gtk/HfcGtkDialogBackend.h"
 #include "platform/ui/headless/HfcHeadlessClipboard.h"
 
 void HfcInstallRealBackends() {
@@ -21,6 +22,10 @@ void HfcInstallRealBackends() {
     HfcSetAudioOutputFactory(&CHfcPortAudioOutput::Create, &CHfcNullAudioOutput::Create);
     // The in-process clipboard until the window system's takes its place.
     CHfcBackend<CHfcClipboardBackend>::Install(std::make_unique<CHfcHeadlessClipboard>());
+    // Without a display no dialog is shown at all: a stand-in that answered for the user could
+    // confirm what nobody saw.
+    auto dialogs = std::make_unique<CHfcGtkDialogBackend>();
+    CHfcBackend<CHfcDialogBackend>::Install(dialogs->Create() ? std::move(dialogs) : nullptr);
     // Each further service installs its real backend here, falling back to its headless twin when
     // the real one does not start (no sequencer: no MIDI ports; no audio device: the null sink).
 }

@@ -4,6 +4,7 @@
 #include "platform/core/headless/HfcHeadlessEventLoop.h"
 #include "platform/midi/virtual/HfcVirtualMidi.h"
 #include "platform/ui/headless/HfcHeadlessClipboard.h"
+#include "platform/ui/headless/HfcHeadlessDialogBackend.h"
 
 void HfcInstallHeadlessBackends() {
     HfcInstallHeadlessEventLoop();
@@ -11,6 +12,7 @@ void HfcInstallHeadlessBackends() {
     CHfcBackend<CHfcMidiDriver>::Install(std::make_unique<CHfcVirtualMidi>());
     HfcSetAudioOutputFactory(&CHfcNullAudioOutput::Create, nullptr);
     CHfcBackend<CHfcClipboardBackend>::Install(std::make_unique<CHfcHeadlessClipboard>());
-    // Each further service installs its headless twin here (window system, dialogs, clipboard,
+    CHfcBackend<CHfcDialogBackend>::Install(std::make_unique<CHfcHeadlessDialogBackend>());
+    // Each further service installs its headless twin here (window system,
     // MIDI, audio output, movie import).
 }

@@ -14,21 +14,16 @@ std::atomic<GThread*> g_pMainThread{nullptr};
 
 GtkMessageType MessageTypeOf(EHfcAlertIcon icon) {
     switch (icon) {
-        case EHfcAlertIcon::kNone: return GTK_MESSAGE_OTHER;
-        case EHfcAlertIcon::kStop: return GTK_MESSAGE_ERROR;
-        case EHfcAlertIcon::kCaution: return GTK_MESSAGE_WARNING;
-        case EHfcAlertIcon::kNote: break;
+        case EHfcAlertIcon::kNone:
+            return GTK_MESSAGE_OTHER;
+        case EHfcAlertIcon::kStop:
+            return GTK_MESSAGE_ERROR;
+        case EHfcAlertIcon::kCaution:
+            return GTK_MESSAGE_WARNING;
+        case EHfcAlertIcon::kNote:
+            break;
     }
     return GTK_MESSAGE_INFO;
-}
-
-// GTK needs UTF-8; text from elsewhere (port names, file names) may not be.
-std::string ValidText(const char* text) {
-    if (!text) return "";
-    gchar* valid = g_utf8_make_valid(text, -1);
-    std::string result = valid;
-    g_free(valid);
-    return result;
 }
 
 }  // namespace
@@ -39,7 +34,9 @@ bool CHfcGtkDialogBackend::Create() {
     return true;
 }
 
-bool CHfcGtkDialogBackend::IsMainThread() { return g_pMainThread.load() == g_thread_self(); }
+bool CHfcGtkDialogBackend::IsMainThread() {
+    return g_pMainThread.load() == g_thread_self();
+}
 
 CHfcDialogWindow* CHfcGtkDialogBackend::CreateDialogWindow(const char* nib, const char* window,
                                                            EHfcDialogFailure* failure) {
@@ -64,20 +61,22 @@ CHfcDialogWindow* CHfcGtkDialogBackend::CreateDialogWindow(const char* nib, cons
 
 int CHfcGtkDialogBackend::RunAlert(const tagHfcAlertParam& alert) {
     if (!IsMainThread()) return kAlertNotShown;
-    const std::string message = ValidText(alert.message);
+    const std::string message = HfcGtkValidText(alert.message);
     GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, MessageTypeOf(alert.icon),
                                                GTK_BUTTONS_NONE, "%s", message.c_str());
     if (!dialog) return kAlertNotShown;
     if (alert.informative) {
-        const std::string informative = ValidText(alert.informative);
+        const std::string informative = HfcGtkValidText(alert.informative);
         gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", informative.c_str());
     }
     // The default button stands last, at the right, as on this desktop.
-    if (alert.otherButton) gtk_dialog_add_button(GTK_DIALOG(dialog), ValidText(alert.otherButton).c_str(), kAlertOther);
+    if (alert.otherButton)
+        gtk_dialog_add_button(GTK_DIALOG(dialog), HfcGtkValidText(alert.otherButton).c_str(), kAlertOther);
     if (alert.cancelButton) {
-        gtk_dialog_add_button(GTK_DIALOG(dialog), ValidText(alert.cancelButton).c_str(), kAlertCancel);
+        gtk_dialog_add_button(GTK_DIALOG(dialog), HfcGtkValidText(alert.cancelButton).c_str(), kAlertCancel);
     }
-    gtk_dialog_add_button(GTK_DIALOG(dialog), ValidText(alert.defaultButton ? alert.defaultButton : "OK").c_str(),
+    gtk_dialog_add_button(GTK_DIALOG(dialog),
+                          HfcGtkValidText(alert.defaultButton ? alert.defaultButton : "OK").c_str(),
                           kAlertDefault);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), kAlertDefault);
     gtk_window_set_resizable(GTK_WINDOW(dialog), FALSE);
@@ -86,7 +85,8 @@ int CHfcGtkDialogBackend::RunAlert(const tagHfcAlertParam& alert) {
     switch (response) {
         case kAlertDefault:
         case kAlertCancel:
-        case kAlertOther: return response;
+        case kAlertOther:
+            return response;
         default:
             // Escape and the close box answer the cancel button; an alert without one its default.
             return alert.cancelButton ? kAlertCancel : kAlertDefault;

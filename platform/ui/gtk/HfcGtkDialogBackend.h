@@ -10,7 +10,8 @@ public:
     // Opens the display; false when there is none.
     bool Create();
 
-    CHfcDialogWindow* CreateDialogWindow(const char* nib, const char* window, EHfcDialogFailure* failure) override;
+    CHfcDialogWindow* CreateDialogWindow(const char* nib, const char* window,
+                                         EHfcDialogFailure* failure) override;
     int RunAlert(const tagHfcAlertParam& alert) override;
     void Beep() override;
 

@@ -3,23 +3,13 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/core/HfcBackends.h"
 #include "platform/ui/HfcDialogDescription.h"
 #include "platform/ui/gtk/HfcGtkDialogBackend.h"
 
 namespace {
 
 const char kProgressValue[] = "zq7-progress-value";
-
-std::string ValidText(const char* text, int maximum = -1) {
-    if (!text) return "";
-    gchar* valid = g_utf8_make_valid(text, -1);
-    std::string result = valid;
-    g_free(valid);
-    if (maximum >= 0 && g_utf8_strlen(result.c_str(), -1) > maximum) {
-        result.resize(size_t(g_utf8_offset_to_pointer(result.c_str(), maximum) - result.c_str()));
-    }
-    return result;
-}
 
 // Runs the program's own change of an item without reporting it as the user's.
 class CQuiet {
@@ -33,6 +23,17 @@ private:
 
 }  // namespace
 
+std::string HfcGtkValidText(const char* text, int maximum) {
+    if (!text) return "";
+    gchar* valid = g_utf8_make_valid(text, -1);
+    std::string result = valid;
+    g_free(valid);
+    if (maximum >= 0 && g_utf8_strlen(result.c_str(), -1) > maximum) {
+        result.resize(size_t(g_utf8_offset_to_pointer(result.c_str(), maximum) - result.c_str()));
+    }
+    return result;
+}
+
 CHfcGtkDialogWindow::CHfcGtkDialogWindow(GtkBuilder* builder, GtkWindow* window)
     : m_pBuilder(builder), m_pWindow(window) {
     GSList* objects = gtk_builder_get_objects(builder);
@@ -40,7 +41,8 @@ CHfcGtkDialogWindow::CHfcGtkDialogWindow(GtkBuilder* builder, GtkWindow* window)
         if (!GTK_IS_WIDGET(o->data)) continue;
         uint32_t signature = 0;
         int id = 0;
-        if (CHfcDialogDescription::ParseItemName(gtk_buildable_get_name(GTK_BUILDABLE(o->data)), &signature, &id)) {
+        if (CHfcDialogDescription::ParseItemName(gtk_buildable_get_name(GTK_BUILDABLE(o->data)), &signature,
+                                                 &id)) {
             m_mItems[{signature, id}] = GTK_WIDGET(o->data);
         }
     }
@@ -50,22 +52,24 @@ CHfcGtkDialogWindow::CHfcGtkDialogWindow(GtkBuilder* builder, GtkWindow* window)
 }
 
 CHfcGtkDialogWindow::~CHfcGtkDialogWindow() {
-    if (m_pLoop) g_main_loop_quit(m_pLoop);
+    EndModal();
     // Signals still connected must not reach a window that is gone.
     g_signal_handlers_disconnect_by_data(m_pWindow, this);
-    for (auto& item : m_mItems) g_signal_handlers_disconnect_matched(item.second, G_SIGNAL_MATCH_FUNC, 0, 0, nullptr,
-                                                                     reinterpret_cast<gpointer>(OnCommand), nullptr);
+    for (auto& item : m_mItems)
+        g_signal_handlers_disconnect_matched(item.second, G_SIGNAL_MATCH_FUNC, 0, 0, nullptr,
+                                             reinterpret_cast<gpointer>(OnCommand), nullptr);
     gtk_widget_destroy(GTK_WIDGET(m_pWindow));
     g_object_unref(m_pBuilder);
 }
 
-void CHfcGtkDialogWindow::ConnectSignal(GtkBuilder*, GObject* object, const gchar* signal, const gchar* handler,
-                                        GObject*, GConnectFlags, gpointer self) {
+void CHfcGtkDialogWindow::ConnectSignal(GtkBuilder*, GObject* object, const gchar* signal,
+                                        const gchar* handler, GObject*, GConnectFlags, gpointer self) {
     uint32_t command = 0;
     if (!CHfcDialogDescription::ParseCommand(handler, &command)) return;
     auto* link = new tagCommandLink{static_cast<CHfcGtkDialogWindow*>(self), command};
-    g_signal_connect_data(object, signal, G_CALLBACK(OnCommand), link,
-                          [](gpointer data, GClosure*) { delete static_cast<tagCommandLink*>(data); }, GConnectFlags(0));
+    g_signal_connect_data(
+        object, signal, G_CALLBACK(OnCommand), link,
+        [](gpointer data, GClosure*) { delete static_cast<tagCommandLink*>(data); }, GConnectFlags(0));
 }
 
 void CHfcGtkDialogWindow::OnCommand(GtkWidget*, gpointer data) {
@@ -100,34 +104,30 @@ void CHfcGtkDialogWindow::SetModal(bool modal) {
     if (CHfcGtkDialogBackend::IsMainThread()) gtk_window_set_modal(m_pWindow, modal);
 }
 
-bool CHfcGtkDialogWindow::IsModal() const { return gtk_window_get_modal(m_pWindow); }
+bool CHfcGtkDialogWindow::IsModal() const {
+    return gtk_window_get_modal(m_pWindow);
+}
 
 void CHfcGtkDialogWindow::SetTitle(const char* title) {
-    if (CHfcGtkDialogBackend::IsMainThread()) gtk_window_set_title(m_pWindow, ValidText(title, 255).c_str());
+    if (CHfcGtkDialogBackend::IsMainThread())
+        gtk_window_set_title(m_pWindow, HfcGtkValidText(title, 255).c_str());
 }
 
 void CHfcGtkDialogWindow::RunModal() {
-    if (!CHfcGtkDialogBackend::IsMainThread() || m_pLoop) return;
-    // An end asked for before the run (from the dialog's initialisation) ends it at once.
-    if (m_bEndAsked) {
-        m_bEndAsked = false;
-        return;
-    }
+    CHfcEventLoop* loop = HfcGetEventLoop();
+    if (!CHfcGtkDialogBackend::IsMainThread() || !loop || m_bRunning) return;
     const bool wasModal = IsModal();
     gtk_window_set_modal(m_pWindow, TRUE);
-    m_pLoop = g_main_loop_new(nullptr, FALSE);
-    g_main_loop_run(m_pLoop);
-    g_main_loop_unref(m_pLoop);
-    m_pLoop = nullptr;
+    // The program's own loop runs nested, so its timers and posted events go on meanwhile; an end
+    // asked for before the run (from the dialog's initialisation) ends it at once.
+    m_bRunning = true;
+    loop->RunModal(m_cRun);
+    m_bRunning = false;
     gtk_window_set_modal(m_pWindow, wasModal);
 }
 
 void CHfcGtkDialogWindow::EndModal() {
-    if (m_pLoop) {
-        g_main_loop_quit(m_pLoop);
-    } else {
-        m_bEndAsked = true;
-    }
+    if (CHfcEventLoop* loop = HfcGetEventLoop()) loop->EndModal(m_cRun);
 }
 
 EHfcDialogItemKind CHfcGtkDialogWindow::GetItemKind(uint32_t signature, int id) {
@@ -146,7 +146,7 @@ bool CHfcGtkDialogWindow::SetItemText(uint32_t signature, int id, const char* te
     GtkWidget* w = Find(signature, id);
     if (!w) return false;
     CQuiet quiet(m_iQuiet);
-    const std::string valid = ValidText(text);
+    const std::string valid = HfcGtkValidText(text);
     if (GTK_IS_LABEL(w)) {
         gtk_label_set_text(GTK_LABEL(w), valid.c_str());
     } else if (GTK_IS_BUTTON(w)) {
@@ -195,7 +195,8 @@ int16_t CHfcGtkDialogWindow::GetItemValue(uint32_t signature, int id) {
     GtkWidget* w = Find(signature, id);
     if (!w) return 0;
     if (GTK_IS_TOGGLE_BUTTON(w)) return gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(w)) ? 1 : 0;
-    if (GTK_IS_PROGRESS_BAR(w)) return int16_t(GPOINTER_TO_INT(g_object_get_data(G_OBJECT(w), kProgressValue)));
+    if (GTK_IS_PROGRESS_BAR(w))
+        return int16_t(GPOINTER_TO_INT(g_object_get_data(G_OBJECT(w), kProgressValue)));
     if (GTK_IS_COMBO_BOX(w)) return int16_t(gtk_combo_box_get_active(GTK_COMBO_BOX(w)) + 1);
     return 0;
 }
@@ -216,7 +217,7 @@ bool CHfcGtkDialogWindow::AddMenuItem(uint32_t signature, int id, const char* te
     GtkWidget* w = Find(signature, id);
     if (!w || !GTK_IS_COMBO_BOX_TEXT(w)) return false;
     CQuiet quiet(m_iQuiet);
-    gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(w), ValidText(text).c_str());
+    gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(w), HfcGtkValidText(text).c_str());
     return true;
 }
 

@@ -3,9 +3,15 @@
 #include <gtk/gtk.h>
 
 #include <map>
+#include <string>
 #include <utility>
 
+#include "platform/core/HfcEventLoop.h"
 #include "platform/ui/HfcDialogWindow.h"
+
+// Text made fit for GTK, which takes UTF-8 only: text from elsewhere (port and file names) may not
+// be; cut to at most `maximum` characters when one is given.
+std::string HfcGtkValidText(const char* text, int maximum = -1);
 
 // A dialog window built by GtkBuilder. Items are the widgets whose builder id is
 // "<signature>-<number>"; buttons and check boxes send the command their signal handler names.
@@ -45,15 +51,15 @@ private:
         uint32_t command;
     };
     GtkWidget* Find(uint32_t signature, int id);
-    static void ConnectSignal(GtkBuilder*, GObject* object, const gchar* signal, const gchar* handler, GObject*,
-                              GConnectFlags, gpointer self);
+    static void ConnectSignal(GtkBuilder*, GObject* object, const gchar* signal, const gchar* handler,
+                              GObject*, GConnectFlags, gpointer self);
     static void OnCommand(GtkWidget*, gpointer link);
     static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self);
 
     GtkBuilder* m_pBuilder;
     GtkWindow* m_pWindow;
     std::map<std::pair<uint32_t, int>, GtkWidget*> m_mItems;
-    GMainLoop* m_pLoop = nullptr;
-    bool m_bEndAsked = false;
+    CHfcModalRun m_cRun;
+    bool m_bRunning = false;
     int m_iQuiet = 0;  // above 0 while the program itself changes an item
 };

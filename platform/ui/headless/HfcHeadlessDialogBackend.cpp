@@ -65,7 +65,8 @@ CHfcHeadlessDialogWindow* CHfcHeadlessDialogBackend::FindWindow(const char* name
 }
 
 bool CHfcHeadlessDialogBackend::TakeScript(const std::string& name, ModalScript* script) {
-    auto it = std::find_if(m_aScripts.begin(), m_aScripts.end(), [&](const auto& s) { return s.first == name; });
+    auto it =
+        std::find_if(m_aScripts.begin(), m_aScripts.end(), [&](const auto& s) { return s.first == name; });
     if (it == m_aScripts.end()) return false;
     *script = std::move(it->second);
     m_aScripts.erase(it);

@@ -28,7 +28,8 @@ public:
 
     ~CHfcHeadlessDialogBackend() override;
 
-    CHfcDialogWindow* CreateDialogWindow(const char* nib, const char* window, EHfcDialogFailure* failure) override;
+    CHfcDialogWindow* CreateDialogWindow(const char* nib, const char* window,
+                                         EHfcDialogFailure* failure) override;
     int RunAlert(const tagHfcAlertParam& alert) override;
     void Beep() override { ++m_iBeeps; }
 

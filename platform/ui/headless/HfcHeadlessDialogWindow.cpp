@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/core/HfcBackends.h"
 #include "platform/ui/headless/HfcHeadlessDialogBackend.h"
 
 CHfcHeadlessDialogWindow::CHfcHeadlessDialogWindow(CHfcHeadlessDialogBackend* backend,
@@ -84,19 +85,23 @@ void CHfcHeadlessDialogWindow::SetTitle(const char* title) {
 }
 
 void CHfcHeadlessDialogWindow::RunModal() {
-    // An end asked for before the run (from the dialog's initialisation) ends it at once.
-    m_bRunning = !m_bEndAsked;
-    m_bEndAsked = false;
+    if (m_bRunning) return;
+    m_bRunning = true;
     Record("run");
+    // First what the test scripted for this window; a run still open after that waits in the
+    // event loop's nested run until the program's own events or timers end it. An end asked for
+    // before the run (from the dialog's initialisation) ends it at once.
     CHfcHeadlessDialogBackend::ModalScript script;
-    while (m_bRunning && m_pBackend && m_pBackend->TakeScript(m_sName, &script)) script(*this);
+    while (!m_bEndAsked && m_pBackend && m_pBackend->TakeScript(m_sName, &script)) script(*this);
+    CHfcEventLoop* loop = HfcGetEventLoop();
+    if (!m_bEndAsked && loop) loop->RunModal(m_cRun);
     m_bRunning = false;
     Record("end");
 }
 
 void CHfcHeadlessDialogWindow::EndModal() {
-    if (!m_bRunning) m_bEndAsked = true;
-    m_bRunning = false;
+    m_bEndAsked = true;
+    if (CHfcEventLoop* loop = HfcGetEventLoop()) loop->EndModal(m_cRun);
 }
 
 EHfcDialogItemKind CHfcHeadlessDialogWindow::GetItemKind(uint32_t signature, int id) {
@@ -136,10 +141,14 @@ int CHfcHeadlessDialogWindow::GetItemMaximum(uint32_t signature, int id) {
     const tagItem* item = Find(signature, id);
     if (!item) return 0;
     switch (item->description.kind) {
-        case EHfcDialogItemKind::kCheckBox: return 1;
-        case EHfcDialogItemKind::kProgressBar: return 100;
-        case EHfcDialogItemKind::kPopupMenu: return int(item->menu.size());
-        default: return 0;
+        case EHfcDialogItemKind::kCheckBox:
+            return 1;
+        case EHfcDialogItemKind::kProgressBar:
+            return 100;
+        case EHfcDialogItemKind::kPopupMenu:
+            return int(item->menu.size());
+        default:
+            return 0;
     }
 }
 

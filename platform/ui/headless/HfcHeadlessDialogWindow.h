@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/HfcEventLoop.h"
 #include "platform/ui/HfcDialogDescription.h"
 #include "platform/ui/HfcDialogWindow.h"
 
@@ -12,7 +13,8 @@ class CHfcHeadlessDialogBackend;
 // value, menu entries and enabling, and lets a test act as the user would.
 class CHfcHeadlessDialogWindow : public CHfcDialogWindow {
 public:
-    CHfcHeadlessDialogWindow(CHfcHeadlessDialogBackend* backend, const tagHfcDialogWindowDescription& description);
+    CHfcHeadlessDialogWindow(CHfcHeadlessDialogBackend* backend,
+                             const tagHfcDialogWindowDescription& description);
     ~CHfcHeadlessDialogWindow() override;
 
     const std::string& GetName() const { return m_sName; }
@@ -75,4 +77,5 @@ private:
     bool m_bModal = false;
     bool m_bRunning = false;
     bool m_bEndAsked = false;
+    CHfcModalRun m_cRun;
 };

@@ -14,11 +14,12 @@ TEST(T2840ProgressDialog, PercentOfTheMaximum) {
         int progress, maximum, percent;
     };
     const Case cases[] = {
-        {100, 409, 24}, {0, 100, 0},    {409, 409, 100},  {408, 409, 99},           {5, 0, 100},
-        {-3, 10, 0},    {12, 10, 100},  {30000000, 60000000, 50},  // beyond 32 bits when times 100
+        {100, 409, 24}, {0, 100, 0},   {409, 409, 100},          {408, 409, 99}, {5, 0, 100},
+        {-3, 10, 0},    {12, 10, 100}, {30000000, 60000000, 50},  // beyond 32 bits when times 100
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CT2840ProgressDialog::Percent(c.progress, c.maximum), c.percent) << c.progress << "/" << c.maximum;
+        EXPECT_EQ(CT2840ProgressDialog::Percent(c.progress, c.maximum), c.percent)
+            << c.progress << "/" << c.maximum;
     }
 }
 
@@ -27,7 +28,7 @@ TEST_F(T2840ProgressDialogTest, ShowsProgressCommentAndCancel) {
     CT2840ProgressDialog dialog;
     dialog.SetListener(&listener);
     dialog.ShowModalWindow(static_cast<void*>(nullptr), true, nullptr);
-    CHfcHeadlessDialogWindow* w = m_cDialogs.FindWindow("DialogProgress");
+    CHfcHeadlessDialogWindow* w = m_pDialogs->FindWindow("DialogProgress");
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->IsShown());
     EXPECT_TRUE(w->IsModal());
@@ -60,14 +61,14 @@ TEST_F(T2840ProgressDialogTest, ShowsProgressCommentAndCancel) {
 
     dialog.Destroy();
     EXPECT_FALSE(dialog.HasWindow());
-    EXPECT_EQ(m_cDialogs.FindWindow("DialogProgress"), nullptr);
+    EXPECT_EQ(m_pDialogs->FindWindow("DialogProgress"), nullptr);
 }
 
 TEST_F(T2840ProgressDialogTest, CancelWithoutListenerOrWindowIsHarmless) {
     CT2840ProgressDialog dialog;
     dialog.SetProgress(50);  // no window yet
     dialog.ShowModalWindow(static_cast<void*>(nullptr), false, nullptr);
-    CHfcHeadlessDialogWindow* w = m_cDialogs.FindWindow("DialogProgress");
+    CHfcHeadlessDialogWindow* w = m_pDialogs->FindWindow("DialogProgress");
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->IsModal());
     EXPECT_TRUE(w->Click(kT284, 9000));

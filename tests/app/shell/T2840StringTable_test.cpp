@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "app/screens/T2840MessageBox.h"
 #include "platform/core/HfcResourceFile.h"
 #include "tests/support/TempDir.h"
 
@@ -74,42 +75,6 @@ TEST_F(T2840StringTableTest, ShippedTableHasEveryList) {
 
 // Every message key has one text, so no box ever falls back to showing a key's name.
 TEST(MessageTextsTest, EveryKeyHasOneText) {
-    const char* keys[36] = {"MsgUnknownError",
-                            "MsgFileErrorOpenFailed",
-                            "MsgFileErrorUnsupportedFile",
-                            "MsgFileErrorReadData",
-                            "MsgFileErrorWriteData",
-                            "MsgFileErrorUnknownId",
-                            "MsgFileErrorRealloc",
-                            "MsgFileErrorCheckSum",
-                            "MsgFileErrorSamplingRate",
-                            "MsgFileErrorNumBits",
-                            "MsgFileErrorNumChannels",
-                            "MsgFileErrorWaveUnsupportFormat",
-                            "MsgFileErrorAiffUnsupportCompressedFile",
-                            "MsgFileErrorSampleSetDataFailed",
-                            "MsgFileErrorNotEnoughChunks",
-                            "MsgFileErrorQuickTimeError",
-                            "MsgMidiErrorDeviceNotSpecified",
-                            "MsgMidiErrorDeviceNotFound",
-                            "MsgMidiErrorOpenDeviceFailed",
-                            "MsgMidiErrorReceiveError",
-                            "MsgMidiErrorTimeout",
-                            "MsgMidiErrorDeviceIsNotCorrect",
-                            "MsgMidiErrorDeviceInquiry",
-                            "MsgMidiErrorMemoryAllocFailed",
-                            "MsgMidiErrorSendMessageFailed",
-                            "MsgMidiErrorMessageBroken",
-                            "MsgMidiErrorDriverIsNotVrellDriver",
-                            "MsgMidiErrorInUsbMode",
-                            "MsgMidiErrorWhileSampling",
-                            "MsgDumpWarningTransmitSampleData",
-                            "MsgDumpWarningTransmitProgramMemory",
-                            "MsgDumpWarningTransmitGlobalData",
-                            "MsgDumpWarningTransmitAllData",
-                            "MsgSysExWarningTransmitAllData",
-                            "MsgDumpWarningTransmitMacOSX7",
-                            "MsgWin32SaveAlert"};
     std::string path;
     ASSERT_TRUE(HfcGetResourcePath("Messages.txt", &path));
     std::ifstream in(path);
@@ -122,7 +87,7 @@ TEST(MessageTextsTest, EveryKeyHasOneText) {
         EXPECT_TRUE(texts.emplace(line.substr(0, eq), line.substr(eq + 3)).second) << "twice: " << line;
     }
     EXPECT_EQ(texts.size(), 36u);
-    for (const char* key : keys) {
+    for (const char* key : CT2840MessageBox::sm_aiKeyTable) {
         ASSERT_TRUE(texts.count(key)) << key;
         EXPECT_FALSE(texts[key].empty()) << key;
     }

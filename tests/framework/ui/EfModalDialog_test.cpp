@@ -47,7 +47,7 @@ class EfModalDialogTest : public HeadlessDialogTest {};
 TEST_F(EfModalDialogTest, ExecuteRunsUntilExitAndPassesCommands) {
     CTestDialog dialog;
     int user = 0;
-    m_cDialogs.QueueModalScript("Preferences", [&](CHfcHeadlessDialogWindow& w) {
+    m_pDialogs->QueueModalScript("Preferences", [&](CHfcHeadlessDialogWindow& w) {
         EXPECT_TRUE(w.IsShown());
         EXPECT_EQ(w.GetItemValue(kT284, 8002), 1);
         EXPECT_EQ(w.GetMenuItems(kT284, 8000).size(), 3u);
@@ -63,22 +63,24 @@ TEST_F(EfModalDialogTest, ExecuteRunsUntilExitAndPassesCommands) {
     EXPECT_EQ(dialog.m_pSeenUserData, &user);
     EXPECT_EQ(dialog.m_aCommands, (std::vector<unsigned int>{kZatd, kOk}));
     EXPECT_FALSE(dialog.HasWindow());
-    EXPECT_EQ(m_cDialogs.FindWindow("Preferences"), nullptr);
-    const std::vector<std::string> expected = {"create Preferences", "show Preferences", "run Preferences",
-                                               "end Preferences", "hide Preferences", "destroy Preferences"};
-    EXPECT_EQ(m_cDialogs.GetLog(), expected);
+    EXPECT_EQ(m_pDialogs->FindWindow("Preferences"), nullptr);
+    const std::vector<std::string> expected = {"create Preferences", "show Preferences",
+                                               "run Preferences",    "end Preferences",
+                                               "hide Preferences",   "destroy Preferences"};
+    EXPECT_EQ(m_pDialogs->GetLog(), expected);
 }
 
 TEST_F(EfModalDialogTest, CloseBoxAnswersMinusOneAndDestroyAnswersOne) {
     {
         CTestDialog dialog;
-        m_cDialogs.QueueModalScript("Preferences", [](CHfcHeadlessDialogWindow& w) { w.PressCloseBox(); });
+        m_pDialogs->QueueModalScript("Preferences", [](CHfcHeadlessDialogWindow& w) { w.PressCloseBox(); });
         EXPECT_EQ(dialog.Execute(static_cast<void*>(nullptr), nullptr), -1);
     }
     {
         CTestDialog dialog;
         dialog.m_bDestroyOnZatd = true;
-        m_cDialogs.QueueModalScript("Preferences", [](CHfcHeadlessDialogWindow& w) { w.Click(0x54323834, 8006); });
+        m_pDialogs->QueueModalScript("Preferences",
+                                     [](CHfcHeadlessDialogWindow& w) { w.Click(0x54323834, 8006); });
         EXPECT_EQ(dialog.Execute(static_cast<void*>(nullptr), nullptr), 1);
         dialog.Destroy();  // after the run: nothing left to do
         EXPECT_FALSE(dialog.HasWindow());
@@ -97,31 +99,32 @@ TEST_F(EfModalDialogTest, MissingNamesOrWindowEndTheRunWithZero) {
         const char* nib;
         const char* name;
     };
-    const Case cases[] = {{nullptr, "Preferences"}, {"main", nullptr}, {"main", "NoSuchWindow"}, {"nowhere", "Preferences"}};
+    const Case cases[] = {
+        {nullptr, "Preferences"}, {"main", nullptr}, {"main", "NoSuchWindow"}, {"nowhere", "Preferences"}};
     for (const Case& c : cases) {
         CTestDialog dialog;
         dialog.m_pNib = c.nib;
         dialog.m_pName = c.name;
-        m_cDialogs.QueueModalScript("Preferences", [](CHfcHeadlessDialogWindow& w) { w.PressCloseBox(); });
+        m_pDialogs->QueueModalScript("Preferences", [](CHfcHeadlessDialogWindow& w) { w.PressCloseBox(); });
         EXPECT_EQ(dialog.Execute(static_cast<void*>(nullptr), nullptr), 0);
         EXPECT_FALSE(dialog.ShowModalWindow(static_cast<void*>(nullptr), true, nullptr));
         EXPECT_FALSE(dialog.HasWindow());
         EXPECT_EQ(dialog.GetItemValue(kT284, 8002), 0);
         EXPECT_EQ(dialog.MacGetControl(kT284, 8002), nullptr);
     }
-    EXPECT_TRUE(m_cDialogs.GetLog().empty());
+    EXPECT_TRUE(m_pDialogs->GetLog().empty());
 }
 
 TEST_F(EfModalDialogTest, ShownWindowStaysUntilDestroyedAndExitDestroysIt) {
     CTestDialog dialog;
     EXPECT_FALSE(dialog.ShowModalWindow(static_cast<void*>(nullptr), true, nullptr));
-    CHfcHeadlessDialogWindow* w = m_cDialogs.FindWindow("Preferences");
+    CHfcHeadlessDialogWindow* w = m_pDialogs->FindWindow("Preferences");
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->IsShown());
     EXPECT_TRUE(w->IsModal());
     // A second run of the same object while its window is up is refused.
     EXPECT_EQ(dialog.Execute(static_cast<void*>(nullptr), nullptr), 0);
-    EXPECT_EQ(m_cDialogs.FindWindow("Preferences"), w);
+    EXPECT_EQ(m_pDialogs->FindWindow("Preferences"), w);
 
     dialog.SetDialogTitle("Settings");
     EXPECT_EQ(w->GetTitle(), "Settings");
@@ -140,11 +143,11 @@ TEST_F(EfModalDialogTest, ShownWindowStaysUntilDestroyedAndExitDestroysIt) {
     w->Click(kT284, 8004);  // OK calls Exit(7), which in this form destroys the window
     EXPECT_EQ(dialog.GetResult(), 7);
     EXPECT_FALSE(dialog.HasWindow());
-    EXPECT_EQ(m_cDialogs.FindWindow("Preferences"), nullptr);
+    EXPECT_EQ(m_pDialogs->FindWindow("Preferences"), nullptr);
 }
 
 TEST_F(EfModalDialogTest, NoBackendShowsNothing) {
-    CHfcDialogBackend::Install(nullptr);
+    RemoveDialogs();
     CTestDialog dialog;
     EXPECT_EQ(dialog.Execute(static_cast<void*>(nullptr), nullptr), 0);
     CEfAlert alert;
@@ -179,11 +182,11 @@ TEST_F(EfAlertTest, StyleChoosesButtonsIconAndAnswer) {
         {0x0C, kDefault, 2, {"Yes", "No"}, EHfcAlertIcon::kNote},
     };
     for (const Case& c : cases) {
-        CHfcHeadlessDialogBackend backend;
-        CHfcDialogBackend::Install(&backend);
+        CHfcHeadlessDialogBackend& backend = FreshDialogs();
         backend.QueueAlertAnswer(c.button);
         CEfAlert alert;
-        EXPECT_EQ(alert.Alert("explanation", "message", c.style, nullptr), c.answer) << c.style << " " << c.button;
+        EXPECT_EQ(alert.Alert("explanation", "message", c.style, nullptr), c.answer)
+            << c.style << " " << c.button;
         if (c.button == kNone) {
             EXPECT_TRUE(backend.GetAlerts().empty());
             continue;
@@ -195,11 +198,11 @@ TEST_F(EfAlertTest, StyleChoosesButtonsIconAndAnswer) {
         EXPECT_EQ(shown.buttons, c.buttons) << c.style;
         EXPECT_EQ(shown.icon, c.icon) << c.style;
     }
-    CHfcDialogBackend::Install(&m_cDialogs);
+    FreshDialogs();
     CEfAlert alert;
     alert.Alert(nullptr, "no explanation", 2, nullptr);
-    ASSERT_EQ(m_cDialogs.GetAlerts().size(), 1u);
-    EXPECT_FALSE(m_cDialogs.GetAlerts()[0].hasInformative);
+    ASSERT_EQ(m_pDialogs->GetAlerts().size(), 1u);
+    EXPECT_FALSE(m_pDialogs->GetAlerts()[0].hasInformative);
 }
 
 TEST_F(EfAlertTest, SaveQuestionNamesTheDocument) {
@@ -211,17 +214,17 @@ TEST_F(EfAlertTest, SaveQuestionNamesTheDocument) {
                           {CHfcDialogBackend::kAlertOther, 3},
                           {CHfcDialogBackend::kAlertCancel, 0},
                           {CHfcDialogBackend::kAlertNotShown, 0}};
-    for (const Case& c : cases) m_cDialogs.QueueAlertAnswer(c.button);
+    for (const Case& c : cases) m_pDialogs->QueueAlertAnswer(c.button);
     CEfAlert alert;
     for (const Case& c : cases) EXPECT_EQ(alert.SaveAlert("Untitled", nullptr), c.answer) << c.button;
-    ASSERT_EQ(m_cDialogs.GetAlerts().size(), 3u);
-    const auto& shown = m_cDialogs.GetAlerts()[0];
+    ASSERT_EQ(m_pDialogs->GetAlerts().size(), 3u);
+    const auto& shown = m_pDialogs->GetAlerts()[0];
     EXPECT_NE(shown.message.find("\"Untitled\""), std::string::npos) << shown.message;
     EXPECT_EQ(shown.buttons, (std::vector<std::string>{"Save", "Cancel", "Don't Save"}));
 
     // A long name is cut to 255 characters.
     alert.SaveAlert(std::string(400, 'x').c_str(), nullptr);
-    const std::string& message = m_cDialogs.GetAlerts().back().message;
+    const std::string& message = m_pDialogs->GetAlerts().back().message;
     EXPECT_NE(message.find(std::string(255, 'x') + "\""), std::string::npos);
     EXPECT_EQ(message.find(std::string(256, 'x')), std::string::npos);
 }

@@ -1,9 +1,10 @@
+#include "platform/ui/HfcDialogDescription.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/core/HfcLocalizedString.h"
-#include "platform/ui/HfcDialogDescription.h"
 
 namespace {
 
@@ -100,9 +101,12 @@ TEST(HfcLocalizedString, ParsesKeyTextLines) {
         const char* text;
     };
     const Case cases[] = {
-        {"MsgA", true, "First line\nSecond line"}, {"MsgAB", true, "no spaces around"},
-        {"MsgSlash", true, "a \\ b"},              {"MsgEmpty", true, ""},
-        {"Msg", false, ""},                        {"# a comment", false, ""},
+        {"MsgA", true, "First line\nSecond line"},
+        {"MsgAB", true, "no spaces around"},
+        {"MsgSlash", true, "a \\ b"},
+        {"MsgEmpty", true, ""},
+        {"Msg", false, ""},
+        {"# a comment", false, ""},
         {"MsgMissing", false, ""},
     };
     for (const Case& c : cases) {
