@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "app/screens/T2840MessageBox.h"
 #include "app/shell/T2840Host.h"
 #include "platform/core/HfcFourCC.h"
 
@@ -18,6 +19,8 @@ CT2840Host* CT2840Application::GetT2840AppHost() const {
 }
 
 bool CT2840Application::InitInstance() {
+    // A caught error shows its message box from here on.
+    CT2840MessageBox::InstallExceptionDisplay();
     m_pHost = new (std::nothrow) CT2840Host(false);
     if (!m_pHost) return false;
     m_pHost->Create();  // a service that does not start leaves a host that still runs
