@@ -39,6 +39,7 @@ public:
             n = std::min(n, m_lWriteLimit);
             m_lWriteLimit -= n;
         }
+        if (n == 0) return 0;
         if (m_lPos + n > static_cast<long>(m_aucBytes.size()))
             m_aucBytes.resize(static_cast<size_t>(m_lPos + n));
         std::memcpy(m_aucBytes.data() + m_lPos, buffer, static_cast<size_t>(n));
