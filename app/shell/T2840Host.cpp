@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "app/audio/T2840AudioEngine.h"
 #include "app/data/T2840ClipboardTypeManager.h"
 #include "app/data/T2840DataManager.h"
 #include "app/shell/T2840DialogFlag.h"
@@ -26,6 +27,11 @@ int ExtCtrlPageOf(int controller) {
 
 CT2840Host* GetT2840Host() {
     return dynamic_cast<CT2840Host*>(GetHost());
+}
+
+CT2840AudioEngine* GetAudioEngine() {
+    CT2840Host* host = GetT2840Host();
+    return host ? host->GetAudioEngine() : nullptr;
 }
 
 CT2840Host::CT2840Host(bool isPlugin) : CEfHost(isPlugin) {
@@ -63,8 +69,15 @@ bool CT2840Host::OnCreate() {
 
     m_pFileLockGuard = new (std::nothrow) CEfCriticalSection("HostFileLock");
 
-    // The MIDI manager comes here, then the audio engine with {48000, 2, 16, 4} and the
-    // preference "AudioBufferSize".
+    // The MIDI manager comes here.
+
+    // The preview engine; without a sound device it goes on silently.
+    m_pAudioEngine = new (std::nothrow) CT2840AudioEngine;
+    if (m_pAudioEngine) {
+        tagEfAudioEngineFormat format{48000, 2, 16, 4};
+        m_pAudioEngine->Create(format, m_pPreferences ? m_pPreferences->GetAudioBufferSize()
+                                                      : CT2840AudioEngine::kDefaultBufferSize);
+    }
 
     if (m_pPreferences) {
         m_iWindowX = m_pPreferences->GetWindowX();
@@ -94,8 +107,13 @@ void CT2840Host::OnDestroy() {
         m_pPreferences->SetWindowY(m_iWindowY);
     }
 
-    // The audio engine is stopped, destroyed and released here, then the MIDI manager destroyed
-    // and deleted. With the engine gone no report can come in, so the relay stops after it.
+    if (m_pAudioEngine) {
+        m_pAudioEngine->Stop();
+        m_pAudioEngine->Destroy();
+        EfRelease(m_pAudioEngine);
+    }
+    // The MIDI manager is destroyed and deleted here. With the engine gone no report can come in,
+    // so the relay stops after it.
     if (m_pRelayLoop && m_pRelayLoop == HfcGetEventLoop()) m_pRelayLoop->RemoveTimer(m_uRelayTimer);
     m_pRelayLoop = nullptr;
     m_uRelayTimer = 0;

@@ -11,6 +11,7 @@
 class CEfCriticalSection;
 class CEfData;
 class CHfcEventLoop;
+class CT2840AudioEngine;
 class CT2840MainWindow;
 class CT2840PreferencesData;
 
@@ -28,6 +29,8 @@ public:
     int GetTimerInterval() override { return 30; }
 
     CT2840PreferencesData* GetPreferencesData() const { return m_pPreferences; }
+    // The preview engine, made at start-up and kept for the whole run.
+    CT2840AudioEngine* GetAudioEngine() const { return m_pAudioEngine; }
     CT2840MainWindow* GetMainWindow() const { return m_pMainWindow; }
     void SetMainWindow(CT2840MainWindow* window);
     int GetDataId() const { return m_iDataId; }
@@ -115,6 +118,7 @@ private:
     std::vector<CT2840HostListener*> m_aListeners;
     CT2840MainWindow* m_pMainWindow = nullptr;
     CT2840PreferencesData* m_pPreferences = nullptr;
+    CT2840AudioEngine* m_pAudioEngine = nullptr;
     CEfCriticalSection* m_pFileLockGuard = nullptr;
     int32_t m_iDataId = -1;
     int32_t m_iCurrentPage = 0;
@@ -138,3 +142,5 @@ private:
 
 // The application's host as the application's class, or null.
 CT2840Host* GetT2840Host();
+// The host's preview engine, or null without a host.
+CT2840AudioEngine* GetAudioEngine();

@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 
+#include "app/audio/T2840AudioEngine.h"
+#include "app/data/T2840SampleData.h"
 #include "framework/audio/EfAudioEngine.h"
 #include "platform/audio/null/HfcNullAudioOutput.h"
 #include "platform/audio/portaudio/HfcPortAudioOutput.h"
@@ -38,7 +40,6 @@ bool WaitForFrames(const CCountingEngine& engine, long long frames) {
 class PortAudioOutput : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("JACK_NO_START_SERVER", "1", 1);
         HfcSetAudioOutputFactory(&CHfcPortAudioOutput::Create, &CHfcNullAudioOutput::Create);
     }
     void TearDown() override { HfcSetAudioOutputFactory(nullptr, nullptr); }
@@ -64,6 +65,37 @@ TEST_F(PortAudioOutput, PlaysIntoTheNullDeviceAndStopsAndRestartsAtANewRate) {
     const long long before = engine.m_iFrames;
     ASSERT_TRUE(engine.Start());
     EXPECT_TRUE(WaitForFrames(engine, before + 4410));
+    engine.Stop();
+    engine.Destroy();
+}
+
+// The stream pulls as fast as the null device lets it while the main thread keeps changing what
+// it plays, the rate included: every change must get through without a deadlock.
+TEST_F(PortAudioOutput, ThePreviewEngineTakesChangesWhileTheStreamRuns) {
+    UseNullDevice();
+    CT2840AudioEngine engine;
+    tagEfAudioEngineFormat format{48000, 2, 16, 4};
+    engine.Create(format, 8192);
+    ASSERT_NE(dynamic_cast<CHfcPortAudioOutput*>(engine.GetAudioOutput()), nullptr);
+    ASSERT_TRUE(engine.Start());
+    CT2840SampleData sample;
+    sample.Clear();
+    for (int f = 0; f < 48000; ++f) sample.SetAudioData(f, 0, 20000);
+    sample.SetLoadedSampleFrameLength(48000);
+    for (int i = 0; i < 6; ++i) {
+        sample.SetSamplesPerSec(i % 2 ? 44100 : 48000, true);
+        for (int f = 0; f < 1000; ++f) sample.SetAudioData(f, 0, 20000);
+        sample.SetLoadedSampleFrameLength(1000);
+        engine.SetEfAudioData(&sample);
+        engine.SamplePlayStart();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        engine.GetLevel(0);
+        engine.SamplePlayStop();
+    }
+    EXPECT_TRUE(engine.IsRunning());
+    tagEfAudioEngineFormat now{};
+    ASSERT_TRUE(engine.GetAudioFormat(now));
+    EXPECT_EQ(now.iSampleRate, 44100);
     engine.Stop();
     engine.Destroy();
 }

@@ -1,0 +1,227 @@
+#include "app/audio/T2840AiffFileIO.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "app/audio/T2840WaveFileIO.h"
+#include "app/data/T2840SampleData.h"
+#include "app/shell/T2840Exception.h"
+#include "platform/core/HfcFile.h"
+
+namespace {
+
+[[noreturn]] void Fail(int code) { throw CT2840FileException(code); }
+
+}  // namespace
+
+CT2840AiffFileIO::CT2840AiffFileIO()
+    : m_pFile(nullptr), m_pSample(nullptr), m_iFormSize(0), m_iFramesInFile(0), m_bDataLoaded(false) {}
+
+double CT2840AiffFileIO::ConvertFromIeeeExtended(const uint8_t bytes[10]) {
+    const int exponent = ((bytes[0] & 0x7F) << 8) | bytes[1];
+    const uint32_t high = GetBE32(bytes + 2);
+    const uint32_t low = GetBE32(bytes + 6);
+    double value;
+    if (exponent == 0 && high == 0 && low == 0) {
+        value = 0.0;
+    } else if (exponent == 0x7FFF) {
+        value = HUGE_VAL;
+    } else {
+        value = std::ldexp(static_cast<double>(high), exponent - 16383 - 31) +
+                std::ldexp(static_cast<double>(low), exponent - 16383 - 63);
+    }
+    return (bytes[0] & 0x80) ? -value : value;
+}
+
+void CT2840AiffFileIO::ConvertToIeeeExtended(double value, uint8_t bytes[10]) {
+    std::memset(bytes, 0, 10);
+    if (value == 0.0) return;
+    int sign = 0;
+    if (value < 0.0) {
+        sign = 0x8000;
+        value = -value;
+    }
+    int exponent = 0;
+    double fraction = std::frexp(value, &exponent);
+    uint32_t high = 0;
+    uint32_t low = 0;
+    if (exponent > 16384 || !std::isfinite(value)) {
+        exponent = sign | 0x7FFF;
+    } else {
+        exponent += 16382;
+        if (exponent < 0) return;  // too small for the format: zero
+        exponent |= sign;
+        fraction = std::ldexp(fraction, 32);
+        const double top = std::floor(fraction);
+        high = static_cast<uint32_t>(top);
+        fraction = std::ldexp(fraction - top, 32);
+        low = static_cast<uint32_t>(std::floor(fraction));
+    }
+    PutBE16(bytes, static_cast<uint32_t>(exponent));
+    PutBE32(bytes + 2, high);
+    PutBE32(bytes + 6, low);
+}
+
+bool CT2840AiffFileIO::LoadFromFile(CT2840SampleData* sample, CHfcFile* file) {
+    if (!file || !sample) return false;
+    m_iFramesInFile = 0;
+    m_bDataLoaded = false;
+    CT2840SampleData loaded;
+    loaded.Clear();
+    CScope<CT2840SampleData> scope(m_pFile, m_pSample, file, &loaded);
+    LoadFormChunk();
+    loaded.InitializeSampleInfo();
+    const bool result = LoadChunks();
+    if (result) {
+        AdjustLoadingData();
+        CT2840WaveFileIO::FinishImport(&loaded, m_bDataLoaded, sample);
+    }
+    return result;
+}
+
+void CT2840AiffFileIO::LoadFormChunk() {
+    long start = 0;
+    m_pFile->GetPos(&start);
+    uint8_t head[12];
+    if (!ReadBytes(m_pFile, head, 12)) Fail(CT2840FileException::kReadData);
+    if (std::memcmp(head, "FORM", 4) != 0) Fail(CT2840FileException::kUnknownId);
+    m_iFormSize = static_cast<int32_t>(GetBE32(head + 4));
+    if (std::memcmp(head + 8, "AIFC", 4) == 0) Fail(CT2840FileException::kAiffUnsupportCompressedFile);
+    if (std::memcmp(head + 8, "AIFF", 4) != 0) Fail(CT2840FileException::kUnknownId);
+    m_pFile->SetPos(start + 12, 2);
+}
+
+bool CT2840AiffFileIO::LoadChunks() {
+    bool result = true;
+    tagEfChunkHeader chunk;
+    BeginChunks(m_pFile);
+    while (ReadChunkHeader(m_pFile, true, chunk)) {
+        // Once audio is loaded, a late COMM chunk must not reinterpret or free it.
+        if (std::strcmp(chunk.szId, "COMM") == 0) {
+            if (!m_bDataLoaded) result = LoadCommonChunk(chunk.uSize);
+        } else if (std::strcmp(chunk.szId, "SSND") == 0) {
+            if (!m_bDataLoaded) result = LoadDataChunk(chunk.uSize);
+        }
+        if (!result || !SkipChunk(m_pFile, chunk)) break;
+    }
+    return result;
+}
+
+bool CT2840AiffFileIO::LoadCommonChunk(uint32_t size) {
+    uint8_t comm[18] = {};
+    const long count = size < 18 ? size : 18;
+    if (!ReadBytes(m_pFile, comm, count)) Fail(CT2840FileException::kReadData);
+    const int16_t channels = static_cast<int16_t>(GetBE16(comm));
+    const uint32_t frames = GetBE32(comm + 2);
+    const int16_t bits = static_cast<int16_t>(GetBE16(comm + 6));
+    const double rate = ConvertFromIeeeExtended(comm + 8);
+    if (rate != 48000.0 && rate != 44100.0) Fail(CT2840FileException::kSamplingRate);
+    if (channels != 1 && channels != 2) Fail(CT2840FileException::kNumChannels);
+    if (bits != 8 && bits != 16 && bits != 24) Fail(CT2840FileException::kNumBits);
+    m_iFramesInFile = frames > INT32_MAX ? INT32_MAX : static_cast<int32_t>(frames);
+    m_pSample->SetBitsPerSample(bits, false);
+    m_pSample->SetNumChannels(channels, false);
+    m_pSample->SetSamplesPerSec(static_cast<int>(rate), false);
+    m_pSample->SetAudioFrameLength(m_iFramesInFile, false);
+    return true;
+}
+
+bool CT2840AiffFileIO::LoadDataChunk(uint32_t size) {
+    uint8_t head[8];
+    if (!ReadBytes(m_pFile, head, 8)) Fail(CT2840FileException::kReadData);
+    const int32_t channels = m_pSample->GetNumChannels();
+    const int32_t bits = m_pSample->GetBitsPerSample();
+    const int32_t frameBytes = bits / 8 * channels;
+    if (frameBytes <= 0) Fail(CT2840FileException::kUnsupportedFile);
+    const int32_t max = GetMaxImportFrames(m_pSample->GetSamplesPerSec());
+    const int32_t inFile = m_pSample->GetAudioFrameLength();
+    const int32_t frames = inFile < max ? (inFile < 0 ? 0 : inFile) : max;
+    const long count = static_cast<long>(frames) * frameBytes;
+    // The sound data ends with its chunk; whatever follows it is not audio.
+    if (size < 8 || count > static_cast<long long>(size) - 8) Fail(CT2840FileException::kReadData);
+
+    if (!PrepareImportBuffer(m_pSample, CT2840SampleData::kMaxFrames)) Fail(CT2840FileException::kRealloc);
+    m_pSample->SetLoadedSampleFrameLength(frames);
+    std::vector<uint8_t> raw(static_cast<size_t>(count));
+    if (!ReadBytes(m_pFile, raw.data(), count)) Fail(CT2840FileException::kReadData);
+    DecodeFrames(m_pSample, raw.data(), frames, channels, bits, true);
+    m_bDataLoaded = true;
+    return true;
+}
+
+void CT2840AiffFileIO::AdjustLoadingData() {
+    float bpm = 0.0f;
+    int32_t beats = 0;
+    if (DetectTempo(m_iFramesInFile, m_pSample->GetSamplesPerSec(), &bpm, &beats)) {
+        m_pSample->SetOriginalTempo(bpm);
+        m_pSample->SetBeatDirect(beats);
+    }
+}
+
+namespace {
+
+long PlayedFrames(CT2840SampleData* sample) {
+    if (!sample->IsAllocated()) return 0;
+    const long frames = sample->GetPlayLength();
+    const long held = sample->GetAudioFrameLength();
+    return frames < 0 ? 0 : (frames > held ? held : frames);
+}
+
+}  // namespace
+
+int32_t CT2840AiffFileIO::GetDataChunkSize() {
+    if (!m_pSample) return 16;
+    return static_cast<int32_t>(16 + PlayedFrames(m_pSample) * m_pSample->GetBytesPerFrame());
+}
+
+bool CT2840AiffFileIO::SaveToFile(CHfcFile* file, CT2840SampleData* sample) {
+    if (!file || !sample) return false;
+    CScope<CT2840SampleData> scope(m_pFile, m_pSample, file, sample);
+    SaveFormChunk();
+    SaveCommonChunk();
+    SaveDataChunk();
+    return true;
+}
+
+void CT2840AiffFileIO::SaveFormChunk() {
+    uint8_t head[12];
+    std::memcpy(head, "FORM", 4);
+    PutBE32(head + 4, static_cast<uint32_t>(GetDataChunkSize() + 30));
+    std::memcpy(head + 8, "AIFF", 4);
+    if (!WriteBytes(m_pFile, head, 12)) Fail(CT2840FileException::kWriteData);
+}
+
+void CT2840AiffFileIO::SaveCommonChunk() {
+    uint8_t comm[26];
+    std::memcpy(comm, "COMM", 4);
+    PutBE32(comm + 4, 18);
+    PutBE16(comm + 8, static_cast<uint32_t>(m_pSample->GetNumChannels()));
+    PutBE32(comm + 10, static_cast<uint32_t>(PlayedFrames(m_pSample)));
+    PutBE16(comm + 14, static_cast<uint32_t>(m_pSample->GetBitsPerSample()));
+    ConvertToIeeeExtended(static_cast<double>(m_pSample->GetSamplesPerSec()), comm + 16);
+    if (!WriteBytes(m_pFile, comm, 26)) Fail(CT2840FileException::kWriteData);
+}
+
+void CT2840AiffFileIO::SaveDataChunk() {
+    const long frames = PlayedFrames(m_pSample);
+    const int32_t channels = m_pSample->GetNumChannels();
+    const int32_t bytes = m_pSample->GetBitsPerSample() / 8;
+    const long dataBytes = frames * channels * bytes;
+    uint8_t head[16];
+    std::memcpy(head, "SSND", 4);
+    PutBE32(head + 4, static_cast<uint32_t>(dataBytes + 8));
+    PutBE32(head + 8, 0);
+    PutBE32(head + 12, 0);
+    if (!WriteBytes(m_pFile, head, 16)) Fail(CT2840FileException::kWriteData);
+    // Each value big-endian in the sample's own width; 8-bit values are signed in this format.
+    std::vector<uint8_t> out(static_cast<size_t>(dataBytes));
+    uint8_t* p = out.data();
+    for (long f = 0; f < frames; ++f) {
+        for (int32_t c = 0; c < channels; ++c) {
+            const uint32_t v = static_cast<uint32_t>(m_pSample->GetAudioData(f, c));
+            for (int32_t b = bytes - 1; b >= 0; --b) *p++ = static_cast<uint8_t>(v >> (8 * b));
+        }
+    }
+    if (!WriteBytes(m_pFile, out.data(), dataBytes)) Fail(CT2840FileException::kWriteData);
+}

@@ -1,0 +1,210 @@
+#include "app/audio/T2840WaveFileIO.h"
+
+#include <cstring>
+#include <vector>
+
+#include "app/data/T2840SampleData.h"
+#include "app/shell/T2840Exception.h"
+#include "platform/core/HfcFile.h"
+
+namespace {
+
+constexpr uint16_t kFormatPcm = 1;
+constexpr uint16_t kFormatExtensible = 0xFFFE;
+// The sub-format of an extensible file holding plain PCM.
+constexpr uint8_t kPcmSubFormat[16] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
+                                       0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+// The format chunk as far as it is read: the plain fields, and an extensible file's sub-format.
+constexpr uint32_t kFormatBytes = 40;
+
+[[noreturn]] void Fail(int code) { throw CT2840FileException(code); }
+
+}  // namespace
+
+CT2840WaveFileIO::CT2840WaveFileIO()
+    : m_pFile(nullptr), m_pSample(nullptr), m_iRiffSize(0), m_iFramesInFile(0), m_bAcidBeats(false),
+      m_bDataLoaded(false) {}
+
+bool CT2840WaveFileIO::LoadFromFile(CT2840SampleData* sample, CHfcFile* file) {
+    if (!file || !sample) return false;
+    m_iFramesInFile = 0;
+    m_bAcidBeats = false;
+    m_bDataLoaded = false;
+    // The file is read into a sample of its own, which the target takes only once all went well.
+    CT2840SampleData loaded;
+    loaded.Clear();
+    CScope<CT2840SampleData> scope(m_pFile, m_pSample, file, &loaded);
+    LoadRiffChunk();
+    loaded.InitializeSampleInfo();
+    const bool result = LoadChunks();
+    if (result) {
+        AdjustLoadingData();
+        FinishImport(&loaded, m_bDataLoaded, sample);
+    }
+    return result;
+}
+
+void CT2840WaveFileIO::FinishImport(CT2840SampleData* loaded, bool dataLoaded, CT2840SampleData* target) {
+    // A file without audio still leaves a well-formed, empty bank.
+    if (!dataLoaded && !PrepareImportBuffer(loaded, CT2840SampleData::kMaxFrames)) Fail(CT2840FileException::kRealloc);
+    loaded->CalcPlayEndPoint();
+    if (!target->Assign(loaded)) Fail(CT2840FileException::kRealloc);
+}
+
+void CT2840WaveFileIO::LoadRiffChunk() {
+    long start = 0;
+    m_pFile->GetPos(&start);
+    uint8_t head[8];
+    if (!ReadBytes(m_pFile, head, 8)) Fail(CT2840FileException::kReadData);
+    if (std::memcmp(head, "RIFF", 4) != 0) Fail(CT2840FileException::kUnknownId);
+    m_iRiffSize = static_cast<int32_t>(GetLE32(head + 4));
+    uint8_t type[4];
+    if (!ReadBytes(m_pFile, type, 4)) Fail(CT2840FileException::kReadData);
+    if (std::memcmp(type, "WAVE", 4) != 0) Fail(CT2840FileException::kUnknownId);
+    m_pFile->SetPos(start + 12, 2);
+}
+
+bool CT2840WaveFileIO::LoadChunks() {
+    bool result = true;
+    tagEfChunkHeader chunk;
+    BeginChunks(m_pFile);
+    while (ReadChunkHeader(m_pFile, false, chunk)) {
+        if (std::strcmp(chunk.szId, "fmt ") == 0) {
+            // Once audio is loaded, a late format chunk must not reinterpret or free it.
+            if (!m_bDataLoaded) result = LoadFormatChunk(chunk.uSize);
+        } else if (std::strcmp(chunk.szId, "data") == 0) {
+            if (!m_bDataLoaded) result = LoadDataChunk(chunk.uSize);
+        } else if (std::strcmp(chunk.szId, "acid") == 0) {
+            LoadAcidChunk(chunk.uSize);
+        }
+        if (!result || !SkipChunk(m_pFile, chunk)) break;
+    }
+    return result;
+}
+
+bool CT2840WaveFileIO::LoadFormatChunk(uint32_t size) {
+    uint8_t fmt[kFormatBytes] = {};
+    const uint32_t count = size < kFormatBytes ? size : kFormatBytes;
+    if (!ReadBytes(m_pFile, fmt, count)) Fail(CT2840FileException::kReadData);
+    uint16_t tag = GetLE16(fmt);
+    // An extensible header around plain PCM is plain PCM (most 24-bit files are written so).
+    if (tag == kFormatExtensible && count >= kFormatBytes && std::memcmp(fmt + 24, kPcmSubFormat, 16) == 0) {
+        tag = kFormatPcm;
+    }
+    if (tag != kFormatPcm) Fail(CT2840FileException::kWaveUnsupportFormat);
+    const uint32_t rate = GetLE32(fmt + 4);
+    if (rate != 48000 && rate != 44100) Fail(CT2840FileException::kSamplingRate);
+    const uint16_t channels = GetLE16(fmt + 2);
+    if (channels != 1 && channels != 2) Fail(CT2840FileException::kNumChannels);
+    const uint16_t bits = GetLE16(fmt + 14);
+    if (bits != 8 && bits != 16 && bits != 24) Fail(CT2840FileException::kNumBits);
+    m_pSample->SetBitsPerSample(bits, false);
+    m_pSample->SetNumChannels(channels, false);
+    m_pSample->SetSamplesPerSec(static_cast<int>(rate), false);
+    return true;
+}
+
+bool CT2840WaveFileIO::LoadDataChunk(uint32_t size) {
+    const int32_t bits = m_pSample->GetBitsPerSample();
+    const int32_t channels = m_pSample->GetNumChannels();
+    const int32_t rate = m_pSample->GetSamplesPerSec();
+    const int32_t frameBytes = bits / 8 * channels;
+    if (frameBytes <= 0) Fail(CT2840FileException::kUnsupportedFile);
+    const long long wanted = static_cast<long long>(GetMaxImportFrames(rate)) * frameBytes;
+    const long count = static_cast<long>(wanted < size ? wanted : size);
+    const int32_t frames = static_cast<int32_t>(count / frameBytes);
+    const uint32_t inFile = size / static_cast<uint32_t>(frameBytes);
+    m_iFramesInFile = inFile > INT32_MAX ? INT32_MAX : static_cast<int32_t>(inFile);
+
+    if (!PrepareImportBuffer(m_pSample, CT2840SampleData::kMaxFrames)) Fail(CT2840FileException::kRealloc);
+    // Counted in the bank's own stereo 16-bit frames, now that the buffer has that format.
+    m_pSample->SetLoadedSampleFrameLength(frames);
+    std::vector<uint8_t> raw(static_cast<size_t>(count));
+    if (!ReadBytes(m_pFile, raw.data(), count)) Fail(CT2840FileException::kReadData);
+    DecodeFrames(m_pSample, raw.data(), frames, channels, bits, false);
+    m_bDataLoaded = true;
+    return true;
+}
+
+void CT2840WaveFileIO::LoadAcidChunk(uint32_t size) {
+    uint8_t acid[24] = {};
+    const long count = size < 24 ? size : 24;
+    if (!ReadBytes(m_pFile, acid, count)) return;
+    const int32_t beats = static_cast<int32_t>(GetLE32(acid + 12));
+    if (m_pSample->SetBeatDirect(beats)) m_bAcidBeats = true;
+}
+
+void CT2840WaveFileIO::AdjustLoadingData() {
+    const int32_t rate = m_pSample->GetSamplesPerSec();
+    if (m_bAcidBeats) {
+        const int32_t loaded = m_pSample->GetLoadedSampleFrameLength();
+        if (loaded > 0 && rate > 0) {
+            const float beats = static_cast<float>(m_pSample->GetBeatDirect());
+            m_pSample->SetOriginalTempo(beats * 60.0f / (static_cast<float>(loaded) / static_cast<float>(rate)));
+        }
+        return;
+    }
+    float bpm = 0.0f;
+    int32_t beats = 0;
+    if (DetectTempo(m_iFramesInFile, rate, &bpm, &beats)) {
+        m_pSample->SetOriginalTempo(bpm);
+        m_pSample->SetBeatDirect(beats);
+    }
+}
+
+int32_t CT2840WaveFileIO::GetDataChunkSize() {
+    return m_pSample ? m_pSample->GetPlayLength() * m_pSample->GetBytesPerFrame() + 8 : 8;
+}
+
+bool CT2840WaveFileIO::SaveToFile(CHfcFile* file, CT2840SampleData* sample) {
+    if (!file || !sample) return false;
+    CScope<CT2840SampleData> scope(m_pFile, m_pSample, file, sample);
+    SaveRiffChunk();
+    SaveFormatChunk();
+    SaveDataChunk();
+    return true;
+}
+
+namespace {
+
+// The bytes of the played part: the first play-length frames, never more than the buffer holds.
+long PlayedBytes(CT2840SampleData* sample) {
+    const long frames = sample->IsAllocated() ? sample->GetPlayLength() : 0;
+    const long bytes = frames * sample->GetBytesPerFrame();
+    return bytes < 0 ? 0 : (bytes > sample->GetAudioMemorySize() ? sample->GetAudioMemorySize() : bytes);
+}
+
+}  // namespace
+
+void CT2840WaveFileIO::SaveRiffChunk() {
+    uint8_t head[12];
+    std::memcpy(head, "RIFF", 4);
+    PutLE32(head + 4, static_cast<uint32_t>(PlayedBytes(m_pSample) + 36));
+    std::memcpy(head + 8, "WAVE", 4);
+    if (!WriteBytes(m_pFile, head, 12)) Fail(CT2840FileException::kWriteData);
+}
+
+void CT2840WaveFileIO::SaveFormatChunk() {
+    uint8_t fmt[24];
+    const uint32_t frameBytes = static_cast<uint32_t>(m_pSample->GetBytesPerFrame());
+    const uint32_t rate = static_cast<uint32_t>(m_pSample->GetSamplesPerSec());
+    std::memcpy(fmt, "fmt ", 4);
+    PutLE32(fmt + 4, 16);
+    PutLE16(fmt + 8, kFormatPcm);
+    PutLE16(fmt + 10, static_cast<uint32_t>(m_pSample->GetNumChannels()));
+    PutLE32(fmt + 12, rate);
+    PutLE32(fmt + 16, frameBytes * rate);
+    PutLE16(fmt + 20, frameBytes);
+    PutLE16(fmt + 22, static_cast<uint32_t>(m_pSample->GetBitsPerSample()));
+    if (!WriteBytes(m_pFile, fmt, 24)) Fail(CT2840FileException::kWriteData);
+}
+
+void CT2840WaveFileIO::SaveDataChunk() {
+    const long bytes = PlayedBytes(m_pSample);
+    uint8_t head[8];
+    std::memcpy(head, "data", 4);
+    PutLE32(head + 4, static_cast<uint32_t>(bytes));
+    if (!WriteBytes(m_pFile, head, 8)) Fail(CT2840FileException::kWriteData);
+    // The buffer already holds little-endian interleaved values, as the file wants them.
+    if (!WriteBytes(m_pFile, m_pSample->GetAudioDataPtr(), bytes)) Fail(CT2840FileException::kWriteData);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+
+#include "framework/audio/EfAudioFileIO.h"
+
+class CHfcFile;
+class CT2840SampleData;
+
+// Reads WAVE files into a sample bank (stereo 16-bit at the file's 44.1 or 48 kHz, with a tempo
+// found from the acid chunk or the length) and writes a bank's played part as a WAVE file.
+// Failures throw CT2840FileException; a failed load leaves the target sample as it was.
+class CT2840WaveFileIO : public CEfAudioFileIO {
+public:
+    CT2840WaveFileIO();
+    ~CT2840WaveFileIO() override = default;
+
+    using CEfAudioFileIO::LoadFromFile;
+    using CEfAudioFileIO::SaveToFile;
+    bool LoadFromFile(CT2840SampleData* sample, CHfcFile* file) override;
+    bool SaveToFile(CHfcFile* file, CT2840SampleData* sample) override;
+
+    int32_t GetDataChunkSize();
+
+    // The end of every import, shared by the audio-file readers: a file without audio still gives
+    // a well-formed empty bank, the play end is computed, and only then does the target take the
+    // loaded copy.
+    static void FinishImport(CT2840SampleData* loaded, bool dataLoaded, CT2840SampleData* target);
+
+protected:
+    void LoadRiffChunk();
+    bool LoadFormatChunk(uint32_t size);
+    bool LoadDataChunk(uint32_t size);
+    void LoadAcidChunk(uint32_t size);
+    void AdjustLoadingData();
+    void SaveRiffChunk();
+    void SaveFormatChunk();
+    void SaveDataChunk();
+
+private:
+    bool LoadChunks();
+
+    CHfcFile* m_pFile;
+    CT2840SampleData* m_pSample;
+    int32_t m_iRiffSize;
+    int32_t m_iFramesInFile;
+    bool m_bAcidBeats;
+    bool m_bDataLoaded;  // a data chunk was read: later format and data chunks are skipped
+};

@@ -1,0 +1,191 @@
+#include "app/audio/T2840AiffFileIO.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "AudioFileTestUtil.h"
+#include "tests/support/TempDir.h"
+
+using namespace audiotest;
+
+namespace {
+
+const std::vector<uint8_t> kRate44100 = {0x40, 0x0E, 0xAC, 0x44, 0, 0, 0, 0, 0, 0};
+const std::vector<uint8_t> kRate48000 = {0x40, 0x0E, 0xBB, 0x80, 0, 0, 0, 0, 0, 0};
+
+Bytes Comm(int16_t channels, uint32_t frames, int16_t bits, const std::vector<uint8_t>& rate) {
+    Bytes body;
+    body.Be16(static_cast<uint16_t>(channels)).Be32(frames).Be16(static_cast<uint16_t>(bits)).Raw(rate);
+    return Chunk("COMM", body.v, true);
+}
+
+Bytes Ssnd(const std::vector<uint8_t>& data) {
+    Bytes body;
+    body.Be32(0).Be32(0).Raw(data);
+    return Chunk("SSND", body.v, true);
+}
+
+std::vector<uint8_t> Form(const char* type, const std::vector<uint8_t>& chunks) {
+    Bytes b;
+    b.Str("FORM").Be32(static_cast<uint32_t>(chunks.size() + 4)).Str(type).Raw(chunks);
+    return b.v;
+}
+
+class AiffFile : public ::testing::Test {
+protected:
+    void SetUp() override { m_mSample.Clear(); }
+    std::string Path(const char* name) { return m_mDir.PathOf(name); }
+    int LoadBytes(const std::vector<uint8_t>& bytes) {
+        WriteFile(Path("in.aiff"), bytes);
+        return Load<CT2840AiffFileIO>(Path("in.aiff"), m_mSample);
+    }
+
+    CTestTempDir m_mDir;
+    CT2840SampleData m_mSample;
+};
+
+TEST(AiffRate, ExtendedNumbersBothWays) {
+    struct Case {
+        double value;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {44100.0, kRate44100},
+        {48000.0, kRate48000},
+        {22050.0, {0x40, 0x0D, 0xAC, 0x44, 0, 0, 0, 0, 0, 0}},
+        {1.0, {0x3F, 0xFF, 0x80, 0, 0, 0, 0, 0, 0, 0}},
+        {0.0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {-48000.0, {0xC0, 0x0E, 0xBB, 0x80, 0, 0, 0, 0, 0, 0}},
+        {44100.5, {0x40, 0x0E, 0xAC, 0x44, 0x80, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        uint8_t out[10];
+        CT2840AiffFileIO::ConvertToIeeeExtended(c.value, out);
+        EXPECT_EQ(std::vector<uint8_t>(out, out + 10), c.bytes) << c.value;
+        EXPECT_EQ(CT2840AiffFileIO::ConvertFromIeeeExtended(c.bytes.data()), c.value);
+    }
+    uint8_t inf[10];
+    CT2840AiffFileIO::ConvertToIeeeExtended(INFINITY, inf);
+    EXPECT_EQ(inf[0], 0x7F);
+    EXPECT_EQ(inf[1], 0xFF);
+    EXPECT_TRUE(std::isinf(CT2840AiffFileIO::ConvertFromIeeeExtended(inf)));
+}
+
+TEST_F(AiffFile, WritesTheExactLayout) {
+    Bytes data;
+    for (int i = 0; i < 10; ++i) data.Be16(static_cast<uint16_t>(i * 1000 - 3000)).Be16(static_cast<uint16_t>(7 - i));
+    ASSERT_EQ(LoadBytes(Form("AIFF", Comm(2, 10, 16, kRate44100).Raw(Ssnd(data.v).v).v)), -1);
+    m_mSample.SetSampleType(0);
+    ASSERT_EQ(m_mSample.GetPlayLength(), 10);
+    ASSERT_TRUE(Save<CT2840AiffFileIO>(Path("out.aiff"), m_mSample));
+    Bytes want;
+    want.Str("FORM").Be32(86).Str("AIFF").Str("COMM").Be32(18).Be16(2).Be32(10).Be16(16).Raw(kRate44100);
+    want.Str("SSND").Be32(48).Be32(0).Be32(0).Raw(data.v);
+    const std::vector<uint8_t> got = ReadFile(Path("out.aiff"));
+    EXPECT_EQ(got.size(), 94u);
+    EXPECT_EQ(got, want.v);
+}
+
+TEST_F(AiffFile, WrittenFilesReadBackWithTheSameSamplesElsewhere) {
+    ASSERT_TRUE(WriteWithSndfile(Path("src.aiff"), SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 2, 48000, 96000));
+    ASSERT_EQ(Load<CT2840AiffFileIO>(Path("src.aiff"), m_mSample), -1);
+    ASSERT_EQ(m_mSample.GetPlayLength(), 96000);  // 2 s: 4 beats at 120 BPM
+    ASSERT_TRUE(Save<CT2840AiffFileIO>(Path("out.aiff"), m_mSample));
+    const SndFile back = ReadWithSndfile(Path("out.aiff"));
+    ASSERT_TRUE(back.ok);
+    EXPECT_EQ(back.info.samplerate, 48000);
+    EXPECT_EQ(back.info.channels, 2);
+    ASSERT_EQ(back.info.frames, 96000);
+    const SndFile src = ReadWithSndfile(Path("src.aiff"));
+    EXPECT_EQ(back.frames, src.frames);
+}
+
+TEST_F(AiffFile, ReadsFilesWrittenBySoxAndLibsndfile) {
+    struct Case {
+        int channels;
+        int rate;
+        int bits;
+    };
+    const Case cases[] = {{1, 44100, 8}, {2, 48000, 8}, {1, 48000, 16}, {2, 44100, 16}, {1, 44100, 24}, {2, 48000, 24}};
+    for (const Case& c : cases) {
+        const std::string what = std::to_string(c.channels) + " ch " + std::to_string(c.rate) + " Hz " + std::to_string(c.bits);
+        SCOPED_TRACE(what);
+        const std::string path = Path("real.aiff");
+        ASSERT_EQ(Sox("-n -r " + std::to_string(c.rate) + " -c " + std::to_string(c.channels) + " -b " +
+                      std::to_string(c.bits) + " " + path + " synth 0.3 sine 300-3000 sine 700 vol 0.9"),
+                  0);
+        m_mSample.Clear();
+        ASSERT_EQ(Load<CT2840AiffFileIO>(path, m_mSample), -1);
+        EXPECT_TRUE(SameAsSndfile(path, m_mSample));
+        // libsndfile's own AIFF writer puts other chunks around the sound data.
+        const int sf = SF_FORMAT_AIFF | (c.bits == 8 ? SF_FORMAT_PCM_S8 : c.bits == 16 ? SF_FORMAT_PCM_16 : SF_FORMAT_PCM_24);
+        ASSERT_TRUE(WriteWithSndfile(path, sf, c.channels, c.rate, 4321, {}, true));
+        m_mSample.Clear();
+        ASSERT_EQ(Load<CT2840AiffFileIO>(path, m_mSample), -1);
+        EXPECT_TRUE(SameAsSndfile(path, m_mSample));
+    }
+}
+
+TEST_F(AiffFile, UnsupportedFilesFailWithTheirCodeAndLeaveTheBankAsItWas) {
+    ASSERT_TRUE(WriteWithSndfile(Path("good.aiff"), SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 2, 44100, 88200));
+    ASSERT_EQ(Load<CT2840AiffFileIO>(Path("good.aiff"), m_mSample), -1);
+    const int32_t before = m_mSample.GetAudioData(1234, 1);
+    const std::vector<uint8_t> rate22050 = {0x40, 0x0D, 0xAC, 0x44, 0, 0, 0, 0, 0, 0};
+    const RefusedFile cases[] = {
+        {"-r 48000 -c 2 -b 16", {}, CT2840FileException::kAiffUnsupportCompressedFile, "aifc"},
+        {"-r 22050 -c 1 -b 16", {}, CT2840FileException::kSamplingRate},
+        {"-r 48000 -c 4 -b 16", {}, CT2840FileException::kNumChannels},
+        {"-r 48000 -c 2 -b 32", {}, CT2840FileException::kNumBits},
+        {"", Form("AIFC", {}), CT2840FileException::kAiffUnsupportCompressedFile},
+        {"", Form("AIFF", Comm(2, 10, 16, rate22050).v), CT2840FileException::kSamplingRate},
+        {"", Form("8SVX", {}), CT2840FileException::kUnknownId},
+        {"", Riff({}), CT2840FileException::kUnknownId},
+        {"", Bytes().Str("FORM").Be32(4).v, CT2840FileException::kReadData},
+        // The sound data is shorter than the COMM frame count, at the end of the file or not.
+        {"", Form("AIFF", Comm(2, 10, 16, kRate48000).Raw(Ssnd(Bytes().Zeros(36).v).v).v), CT2840FileException::kReadData},
+        {"", Form("AIFF", Comm(2, 10, 16, kRate48000).Raw(Ssnd(Bytes().Zeros(36).v).v).Raw(Chunk("ANNO", Bytes().Zeros(64).v, true).v).v),
+         CT2840FileException::kReadData},
+    };
+    for (RefusedFile c : cases) {
+        SCOPED_TRACE(c.soxOptions.empty() ? "hand-made" : c.soxOptions);
+        if (!c.extension) c.extension = "aiff";
+        const int code = LoadRefused<CT2840AiffFileIO>(m_mDir.Path(), c, m_mSample);
+        EXPECT_EQ(code, c.code);
+        EXPECT_EQ(m_mSample.GetLoadedSampleFrameLength(), 88200);
+        EXPECT_EQ(m_mSample.GetSamplesPerSec(), 44100);
+        EXPECT_EQ(m_mSample.GetAudioData(1234, 1), before);
+    }
+}
+
+TEST_F(AiffFile, HandMadeFilesWithOddChunksSignedBytesAndTheLengthCap) {
+    Bytes data;
+    data.U8(0x80).U8(0x7F).U8(0x01).U8(0xFF);
+    Bytes chunks;
+    chunks.Raw(Chunk("NAME", {'a', 'b', 'c'}, true).v).Raw(Comm(1, 4, 8, kRate48000).v).Raw(Chunk("odd ", {1}, true).v);
+    chunks.Raw(Ssnd(data.v).v).Raw(Chunk("ANNO", {'x'}, true).v);
+    ASSERT_EQ(LoadBytes(Form("AIFF", chunks.v)), -1);
+    EXPECT_EQ(m_mSample.GetLoadedSampleFrameLength(), 4);
+    const int32_t want[] = {-32768, 32512, 256, -256};
+    for (int f = 0; f < 4; ++f) {
+        EXPECT_EQ(m_mSample.GetAudioData(f, 0), want[f]);
+        EXPECT_EQ(m_mSample.GetAudioData(f, 1), want[f]);
+    }
+
+    // 1,000,000 frames at 48 kHz: the bank takes 671,744, the tempo comes from the whole length.
+    Bytes big;
+    big.Zeros(4000000);
+    ASSERT_EQ(LoadBytes(Form("AIFF", Comm(2, 1000000, 16, kRate48000).Raw(Ssnd(big.v).v).v)), -1);
+    EXPECT_EQ(m_mSample.GetLoadedSampleFrameLength(), 671744);
+    EXPECT_NEAR(m_mSample.GetOriginalTempo(), 92.16, 1e-4);
+    EXPECT_EQ(m_mSample.GetBeatDirect(), 16);
+
+    // A COMM chunk after the sound data changes nothing.
+    Bytes late;
+    late.Raw(Comm(2, 2, 16, kRate44100).v).Raw(Ssnd(Bytes().Be16(100).Be16(200).Be16(300).Be16(400).v).v).Raw(Comm(1, 8, 8, kRate48000).v);
+    ASSERT_EQ(LoadBytes(Form("AIFF", late.v)), -1);
+    EXPECT_EQ(m_mSample.GetSamplesPerSec(), 44100);
+    EXPECT_EQ(m_mSample.GetAudioData(1, 1), 400);
+}
+
+}  // namespace
