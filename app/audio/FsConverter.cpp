@@ -1,5 +1,6 @@
 #include "app/audio/FsConverter.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -219,8 +220,14 @@ uint64_t CFsConverter::CountOutputs(int frames, uint64_t up, uint64_t down) cons
     return t < U ? (U - t + down - 1) / down : 0;
 }
 
+bool CFsConverter::CanProcess(float** in, float** out, int frames) const {
+    // The count of outputs must fit the answer; a larger block is refused before anything is read.
+    return HasTables() && in && out && frames > 0 &&
+           CountOutputs(frames, m_pRam->uUp, m_pRam->uDown) <= static_cast<uint64_t>(INT32_MAX);
+}
+
 int CFsConverter::Process(float** in, float** out, int frames) {
-    if (!HasTables() || !in || !out || frames <= 0) return 0;
+    if (!CanProcess(in, out, frames)) return 0;
     if (m_iMode == 1) return ProcessSSE(in, out, frames, 0xFF80);
     if (m_iMode == 2) return ProcessSSE(in, out, frames, 0xFFC0);
     if (m_iSimdLevel != kSimdPlain && m_pRam->pLaneScratch) return ProcessVector(in, out, frames);
@@ -267,7 +274,7 @@ int CFsConverter::ProcessVector(float** in, float** out, int frames) {
 }
 
 int CFsConverter::ProcessSSE(float** in, float** out, int frames, unsigned int control) {
-    if (!HasTables() || !in || !out || frames <= 0) return 0;
+    if (!CanProcess(in, out, frames)) return 0;
 #if FS_HAVE_X86
     const unsigned int saved = _mm_getcsr();
     _mm_setcsr(control);

@@ -69,6 +69,8 @@ public:
 protected:
     // The number of outputs a block of frames gives from the current phase carry.
     uint64_t CountOutputs(int frames, uint64_t up, uint64_t down) const;
+    // Tables, buffers, and a block whose output count fits an int.
+    bool CanProcess(float** in, float** out, int frames) const;
     // The scalar schedule: inputs enter each channel's ring as the position on the up-fold grid
     // passes them; every down-th point is an output, dot(ring, newest index, position past the
     // newest input). Every channel starts from the same state; the state is kept for the next block.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -294,6 +295,20 @@ TEST(FsConverter, SimdModesKeepTheScheduleAndRestoreTheControlWord) {
             for (size_t n = 0; n < out[c].size(); ++n) ASSERT_NEAR(out[c][n], expected[c][n], 1e-5f) << mode;
         }
     }
+}
+
+TEST(FsConverter, BlockWhoseOutputCountOverflowsIsRefusedUnread) {
+    CFsConverter conv(1, 0);
+    ASSERT_TRUE(conv.SetFilterCoeffs(kTaps, kRate, kCutoff, kUp, kDown));
+    float sample = 0.0f;
+    float* in[1] = {&sample};
+    float* out[1] = {&sample};
+    // 2^31 - 1 frames would give about 2.3 x 10^9 outputs: refused before any input is read.
+    EXPECT_EQ(conv.Process(in, out, INT32_MAX), 0);
+    std::vector<float> a(147), y(200);
+    float* ia[1] = {a.data()};
+    float* oy[1] = {y.data()};
+    EXPECT_EQ(conv.Process(ia, oy, 147), 160);  // the stream state was left alone
 }
 
 TEST(FsConverter, UnsupportedLevelIsRefused) {
