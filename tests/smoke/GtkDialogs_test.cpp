@@ -188,7 +188,8 @@ public:
     }
     void OnEvent(unsigned int command, int, void*) override {
         m_aCommands.push_back(command);
-        if (command == 0x6F6B2020) Exit(7);  // 'ok  '
+        if (command == 0x6F6B2020) Exit(7);    // 'ok  '
+        if (command == 0x6E6F7421) Destroy();  // 'not!': ends the run through the posted close request
     }
     std::vector<unsigned int> m_aCommands;
 };
@@ -218,6 +219,17 @@ TEST_F(GtkDialogsTest, ExecuteEndsByCommandOrCloseBox) {
         });
         EXPECT_EQ(dialog.Execute(static_cast<void*>(nullptr), nullptr), -1);
         EXPECT_TRUE(dialog.m_aCommands.empty());
+    }
+    {
+        CPreferencesProbe dialog;
+        WhenReady([&] {
+            auto* cancel = static_cast<GtkWidget*>(dialog.MacGetControl(kT284, 8005));
+            if (!cancel || !gtk_widget_get_visible(gtk_widget_get_toplevel(cancel))) return false;
+            gtk_button_clicked(GTK_BUTTON(cancel));
+            return true;
+        });
+        EXPECT_EQ(dialog.Execute(static_cast<void*>(nullptr), nullptr), 1);
+        EXPECT_FALSE(dialog.HasWindow());
     }
 }
 

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/ui/EfAlert.h"
+#include "platform/core/HfcEventLoop.h"
 #include "tests/support/HeadlessDialogs.h"
 
 namespace {
@@ -227,6 +231,70 @@ TEST_F(EfAlertTest, SaveQuestionNamesTheDocument) {
     const std::string& message = m_pDialogs->GetAlerts().back().message;
     EXPECT_NE(message.find(std::string(255, 'x') + "\""), std::string::npos);
     EXPECT_EQ(message.find(std::string(256, 'x')), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A dialog that nobody answers: it ends itself from what reaches it through the event loop, as
+// the sample-dump dialog does.
+class CSelfEndingDialog : public CEfModalDialog {
+public:
+    static constexpr uint32_t kDone = HfcFourCC("Tdon");
+    const char* MacGetNibName() override { return "main"; }
+    const char* GetDialogName() override { return "DialogProgress"; }
+    void OnInitialize(void*) override {
+        m_uTimer = HfcGetEventLoop()->InstallTimer(5, [this] {
+            if (++m_iTicks == m_iEndAfterTicks) Exit(40 + m_iTicks);
+        });
+        m_bInitialised = true;
+    }
+    int OnMacEvent(void*, const tagEfDialogEvent& event, void*) override {
+        if (event.eventClass != kDone || !event.platformEvent) return kEventNotHandled;
+        Exit(int(event.platformEvent->m_aiParam[0]));
+        return 0;
+    }
+    ~CSelfEndingDialog() override {
+        if (m_uTimer) HfcGetEventLoop()->RemoveTimer(m_uTimer);
+    }
+    uint32_t m_uTimer = 0;
+    int m_iTicks = 0;
+    int m_iEndAfterTicks = -1;
+    std::atomic<bool> m_bInitialised{false};
+};
+
+TEST_F(EfModalDialogTest, UnscriptedRunEndsOnlyByItsOwnTimersAndEvents) {
+    {
+        CSelfEndingDialog dialog;
+        dialog.m_iEndAfterTicks = 3;
+        EXPECT_EQ(dialog.Execute(static_cast<void*>(nullptr), nullptr), 43);
+    }
+    {
+        // Another thread posts the outcome to the dialog's handle while the run waits.
+        CSelfEndingDialog dialog;
+        std::thread poster([&] {
+            while (!dialog.m_bInitialised) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            const uint64_t target = dialog.GetEventTargetHandle();
+            HfcGetEventLoop()->PostEvent(HfcMakeEvent(HfcFourCC("Tzzz"), 1, target));  // not the dialog's
+            HfcGetEventLoop()->PostEvent(HfcMakeEvent(CSelfEndingDialog::kDone, 2, target, 3));
+        });
+        EXPECT_EQ(dialog.Execute(static_cast<void*>(nullptr), nullptr), 3);
+        poster.join();
+        EXPECT_GT(dialog.m_iTicks, 0);  // the timers went on during the run
+    }
+}
+
+// An event still queued for a dialog whose window has gone reaches nobody.
+TEST_F(EfModalDialogTest, LateEventsFindNoDialog) {
+    CSelfEndingDialog dialog;
+    dialog.ShowModalWindow(static_cast<void*>(nullptr), false, nullptr);
+    const uint64_t target = dialog.GetEventTargetHandle();
+    ASSERT_NE(target, 0u);
+    dialog.Destroy();
+    HfcGetEventLoop()->PostEvent(HfcMakeEvent(CSelfEndingDialog::kDone, 2, target, 9));
+    m_pLoop->ProcessMessage();
+    EXPECT_EQ(dialog.GetResult(), 0);
 }
 
 }  // namespace
