@@ -6,6 +6,7 @@
 #include "app/audio/T2840AudioEngine.h"
 #include "app/data/T2840ClipboardTypeManager.h"
 #include "app/data/T2840DataManager.h"
+#include "app/midi/T2840MidiManager.h"
 #include "app/shell/T2840DialogFlag.h"
 #include "app/shell/T2840PreferencesData.h"
 #include "app/shell/T2840StringTable.h"
@@ -69,7 +70,9 @@ bool CT2840Host::OnCreate() {
 
     m_pFileLockGuard = new (std::nothrow) CEfCriticalSection("HostFileLock");
 
-    // The MIDI manager comes here.
+    // The MIDI manager, with the client "ZQ7+ MIDI"; without a MIDI service it lists no ports.
+    m_pMidiManager = new (std::nothrow) CT2840MidiManager;
+    if (m_pMidiManager) m_pMidiManager->Create();
 
     // The preview engine; without a sound device it goes on silently.
     m_pAudioEngine = new (std::nothrow) CT2840AudioEngine;
@@ -112,8 +115,12 @@ void CT2840Host::OnDestroy() {
         m_pAudioEngine->Destroy();
         EfRelease(m_pAudioEngine);
     }
-    // The MIDI manager is destroyed and deleted here. With the engine gone no report can come in,
-    // so the relay stops after it.
+    if (m_pMidiManager) {
+        m_pMidiManager->Destroy();
+        m_pMidiManager->Release();
+        m_pMidiManager = nullptr;
+    }
+    // With the engine gone no report can come in, so the relay stops after it.
     if (m_pRelayLoop && m_pRelayLoop == HfcGetEventLoop()) m_pRelayLoop->RemoveTimer(m_uRelayTimer);
     m_pRelayLoop = nullptr;
     m_uRelayTimer = 0;

@@ -13,6 +13,7 @@ class CEfData;
 class CHfcEventLoop;
 class CT2840AudioEngine;
 class CT2840MainWindow;
+class CT2840MidiManager;
 class CT2840PreferencesData;
 
 // The application's hub: the services it owns, the user-interface state several screens share,
@@ -32,6 +33,7 @@ public:
     // The preview engine, made at start-up and kept for the whole run.
     CT2840AudioEngine* GetAudioEngine() const { return m_pAudioEngine; }
     CT2840MainWindow* GetMainWindow() const { return m_pMainWindow; }
+    CT2840MidiManager* GetMidiManager() const { return m_pMidiManager; }
     void SetMainWindow(CT2840MainWindow* window);
     int GetDataId() const { return m_iDataId; }
     // The document's file name; "Untitled" while it has none.
@@ -118,6 +120,7 @@ private:
     std::vector<CT2840HostListener*> m_aListeners;
     CT2840MainWindow* m_pMainWindow = nullptr;
     CT2840PreferencesData* m_pPreferences = nullptr;
+    CT2840MidiManager* m_pMidiManager = nullptr;
     CT2840AudioEngine* m_pAudioEngine = nullptr;
     CEfCriticalSection* m_pFileLockGuard = nullptr;
     int32_t m_iDataId = -1;

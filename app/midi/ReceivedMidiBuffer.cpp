@@ -1,0 +1,69 @@
+#include "app/midi/ReceivedMidiBuffer.h"
+
+#include <cstring>
+#include <utility>
+
+namespace midi {
+
+constinit const ReceivedMidiBufferItem ReceivedMidiBufferItem::InvalidItem;
+
+ReceivedMidiBufferItem::ReceivedMidiBufferItem(const uint8_t* bytes, int size, int id) : m_iId(id) {
+    if (size < 1 || !bytes) return;
+    m_pBytes = new uint8_t[size];
+    std::memcpy(m_pBytes, bytes, static_cast<size_t>(size));
+    m_iSize = size;
+}
+
+ReceivedMidiBufferItem::ReceivedMidiBufferItem(const ReceivedMidiBufferItem& other)
+    : ReceivedMidiBufferItem(other.m_pBytes, other.m_iSize, other.m_iId) {}
+
+ReceivedMidiBufferItem& ReceivedMidiBufferItem::operator=(const ReceivedMidiBufferItem& other) {
+    if (this != &other) assign(other);
+    return *this;
+}
+
+ReceivedMidiBufferItem::ReceivedMidiBufferItem(ReceivedMidiBufferItem&& other) noexcept
+    : m_iSize(other.m_iSize), m_pBytes(other.m_pBytes), m_iId(other.m_iId) {
+    other.m_pBytes = nullptr;
+    other.m_iSize = 0;
+    other.m_iId = -1;
+}
+
+ReceivedMidiBufferItem& ReceivedMidiBufferItem::operator=(ReceivedMidiBufferItem&& other) noexcept {
+    if (this != &other) {
+        clear();
+        std::swap(m_pBytes, other.m_pBytes);
+        std::swap(m_iSize, other.m_iSize);
+        std::swap(m_iId, other.m_iId);
+    }
+    return *this;
+}
+
+ReceivedMidiBufferItem::~ReceivedMidiBufferItem() {
+    clear();
+}
+
+void ReceivedMidiBufferItem::clear() {
+    delete[] m_pBytes;
+    m_pBytes = nullptr;
+    m_iSize = 0;
+    m_iId = -1;
+}
+
+void ReceivedMidiBufferItem::assign(const ReceivedMidiBufferItem& other) {
+    if (this == &other) return;
+    clear();
+    if (other.m_iSize < 1 || !other.m_pBytes) return;
+    ReceivedMidiBufferItem copy(other);
+    std::swap(m_pBytes, copy.m_pBytes);
+    std::swap(m_iSize, copy.m_iSize);
+    m_iId = other.m_iId;
+}
+
+ReceivedMidiBufferItem ReceivedMidiBuffer::popItem() {
+    ReceivedMidiBufferItem item = std::move(m_aItems.front());
+    m_aItems.pop_front();
+    return item;
+}
+
+}  // namespace midi

@@ -1,0 +1,202 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "app/midi/ReceivedMidiBuffer.h"
+#include "app/midi/T2840ProgressDialogListener.h"
+#include "framework/core/EfObject.h"
+#include "platform/midi/HfcMidiListener.h"
+
+class CHfcMidi;
+class CHfcWindow;
+class CT2840GlobalData;
+class CT2840PreferencesData;
+class CT2840ProgramMemoryData;
+class CT2840ProgressDialog;
+class CT2840SampleData;
+
+// The device link: speaks the unit's System Exclusive protocol over one MIDI input and one output.
+// Every transfer runs on the main thread: one message is sent and its completion awaited, then the
+// reply is taken from a queue that the MIDI thread fills. Failures are thrown as
+// CT2840MidiException after the progress window and both ports have been closed.
+class CT2840MidiManager : public CEfObject, public CHfcMidiListener, public CT2840ProgressDialogListener {
+public:
+    // How long a send's completion or a reply may take.
+    static constexpr int kMidiTimeout = 5000;
+    // How long port detection listens after each identity request.
+    static constexpr int kDetectTimeout = 500;
+    static constexpr int kNameSize = 256;
+
+    // Reply ids of AnalyzeReceivedMessage.
+    enum {
+        kReplyBroken = -2,   // a known function with the wrong length
+        kReplyUnknown = -1,  // not a message of this protocol
+        kReplyIdentity = 0,
+        kReplyAck = 1,
+        kReplyNak = 2,
+        kReplyFunction01 = 3,
+        kReplyGlobalDump = 4,
+        kReplyProgramDump = 5,
+        kReplySampleHeaderDump = 6,
+        kReplySampleReady = 7,
+        kReplySampleDataDump = 8,
+        kReplyUsbMode = 9,
+        kReplySampling = 10,
+    };
+
+    // Message templates, channel 0 in byte 2 (stamped when sent).
+    static const uint8_t sm_abIdentityRequest[6];
+    static const uint8_t sm_abGlobalDumpRequest[8];
+    static const uint8_t sm_abProgramDumpRequest[9];
+    static const uint8_t sm_abSampleDumpRequest[9];
+    static const uint8_t sm_abSampleReady[8];
+    // The header every device message starts with, function byte excluded.
+    static const uint8_t sm_abHeader[6];
+    static constexpr int kHeaderSize = 6;
+
+    static constexpr int kGlobalBlockSize = 256;
+    static constexpr int kProgramBlockSize = 702;
+    static constexpr int kSampleHeaderSize = 16;
+
+    CT2840MidiManager();
+    ~CT2840MidiManager() override;
+
+    bool Create();
+    void Destroy();
+
+    // Sends one message and waits for its completion; true or a throw (8 no output, 4 time-out).
+    bool SendMidiMessage(const uint8_t* bytes, int size, bool stamp);
+    // The first reply whose id is listed, or a copy of the empty item when the time runs out. Every
+    // other message taken meanwhile is dropped.
+    midi::ReceivedMidiBufferItem waitToReceiveSpecificMessage(const std::vector<int>& ids,
+                                                              const int& timeoutMs);
+    midi::ReceivedMidiBufferItem waitToReceiveSpecificMessage(const int& id, const int& timeoutMs);
+
+    // The reply id of a message; keeps its data bytes as the payload.
+    int AnalyzeReceivedMessage(const uint8_t* bytes, int size);
+    int AnalyzeNonRealtimeMessage(const uint8_t* bytes, int size);
+    int AnalyzeVrellSysExMessage(const uint8_t* bytes, int size);
+    // Fills the identity fields from a 15-byte identity reply.
+    void AnalyzeDeviceInquiry(const uint8_t* bytes, int size);
+    // Identifies the unit (ports must be open). False for USB mode or sampling (callers throw 6),
+    // and, without raise, for silence or another device (with raise: codes 4 and 5).
+    bool DeviceInquiry(int timeoutMs, bool raise);
+
+    // The dumps of the device blocks, each sent stamped.
+    bool SendGlobalDataDump(CT2840GlobalData* data);
+    bool SendProgramDataDump(int program, CT2840ProgramMemoryData* data);
+    // The sample header dump of a bank from its 16 header bytes (the sample's native header).
+    bool SendHeaderDump(int bank, const uint8_t* header, bool flag);
+    // The fixed messages.
+    bool SendSampleReady();
+    bool SendSampleDataDumpRequest(bool flag, int bank);
+    bool SendProgramDataDumpRequest(int program);
+    bool SendGlobalDataDumpRequest();
+    bool SendDeviceInquiryRequest();
+    bool SendSampleDataDump(CT2840SampleData*) { return true; }
+
+    // The progress window of the running operation (at most one).
+    void ShowProgressDialog(int max);
+    void IncrementProgressDialog(int& progress);
+    void DestroyProgressDialog();
+    CT2840ProgressDialog* GetProgressDialog() const { return m_pProgressDialog; }
+    int GetMaxProgress() const { return m_iMaxProgress; }
+    void SetMaxProgress(int max) { m_iMaxProgress = max; }
+
+    bool IsVrellUsbMidiDriver(int, bool) { return true; }
+
+    bool IsMidiPortOpened();
+    void MidiInClose();
+    void MidiOutClose();
+    void MidiPortClose();
+
+    // Port selection: chosen in the preferences, or found by detection and cached.
+    bool IsMidiEnabled();
+    // Throws 0 when MIDI is not configured, 1 when detection finds nothing; false when a port
+    // cannot be opened.
+    bool MidiPortOpen();
+    bool MidiInOpenByNameAndIndex(const char* name, int index);
+    bool MidiOutOpenByNameAndIndex(const char* name, int index);
+    // which 0 scans and answers the input found; any other value answers the output of that scan.
+    // Not found: "" and -2. name holds kNameSize bytes.
+    void AutoDetect(int which, char* name, int& index);
+
+    // The port object, the unit's channel and identity from the last identity reply.
+    CHfcMidi* GetMidi() const { return m_pMidi; }
+    int GetDeviceChannel() const { return m_iDeviceChannel; }
+    int GetInquiryReceived() const { return m_iInquiryReceived; }
+    int GetManufacturerId() const { return m_iManufacturerId; }
+    int GetFamilyCode() const { return m_iFamilyCode; }
+    int GetMemberCode() const { return m_iMemberCode; }
+    int GetVersion1() const { return m_iVersion1; }
+    int GetVersion2() const { return m_iVersion2; }
+    int GetDetectedInIndex() const { return m_iDetectedInIndex; }
+    int GetDetectedOutIndex() const { return m_iDetectedOutIndex; }
+
+    // Unpacks n data bytes from the payload of the last analysed message; false (dst untouched)
+    // when the payload is too short for them.
+    bool UnpackPayload(uint8_t* dst, int n);
+    // A copy of the payload.
+    std::vector<uint8_t> GetPayload();
+
+    // The time-outs of sends and replies, and of port detection; shortened by tests.
+    int GetMidiTimeout() const { return m_iMidiTimeout; }
+    void SetMidiTimeout(int ms) { m_iMidiTimeout = ms; }
+    int GetDetectTimeout() const { return m_iDetectTimeout; }
+    void SetDetectTimeout(int ms) { m_iDetectTimeout = ms; }
+    // The settings read by port selection; the host's unless one is given.
+    void SetPreferencesData(CT2840PreferencesData* prefs) { m_pPreferences = prefs; }
+    CT2840PreferencesData* GetPreferencesData() const;
+
+    // MIDI thread.
+    using CHfcMidiListener::OnHfcMidiInLongMessageReceived;
+    using CHfcMidiListener::OnHfcMidiInShortMessage;
+    void OnHfcMidiInLongMessageReceived(CHfcMidi* midi, int size, uint8_t* bytes) override;
+    void OnHfcMidiInLongMessageReceiving(CHfcMidi*, int, uint8_t*) override {}
+    void OnHfcMidiOutSysExSendComplete(CHfcMidi* midi, int size) override;
+    void OnHfcMidiInShortMessage(CHfcMidi*, CHfcMidiMessage&) override {}
+
+    // Closes the progress window and both ports, then throws the code.
+    [[noreturn]] void Fail(int code);
+
+private:
+    // Builds header + function (+ number) + packed block + F7 and sends it stamped.
+    bool SendDump(uint8_t function, int number, const uint8_t* block, int size);
+    bool SendTemplate(const uint8_t* bytes, int size, int number, bool stamp);
+    void SetPayload(const uint8_t* bytes, int size);
+    bool OpenByNameAndIndex(bool input, const char* name, int index);
+
+    CHfcMidi* m_pMidi;
+    CEfSemaphore* m_pSema;
+    CEfSemaphore* m_pRecvSema;
+    CEfSemaphore* m_pSendFinishSema;
+    // Signalled with every message queued, so a waiting reader sleeps instead of spinning.
+    CEfSemaphore* m_pRecvWakeSema;
+    int32_t m_iInquiryReceived;
+    int32_t m_iDeviceChannel;
+    int32_t m_iManufacturerId;
+    int32_t m_iFamilyCode;
+    int32_t m_iMemberCode;
+    int32_t m_iVersion1;
+    int32_t m_iVersion2;
+    CT2840ProgressDialog* m_pProgressDialog;
+    CEfCriticalSection* m_pCs;
+    CEfCriticalSection* m_pSampleDumpCs;
+    midi::ReceivedMidiBuffer m_cRecvBuffer;
+    int32_t m_iMaxProgress;
+    uint8_t* m_pPayload;
+    int32_t m_iPayloadSize;
+    int32_t m_iDetectedInIndex;
+    int32_t m_iDetectedOutIndex;
+    char m_szDetectedInName[kNameSize];
+    char m_szDetectedOutName[kNameSize];
+    int32_t m_iMidiTimeout;
+    int32_t m_iDetectTimeout;
+    CT2840PreferencesData* m_pPreferences;
+};
+
+// The host's MIDI manager, or null while there is no host.
+CT2840MidiManager* GetT2840MidiManager();
+// The window the transfer and detection progress windows are shown over.
+CHfcWindow* T2840GetDialogParent();
