@@ -15,6 +15,7 @@ constexpr uint16_t kFormatExtensible = 0xFFFE;
 constexpr uint8_t kPcmSubFormat[16] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
                                        0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 // The format chunk as far as it is read: the plain fields, and an extensible file's sub-format.
+constexpr uint32_t kPlainFormatBytes = 16;
 constexpr uint32_t kFormatBytes = 40;
 
 [[noreturn]] void Fail(int code) { throw CT2840FileException(code); }
@@ -84,12 +85,13 @@ bool CT2840WaveFileIO::LoadChunks() {
 
 bool CT2840WaveFileIO::LoadFormatChunk(uint32_t size) {
     uint8_t fmt[kFormatBytes] = {};
-    const uint32_t count = size < kFormatBytes ? size : kFormatBytes;
+    const uint32_t count = size < kPlainFormatBytes ? size : kPlainFormatBytes;
     if (!ReadBytes(m_pFile, fmt, count)) Fail(CT2840FileException::kReadData);
     uint16_t tag = GetLE16(fmt);
     // An extensible header around plain PCM is plain PCM (most 24-bit files are written so).
-    if (tag == kFormatExtensible && count >= kFormatBytes && std::memcmp(fmt + 24, kPcmSubFormat, 16) == 0) {
-        tag = kFormatPcm;
+    if (tag == kFormatExtensible && size >= kFormatBytes) {
+        if (!ReadBytes(m_pFile, fmt + count, kFormatBytes - count)) Fail(CT2840FileException::kReadData);
+        if (std::memcmp(fmt + 24, kPcmSubFormat, 16) == 0) tag = kFormatPcm;
     }
     if (tag != kFormatPcm) Fail(CT2840FileException::kWaveUnsupportFormat);
     const uint32_t rate = GetLE32(fmt + 4);

@@ -133,6 +133,10 @@ TEST_F(WaveFile, UnsupportedFilesFailWithTheirCodeAndLeaveTheBankAsItWas) {
         EXPECT_EQ(m_mSample.GetSliceTrigger(3), 0);
         EXPECT_EQ(m_mSample.GetAudioData(500, 0), before);
     }
+    // An extensible file whose sub-format is not PCM keeps the format error.
+    ASSERT_TRUE(WriteWithSndfile(Path("float.wav"), SF_FORMAT_WAVEX | SF_FORMAT_FLOAT, 2, 48000, 100));
+    EXPECT_EQ(Load<CT2840WaveFileIO>(Path("float.wav"), m_mSample), CT2840FileException::kWaveUnsupportFormat);
+    EXPECT_EQ(m_mSample.GetLoadedSampleFrameLength(), 96000);
 }
 
 TEST_F(WaveFile, LoadsAtMostTheBankLengthAndDetectsTempoOnTheWholeFile) {
