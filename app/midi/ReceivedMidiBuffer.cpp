@@ -60,9 +60,17 @@ void ReceivedMidiBufferItem::assign(const ReceivedMidiBufferItem& other) {
     m_iId = other.m_iId;
 }
 
+void ReceivedMidiBuffer::pushItem(const ReceivedMidiBufferItem& item, size_t maxBytes) {
+    const size_t size = static_cast<size_t>(item.getSize());
+    while (!m_aItems.empty() && m_uBytes + size > maxBytes) popItem();
+    m_aItems.push_back(item);
+    m_uBytes += size;
+}
+
 ReceivedMidiBufferItem ReceivedMidiBuffer::popItem() {
     ReceivedMidiBufferItem item = std::move(m_aItems.front());
     m_aItems.pop_front();
+    m_uBytes -= static_cast<size_t>(item.getSize());
     return item;
 }
 

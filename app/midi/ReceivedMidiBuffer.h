@@ -47,15 +47,26 @@ public:
     ReceivedMidiBuffer() = default;
     virtual ~ReceivedMidiBuffer() = default;
 
-    void pushItem(const ReceivedMidiBufferItem& item) { m_aItems.push_back(item); }
+    // Appends a copy. Messages that nobody takes out would pile up without end (a unit or another
+    // device on the cable may talk between transfers), so the oldest go once the queue holds more
+    // than maxBytes.
+    void pushItem(const ReceivedMidiBufferItem& item, size_t maxBytes = kMaxQueuedBytes);
     // The caller checks that the queue is not empty.
     ReceivedMidiBufferItem popItem();
     bool empty() const { return m_aItems.empty(); }
     size_t size() const { return m_aItems.size(); }
-    void clear() { m_aItems.clear(); }
+    size_t bytes() const { return m_uBytes; }
+    void clear() {
+        m_aItems.clear();
+        m_uBytes = 0;
+    }
+
+    // Twice the largest message of the protocol (a full bank's sample data dump).
+    static constexpr size_t kMaxQueuedBytes = 16u << 20;
 
 private:
     std::deque<ReceivedMidiBufferItem> m_aItems;
+    size_t m_uBytes = 0;
 };
 
 }  // namespace midi

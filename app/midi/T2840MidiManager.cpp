@@ -151,7 +151,6 @@ bool CT2840MidiManager::Create() {
 }
 
 void CT2840MidiManager::Destroy() {
-    if (!m_pMidi) return;
     DestroyProgressDialog();
     {
         CEfAutoLock lock(m_pCs);
@@ -159,6 +158,7 @@ void CT2840MidiManager::Destroy() {
         m_pPayload = nullptr;
         m_iPayloadSize = 0;
     }
+    if (!m_pMidi) return;
     // Closing the ports first guarantees that no MIDI thread calls back into this object any more.
     MidiPortClose();
     m_pMidi->ClearListeners();

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/midi/T2840ProgressDialog.h"
 #include "app/shell/T2840Exception.h"
 #include "app/shell/T2840PreferencesData.h"
 #include "platform/core/HfcBackends.h"
@@ -415,4 +416,28 @@ TEST_F(MidiManagerOnWire, ACachedPortThatHasGoneFailsToOpenAndStaysCached) {
     m_cPrefs.SetCacheMidiOutDeviceIndex(0);
     EXPECT_FALSE(Manager().MidiPortOpen());
     EXPECT_STREQ(m_cPrefs.GetCacheMidiInDeviceName(), "Gone - Out");
+}
+
+TEST_F(MidiManagerOnWire, AFailureClosesTheProgressWindowAndThePorts) {
+    Manager().SetProgressDialogCanceled(true);
+    Manager().ShowProgressDialog(8);
+    CT2840ProgressDialog* dialog = Manager().GetProgressDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->HasWindow());
+    EXPECT_FALSE(Manager().IsProgressDialogCanceled());
+    EXPECT_EQ(dialog->GetMaxProgress(), 8);
+    Manager().ShowProgressDialog(100);  // one window at a time
+    EXPECT_EQ(Manager().GetProgressDialog(), dialog);
+    EXPECT_EQ(Manager().GetMaxProgress(), 8);
+    int progress = 0;
+    Manager().IncrementProgressDialog(progress);
+    Manager().IncrementProgressDialog(progress);
+    EXPECT_EQ(progress, 2);
+    EXPECT_EQ(dialog->GetProgress(), 2);
+
+    m_pUnit->SetSilent(true);
+    ASSERT_TRUE(Manager().MidiPortOpen());
+    EXPECT_EQ(CodeOf([&] { Manager().DeviceInquiry(kShortTimeout, true); }), CT2840MidiException::kTimeout);
+    EXPECT_EQ(Manager().GetProgressDialog(), nullptr);
+    EXPECT_FALSE(Manager().IsMidiPortOpened());
 }
