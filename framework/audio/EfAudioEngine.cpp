@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "platform/core/HfcUtil.h"
+
 namespace {
 
 // Engine failures are traced only; nothing is shown and nothing depends on them.
-void Trace(const char*) {}
+void Trace(const char* text) { HfcDebugPrintf("%s", text); }
 
 }  // namespace
 
