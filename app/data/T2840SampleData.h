@@ -2,10 +2,13 @@
 
 #include <cstdint>
 
+#include "app/data/T2840NativeSampleInfo.h"
 #include "app/midi/T2840ProgressDialogListener.h"
 #include "framework/data/EfAudioData.h"
 #include "framework/data/EfDataId.h"
 #include "framework/data/EfT2840Data.h"
+
+class CHfcFile;
 
 #if defined(__clang__)
 #pragma clang diagnostic push
@@ -80,6 +83,47 @@ public:
 
     // The beat count of a beat index 0-4 (1, 2, 4, 8, 16); 0 for another index.
     static int32_t BeatIndexToBeats(int index);
+
+    // The device's own form of the bank: the 16-byte header and big-endian 48 kHz frames. These
+    // touch nothing but this bank, so a transfer thread may fill a bank of its own with them.
+    // The end value: the index of the last native frame << 10, 0 for an empty bank.
+    int32_t CalcNativeSampleFrameLength() const;
+    int32_t GetNumNativeSampleFrames() const;
+    int32_t GetNativeSampleDataSize() const;
+    void GetNativeSampleInfo(tagT2840NativeSampleInfo* out) const;
+    // False for null or a buffer smaller than GetNativeSampleDataSize().
+    bool GetNativeSampleData(unsigned char* buf, int size) const;
+    // Replaces the whole bank with a native header and frames (size bytes of them). False for a
+    // null header, a header announcing more frames than a bank holds while frames are given, or
+    // when the buffer cannot be had (the bank is then cleared).
+    bool SetNativeSampleData(const tagT2840NativeSampleInfo* info, const unsigned char* data, int size);
+
+    // The SMPL chunk: header, native header, frames, FF fill to a whole number of 512-byte blocks.
+    virtual int32_t GetChunkSize();
+    int32_t CalcDummySize();
+    // Converts a 44.1 kHz bank first. False, with nothing written, when that conversion was
+    // cancelled; a conversion that fails for want of memory throws CT2840FileException 5. A short
+    // write throws CT2840FileException 3.
+    virtual bool SaveChunk(CHfcFile* file);
+    // Throws CT2840FileException: 2 short read or damaged chunk, 4 another id, 12 sample refused.
+    // The bank changes only once the whole chunk has been read.
+    virtual bool LoadChunk(CHfcFile* file);
+
+    // The sample file: a file header counting one SMPL chunk, then the chunk. Saving answers false,
+    // with nothing written, when the conversion before it was cancelled or the file header could
+    // not be written; loading throws as LoadChunk, and 4 for a file that holds no sample.
+    int32_t GetFileSize() override { return GetChunkSize() + 512; }
+    bool SaveToFile(CHfcFile* file) override;
+    bool LoadFromFile(CHfcFile* file) override;
+
+    // Turns a 44.1 kHz bank into 48 kHz in place, behind the "Resampling..." window when asked;
+    // any other rate is left alone. True when the bank is at 48 kHz afterwards or was never at
+    // 44.1 kHz. False when it stays at 44.1 kHz unchanged: cancelled (IsProgressDialogCanceled()
+    // then answers true) or short of memory.
+    bool FsConvertTo48k(bool showProgress);
+    // The same conversion as a save needs it: false when cancelled; throws CT2840FileException 5
+    // when memory was short, so 44.1 kHz audio is never written as 48 kHz.
+    bool ConvertForSaving();
 
 private:
     // Lowers the beat index at low tempos so that the longest loop stays inside the bank.

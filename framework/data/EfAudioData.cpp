@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 const tagEfAudioDataInfo CEfAudioData::sm_mInitAudioDataInfo = {2, 44100, 16, 4, 0};
 
@@ -174,4 +175,14 @@ bool CEfAudioData::SetAudioDataInfo(bool alloc) {
     m_iBytesPerFrame = (m_iBitsPerSample / 8) * m_iNumChannels;
     CEfAudioData::FreeAudioData();
     return alloc ? AllocAudioData() : true;
+}
+
+void CEfAudioData::SwapAudioData(CEfAudioData& other) noexcept {
+    std::swap(m_iNumChannels, other.m_iNumChannels);
+    std::swap(m_iSamplesPerSec, other.m_iSamplesPerSec);
+    std::swap(m_iBitsPerSample, other.m_iBitsPerSample);
+    std::swap(m_iBytesPerFrame, other.m_iBytesPerFrame);
+    std::swap(m_iFrameLength, other.m_iFrameLength);
+    std::swap(m_pData, other.m_pData);
+    std::swap(m_iMemorySize, other.m_iMemorySize);
 }

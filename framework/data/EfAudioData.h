@@ -57,6 +57,9 @@ public:
     // Stores the low bits of value without clipping; ignored when unallocated or out of range.
     virtual void SetAudioData(long frame, int channel, long value);
     virtual bool SetAudioDataInfo(bool alloc);
+    // Exchanges format and buffer with other. Never allocates, so a finished result can replace
+    // the content without any chance of leaving it half changed.
+    void SwapAudioData(CEfAudioData& other) noexcept;
 
     static const tagEfAudioDataInfo sm_mInitAudioDataInfo;
 

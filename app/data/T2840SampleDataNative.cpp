@@ -1,0 +1,275 @@
+// The device's form of a sample bank, its SMPL chunk, the sample file and the conversion of a
+// 44.1 kHz bank to the device's 48 kHz.
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "app/audio/FsConvertTo48k.h"
+#include "app/data/T2840DataFile.h"
+#include "app/data/T2840DataProgress.h"
+#include "app/data/T2840SampleData.h"
+#include "app/shell/T2840Exception.h"
+#include "platform/core/HfcFile.h"
+#include "platform/core/HfcFourCC.h"
+#include "platform/core/HfcUtil.h"
+
+namespace {
+
+using Info = tagT2840NativeSampleInfo;
+
+constexpr int kNativeRate = 48000;
+constexpr int kChunkOverhead = int{CT2840DataFile::kChunkHeaderSize} + int{Info::kSize};  // 32
+constexpr int kBlock = CT2840DataFile::kBlockBytes;
+// The largest end value a bank can carry: its last frame, shifted.
+constexpr int32_t kMaxEndValue = (CT2840SampleData::kMaxFrames - 1) << 10;
+// The single-precision value nearest to 0.0001, used as a double.
+constexpr double kEpsilon = static_cast<double>(0.0001f);
+
+uint32_t SmplId() {
+    return HfcFourCC("SMPL");
+}
+
+// Native frames of an end value: none for 0 or below.
+int32_t FramesOfEndValue(int32_t end) {
+    return end > 0 ? (end >> 10) + 1 : 0;
+}
+
+int16_t GetBE16Signed(const unsigned char* p) {
+    return static_cast<int16_t>(T2840GetBE16(p));
+}
+
+void WriteOrThrow(CHfcFile* file, const void* data, long size) {
+    if (size > 0 && file->Write(data, size) != size)
+        throw CT2840FileException(CT2840FileException::kWriteData);
+}
+
+// The bytes from the current position to the end of the file, or -1 when the file cannot tell.
+long RemainingBytes(CHfcFile* file) {
+    long here = 0, end = 0;
+    if (!file->GetPos(&here) || !file->SetPos(0, 1) || !file->GetPos(&end)) return -1;
+    file->SetPos(here, 2);
+    return end >= here ? end - here : -1;
+}
+
+}  // namespace
+
+int32_t CT2840SampleData::CalcNativeSampleFrameLength() const {
+    const int32_t loaded = GetLoadedSampleFrameLength();
+    if (loaded <= 0) return 0;
+    int64_t frames;
+    if (GetSampleType() == 0) {
+        frames = loaded - 1;
+    } else {
+        const double t = GetOriginalTempo() * 10.0 + kEpsilon;
+        const uint32_t tenths = !(t > 0.0) ? 0u : t >= 4294967295.0 ? 4294967295u : static_cast<uint32_t>(t);
+        const uint32_t perBeat = tenths ? static_cast<uint32_t>(GetSamplesPerSec()) * 600u / tenths : 0u;
+        frames = static_cast<int64_t>(perBeat) * (BeatIndexToBeats(GetBeat()) + 1);
+    }
+    // Tempo and beats keep a loop inside the bank; the limit only guards what no setter allows, so
+    // that a saved bank always loads again.
+    const int64_t end = frames << 10;
+    return end > kMaxEndValue ? kMaxEndValue : static_cast<int32_t>(end);
+}
+
+int32_t CT2840SampleData::GetNumNativeSampleFrames() const {
+    return FramesOfEndValue(CalcNativeSampleFrameLength());
+}
+
+int32_t CT2840SampleData::GetNativeSampleDataSize() const {
+    return Info::kBytesPerFrame * GetNumNativeSampleFrames();
+}
+
+void CT2840SampleData::GetNativeSampleInfo(tagT2840NativeSampleInfo* out) const {
+    if (!out) return;
+    unsigned char* p = out->aucData;
+    std::memset(p, 0, Info::kSize);
+    p[Info::kOffFill] = 0xFF;
+    const int32_t end = CalcNativeSampleFrameLength();
+    if (end <= 0) {
+        p[Info::kOffLevel] = 0x7F;
+        return;
+    }
+    const bool loop = GetSampleType() == 1;
+    T2840PutBE32(p + Info::kOffEnd, static_cast<uint32_t>(end));
+    T2840PutBE16(p + Info::kOffTempo,
+                 static_cast<uint16_t>(std::trunc((GetOriginalTempo() + kEpsilon) * 10.0)));
+    p[Info::kOffTrigger] = static_cast<unsigned char>((GetTriggerGate() ? Info::kTriggerGate : 0) |
+                                                      (loop && GetTriggerReset() ? Info::kTriggerReset : 0));
+    unsigned char slices = 0;
+    for (int i = 0; i < kNumSlices; ++i)
+        if (GetSliceTrigger(i) == 1) slices = static_cast<unsigned char>(slices | (1u << i));
+    p[Info::kOffSlices] = slices;
+    p[Info::kOffBeat] = static_cast<unsigned char>(GetBeat());
+    p[Info::kOffType] = loop ? 1 : 0;
+    p[Info::kOffLevel] = static_cast<unsigned char>(GetSampleLevel());
+}
+
+bool CT2840SampleData::GetNativeSampleData(unsigned char* buf, int size) const {
+    const int32_t bytes = GetNativeSampleDataSize();
+    if (!buf || size < bytes) return false;
+    std::memset(buf, 0, static_cast<size_t>(bytes));
+    const int32_t frames = GetNumNativeSampleFrames();
+    for (int32_t f = 0; f < frames; ++f) {
+        for (int c = 0; c < 2; ++c) {
+            // Frames past the audio read as silence.
+            const auto value = static_cast<int16_t>(GetAudioData(f, c));
+            T2840PutBE16(buf + Info::kBytesPerFrame * f + 2 * c, static_cast<uint16_t>(value));
+        }
+    }
+    return true;
+}
+
+bool CT2840SampleData::SetNativeSampleData(const tagT2840NativeSampleInfo* info, const unsigned char* data,
+                                           int size) {
+    if (!info) return false;
+    const unsigned char* p = info->aucData;
+    const bool hasFrames = data && size > 0;
+    int32_t frames = FramesOfEndValue(static_cast<int32_t>(T2840GetBE32(p + Info::kOffEnd)));
+    // A header announcing more than a bank holds is damaged; taking it would load an empty bank
+    // as if nothing were wrong.
+    if (hasFrames && frames > kMaxFrames) return false;
+    if (!hasFrames) frames = 0;
+    if (static_cast<int64_t>(frames) * Info::kBytesPerFrame > size) frames = size / Info::kBytesPerFrame;
+
+    InitializeSampleInfo();
+    SetSamplesPerSec(kNativeRate, false);
+    SetBitsPerSample(16, false);
+    SetNumChannels(2, false);
+    SetAudioFrameLength(kMaxFrames, false);
+    SetLoadedSampleFrameLength(frames);
+    if (!ReallocAudioData()) return false;
+    std::memset(GetAudioDataPtr(), 0, static_cast<size_t>(GetAudioMemorySize()));
+    if (!hasFrames) return true;
+
+    for (int32_t f = 0; f < frames; ++f)
+        for (int c = 0; c < 2; ++c)
+            SetAudioData(f, c, GetBE16Signed(data + Info::kBytesPerFrame * f + 2 * c));
+
+    SetOriginalTempo(static_cast<double>(static_cast<float>(GetBE16Signed(p + Info::kOffTempo)) / 10.0f));
+    SetBeat(p[Info::kOffBeat]);
+    const bool loop = p[Info::kOffType] != 0;
+    SetSampleType(loop ? 1 : 0);
+    SetSampleLevel(p[Info::kOffLevel]);
+    for (int i = 0; i < kNumSlices; ++i) SetSliceTrigger(i, (p[Info::kOffSlices] >> i) & 1);
+    SetTriggerGate((p[Info::kOffTrigger] & Info::kTriggerGate) != 0);
+    if (loop) SetTriggerReset((p[Info::kOffTrigger] & Info::kTriggerReset) != 0);
+    return true;
+}
+
+int32_t CT2840SampleData::CalcDummySize() {
+    if (CalcNativeSampleFrameLength() <= 0) return kBlock - kChunkOverhead;
+    const int32_t used = kChunkOverhead + GetNativeSampleDataSize();
+    return used % kBlock ? kBlock - used % kBlock : 0;
+}
+
+int32_t CT2840SampleData::GetChunkSize() {
+    return kChunkOverhead + GetNativeSampleDataSize() + CalcDummySize();
+}
+
+bool CT2840SampleData::ConvertForSaving() {
+    if (FsConvertTo48k(true)) return true;
+    if (IsProgressDialogCanceled()) return false;
+    throw CT2840FileException(CT2840FileException::kRealloc);
+}
+
+bool CT2840SampleData::SaveChunk(CHfcFile* file) {
+    if (!ConvertForSaving()) return false;
+    if (!file) throw CT2840FileException(CT2840FileException::kWriteData);
+    const int32_t bytes = GetNativeSampleDataSize();
+    const int32_t total = bytes + kChunkOverhead;
+    const int32_t blocks = (total + kBlock - 1) / kBlock;
+
+    // Header, native header and frames in one buffer; the fill follows.
+    std::vector<unsigned char> chunk(static_cast<size_t>(total));
+    CT2840DataFile::MakeChunkHeader(chunk.data(),
+                                    CT2840DataFile::tagChunkHeader{SmplId(), static_cast<uint32_t>(bytes),
+                                                                   static_cast<uint16_t>(blocks), 0xFFFF});
+    tagT2840NativeSampleInfo info;
+    GetNativeSampleInfo(&info);
+    std::memcpy(chunk.data() + CT2840DataFile::kChunkHeaderSize, info.aucData, Info::kSize);
+    GetNativeSampleData(chunk.data() + kChunkOverhead, bytes);
+    WriteOrThrow(file, chunk.data(), total);
+    unsigned char fill[kBlock];
+    std::memset(fill, 0xFF, sizeof fill);
+    WriteOrThrow(file, fill, blocks * kBlock - total);
+    return true;
+}
+
+bool CT2840SampleData::LoadChunk(CHfcFile* file) {
+    long start = 0;
+    if (!file || !file->GetPos(&start)) throw CT2840FileException(CT2840FileException::kReadData);
+    CT2840DataFile::tagChunkHeader header;
+    if (!CT2840DataFile::ReadChunkHeader(file, &header))
+        throw CT2840FileException(CT2840FileException::kReadData);
+    if (header.uId != SmplId()) throw CT2840FileException(CT2840FileException::kUnknownId);
+
+    // The size field counts the frames only; the native header follows the chunk header too.
+    const auto bytes = static_cast<int32_t>(header.uPayloadSize);
+    const int64_t used = kChunkOverhead + (bytes > 0 ? int64_t{bytes} : 0);
+    // A length that cannot hold the chunk would send the next reader into its middle (or nowhere).
+    if (static_cast<int64_t>(header.usLength) * kBlock < used)
+        throw CT2840FileException(CT2840FileException::kReadData);
+
+    tagT2840NativeSampleInfo info;
+    if (file->Read(info.aucData, Info::kSize) != Info::kSize)
+        throw CT2840FileException(CT2840FileException::kReadData);
+
+    if (bytes <= 0) {
+        if (!SetNativeSampleData(&info, nullptr, 0))
+            throw CT2840FileException(CT2840FileException::kSampleSetDataFailed);
+    } else {
+        // Sizes are checked before anything is allocated: more than a bank is refused as a sample,
+        // more than the file holds as the short read it would be.
+        if (bytes > kMaxFrames * Info::kBytesPerFrame)
+            throw CT2840FileException(CT2840FileException::kSampleSetDataFailed);
+        const long left = RemainingBytes(file);
+        if (left >= 0 && left < bytes) throw CT2840FileException(CT2840FileException::kReadData);
+        std::unique_ptr<unsigned char[]> frames(new (std::nothrow) unsigned char[static_cast<size_t>(bytes)]);
+        if (!frames) throw CT2840FileException(CT2840FileException::kRealloc);
+        if (file->Read(frames.get(), bytes) != bytes)
+            throw CT2840FileException(CT2840FileException::kReadData);
+        if (!SetNativeSampleData(&info, frames.get(), bytes))
+            throw CT2840FileException(CT2840FileException::kSampleSetDataFailed);
+    }
+    file->SetPos(start + static_cast<long>(header.usLength) * kBlock, 2);
+    return true;
+}
+
+bool CT2840SampleData::SaveToFile(CHfcFile* file) {
+    if (!ConvertForSaving()) return false;
+    if (!CT2840DataFile::WriteFileHeader(file, 0, 0, 1, static_cast<uint32_t>(GetFileSize()))) return false;
+    return SaveChunk(file);
+}
+
+bool CT2840SampleData::LoadFromFile(CHfcFile* file) {
+    unsigned char header[CT2840DataFile::kFileHeaderSize];
+    CT2840DataFile::ReadFileHeader(file, header);
+    if (header[6] == 0) throw CT2840FileException(CT2840FileException::kUnknownId);
+    return LoadChunk(file);
+}
+
+bool CT2840SampleData::FsConvertTo48k(bool showProgress) {
+    if (GetSamplesPerSec() != 44100) return true;
+    SetProgressDialogCanceled(false);
+
+    // The result is built beside the bank, which changes only when it is complete.
+    CT2840SampleData converted;
+    converted.AssignAudioInfo(this);
+    const int32_t frames = GetLoadedSampleFrameLength();
+
+    CT2840DataProgress progress;
+    if (showProgress) progress.Show(this, FsConvertBlockCount(frames), "Resampling...", true);
+    const int32_t written = ::FsConvertTo48k(*this, frames, converted, [&] {
+        progress.Step();
+        return !IsProgressDialogCanceled();
+    });
+    progress.Close();
+    if (written < 0 || IsProgressDialogCanceled()) return false;
+
+    converted.SetLoadedSampleFrameLength(written);
+    SwapAudioData(converted);
+    AssignAudioInfo(&converted);
+    return true;
+}
