@@ -2,13 +2,17 @@
 
 #include <new>
 
-#include "framework/data/EfT2840Data.h"
+#include "app/data/T2840AllData.h"
 
 namespace {
 
-// The document object. Until the document class exists this is a bare device data object.
+// The document, or null when its parts cannot be had.
 CEfData* NewDocument() {
-    return new (std::nothrow) CEfT2840Data;
+    try {
+        return new CT2840AllData;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
 
 }  // namespace

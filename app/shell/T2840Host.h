@@ -10,6 +10,7 @@
 
 class CEfCriticalSection;
 class CEfData;
+class CT2840AllData;
 class CHfcEventLoop;
 class CT2840AudioEngine;
 class CT2840MainWindow;
@@ -36,6 +37,8 @@ public:
     CT2840MidiManager* GetMidiManager() const { return m_pMidiManager; }
     void SetMainWindow(CT2840MainWindow* window);
     int GetDataId() const { return m_iDataId; }
+    // The document the data manager holds under GetDataId(), or null.
+    CT2840AllData* GetAllData() const;
     // The document's file name; "Untitled" while it has none.
     const char* GetFileName() const;
     void GetWindowPosition(int& x, int& y) const;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/data/T2840AllData.h"
 #include "app/data/T2840ClipboardTypeManager.h"
 #include "platform/ui/HfcClipboardTypeRegistry.h"
 
@@ -12,6 +13,7 @@ TEST(T2840DataManager, HostsDocumentUnderTheFirstId) {
     EXPECT_EQ(id, 1u);
     CEfData* document = manager.AddData(id);
     ASSERT_NE(document, nullptr);
+    EXPECT_NE(dynamic_cast<CT2840AllData*>(document), nullptr);
     EXPECT_EQ(manager.GetData(1), document);
     EXPECT_EQ(manager.AddData(id), nullptr);  // refused: the id is taken
     EXPECT_EQ(manager.GetData(1), document);
