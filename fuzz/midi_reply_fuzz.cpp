@@ -3,8 +3,10 @@
 // decoding of a dump against a sample header taken from the first 16 bytes.
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
+#include "app/data/T2840NativeSampleInfo.h"
 #include "app/midi/T2840DumpProgressDialog.h"
 #include "app/midi/T2840MidiManager.h"
 
@@ -46,9 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     if (size >= 16) {
-        std::vector<uint8_t> header(data, data + 16);
+        tagT2840NativeSampleInfo header;
+        std::memcpy(header.aucData, data, sizeof(header.aucData));
         CFuzzDumpDialog dialog;
-        dialog.SetSampleData(nullptr, reinterpret_cast<tagT2840NativeSampleInfo*>(header.data()));
+        dialog.SetSampleData(nullptr, &header);
         std::vector<uint8_t> dump(data + 16, data + size);
         dialog.OnHfcMidiInLongMessageReceived(nullptr, static_cast<int>(dump.size()), dump.data());
         // Only a dump of exactly the header's size is stored.

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "app/data/T2840NativeSampleInfo.h"
+#include "app/data/T2840SampleData.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/core/HfcEventLoop.h"
 #include "platform/midi/HfcMidi.h"
@@ -13,9 +15,9 @@ const int kDumpDataStart = 9;
 
 // The end value of a sample header: bytes 4 to 7, big-endian.
 int32_t EndValueOf(const tagT2840NativeSampleInfo* header) {
-    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(header);
-    return static_cast<int32_t>(uint32_t(bytes[4]) << 24 | uint32_t(bytes[5]) << 16 |
-                                uint32_t(bytes[6]) << 8 | uint32_t(bytes[7]));
+    const unsigned char* bytes = header->aucData + tagT2840NativeSampleInfo::kOffEnd;
+    return static_cast<int32_t>(uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 |
+                                uint32_t(bytes[2]) << 8 | uint32_t(bytes[3]));
 }
 
 }  // namespace
@@ -179,8 +181,9 @@ void CT2840DumpProgressDialog::OnHfcMidiOutSysExSendComplete(CHfcMidi* midi, int
     if (m_pSendCompleteListener) m_pSendCompleteListener->OnHfcMidiOutSysExSendComplete(midi, size);
 }
 
-bool CT2840DumpProgressDialog::StoreNativeSample(uint8_t*, int) {
-    // The sample class does not take the device's native form yet, so a dump can't be stored in
-    // it here; the receive operation supplies the storing through a subclass until it does.
+bool CT2840DumpProgressDialog::StoreNativeSample(uint8_t* data, int size) {
+    if (!m_pSample || !m_pHeader) return false;
+    if (m_pSample->SetNativeSampleData(m_pHeader, data, size)) return true;
+    HfcDebugPrintf("Failed to set native sample data.");
     return false;
 }

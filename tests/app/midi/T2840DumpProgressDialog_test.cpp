@@ -6,6 +6,8 @@
 #include <mutex>
 #include <vector>
 
+#include "app/data/T2840NativeSampleInfo.h"
+#include "app/data/T2840SampleData.h"
 #include "platform/midi/HfcMidi.h"
 #include "tests/support/HeadlessDialogs.h"
 #include "tests/support/SimulatedZq7Unit.h"
@@ -44,14 +46,17 @@ public:
     void OnHfcMidiOutSysExSendComplete(CHfcMidi*, int) override { ++m_iCompletions; }
 };
 
-Bytes HeaderWithEnd(uint32_t end) {
-    Bytes header(16, 0);
-    header[4] = uint8_t(end >> 24);
-    header[5] = uint8_t(end >> 16);
-    header[6] = uint8_t(end >> 8);
-    header[7] = uint8_t(end);
-    header[14] = 0xFF;
-    header[15] = 0x7F;
+tagT2840NativeSampleInfo HeaderWithEnd(uint32_t end) {
+    tagT2840NativeSampleInfo header = {};
+    header.aucData[4] = uint8_t(end >> 24);
+    header.aucData[5] = uint8_t(end >> 16);
+    header.aucData[6] = uint8_t(end >> 8);
+    header.aucData[7] = uint8_t(end);
+    header.aucData[8] = 0x04;  // tempo 120.0
+    header.aucData[9] = 0xB0;
+    header.aucData[13] = 0;  // one-shot, whose length is its own
+    header.aucData[14] = 0xFF;
+    header.aucData[15] = 0x7F;
     return header;
 }
 
@@ -110,9 +115,9 @@ TEST(T2840DumpProgressDialog, FramesAndProgressBlockComeFromTheHeader) {
     const Case cases[] = {
         {0, 1, 0}, {1024, 2, 0}, {1023, 1, 0}, {0x400 * 999, 1000, 45}, {0x28FFFC00, 671744, 30708}};
     for (const Case& c : cases) {
-        Bytes header = HeaderWithEnd(c.end);
+        tagT2840NativeSampleInfo header = HeaderWithEnd(c.end);
         CT2840DumpProgressDialog dialog(0);
-        dialog.SetSampleData(nullptr, reinterpret_cast<tagT2840NativeSampleInfo*>(header.data()));
+        dialog.SetSampleData(nullptr, &header);
         EXPECT_EQ(dialog.GetFrames(), c.frames) << c.end;
         EXPECT_EQ(dialog.GetBlockSize(), c.block) << c.end;
     }
@@ -139,10 +144,10 @@ TEST_F(DumpDialogOnWire, AMatchingDumpIsDecodedIntoTheSample) {
         {1024, 2, 0, false, CT2840DumpProgressDialog::kResultRejected},
     };
     for (const Case& c : cases) {
-        Bytes header = HeaderWithEnd(c.end);
+        tagT2840NativeSampleInfo header = HeaderWithEnd(c.end);
         CTestDumpDialog dialog(1);
         dialog.m_bAccept = c.accept;
-        dialog.SetSampleData(nullptr, reinterpret_cast<tagT2840NativeSampleInfo*>(header.data()));
+        dialog.SetSampleData(nullptr, &header);
         m_pMidi->SetListener(&dialog);
         const Bytes data = Frames(c.sentFrames);
         Bytes dump = Dump(data, 3);
@@ -161,9 +166,9 @@ TEST_F(DumpDialogOnWire, AMatchingDumpIsDecodedIntoTheSample) {
 }
 
 TEST_F(DumpDialogOnWire, OtherMessagesAreIgnoredAndARealTimeByteDoesNotCountAsData) {
-    Bytes header = HeaderWithEnd(0);
+    tagT2840NativeSampleInfo header = HeaderWithEnd(0);
     CTestDumpDialog dialog(0);
-    dialog.SetSampleData(nullptr, reinterpret_cast<tagT2840NativeSampleInfo*>(header.data()));
+    dialog.SetSampleData(nullptr, &header);
     dialog.SetTickPeriod(1);
     m_pMidi->SetListener(&dialog);
     // An acknowledge and a dump of another function are no sample data.
@@ -175,9 +180,9 @@ TEST_F(DumpDialogOnWire, OtherMessagesAreIgnoredAndARealTimeByteDoesNotCountAsDa
 }
 
 TEST_F(DumpDialogOnWire, TheNinetyFirstIdleTickEndsTheDialog) {
-    Bytes header = HeaderWithEnd(1024);
+    tagT2840NativeSampleInfo header = HeaderWithEnd(1024);
     CTestDumpDialog dialog(0);
-    dialog.SetSampleData(nullptr, reinterpret_cast<tagT2840NativeSampleInfo*>(header.data()));
+    dialog.SetSampleData(nullptr, &header);
     // Shown without its own loop, on the test's clock: the first tick comes at once.
     dialog.ShowModalWindow(static_cast<CHfcWindow*>(nullptr), true, nullptr);
     ASSERT_NE(Window(), nullptr);
@@ -199,7 +204,7 @@ TEST_F(DumpDialogOnWire, TheNinetyFirstIdleTickEndsTheDialog) {
     EXPECT_EQ(dialog.GetResult(), CT2840DumpProgressDialog::kResultTimeout);
 
     CTestDumpDialog fed(0);
-    fed.SetSampleData(nullptr, reinterpret_cast<tagT2840NativeSampleInfo*>(header.data()));
+    fed.SetSampleData(nullptr, &header);
     fed.ShowModalWindow(static_cast<CHfcWindow*>(nullptr), true, nullptr);
     m_pLoop->Advance(50 * 80);
     uint8_t bytes[3] = {0xF0, 0x42, 0x30};
@@ -210,9 +215,9 @@ TEST_F(DumpDialogOnWire, TheNinetyFirstIdleTickEndsTheDialog) {
 }
 
 TEST_F(DumpDialogOnWire, AResultThatComesBeforeTheDialogRunsIsKept) {
-    Bytes header = HeaderWithEnd(0);
+    tagT2840NativeSampleInfo header = HeaderWithEnd(0);
     CTestDumpDialog dialog(1);
-    dialog.SetSampleData(nullptr, reinterpret_cast<tagT2840NativeSampleInfo*>(header.data()));
+    dialog.SetSampleData(nullptr, &header);
     m_pMidi->SetListener(&dialog);
     Emit(Dump(Frames(1)));
     ASSERT_TRUE(m_pScope->Wire().WaitIdle());
@@ -224,9 +229,9 @@ TEST_F(DumpDialogOnWire, AResultThatComesBeforeTheDialogRunsIsKept) {
 
 TEST_F(DumpDialogOnWire, ProgressContinuesTheOperationsCount) {
     // 1000 frames: packed 4572 bytes, a block of 45; the dump arrives in packets of 64 bytes.
-    Bytes header = HeaderWithEnd(0x400 * 999);
+    tagT2840NativeSampleInfo header = HeaderWithEnd(0x400 * 999);
     CTestDumpDialog dialog(1);
-    dialog.SetSampleData(nullptr, reinterpret_cast<tagT2840NativeSampleInfo*>(header.data()));
+    dialog.SetSampleData(nullptr, &header);
     dialog.SetMaxProgress(409);
     dialog.SetSampleDumpProgress(100);
     m_pMidi->SetListener(&dialog);
@@ -252,4 +257,33 @@ TEST_F(DumpDialogOnWire, SendCompletionsReachTheManager) {
     ASSERT_TRUE(m_pScope->Wire().WaitIdle());
     m_pMidi->ClearListeners();
     EXPECT_EQ(manager.m_iCompletions, 1);
+}
+
+TEST_F(DumpDialogOnWire, TheDumpRebuildsTheSample) {
+    tagT2840NativeSampleInfo header = HeaderWithEnd(0x400 * 9);
+    CT2840SampleData sample;
+    CT2840DumpProgressDialog dialog(0);
+    dialog.SetSampleData(&sample, &header);
+    m_pMidi->SetListener(&dialog);
+    const Bytes data = Frames(10);
+    Emit(Dump(data), 20);
+    EXPECT_EQ(dialog.Execute(static_cast<CHfcWindow*>(nullptr), nullptr),
+              CT2840DumpProgressDialog::kResultDone);
+    m_pMidi->ClearListeners();
+    ASSERT_EQ(sample.GetNativeSampleDataSize(), 40);
+    Bytes back(40);
+    ASSERT_TRUE(sample.GetNativeSampleData(back.data(), 40));
+    EXPECT_EQ(back, data);
+    tagT2840NativeSampleInfo info = {};
+    sample.GetNativeSampleInfo(&info);
+    EXPECT_EQ(Bytes(info.aucData, info.aucData + 8), Bytes(header.aucData, header.aucData + 8));
+
+    // Without a sample there is nothing to store into.
+    CT2840DumpProgressDialog orphan(0);
+    orphan.SetSampleData(nullptr, &header);
+    m_pMidi->SetListener(&orphan);
+    Emit(Dump(data), 20);
+    EXPECT_EQ(orphan.Execute(static_cast<CHfcWindow*>(nullptr), nullptr),
+              CT2840DumpProgressDialog::kResultRejected);
+    m_pMidi->ClearListeners();
 }
