@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "app/midi/ReceivedMidiBuffer.h"
@@ -10,9 +11,11 @@
 
 class CHfcMidi;
 class CHfcWindow;
+class CT2840AllData;
 class CT2840GlobalData;
 class CT2840PreferencesData;
 class CT2840ProgramMemoryData;
+class CT2840ProgramMemorySet;
 class CT2840ProgressDialog;
 class CT2840SampleData;
 
@@ -160,7 +163,44 @@ public:
     // Closes the progress window and both ports, then throws the code.
     [[noreturn]] void Fail(int code);
 
+    // The transfers. Each opens the ports, identifies the unit, runs its steps under a progress
+    // window and closes the window and the ports again, in success and in failure. They answer
+    // true when done (a transmission also when cancelled) and throw CT2840MidiException otherwise.
+    // The document's own content is sent: a 44.1 kHz bank is converted to 48 kHz in place first.
+    bool DumpAllData(CT2840AllData* data);
+    bool DumpSampleData(int bank, CT2840SampleData* sample);
+    bool DumpProgramSet(CT2840ProgramMemorySet* set);
+    bool DumpGlobalData(CT2840GlobalData* data);
+    bool DumpSampleDataProcess(CT2840SampleData* sample, int bank, int& progress);
+    bool DumpProgramDataProcess(CT2840ProgramMemoryData* data, int program, int& progress);
+    bool DumpGlobalDataProcess(CT2840GlobalData* data, int& progress);
+    bool SendSampleHeaderDump(int bank, CT2840SampleData* sample, bool flag);
+
+    // All data, the program memories and one bank are received into temporary copies that reach
+    // the target only when everything has arrived; the global data is written once its dump is in.
+    bool ReceiveAllData(CT2840AllData* data);
+    bool ReceiveSampleData(int bank, CT2840SampleData* sample);
+    bool ReceiveProgramSet(CT2840ProgramMemorySet* set);
+    bool ReceiveGlobalData(CT2840GlobalData* data);
+    bool ReceiveGlobalDataProcess(CT2840GlobalData* data, int& progress);
+    bool ReceiveProgramDataProcess(CT2840ProgramMemoryData* data, int program, int& progress);
+    bool ReceiveSampleDataProcess(CT2840SampleData* sample, int bank, int& progress, bool allData);
+
+    // The timer period of the sample-dump window, whose silence limit is 91 ticks; shortened by tests.
+    void SetDumpTickPeriod(int ms) { m_iDumpTickPeriodMs = ms; }
+
 private:
+    // The frame of a transfer: ports opened (code 2 when they cannot be), the window, the unit
+    // identified (code 6 for USB mode or sampling); Run closes the window and the ports after the
+    // body, also when it throws.
+    void OpenPortsForTransfer();
+    void OpenTransferWindow(int max, const char* title, const char* comment, bool cancelEnable);
+    void IdentifyForTransfer();
+    bool RunTransfer(const std::function<void()>& body);
+    // Waits for the wanted reply, USB mode or sampling (and the refusal after a dump): none in
+    // time, code 4; USB mode 11 and sampling 12 when modes are reported, else 3; anything else 3.
+    midi::ReceivedMidiBufferItem AwaitReply(int wanted, bool reportModes);
+
     // Builds header + function (+ number) + packed block + F7 and sends it stamped.
     bool SendDump(uint8_t function, int number, const uint8_t* block, int size);
     bool SendTemplate(const uint8_t* bytes, int size, int number, bool stamp);
@@ -194,6 +234,7 @@ private:
     int32_t m_iMidiTimeout;
     int32_t m_iDetectTimeout;
     CT2840PreferencesData* m_pPreferences;
+    int32_t m_iDumpTickPeriodMs = 50;
 };
 
 // The host's MIDI manager, or null while there is no host.

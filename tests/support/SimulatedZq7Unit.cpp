@@ -1,5 +1,9 @@
 #include "tests/support/SimulatedZq7Unit.h"
 
+#include <sys/syscall.h>
+#include <time.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 
@@ -22,6 +26,12 @@ constexpr uint8_t kHeaderDump = 0x4E;
 constexpr uint8_t kDataDump = 0x4F;
 
 int PackedSize(int n) { return CHfcMidi::CalcDumpMessageSize(n); }
+
+int64_t ThreadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
 
 }  // namespace
 
@@ -81,6 +91,44 @@ void CSimulatedZq7Unit::SetEcho(bool echo) {
     m_bEcho = echo;
 }
 
+void CSimulatedZq7Unit::SetReplyOverride(int n, int function) {
+    std::lock_guard<std::mutex> lock(m_mMutex);
+    m_iOverrideIn = n;
+    m_iOverrideFunction = function;
+    m_bSilenced = false;
+}
+
+void CSimulatedZq7Unit::SetDataDumpLengthChange(int delta) {
+    std::lock_guard<std::mutex> lock(m_mMutex);
+    m_iDataDumpLengthChange = delta;
+}
+
+void CSimulatedZq7Unit::SetDataDumpCutShort(bool cut) {
+    std::lock_guard<std::mutex> lock(m_mMutex);
+    m_bDataDumpCutShort = cut;
+}
+
+void CSimulatedZq7Unit::SetPrepackDataDumps(bool prepack) {
+    std::lock_guard<std::mutex> lock(m_mMutex);
+    m_bPrepack = prepack;
+    for (Bytes& p : m_aPrepacked) p.clear();
+}
+
+int64_t CSimulatedZq7Unit::GetOwnCpuNs() {
+    std::lock_guard<std::mutex> lock(m_mMutex);
+    return m_iOwnCpuNs;
+}
+
+long CSimulatedZq7Unit::GetHandlerThreadId() {
+    std::lock_guard<std::mutex> lock(m_mMutex);
+    return m_lHandlerThread;
+}
+
+CSimulatedZq7Unit::Bytes CSimulatedZq7Unit::DataDump(int bank) {
+    if (m_bPrepack && !m_aPrepacked[bank].empty()) return m_aPrepacked[bank];
+    return DeviceMessage(m_iChannel, kDataDump, DumpBody({0x00, 0x00}, m_aBanks[bank].data));
+}
+
 CSimulatedZq7Unit::Bytes CSimulatedZq7Unit::GetGlobal() {
     std::lock_guard<std::mutex> lock(m_mMutex);
     return m_aGlobal;
@@ -117,6 +165,8 @@ void CSimulatedZq7Unit::SetBank(int bank, const Bytes& header, const Bytes& data
     target.data = data;
     // The unit holds exactly the frames its header names.
     target.data.resize(static_cast<size_t>(FramesOf(target.header)) * 4, 0);
+    m_aPrepacked[bank].clear();
+    if (m_bPrepack && !target.data.empty()) m_aPrepacked[bank] = DataDump(bank);
 }
 
 std::vector<CSimulatedZq7Unit::Bytes> CSimulatedZq7Unit::Received() {
@@ -185,6 +235,7 @@ int CSimulatedZq7Unit::FramesOf(const Bytes& header) {
 }
 
 void CSimulatedZq7Unit::OnBytes(const uint8_t* data, int length) {
+    const int64_t start = ThreadCpuNs();
     std::vector<Bytes> complete;
     {
         std::lock_guard<std::mutex> lock(m_mMutex);
@@ -211,6 +262,9 @@ void CSimulatedZq7Unit::OnBytes(const uint8_t* data, int length) {
         }
     }
     for (const Bytes& m : complete) OnMessage(m);
+    std::lock_guard<std::mutex> lock(m_mMutex);
+    m_iOwnCpuNs += ThreadCpuNs() - start;
+    m_lHandlerThread = static_cast<long>(syscall(SYS_gettid));
 }
 
 void CSimulatedZq7Unit::OnMessage(const Bytes& message) {
@@ -270,7 +324,14 @@ void CSimulatedZq7Unit::OnDeviceMessage(const Bytes& m) {
             break;
         case kSampleReady:
             if (size == 8 && m_iPendingSend >= 0) {
-                Reply(DeviceMessage(m_iChannel, kDataDump, DumpBody({0x00, 0x00}, m_aBanks[m_iPendingSend].data)));
+                Bytes dump = DataDump(m_iPendingSend);
+                if (m_iDataDumpLengthChange > 0)
+                    dump.insert(dump.end() - 1, static_cast<size_t>(m_iDataDumpLengthChange), 0x00);
+                if (m_iDataDumpLengthChange < 0)
+                    dump.erase(dump.end() - 1 - std::min<int>(-m_iDataDumpLengthChange, int(dump.size()) - 11),
+                               dump.end() - 1);
+                if (m_bDataDumpCutShort) dump.resize(dump.size() / 2);
+                Reply(std::move(dump));
                 m_iPendingSend = -1;
             }
             break;
@@ -295,6 +356,7 @@ void CSimulatedZq7Unit::OnDeviceMessage(const Bytes& m) {
             if (FramesOf(header) == 0) {
                 // An empty bank: stored at once, no data follows and no acknowledge.
                 m_aBanks[bank] = {header, {}};
+                m_aPrepacked[bank].clear();
                 m_iPendingReceive = -1;
             } else {
                 m_iPendingReceive = bank;
@@ -309,7 +371,10 @@ void CSimulatedZq7Unit::OnDeviceMessage(const Bytes& m) {
             m_iPendingReceive = -1;
             const int dataSize = FramesOf(m_aPendingHeader) * 4;
             const bool fits = size == PackedSize(dataSize) + 10;
-            if (fits && !m_bRefuse) m_aBanks[bank] = {m_aPendingHeader, Unpacked(m.data() + 9, dataSize)};
+            if (fits && !m_bRefuse) {
+                m_aBanks[bank] = {m_aPendingHeader, Unpacked(m.data() + 9, dataSize)};
+                m_aPrepacked[bank].clear();
+            }
             Acknowledge(fits && !m_bRefuse);
             break;
         }
@@ -323,7 +388,21 @@ void CSimulatedZq7Unit::Acknowledge(bool accepted) {
 }
 
 void CSimulatedZq7Unit::Reply(Bytes message) {
-    if (m_bSilent) return;
+    if (m_bSilent || m_bSilenced) return;
+    if (m_iOverrideIn == 0) {
+        m_iOverrideIn = -1;
+        if (m_iOverrideFunction == kFallSilent) {
+            m_bSilenced = true;
+            return;
+        }
+        if (m_iOverrideFunction == kOneByteLonger) {
+            message.insert(message.end() - 1, 0x00);
+        } else {
+            message = DeviceMessage(m_iChannel, static_cast<uint8_t>(m_iOverrideFunction), {});
+        }
+    } else if (m_iOverrideIn > 0) {
+        --m_iOverrideIn;
+    }
     if (m_iLengthChange > 0) message.insert(message.end() - 1, static_cast<size_t>(m_iLengthChange), 0x00);
     if (m_iLengthChange < 0) {
         // Never cuts into the header or the F7.

@@ -49,6 +49,24 @@ public:
     // Every reply gets this many bytes more (zeros before its F7) or fewer.
     void SetReplyLengthChange(int delta);
     void SetEcho(bool echo);
+    // The n-th reply from now on (0 = the next) goes out as a bare device message of that function
+    // (0x22 refusal, 0x28 USB mode, 0x29 sampling); kFallSilent makes the unit fall silent from
+    // that reply on, kOneByteLonger sends that reply with a zero more before its F7. One override
+    // at a time; a new call replaces it.
+    enum { kFallSilent = -1, kOneByteLonger = -2 };
+    void SetReplyOverride(int n, int function);
+    // The unit's sample data dumps: this many bytes more (zeros before the F7) or fewer; cut short,
+    // only the first half of the dump goes out, without its F7.
+    void SetDataDumpLengthChange(int delta);
+    void SetDataDumpCutShort(bool cut);
+    // The unit's sample data dumps of full banks are packed when the bank is set, so that a
+    // request is answered at once (for measuring the receiving side).
+    void SetPrepackDataDumps(bool prepack);
+
+    // The processor time the unit itself spent handling messages, on the wire's delivery thread,
+    // and that thread's id (0 before the first message), for telling it apart from the receiver's.
+    int64_t GetOwnCpuNs();
+    long GetHandlerThreadId();
 
     // Contents, as raw device blocks.
     Bytes GetGlobal();
@@ -84,6 +102,7 @@ private:
     void OnDeviceMessage(const Bytes& message);
     void Reply(Bytes message);
     void Acknowledge(bool accepted);
+    Bytes DataDump(int bank);
 
     CHfcVirtualMidi& m_rWire;
     int m_iSource;
@@ -106,6 +125,15 @@ private:
     bool m_bSilent = false;
     int m_iLengthChange = 0;
     bool m_bEcho = false;
+    int m_iOverrideIn = -1;  // replies to go before the override, -1 for none
+    int m_iOverrideFunction = 0;
+    bool m_bSilenced = false;
+    int m_iDataDumpLengthChange = 0;
+    bool m_bDataDumpCutShort = false;
+    bool m_bPrepack = false;
+    std::array<Bytes, kBanks> m_aPrepacked;
+    int64_t m_iOwnCpuNs = 0;
+    long m_lHandlerThread = 0;
 
     Bytes m_aGlobal;
     std::array<Bytes, kPrograms> m_aPrograms;

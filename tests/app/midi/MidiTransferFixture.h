@@ -1,0 +1,188 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/midi/T2840MidiManager.h"
+#include "app/screens/T2840MessageBox.h"
+#include "app/shell/T2840Exception.h"
+#include "app/shell/T2840Host.h"
+#include "app/shell/T2840PreferencesData.h"
+#include "platform/core/HfcBackends.h"
+#include "platform/core/HfcEventLoop.h"
+#include "platform/midi/HfcMidi.h"
+#include "platform/ui/HfcDialogBackend.h"
+#include "platform/ui/headless/HfcHeadlessDialogBackend.h"
+#include "tests/support/SimulatedZq7Unit.h"
+#include "tests/support/VirtualMidiScope.h"
+
+// The program's host with its MIDI manager on a virtual wire, one simulated unit chosen in the
+// preferences, short time-outs, and failures shown in headless message boxes.
+class MidiTransferTest : public ::testing::Test {
+protected:
+    using Bytes = std::vector<uint8_t>;
+    using Unit = CSimulatedZq7Unit;
+    static constexpr int kShortTimeout = 250;
+    static constexpr uint32_t kT284 = 0x54323834;
+
+    void SetUp() override {
+        HfcInstallHeadlessBackends();
+        m_pDialogs = static_cast<CHfcHeadlessDialogBackend*>(HfcGetDialogBackend());
+        m_pScope = std::make_unique<CVirtualMidiScope>();
+        m_pUnit = std::make_unique<Unit>(Wire());
+        m_pHost = std::make_unique<CT2840Host>(false);
+        ASSERT_TRUE(m_pHost->Create());
+        CT2840PreferencesData* prefs = m_pHost->GetPreferencesData();
+        ASSERT_NE(prefs, nullptr);
+        prefs->SetAutoDetect(false);
+        prefs->SetMidiInDeviceName("ZQ7+ - MIDI Out");
+        prefs->SetMidiInDeviceIndex(0);
+        prefs->SetMidiOutDeviceName("ZQ7+ - MIDI In");
+        prefs->SetMidiOutDeviceIndex(0);
+        ASSERT_NE(Manager(), nullptr);
+        Manager()->SetMidiTimeout(kShortTimeout);
+        Manager()->SetDetectTimeout(50);
+        Manager()->SetDumpTickPeriod(5);
+        CT2840MessageBox::InstallExceptionDisplay();
+    }
+    void TearDown() override {
+        m_aHooks.clear();
+        m_pHost->Destroy();
+        m_pHost.reset();
+        m_pUnit.reset();
+        m_pScope.reset();
+        CT2840Exception::SetDisplayHook(nullptr);
+    }
+
+    // A new wire, unit and host, for the next case of a table.
+    void Fresh() {
+        TearDown();
+        SetUp();
+    }
+
+    CHfcVirtualMidi& Wire() { return m_pScope->Wire(); }
+    CT2840MidiManager* Manager() { return GetT2840MidiManager(); }
+    CT2840PreferencesData* Prefs() { return m_pHost->GetPreferencesData(); }
+
+    // The MIDI error code whose message the failures shown so far ended with, -1 when none was.
+    int ShownMidiCode() const {
+        const auto& alerts = m_pDialogs->GetAlerts();
+        if (alerts.empty()) return -1;
+        for (int code = 0; code <= 12; ++code) {
+            if (alerts.back().informative == CT2840MessageBox::GetMessageText(unsigned(code + 16))) return code;
+        }
+        return -2;
+    }
+    size_t AlertCount() const { return m_pDialogs->GetAlerts().size(); }
+
+    // After any transfer: no port, no progress window and no file lock stays behind.
+    void ExpectAllClosed(const std::string& what) {
+        EXPECT_FALSE(Manager()->GetMidi()->MidiInIsOpen()) << what;
+        EXPECT_FALSE(Manager()->GetMidi()->MidiOutIsOpen()) << what;
+        EXPECT_EQ(Manager()->GetProgressDialog(), nullptr) << what;
+        EXPECT_EQ(m_pDialogs->FindWindow("DialogProgress"), nullptr) << what;
+        EXPECT_FALSE(m_pHost->GetFileLock()) << what;
+    }
+
+    // The messages the unit received with one function byte (the identity request has none).
+    std::vector<Bytes> ReceivedWithFunction(uint8_t function) {
+        std::vector<Bytes> found;
+        for (const Bytes& m : m_pUnit->Received()) {
+            if (m.size() > 6 && m[1] == 0x42 && m[6] == function) found.push_back(m);
+        }
+        return found;
+    }
+
+    // Calls f at every dispatch of the main thread's events (every ProcessMessage of a transfer)
+    // until it answers false.
+    void EveryDispatch(std::function<bool()> f) {
+        auto hook = std::make_shared<tagHook>();
+        hook->f = std::move(f);
+        m_aHooks.push_back(hook);
+        Arm(hook);
+    }
+    void ClickCancel() {
+        CHfcHeadlessDialogWindow* w = m_pDialogs->FindWindow("DialogProgress");
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->Click(kT284, 9000));
+    }
+
+    // How the frame of a transfer can go wrong: what the unit or the set-up does, and the code.
+    struct tagFailure {
+        const char* what;
+        std::function<void(MidiTransferTest&)> arrange;
+        int code;
+    };
+    static std::vector<tagFailure> FrameFailures() {
+        return {
+            {"no ports configured",
+             [](MidiTransferTest& t) {
+                 t.Prefs()->SetMidiInDeviceName("");
+                 t.Prefs()->SetMidiOutDeviceName("");
+             },
+             CT2840MidiException::kDeviceNotSpecified},
+            {"nothing detected",
+             [](MidiTransferTest& t) {
+                 t.m_pUnit->SetSilent(true);
+                 t.Prefs()->SetAutoDetect(true);
+             },
+             CT2840MidiException::kDeviceNotFound},
+            {"port gone", [](MidiTransferTest& t) { t.Prefs()->SetMidiOutDeviceName("Elsewhere - Port"); },
+             CT2840MidiException::kOpenDeviceFailed},
+            {"wrong device", [](MidiTransferTest& t) { t.m_pUnit->SetIdentity(0x42, 0x9A, 1); },
+             CT2840MidiException::kDeviceIsNotCorrect},
+            {"usb mode", [](MidiTransferTest& t) { t.m_pUnit->SetMode(Unit::EMode::kUsbMode); },
+             CT2840MidiException::kDeviceInquiry},
+            {"sampling", [](MidiTransferTest& t) { t.m_pUnit->SetMode(Unit::EMode::kSampling); },
+             CT2840MidiException::kDeviceInquiry},
+            {"no identity reply", [](MidiTransferTest& t) { t.m_pUnit->SetSilent(true); },
+             CT2840MidiException::kTimeout},
+            {"send never completed", [](MidiTransferTest& t) { t.Wire().SetCompletionDropped(true); },
+             CT2840MidiException::kTimeout},
+        };
+    }
+    // What one reply of a step may be instead of the right one, and the code it ends with.
+    static std::vector<std::pair<int, int>> StepFailures() {
+        return {
+            {0x22, CT2840MidiException::kReceiveError},
+            {0x28, CT2840MidiException::kInUsbMode},
+            {0x29, CT2840MidiException::kWhileSampling},
+            {Unit::kFallSilent, CT2840MidiException::kTimeout},
+            {Unit::kOneByteLonger, CT2840MidiException::kTimeout},
+        };
+    }
+
+    static Bytes Pattern(size_t size, int seed) {
+        Bytes b(size);
+        for (size_t i = 0; i < size; ++i) b[i] = uint8_t((i * 131 + size_t(seed) * 7 + (i >> 8)) & 0xFF);
+        return b;
+    }
+
+    std::unique_ptr<CVirtualMidiScope> m_pScope;
+    std::unique_ptr<Unit> m_pUnit;
+    std::unique_ptr<CT2840Host> m_pHost;
+    CHfcHeadlessDialogBackend* m_pDialogs = nullptr;
+
+private:
+    struct tagHook {
+        std::function<bool()> f;
+        uint32_t timer = 0;
+    };
+    // A timer due at once fires at the next dispatch; reinstalled, it fires at the one after.
+    void Arm(const std::shared_ptr<tagHook>& hook) {
+        CHfcEventLoop* loop = HfcGetEventLoop();
+        std::weak_ptr<tagHook> weak = hook;
+        hook->timer = loop->InstallTimer(1, [this, loop, weak] {
+            auto h = weak.lock();
+            if (!h) return;
+            loop->RemoveTimer(h->timer);
+            if (h->f()) Arm(h);
+        });
+    }
+    std::vector<std::shared_ptr<tagHook>> m_aHooks;
+};
