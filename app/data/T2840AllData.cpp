@@ -174,12 +174,14 @@ bool CT2840AllData::LoadChunk(CHfcFile* file, int count) {
             bool read = false;
             if (header.uId == smpl) {
                 if (s >= kBanks) continue;
-                ok = GetSampleData(s)->LoadChunk(file);
+                CT2840SampleData* bank = GetSampleData(s);
+                ok = bank && bank->LoadChunk(file);
                 if (ok) ++s;
                 read = true;
             } else if (header.uId == prog) {
                 if (p >= kMemories) continue;
-                ok = GetProgramMemoryData(p)->LoadChunk(file);
+                CT2840ProgramMemoryData* memory = GetProgramMemoryData(p);
+                ok = memory && memory->LoadChunk(file);
                 if (ok) ++p;
                 read = true;
             } else if (header.uId == glob) {

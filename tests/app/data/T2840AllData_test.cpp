@@ -77,13 +77,17 @@ Bytes UnknownChunk(uint16_t length) {
     return chunk;
 }
 
-// The code a load into a fresh document throws; -1 for none, -2 when it answers false.
-int LoadCode(const Bytes& bytes) {
+// The code a load throws; -1 for none, -2 when it answers false.
+int LoadCodeInto(CT2840AllData& doc, const Bytes& bytes) {
     CTestMemoryFile file(bytes);
-    CT2840AllData doc;
     bool loaded = false;
     const int code = FileErrorOf([&] { loaded = doc.LoadFromFile(&file); });
     return code == -1 && !loaded ? -2 : code;
+}
+
+int LoadCode(const Bytes& bytes) {
+    CT2840AllData doc;
+    return LoadCodeInto(doc, bytes);
 }
 
 TEST(T2840AllData, EmptyDocumentFile) {
@@ -124,6 +128,13 @@ TEST(T2840AllData, PartsAndInitialize) {
         EXPECT_EQ(doc.GetProgramMemoryData(i)->GetProgramNumber(),
                   CT2840ProgramMemoryData::GetPreloadProgram(i));
     EXPECT_EQ(doc.GetSampleData(0)->GetLoadedSampleFrameLength(), 1500);
+
+    // Clear leaves the sets without members; a load into it fails instead of reaching a bank.
+    doc.Clear();
+    EXPECT_EQ(doc.GetSampleData(0), nullptr);
+    EXPECT_EQ(doc.GetProgramMemoryData(0), nullptr);
+    EXPECT_EQ(doc.GetFileSize(), 1024);
+    EXPECT_EQ(LoadCodeInto(doc, fresh), -2);
 }
 
 TEST(T2840AllData, SaveLoadSaveGivesTheSameBytes) {

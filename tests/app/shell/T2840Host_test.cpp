@@ -7,11 +7,13 @@
 #include <thread>
 #include <vector>
 
+#include "app/data/T2840AllData.h"
 #include "app/data/T2840ClipboardTypeManager.h"
 #include "app/shell/T2840DialogFlag.h"
 #include "app/shell/T2840PreferencesData.h"
 #include "app/shell/T2840StringTable.h"
 #include "framework/core/EfMessageManager.h"
+#include "framework/data/EfDataManager.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/core/HfcEventTarget.h"
 #include "platform/core/headless/HfcHeadlessEventLoop.h"
@@ -99,6 +101,9 @@ TEST_F(T2840HostTest, StartsWithTheDocumentAndTheDefaultState) {
     EXPECT_EQ(GetT2840Host(), m_pHost.get());
     EXPECT_EQ(m_pHost->GetDataId(), 1);
     EXPECT_NE(GetDataManager(), nullptr);
+    ASSERT_NE(m_pHost->GetAllData(), nullptr);
+    EXPECT_EQ(m_pHost->GetAllData(), GetDataManager()->GetData(1));
+    EXPECT_NE(m_pHost->GetAllData()->GetSampleData(3), nullptr);
     ASSERT_NE(m_pHost->GetPreferencesData(), nullptr);
     EXPECT_EQ(m_pHost->GetCurrentPage(), 0);
     EXPECT_EQ(m_pHost->GetCurrentSampleBank(), 0);
