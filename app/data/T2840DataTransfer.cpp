@@ -3,8 +3,10 @@
 
 #include <functional>
 
+#include "app/data/T2840AllData.h"
 #include "app/data/T2840GlobalData.h"
 #include "app/data/T2840ProgramMemorySet.h"
+#include "app/data/T2840SampleData.h"
 #include "app/midi/T2840MidiManager.h"
 #include "app/shell/T2840Host.h"
 #include "framework/core/EfException.h"
@@ -44,6 +46,22 @@ bool RunMidiTransfer(const std::function<bool(CT2840MidiManager&)>& transfer) {
 }
 
 }  // namespace
+
+bool CT2840AllData::Transmit() {
+    return RunMidiTransfer([this](CT2840MidiManager& m) { return m.DumpAllData(this); });
+}
+
+bool CT2840AllData::Receive() {
+    return RunMidiTransfer([this](CT2840MidiManager& m) { return m.ReceiveAllData(this); });
+}
+
+bool CT2840SampleData::Transmit(int bank) {
+    return RunMidiTransfer([this, bank](CT2840MidiManager& m) { return m.DumpSampleData(bank, this); });
+}
+
+bool CT2840SampleData::Receive(int bank) {
+    return RunMidiTransfer([this, bank](CT2840MidiManager& m) { return m.ReceiveSampleData(bank, this); });
+}
 
 bool CT2840GlobalData::Transmit() {
     return RunMidiTransfer([this](CT2840MidiManager& m) { return m.DumpGlobalData(this); });

@@ -125,6 +125,12 @@ public:
     // when memory was short, so 44.1 kHz audio is never written as 48 kHz.
     bool ConvertForSaving();
 
+    // This bank to or from the unit's bank 0-3, under the host's file lock; a failure is shown to
+    // the user and answers false, and so does a transfer asked for while the lock is held. A
+    // 44.1 kHz bank is converted to 48 kHz before it is sent, and stays so.
+    bool Transmit(int bank);
+    bool Receive(int bank);
+
 private:
     // Lowers the beat index at low tempos so that the longest loop stays inside the bank.
     void AdjustBeat();

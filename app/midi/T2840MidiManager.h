@@ -194,9 +194,15 @@ private:
     // identified (code 6 for USB mode or sampling); Run closes the window and the ports after the
     // body, also when it throws.
     void OpenPortsForTransfer();
-    void OpenTransferWindow(int max, const char* title, const char* comment, bool cancelEnable);
+    void OpenTransferWindow(int max, const char* title, const char* comment, bool cancelEnable,
+                            int progress = 0);
     void IdentifyForTransfer();
     bool RunTransfer(const std::function<void()>& body);
+    // The usual order: ports, window, identification, then the steps.
+    bool RunWindowedTransfer(int max, const char* title, const char* comment, bool cancelEnable,
+                             const std::function<void()>& steps);
+    // Shows a comment in the progress window, if one is open, and lets the events through.
+    void ShowComment(const char* comment);
     // Waits for the wanted reply, USB mode or sampling (and the refusal after a dump): none in
     // time, code 4; USB mode 11 and sampling 12 when modes are reported, else 3; anything else 3.
     midi::ReceivedMidiBufferItem AwaitReply(int wanted, bool reportModes);

@@ -13,9 +13,11 @@ void CT2840MidiManager::OpenPortsForTransfer() {
     if (!MidiPortOpen()) Fail(CT2840MidiException::kOpenDeviceFailed);
 }
 
-void CT2840MidiManager::OpenTransferWindow(int max, const char* title, const char* comment, bool cancelEnable) {
+void CT2840MidiManager::OpenTransferWindow(int max, const char* title, const char* comment, bool cancelEnable,
+                                           int progress) {
     ShowProgressDialog(max);
     if (m_pProgressDialog) {
+        m_pProgressDialog->SetProgress(progress);
         m_pProgressDialog->SetDialogTitle(title);
         if (comment) m_pProgressDialog->SetComment(comment);
         m_pProgressDialog->SetCancelEnable(cancelEnable);
@@ -40,6 +42,16 @@ bool CT2840MidiManager::RunTransfer(const std::function<void()>& body) {
     DestroyProgressDialog();
     MidiPortClose();
     return true;
+}
+
+bool CT2840MidiManager::RunWindowedTransfer(int max, const char* title, const char* comment,
+                                            bool cancelEnable, const std::function<void()>& steps) {
+    return RunTransfer([&] {
+        OpenPortsForTransfer();
+        OpenTransferWindow(max, title, comment, cancelEnable);
+        IdentifyForTransfer();
+        steps();
+    });
 }
 
 midi::ReceivedMidiBufferItem CT2840MidiManager::AwaitReply(int wanted, bool reportModes) {

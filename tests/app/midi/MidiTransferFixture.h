@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/midi/T2840MidiManager.h"
+#include "app/midi/T2840ProgressDialog.h"
 #include "app/screens/T2840MessageBox.h"
 #include "app/shell/T2840Exception.h"
 #include "app/shell/T2840Host.h"
@@ -74,7 +75,8 @@ protected:
         const auto& alerts = m_pDialogs->GetAlerts();
         if (alerts.empty()) return -1;
         for (int code = 0; code <= 12; ++code) {
-            if (alerts.back().informative == CT2840MessageBox::GetMessageText(unsigned(code + 16))) return code;
+            if (alerts.back().informative == CT2840MessageBox::GetMessageText(unsigned(code + 16)))
+                return code;
         }
         return -2;
     }

@@ -70,7 +70,8 @@ TEST_F(GlobalProgramTransfer, TransmittedBlocksComeBackUnchanged) {
     ASSERT_EQ(ReceivedWithFunction(0x51).size(), 1u);
     const std::vector<std::string>& log = m_pDialogs->GetLog();
     EXPECT_NE(std::find(log.begin(), log.end(), "title DialogProgress Transmit Global Data"), log.end());
-    EXPECT_NE(std::find(log.begin(), log.end(), "title DialogProgress Transmit Program Memory Data"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "title DialogProgress Transmit Program Memory Data"),
+              log.end());
 
     CT2840GlobalData global;
     CT2840ProgramMemorySet programs2;
@@ -82,7 +83,8 @@ TEST_F(GlobalProgramTransfer, TransmittedBlocksComeBackUnchanged) {
     ExpectAllClosed("receive programs");
     EXPECT_EQ(AllProgramBytes(programs2), AllProgramBytes(m_cPrograms));
     EXPECT_EQ(AlertCount(), 0u);
-    EXPECT_NE(std::find(log.begin(), log.end(), "title DialogProgress Receive Program Memory Data"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "title DialogProgress Receive Program Memory Data"),
+              log.end());
     EXPECT_NE(std::find(log.begin(), log.end(), "title DialogProgress Receive Global Data"), log.end());
 }
 
@@ -136,10 +138,18 @@ void GlobalProgramTransfer::RunFailures(int operation) {
     }
 }
 
-TEST_F(GlobalProgramTransfer, TransmitGlobalFailures) { RunFailures(0); }
-TEST_F(GlobalProgramTransfer, TransmitProgramsFailures) { RunFailures(1); }
-TEST_F(GlobalProgramTransfer, ReceiveGlobalFailures) { RunFailures(2); }
-TEST_F(GlobalProgramTransfer, ReceiveProgramsFailures) { RunFailures(3); }
+TEST_F(GlobalProgramTransfer, TransmitGlobalFailures) {
+    RunFailures(0);
+}
+TEST_F(GlobalProgramTransfer, TransmitProgramsFailures) {
+    RunFailures(1);
+}
+TEST_F(GlobalProgramTransfer, ReceiveGlobalFailures) {
+    RunFailures(2);
+}
+TEST_F(GlobalProgramTransfer, ReceiveProgramsFailures) {
+    RunFailures(3);
+}
 
 TEST_F(GlobalProgramTransfer, CancelStopsBeforeTheNextProgram) {
     EveryDispatch([&] {
