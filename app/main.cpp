@@ -7,6 +7,7 @@
 #include "platform/core/HfcBackends.h"
 #include "platform/core/HfcCriticalSection.h"
 #include "platform/core/HfcEventLoop.h"
+#include "platform/core/HfcMemory.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ CT2840Application& TheApplication() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    HfcMapLargeBuffersSeparately();
     // The application object first, then (with the MIDI layer) the receive queue's empty item,
     // then the user-interface lock.
     CT2840Application& application = TheApplication();

@@ -25,6 +25,13 @@ int32_t EndValueOf(const tagT2840NativeSampleInfo& header) {
                                 uint32_t(b[3]));
 }
 
+// Puts a received bank in place: the audio buffers change hands and the settings are copied, so
+// the hand-over needs no memory and cannot fail half-way, and no third copy of the audio is made.
+void TakeReceivedBank(CT2840SampleData* target, CT2840SampleData* received) {
+    target->SwapAudioData(*received);
+    target->AssignAudioInfo(received);
+}
+
 }  // namespace
 
 bool CT2840MidiManager::ReceiveAllData(CT2840AllData* data) {
@@ -32,9 +39,10 @@ bool CT2840MidiManager::ReceiveAllData(CT2840AllData* data) {
     return RunTransfer([&] {
         OpenPortsForTransfer();
         IdentifyForTransfer();
-        // Everything arrives in a copy; the document takes it only when all of it is there.
+        // Everything arrives in a document of its own, which the document takes over only when all
+        // of it is there. It need not start as a copy: every bank, memory and the global data is
+        // replaced whole by what arrives, and nothing can stop the receive half-way but a failure.
         auto received = std::make_unique<CT2840AllData>();
-        if (!received->Assign(data)) Fail(CT2840MidiException::kMemoryAllocFailed);
         SetProgressDialogCanceled(false);
         int progress = 0;
         m_iMaxProgress = kAllDataProgress;
@@ -44,8 +52,11 @@ bool CT2840MidiManager::ReceiveAllData(CT2840AllData* data) {
         for (int program = 0; program < kNumPrograms && !IsProgressDialogCanceled(); ++program)
             ReceiveProgramDataProcess(received->GetProgramMemoryData(program), program, progress);
         ReceiveGlobalDataProcess(received->GetGlobalData(), progress);
-        // All or nothing: a copy that cannot be made leaves the document as it was.
-        if (!data->Assign(received.get())) Fail(CT2840MidiException::kMemoryAllocFailed);
+        for (int bank = 0; bank < kNumBanks; ++bank)
+            TakeReceivedBank(data->GetSampleData(bank), received->GetSampleData(bank));
+        for (int program = 0; program < kNumPrograms; ++program)
+            data->GetProgramMemoryData(program)->Assign(received->GetProgramMemoryData(program));
+        data->GetGlobalData()->Assign(received->GetGlobalData());
     });
 }
 
@@ -59,7 +70,7 @@ bool CT2840MidiManager::ReceiveSampleData(int bank, CT2840SampleData* sample) {
         auto received = std::make_unique<CT2840SampleData>();
         int progress = 0;
         ReceiveSampleDataProcess(received.get(), bank, progress, false);
-        if (!sample->Assign(received.get())) Fail(CT2840MidiException::kMemoryAllocFailed);
+        TakeReceivedBank(sample, received.get());
     });
 }
 

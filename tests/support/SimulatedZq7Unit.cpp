@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "app/shell/T2840PreferencesData.h"
 #include "platform/midi/HfcMidi.h"
 #include "platform/midi/SysExBuffer.h"
 
@@ -126,7 +127,15 @@ long CSimulatedZq7Unit::GetHandlerThreadId() {
 
 CSimulatedZq7Unit::Bytes CSimulatedZq7Unit::DataDump(int bank) {
     if (m_bPrepack && !m_aPrepacked[bank].empty()) return m_aPrepacked[bank];
-    return DeviceMessage(m_iChannel, kDataDump, DumpBody({0x00, 0x00}, m_aBanks[bank].data));
+    // Packed straight into the message: a full bank's dump is 3 MB.
+    const Bytes& data = m_aBanks[bank].data;
+    const int size = static_cast<int>(data.size());
+    Bytes m = DeviceMessage(m_iChannel, kDataDump, {0x00, 0x00});
+    m.pop_back();
+    m.resize(m.size() + static_cast<size_t>(PackedSize(size)) + 1);
+    CHfcMidi::MemoryToMidi(m.data() + 9, data.data(), size);
+    m.back() = 0xF7;
+    return m;
 }
 
 CSimulatedZq7Unit::Bytes CSimulatedZq7Unit::GetGlobal() {
@@ -410,4 +419,12 @@ void CSimulatedZq7Unit::Reply(Bytes message) {
         if (cut > 0) message.erase(message.end() - 1 - cut, message.end() - 1);
     }
     m_rWire.Emit(m_iSource, std::move(message), m_uDelay);
+}
+
+void SelectSimulatedUnitPorts(CT2840PreferencesData& prefs) {
+    prefs.SetAutoDetect(false);
+    prefs.SetMidiInDeviceName("ZQ7+ - MIDI Out");
+    prefs.SetMidiInDeviceIndex(0);
+    prefs.SetMidiOutDeviceName("ZQ7+ - MIDI In");
+    prefs.SetMidiOutDeviceIndex(0);
 }

@@ -249,14 +249,19 @@ void CHfcVirtualMidi::Deliver(int sourceId, const std::vector<uint8_t>& bytes) {
     std::lock_guard<std::recursive_mutex> dispatch(m_mDispatch);
     std::vector<std::vector<uint8_t>> packets;
     std::vector<int> listeners;
+    bool whole = false;
     {
         std::lock_guard<std::mutex> lock(m_mState);
-        packets = MakePackets(bytes);
+        // A send that goes out as it is needs no copy: a sample dump is megabytes long.
+        whole = m_iPacketSize <= 0 && m_iClockEvery <= 0;
+        if (!whole) packets = MakePackets(bytes);
         for (const auto& [id, client] : m_mClients)
             if (client.iInEndpoint == sourceId) listeners.push_back(id);
     }
     for (int id : listeners) {
-        for (const auto& packet : packets) {
+        const size_t count = whole ? (bytes.empty() ? 0 : 1) : packets.size();
+        for (size_t i = 0; i < count; ++i) {
+            const std::vector<uint8_t>& packet = whole ? bytes : packets[i];
             CHfcMidiDriverSink* sink = nullptr;
             {
                 // Looked up again for every packet: a listener may close the input in between.

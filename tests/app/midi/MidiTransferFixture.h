@@ -40,11 +40,7 @@ protected:
         ASSERT_TRUE(m_pHost->Create());
         CT2840PreferencesData* prefs = m_pHost->GetPreferencesData();
         ASSERT_NE(prefs, nullptr);
-        prefs->SetAutoDetect(false);
-        prefs->SetMidiInDeviceName("ZQ7+ - MIDI Out");
-        prefs->SetMidiInDeviceIndex(0);
-        prefs->SetMidiOutDeviceName("ZQ7+ - MIDI In");
-        prefs->SetMidiOutDeviceIndex(0);
+        SelectSimulatedUnitPorts(*prefs);
         ASSERT_NE(Manager(), nullptr);
         Manager()->SetMidiTimeout(kShortTimeout);
         Manager()->SetDetectTimeout(50);
