@@ -67,13 +67,15 @@ void CHfcPreferences::Close() {
 bool CHfcPreferences::Synchronize() {
     if (!IsOpen()) return false;
     if (!m_bDirty) return true;
-    m_bDirty = false;
     const std::string path = GetStorePath();
     gchar* folder = g_path_get_dirname(path.c_str());
     const bool haveFolder = g_mkdir_with_parents(folder, 0700) == 0;
     g_free(folder);
-    // Saved through a temporary file renamed over the old one.
-    return haveFolder && g_key_file_save_to_file(m_pKeyFile, path.c_str(), nullptr);
+    // Saved through a temporary file renamed over the old one. Changes that could not be saved
+    // stay pending, so a later call tries again instead of answering true for them.
+    if (!haveFolder || !g_key_file_save_to_file(m_pKeyFile, path.c_str(), nullptr)) return false;
+    m_bDirty = false;
+    return true;
 }
 
 bool CHfcPreferences::ReadNumber(const char* key, long& value) {

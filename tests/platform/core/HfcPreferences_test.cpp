@@ -23,6 +23,14 @@ void WriteStoreFile(const std::string& text) {
     std::ofstream(CHfcPreferences::GetStorePath()) << text;
 }
 
+// Puts a plain file where the store's folder should be, so that saving fails; answers its path.
+std::filesystem::path BlockStoreFolder() {
+    const std::filesystem::path folder = std::filesystem::path(CHfcPreferences::GetStorePath()).parent_path();
+    std::filesystem::create_directories(folder.parent_path());
+    std::ofstream(folder.string()) << "not a folder";
+    return folder;
+}
+
 }  // namespace
 
 TEST(HfcPreferences, StoreLivesInTheUserConfigurationFolder) {
@@ -132,10 +140,7 @@ TEST(HfcPreferences, WritingKeepsOtherGroupsAndReplacesTheFileWhole) {
 }
 
 TEST(HfcPreferences, AStoreThatCannotBeWrittenLosesTheWriteSilently) {
-    // A plain file where the folder should be.
-    const std::filesystem::path folder = std::filesystem::path(CHfcPreferences::GetStorePath()).parent_path();
-    std::filesystem::create_directories(folder.parent_path());
-    std::ofstream(folder.string()) << "not a folder";
+    BlockStoreFolder();
     CHfcPreferences store;
     ASSERT_TRUE(store.Open(kId));
     store.WriteInteger("Number", 3);
@@ -143,4 +148,17 @@ TEST(HfcPreferences, AStoreThatCannotBeWrittenLosesTheWriteSilently) {
     store.Close();
     ASSERT_TRUE(store.Open(kId));
     EXPECT_EQ(store.ReadInteger("Number", -1), -1);
+}
+
+TEST(HfcPreferences, AFailedSaveIsTriedAgainRatherThanReportedDoneLater) {
+    const std::filesystem::path folder = BlockStoreFolder();
+    CHfcPreferences store;
+    ASSERT_TRUE(store.Open(kId));
+    store.WriteInteger("Number", 3);
+    EXPECT_FALSE(store.Synchronize());
+    EXPECT_FALSE(store.Synchronize());
+    // Once the folder can be made, the pending change reaches the file.
+    std::filesystem::remove(folder);
+    EXPECT_TRUE(store.Synchronize());
+    EXPECT_NE(ReadStoreFile().find("Number=3"), std::string::npos);
 }
