@@ -32,6 +32,15 @@ void TakeReceivedBank(CT2840SampleData* target, CT2840SampleData* received) {
     target->AssignAudioInfo(received);
 }
 
+// A document whose parts are all there (a cleared one has lost its banks and memories).
+bool IsComplete(CT2840AllData* data) {
+    for (int bank = 0; bank < kNumBanks; ++bank)
+        if (!data->GetSampleData(bank)) return false;
+    for (int program = 0; program < kNumPrograms; ++program)
+        if (!data->GetProgramMemoryData(program)) return false;
+    return data->GetGlobalData() != nullptr;
+}
+
 }  // namespace
 
 bool CT2840MidiManager::ReceiveAllData(CT2840AllData* data) {
@@ -43,6 +52,7 @@ bool CT2840MidiManager::ReceiveAllData(CT2840AllData* data) {
         // of it is there. It need not start as a copy: every bank, memory and the global data is
         // replaced whole by what arrives, and nothing can stop the receive half-way but a failure.
         auto received = std::make_unique<CT2840AllData>();
+        if (!IsComplete(data) || !IsComplete(received.get())) Fail(CT2840MidiException::kReceiveError);
         SetProgressDialogCanceled(false);
         int progress = 0;
         m_iMaxProgress = kAllDataProgress;
@@ -97,6 +107,7 @@ bool CT2840MidiManager::ReceiveGlobalData(CT2840GlobalData* data) {
 }
 
 bool CT2840MidiManager::ReceiveGlobalDataProcess(CT2840GlobalData* data, int& progress) {
+    if (!data) Fail(CT2840MidiException::kReceiveError);
     SendTemplate(sm_abGlobalDumpRequest, sizeof(sm_abGlobalDumpRequest), -1, true);
     AwaitReply(kReplyGlobalDump, true);
     tagT2840GlobalData block;
@@ -108,6 +119,7 @@ bool CT2840MidiManager::ReceiveGlobalDataProcess(CT2840GlobalData* data, int& pr
 }
 
 bool CT2840MidiManager::ReceiveProgramDataProcess(CT2840ProgramMemoryData* data, int program, int& progress) {
+    if (!data) Fail(CT2840MidiException::kReceiveError);
     // The program number of the reply is not compared with the request's.
     SendTemplate(sm_abProgramDumpRequest, sizeof(sm_abProgramDumpRequest), program & 0x7F, true);
     AwaitReply(kReplyProgramDump, true);

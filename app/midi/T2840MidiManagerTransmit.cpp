@@ -81,6 +81,7 @@ bool CT2840MidiManager::DumpGlobalData(CT2840GlobalData* data) {
 }
 
 bool CT2840MidiManager::DumpGlobalDataProcess(CT2840GlobalData* data, int& progress) {
+    if (!data) Fail(CT2840MidiException::kReceiveError);
     SendGlobalDataDump(data);
     AwaitReply(kReplyAck, true);
     IncrementProgressDialog(progress);
@@ -88,6 +89,7 @@ bool CT2840MidiManager::DumpGlobalDataProcess(CT2840GlobalData* data, int& progr
 }
 
 bool CT2840MidiManager::DumpProgramDataProcess(CT2840ProgramMemoryData* data, int program, int& progress) {
+    if (!data) Fail(CT2840MidiException::kReceiveError);
     SendProgramDataDump(program, data);
     AwaitReply(kReplyAck, true);
     IncrementProgressDialog(progress);

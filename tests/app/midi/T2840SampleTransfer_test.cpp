@@ -9,6 +9,7 @@
 #include "app/data/T2840GlobalData.h"
 #include "app/data/T2840ProgramMemoryData.h"
 #include "app/data/T2840SampleData.h"
+#include "app/midi/T2840DumpProgressDialog.h"
 #include "tests/app/data/SampleTestUtil.h"
 #include "tests/app/midi/MidiTransferFixture.h"
 
@@ -115,6 +116,8 @@ protected:
 };
 
 TEST_F(SampleTransfer, AllDataGoesOutAndComesBackInTheUnitsForm) {
+    // Megabytes each way: the unit's and the program's threads get the time-outs the program has.
+    Manager()->SetMidiTimeout(CT2840MidiManager::kMidiTimeout);
     m_pUnit->SetChannel(3);
     CT2840SampleData& a = *m_pDoc->GetSampleData(0);
     FillOneShot(a, 1000, 48000);
@@ -151,10 +154,13 @@ TEST_F(SampleTransfer, AllDataGoesOutAndComesBackInTheUnitsForm) {
     EXPECT_LE(m_aProgress.back(), 409);
     EXPECT_GE(m_aProgress.back(), 400);
 
-    // Back into a new document: the same banks in the unit's form, the same blocks.
+    // Back into a new document: the same banks in the unit's form, the same blocks. The full bank's
+    // dump comes in packets.
     CT2840AllData received;
     m_pUnit->ClearRecords();
-    ASSERT_TRUE(received.Receive());
+    Wire().SetPacketSize(65536);
+    Manager()->SetDumpTickPeriod(CT2840DumpProgressDialog::kTickPeriodMs);
+    ASSERT_TRUE(received.Receive()) << ShownMidiCode();
     EXPECT_EQ(AlertCount(), 0u);
     ExpectAllClosed("receive");
     for (int b = 0; b < 4; ++b)
@@ -189,7 +195,7 @@ TEST_F(SampleTransfer, EmptyBanksCountTheirWholeShare) {
     m_aProgress.clear();
     CT2840AllData received;
     FillOneShot(*received.GetSampleData(2), 500, 48000);
-    ASSERT_TRUE(received.Receive());
+    ASSERT_TRUE(received.Receive()) << ShownMidiCode();
     ASSERT_FALSE(m_aProgress.empty());
     EXPECT_EQ(m_aProgress.front(), 400);
     EXPECT_EQ(m_aProgress.back(), 409);
