@@ -17,8 +17,8 @@ bool CHfcEventLoop::PostEvent(const tagHfcEvent& event) {
     if (!m_bCreated.load(std::memory_order_acquire)) return false;
     try {
         std::lock_guard<std::mutex> lock(m_mPostLock);
-        m_aPosted.push_back(event);
-        m_aPosted.back().m_uTime = HfcGetSystemTimeMs();
+        m_aPosted.push_back({m_uNextSequence++, event});
+        m_aPosted.back().m_mEvent.m_uTime = HfcGetSystemTimeMs();
     } catch (...) {
         return false;
     }
@@ -31,19 +31,24 @@ bool CHfcEventLoop::HasPosted() {
     return !m_aPosted.empty();
 }
 
-std::deque<tagHfcEvent> CHfcEventLoop::TakePosted() {
-    std::deque<tagHfcEvent> batch;
-    std::lock_guard<std::mutex> lock(m_mPostLock);
-    batch.swap(m_aPosted);
-    return batch;
-}
-
-void CHfcEventLoop::DispatchBatch(const std::deque<tagHfcEvent>& batch) {
-    for (const tagHfcEvent& event : batch) {
+void CHfcEventLoop::DispatchPosted() {
+    uint64_t end;
+    {
+        std::lock_guard<std::mutex> lock(m_mPostLock);
+        end = m_uNextSequence;
+    }
+    for (;;) {
+        tagHfcEvent event;
+        {
+            std::lock_guard<std::mutex> lock(m_mPostLock);
+            if (m_aPosted.empty() || m_aPosted.front().m_uSequence >= end) return;
+            event = m_aPosted.front().m_mEvent;
+            m_aPosted.pop_front();
+        }
         try {
             CHfcEventTarget::Dispatch(event);
         } catch (...) {
-            // A handler's failure must not take the rest of the batch or the loop with it.
+            // A handler's failure must not take the rest of the events or the loop with it.
         }
     }
 }

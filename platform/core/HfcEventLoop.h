@@ -68,10 +68,11 @@ protected:
     virtual void Wakeup() = 0;
 
     bool HasPosted();
-    // Moves every waiting event out, oldest first.
-    std::deque<tagHfcEvent> TakePosted();
-    // Delivers a batch taken by TakePosted to the targets still registered.
-    static void DispatchBatch(const std::deque<tagHfcEvent>& batch);
+    // Delivers the events waiting when it is called, oldest first, to the targets still
+    // registered; events posted meanwhile wait for the next call. Each event stays queued until
+    // its turn, so a handler that dispatches again (ProcessMessage, a modal run) delivers the
+    // events behind its own before any posted later, and the posting order holds.
+    void DispatchPosted();
     static const std::atomic<bool>& EndedFlag(const CHfcModalRun& run) { return run.m_bEnded; }
 
     // The top-level run's flag; Run() clears it on the way out so that the loop can run again.
@@ -79,6 +80,11 @@ protected:
     std::atomic<bool> m_bCreated{false};
 
 private:
+    struct tagPosted {
+        uint64_t m_uSequence;  // the order of posting
+        tagHfcEvent m_mEvent;
+    };
     std::mutex m_mPostLock;
-    std::deque<tagHfcEvent> m_aPosted;
+    std::deque<tagPosted> m_aPosted;
+    uint64_t m_uNextSequence = 0;
 };

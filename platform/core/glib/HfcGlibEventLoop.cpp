@@ -58,7 +58,7 @@ int CHfcGlibEventLoop::OnPostedCheck(GSource* source) {
 }
 
 int CHfcGlibEventLoop::OnPostedDispatch(GSource* source, int (*)(void*), void*) {
-    DispatchBatch(reinterpret_cast<tagPostedSource*>(source)->m_pLoop->TakePosted());
+    reinterpret_cast<tagPostedSource*>(source)->m_pLoop->DispatchPosted();
     return G_SOURCE_CONTINUE;
 }
 
@@ -86,7 +86,7 @@ void CHfcGlibEventLoop::RunModal(CHfcModalRun& run) {
 
 void CHfcGlibEventLoop::ProcessMessage() {
     if (!m_pContext) return;
-    DispatchBatch(TakePosted());
+    DispatchPosted();
     // One pass over the context dispatches what is ready now (timers, window-system events) and
     // never waits; events posted meanwhile stay queued.
     ++m_iHoldPosted;

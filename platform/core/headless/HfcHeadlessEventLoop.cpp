@@ -19,7 +19,7 @@ void CHfcHeadlessEventLoop::Wakeup() {
 }
 
 void CHfcHeadlessEventLoop::ProcessMessage() {
-    DispatchBatch(TakePosted());
+    DispatchPosted();
     FireDueTimers();
 }
 

@@ -102,6 +102,23 @@ TEST_P(EventLoopTest, ProcessMessageLeavesEventsPostedMeanwhileForTheNextCall) {
     EXPECT_EQ(echo.m_aSeen, (std::vector<int64_t>{0, 1}));
 }
 
+TEST_P(EventLoopTest, AHandlerThatDispatchesAgainKeepsThePostingOrder) {
+    CRecorder sink;
+    sink.RegisterEventTarget();
+    // The first handler posts once more and then dispatches (as a progress window does): the event
+    // already waiting behind it must still come before the one posted meanwhile.
+    sink.m_fHook = [&](const tagHfcEvent& event) {
+        if (event.m_aiParam[0] != 1) return;
+        Post(sink, 3);
+        m_pLoop->ProcessMessage();
+    };
+    Post(sink, 1);
+    Post(sink, 2);
+    m_pLoop->ProcessMessage();
+    m_pLoop->ProcessMessage();
+    EXPECT_EQ(sink.m_aSeen, (std::vector<int64_t>{1, 2, 3}));
+}
+
 TEST_P(EventLoopTest, BusySenderThreadDoesNotStarveTheCaller) {
     CRecorder sink;
     sink.RegisterEventTarget();
