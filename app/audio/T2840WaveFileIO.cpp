@@ -49,7 +49,10 @@ void CT2840WaveFileIO::FinishImport(CT2840SampleData* loaded, bool dataLoaded, C
     // A file without audio still leaves a well-formed, empty bank.
     if (!dataLoaded && !PrepareImportBuffer(loaded, CT2840SampleData::kMaxFrames)) Fail(CT2840FileException::kRealloc);
     loaded->CalcPlayEndPoint();
-    if (!target->Assign(loaded)) Fail(CT2840FileException::kRealloc);
+    // The target takes the loaded buffer itself: nothing is allocated, so it cannot be left
+    // without its audio half-way, and the bank is not copied a second time.
+    target->SwapAudioData(*loaded);
+    target->AssignAudioInfo(loaded);
 }
 
 void CT2840WaveFileIO::LoadRiffChunk() {

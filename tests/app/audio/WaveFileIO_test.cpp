@@ -229,6 +229,33 @@ TEST_F(WaveFile, HostileChunkLayoutsNeitherLoopNorWipeLoadedAudio) {
     EXPECT_EQ(m_mSample.GetBeatDirect(), 16);
 }
 
+// A bank that can be told to get no new audio buffer, as when memory runs short.
+class CShortOfMemoryBank : public CT2840SampleData {
+public:
+    bool AllocAudioData() override { return !m_bRefuse && CT2840SampleData::AllocAudioData(); }
+    bool m_bRefuse = false;
+};
+
+TEST_F(WaveFile, ABankShortOfMemoryKeepsItsAudioOrTakesTheFileWhole) {
+    CShortOfMemoryBank bank;
+    bank.Clear();
+    WriteFile(Path("long.wav"), Ramp(48000, 96000));
+    WriteFile(Path("short.wav"), Ramp(48000, 1000));
+    ASSERT_EQ(Load<CT2840WaveFileIO>(Path("long.wav"), bank), -1);
+    bank.m_bRefuse = true;
+    const int code = Load<CT2840WaveFileIO>(Path("short.wav"), bank);
+    ASSERT_TRUE(bank.IsAllocated());
+    if (code == -1) {
+        EXPECT_EQ(bank.GetLoadedSampleFrameLength(), 1000);
+        EXPECT_EQ(bank.GetAudioData(999, 0), 999);
+        EXPECT_EQ(bank.GetAudioData(5000, 0), 0);
+    } else {
+        EXPECT_EQ(code, CT2840FileException::kRealloc);
+        EXPECT_EQ(bank.GetLoadedSampleFrameLength(), 96000);
+        EXPECT_EQ(bank.GetAudioData(5000, 0), 5000);
+    }
+}
+
 TEST_F(WaveFile, NullArgumentsAnswerFalse) {
     CT2840WaveFileIO io;
     CHfcFile file;
