@@ -37,11 +37,13 @@ void CT2840ProgramMemorySet::Initialize() {
 bool CT2840ProgramMemorySet::Assign(CT2840ProgramMemorySet* other) {
     if (!other) return false;
     Clear();
+    // A member that could not be made leaves the set short, and says so.
+    bool all = true;
     for (int i = 0; i < other->GetNumData(); ++i) {
         auto* memory = static_cast<CT2840ProgramMemoryData*>(AddData());
-        if (memory) memory->Assign(other->GetProgramMemory(i));
+        all = memory && memory->Assign(other->GetProgramMemory(i)) && all;
     }
-    return true;
+    return all;
 }
 
 int32_t CT2840ProgramMemorySet::GetChunkSize() {

@@ -16,7 +16,7 @@ public:
     void Initialize() override;
 
     using CEfT2840DataSet::Assign;
-    // Rebuilds the members as copies of other's.
+    // Rebuilds the members as copies of other's; false when one of them could not be made.
     virtual bool Assign(CT2840ProgramMemorySet* other);
     // The eight PROG chunks in order. Loading reads all eight before any memory changes.
     virtual bool LoadChunk(CHfcFile* file);

@@ -266,6 +266,32 @@ TEST(T2840AllData, AssignIsAllOrNothing) {
     EXPECT_TRUE(live.Assign(&live));
 }
 
+// A program-memory set that gets no new member once it is made, as one short of memory would.
+class CNoNewMemorySet : public CT2840ProgramMemorySet {
+public:
+    CNoNewMemorySet() { m_bRefuse = true; }
+
+protected:
+    CEfData* NewData() override { return m_bRefuse ? nullptr : CT2840ProgramMemorySet::NewData(); }
+    bool m_bRefuse = false;
+};
+
+class CNoNewMemoryDocument : public CT2840AllData {
+protected:
+    CT2840ProgramMemorySet* NewProgramMemorySet() override { return new CNoNewMemorySet; }
+};
+
+TEST(T2840AllData, AssignThatCannotRebuildTheMemoriesFailsAndChangesNothing) {
+    CT2840AllData other;
+    FillDocument(other, 21);
+    CNoNewMemoryDocument live;
+    FillDocument(live, 99);
+    const Bytes before = Saved(live);
+    EXPECT_FALSE(live.Assign(&other));
+    ASSERT_NE(live.GetProgramMemoryData(7), nullptr);
+    EXPECT_EQ(Saved(live), before);
+}
+
 class T2840AllDataSaveTest : public HeadlessDialogTest {};
 
 TEST_F(T2840AllDataSaveTest, ConversionBeforeSavingAndACancelledSave) {
