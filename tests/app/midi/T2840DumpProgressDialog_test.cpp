@@ -176,6 +176,9 @@ TEST_F(DumpDialogOnWire, OtherMessagesAreIgnoredAndARealTimeByteDoesNotCountAsDa
     Emit(Unit::DeviceMessage(0, 0x4E, Bytes(21, 0)));
     EXPECT_EQ(dialog.Execute(static_cast<CHfcWindow*>(nullptr), nullptr),
               CT2840DumpProgressDialog::kResultTimeout);
+    // The time-out can come before the wire has delivered everything: the dialog must stop
+    // listening before it goes.
+    m_pMidi->ClearListeners();
     EXPECT_TRUE(dialog.Stored().empty());
 }
 
