@@ -368,7 +368,12 @@ int CHfcMidi::TakeSysEx(int length, const uint8_t* data) {
         } else if (byte == 0xF8) {
             NotifyShortMessage(1, data + i);
         } else if (byte == 0xF7) {
-            m_cSysExBuffer.Append(byte);  // the cap leaves room for the F7
+            // The cap leaves room for the F7; only a failed allocation can refuse it, and a
+            // message without its end is no complete message.
+            if (!m_cSysExBuffer.Append(byte)) {
+                AbandonSysEx();
+                return i + 1;
+            }
             m_cSysExBuffer.SetAssembling(false);
             {
                 CGuardHold hold(m_cListenerGuard);

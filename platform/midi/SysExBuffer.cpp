@@ -4,7 +4,8 @@
 #include <new>
 
 bool CSysExBuffer::Append(uint8_t byte) {
-    if (GetSize() >= kMaxSize) return false;
+    // The last place is kept for the F7, so a message that fits always ends in one.
+    if (GetSize() >= (byte == 0xF7 ? kMaxSize : kMaxSize - 1)) return false;
     try {
         m_aBytes.push_back(byte);
     } catch (...) {

@@ -17,7 +17,8 @@ public:
     virtual ~CSysExBuffer() = default;
 
     void Clear() { m_aBytes.clear(); }
-    // false, leaving the buffer as it was, when the byte would pass the cap.
+    // false, leaving the buffer as it was, when the byte would pass the cap (only an F7 may take
+    // the last place).
     bool Append(uint8_t byte);
     int GetSize() const { return static_cast<int>(m_aBytes.size()); }
     const uint8_t* GetData() const { return m_aBytes.data(); }

@@ -125,3 +125,15 @@ TEST_F(HfcMidiParser, LongestLegalMessageFits) {
     ASSERT_EQ(m_cListener.Longs().size(), 1u);
     EXPECT_EQ(m_cListener.Longs()[0].size(), whole.size());
 }
+
+TEST_F(HfcMidiParser, OneByteOverTheLongestIsDroppedNotCutShort) {
+    // A message delivered as complete always ends in its F7.
+    Bytes whole(CSysExBuffer::kMaxSize + 1, 0x00);
+    whole.front() = 0xF0;
+    whole.back() = 0xF7;
+    Feed(whole);
+    EXPECT_TRUE(m_cListener.Longs().empty());
+    EXPECT_FALSE(m_cMidi.IsSysExReceiving());
+    Feed(SysEx(3));
+    EXPECT_EQ(m_cListener.Longs().size(), 1u);
+}
