@@ -297,22 +297,33 @@ int CHfcMidi::GetShortMessageLength(uint8_t status) {
     return 3;
 }
 
+// The service's threads call in here. A listener that fails (a long message may not find the
+// memory for its copy) must not end the service's thread, and with it the program.
 void CHfcMidi::OnMidiDriverPacket(int length, const uint8_t* data) {
-    AnalyzeMidiBuffer(length, const_cast<uint8_t*>(data));
+    try {
+        AnalyzeMidiBuffer(length, const_cast<uint8_t*>(data));
+    } catch (...) {
+        // The rest of the packet is lost, so a message still open could only come out damaged.
+        AbandonSysEx();
+    }
 }
 
 void CHfcMidi::OnMidiDriverSendComplete(int size) {
-    OnMidiOutSysExSendComplete(size);
-    {
+    try {
+        OnMidiOutSysExSendComplete(size);
         CGuardHold hold(m_cListenerGuard);
         for (CHfcMidiListener* listener : m_apListeners) listener->OnHfcMidiOutSysExSendComplete(this, size);
+    } catch (...) {
     }
     SetTransmitting(false);
 }
 
 void CHfcMidi::OnMidiDriverSetupChanged() {
-    CGuardHold hold(m_cListenerGuard);
-    for (CHfcMidiListener* listener : m_apListeners) listener->OnHfcMidiNotification(this, 0, 0);
+    try {
+        CGuardHold hold(m_cListenerGuard);
+        for (CHfcMidiListener* listener : m_apListeners) listener->OnHfcMidiNotification(this, 0, 0);
+    } catch (...) {
+    }
 }
 
 void CHfcMidi::AnalyzeMidiBuffer(int length, uint8_t* data) {
@@ -412,13 +423,14 @@ void CHfcMidi::NotifyReceiving(int count, const uint8_t* data) {
 }
 
 void CHfcMidi::NotifyComplete() {
-    uint8_t* copy = m_cSysExBuffer.GetBufferPtr();
+    // Freed also when a listener fails.
+    const std::unique_ptr<uint8_t[]> copy(m_cSysExBuffer.GetBufferPtr());
     if (!copy) return;
     const int size = m_cSysExBuffer.GetSize();
-    CHfcMidiMessage message(copy, static_cast<uint32_t>(size));
+    CHfcMidiMessage message(copy.get(), static_cast<uint32_t>(size));
     for (CHfcMidiListener* listener : m_apListeners) listener->OnHfcMidiInLongMessageReceived(this, message);
-    for (CHfcMidiListener* listener : m_apListeners) listener->OnHfcMidiInLongMessageReceived(this, size, copy);
-    delete[] copy;
+    for (CHfcMidiListener* listener : m_apListeners)
+        listener->OnHfcMidiInLongMessageReceived(this, size, copy.get());
 }
 
 int CHfcMidi::CalcDumpMessageSize(int n) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <new>
 #include <vector>
 
 #include "platform/midi/HfcMidi.h"
@@ -136,4 +137,39 @@ TEST_F(HfcMidiParser, OneByteOverTheLongestIsDroppedNotCutShort) {
     EXPECT_FALSE(m_cMidi.IsSysExReceiving());
     Feed(SysEx(3));
     EXPECT_EQ(m_cListener.Longs().size(), 1u);
+}
+
+namespace {
+
+// A listener that runs out of memory taking a message in (it may be megabytes long).
+class CThrowingListener : public CRecordingMidiListener {
+public:
+    using CRecordingMidiListener::OnHfcMidiInLongMessageReceived;
+    void OnHfcMidiInLongMessageReceived(CHfcMidi* midi, int size, uint8_t* bytes) override {
+        if (m_bThrow) throw std::bad_alloc();
+        CRecordingMidiListener::OnHfcMidiInLongMessageReceived(midi, size, bytes);
+    }
+    void OnHfcMidiOutSysExSendComplete(CHfcMidi*, int) override { throw std::bad_alloc(); }
+    bool m_bThrow = true;
+};
+
+}  // namespace
+
+TEST(HfcMidiDriverThreads, AListenersFailureStaysInThePortObject) {
+    // The service's threads call in through the driver seam; nothing may come back out to them.
+    CHfcMidi midi;
+    CThrowingListener listener;
+    midi.SetListener(&listener);
+    CHfcMidiDriverSink& sink = midi;
+    const Bytes first = SysEx(5);
+    EXPECT_NO_THROW(sink.OnMidiDriverPacket(static_cast<int>(first.size()), first.data()));
+    EXPECT_NO_THROW(sink.OnMidiDriverSendComplete(6));
+    EXPECT_FALSE(midi.IsSysExReceiving());
+    EXPECT_FALSE(midi.IsSysExTransmitting());
+    // The parser goes on with the next message.
+    listener.m_bThrow = false;
+    const Bytes second = SysEx(3);
+    sink.OnMidiDriverPacket(static_cast<int>(second.size()), second.data());
+    ASSERT_EQ(listener.Longs().size(), 1u);
+    EXPECT_EQ(listener.Longs()[0], second);
 }
