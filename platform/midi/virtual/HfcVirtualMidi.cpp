@@ -28,16 +28,20 @@ public:
 
     bool SendSysEx(std::vector<uint8_t> bytes) override {
         int destination = -1;
+        uint64_t session = 0;
         {
             std::lock_guard<std::mutex> lock(m_rWire.m_mState);
             auto it = m_rWire.m_mClients.find(m_iId);
-            if (it != m_rWire.m_mClients.end()) destination = it->second.iOutEndpoint;
+            if (it != m_rWire.m_mClients.end()) {
+                destination = it->second.iOutEndpoint;
+                session = it->second.uOutSession;
+            }
         }
         if (destination < 0) return false;
         const int id = m_iId;
         CHfcVirtualMidi* wire = &m_rWire;
-        return m_rWire.m_cDelivery.Post([wire, id, destination, data = std::move(bytes)] {
-            wire->SendToDestination(id, destination, data);
+        return m_rWire.m_cDelivery.Post([wire, id, session, destination, data = std::move(bytes)] {
+            wire->SendToDestination(id, session, destination, data);
         });
     }
 
@@ -54,7 +58,7 @@ public:
         std::vector<uint8_t> data(bytes, bytes + length);
         // A short message has no completion.
         return m_rWire.m_cDelivery.Post([wire, destination, data = std::move(data)] {
-            wire->SendToDestination(-1, destination, data);
+            wire->SendToDestination(-1, 0, destination, data);
         });
     }
 
@@ -80,6 +84,7 @@ private:
         if (it == m_rWire.m_mClients.end()) return EHfcMidiOpenResult::kPortFailed;
         if (!e) return EHfcMidiOpenResult::kConnectFailed;
         (input ? it->second.iInEndpoint : it->second.iOutEndpoint) = e->iId;
+        if (!input) ++it->second.uOutSession;
         return EHfcMidiOpenResult::kOpened;
     }
 
@@ -88,7 +93,10 @@ private:
         std::lock_guard<std::recursive_mutex> dispatch(m_rWire.m_mDispatch);
         std::lock_guard<std::mutex> lock(m_rWire.m_mState);
         auto it = m_rWire.m_mClients.find(m_iId);
-        if (it != m_rWire.m_mClients.end()) (input ? it->second.iInEndpoint : it->second.iOutEndpoint) = -1;
+        if (it == m_rWire.m_mClients.end()) return;
+        (input ? it->second.iInEndpoint : it->second.iOutEndpoint) = -1;
+        // Completions of sends made before the close are not reported any more.
+        if (!input) ++it->second.uOutSession;
     }
 
     CHfcVirtualMidi& m_rWire;
@@ -212,7 +220,7 @@ std::unique_ptr<CHfcMidiDriverClient> CHfcVirtualMidi::CreateClient(const char* 
     std::lock_guard<std::mutex> lock(m_mState);
     if (m_bUnavailable || !sink) return nullptr;
     const int id = m_iNextId++;
-    m_mClients[id] = {name ? name : "", sink, -1, -1};
+    m_mClients[id] = {name ? name : "", sink, -1, -1, 0};
     m_asClientNames.push_back(name ? name : "");
     return std::make_unique<CClient>(*this, id);
 }
@@ -275,7 +283,8 @@ void CHfcVirtualMidi::Deliver(int sourceId, const std::vector<uint8_t>& bytes) {
     }
 }
 
-void CHfcVirtualMidi::SendToDestination(int clientId, int destinationId, const std::vector<uint8_t>& bytes) {
+void CHfcVirtualMidi::SendToDestination(int clientId, uint64_t session, int destinationId,
+                                        const std::vector<uint8_t>& bytes) {
     std::lock_guard<std::recursive_mutex> dispatch(m_mDispatch);
     Receiver receiver;
     unsigned delay = 0;
@@ -290,16 +299,17 @@ void CHfcVirtualMidi::SendToDestination(int clientId, int destinationId, const s
     if (receiver) receiver(bytes.data(), static_cast<int>(bytes.size()));
     if (clientId < 0 || dropped) return;
     const int size = static_cast<int>(bytes.size());
-    m_cCompletion.Post([this, clientId, size] { Complete(clientId, size); }, delay);
+    m_cCompletion.Post([this, clientId, session, size] { Complete(clientId, session, size); }, delay);
 }
 
-void CHfcVirtualMidi::Complete(int clientId, int size) {
+void CHfcVirtualMidi::Complete(int clientId, uint64_t session, int size) {
     std::lock_guard<std::recursive_mutex> dispatch(m_mDispatch);
     CHfcMidiDriverSink* sink = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_mState);
         auto it = m_mClients.find(clientId);
-        if (it != m_mClients.end() && it->second.iOutEndpoint >= 0) sink = it->second.pSink;
+        if (it != m_mClients.end() && it->second.iOutEndpoint >= 0 && it->second.uOutSession == session)
+            sink = it->second.pSink;
     }
     if (sink) sink->OnMidiDriverSendComplete(size);
 }

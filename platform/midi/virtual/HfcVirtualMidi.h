@@ -67,14 +67,17 @@ private:
         CHfcMidiDriverSink* pSink;
         int32_t iInEndpoint;   // id, -1 when closed
         int32_t iOutEndpoint;  // id, -1 when closed
+        // Counts the output's openings and closings: a send's completion reaches only the opening
+        // it was sent in.
+        uint64_t uOutSession;
     };
 
     const tagEndpoint* FindEndpoint(bool source, int index) const;
     int CountEndpoints(bool source) const;
     std::vector<std::vector<uint8_t>> MakePackets(const std::vector<uint8_t>& bytes) const;
     void Deliver(int sourceId, const std::vector<uint8_t>& bytes);
-    void SendToDestination(int clientId, int destinationId, const std::vector<uint8_t>& bytes);
-    void Complete(int clientId, int size);
+    void SendToDestination(int clientId, uint64_t session, int destinationId, const std::vector<uint8_t>& bytes);
+    void Complete(int clientId, uint64_t session, int size);
     // Every client hears that the endpoints changed, on the delivery thread.
     void PostSetupChanged();
 

@@ -134,6 +134,21 @@ TEST_F(HfcMidiOnWire, CompletionIsReportedLateOrNever) {
     EXPECT_EQ(ReceivedAt(0).size(), 2u);  // the bytes went out; only the report is missing
 }
 
+TEST_F(HfcMidiOnWire, NoCompletionComesAfterTheOutputClosed) {
+    // A late report of a send made before the close must not count for a send after reopening.
+    ASSERT_TRUE(m_cMidi.MidiOutOpen(0));
+    Wire().SetCompletionDelay(60);
+    uint8_t bytes[] = {0xF0, 0x01, 0x02, 0xF7};
+    ASSERT_TRUE(m_cMidi.Out(4, bytes));
+    // The bytes are out and the report is on its way.
+    for (int i = 0; i < 200 && ReceivedAt(0).empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(ReceivedAt(0).size(), 1u);
+    m_cMidi.MidiOutClose();
+    ASSERT_TRUE(m_cMidi.MidiOutOpen(0));
+    EXPECT_FALSE(m_cListener.WaitCompletions(1, 150));
+    EXPECT_TRUE(m_cListener.Completions().empty());
+}
+
 TEST_F(HfcMidiOnWire, SplitPacketsAndStrayClocksStillGiveTheWholeMessage) {
     ASSERT_TRUE(m_cMidi.MidiInOpen(0));
     Wire().SetPacketSize(5);
