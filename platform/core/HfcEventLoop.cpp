@@ -17,8 +17,8 @@ bool CHfcEventLoop::PostEvent(const tagHfcEvent& event) {
     if (!m_bCreated.load(std::memory_order_acquire)) return false;
     try {
         std::lock_guard<std::mutex> lock(m_mPostLock);
-        m_aPosted.push_back({m_uNextSequence++, event});
-        m_aPosted.back().m_mEvent.m_uTime = HfcGetSystemTimeMs();
+        m_aPosted.push_back(event);
+        m_aPosted.back().m_uTime = HfcGetSystemTimeMs();
     } catch (...) {
         return false;
     }
@@ -28,23 +28,30 @@ bool CHfcEventLoop::PostEvent(const tagHfcEvent& event) {
 
 bool CHfcEventLoop::HasPosted() {
     std::lock_guard<std::mutex> lock(m_mPostLock);
-    return !m_aPosted.empty();
+    return !m_aPosted.empty() || !m_aTaken.empty();
 }
 
 void CHfcEventLoop::DispatchPosted() {
-    uint64_t end;
+    // Everything waiting now joins what earlier calls took and have not delivered yet, behind it;
+    // one swap under the lock, so a busy sender is held up no longer than before.
     {
         std::lock_guard<std::mutex> lock(m_mPostLock);
-        end = m_uNextSequence;
-    }
-    for (;;) {
-        tagHfcEvent event;
-        {
-            std::lock_guard<std::mutex> lock(m_mPostLock);
-            if (m_aPosted.empty() || m_aPosted.front().m_uSequence >= end) return;
-            event = m_aPosted.front().m_mEvent;
-            m_aPosted.pop_front();
+        if (m_aTaken.empty()) {
+            m_aTaken.swap(m_aPosted);
+        } else {
+            try {
+                m_aTaken.insert(m_aTaken.end(), m_aPosted.begin(), m_aPosted.end());
+                m_aPosted.clear();
+            } catch (...) {
+                // Out of memory: what is left waits in the queue for a later call.
+            }
         }
+    }
+    // A handler that dispatches again goes on from the same list, so the order holds; this call
+    // delivers no more events than were there when it began.
+    for (size_t count = m_aTaken.size(); count > 0 && !m_aTaken.empty(); --count) {
+        const tagHfcEvent event = m_aTaken.front();
+        m_aTaken.pop_front();
         try {
             CHfcEventTarget::Dispatch(event);
         } catch (...) {

@@ -69,9 +69,9 @@ protected:
 
     bool HasPosted();
     // Delivers the events waiting when it is called, oldest first, to the targets still
-    // registered; events posted meanwhile wait for the next call. Each event stays queued until
-    // its turn, so a handler that dispatches again (ProcessMessage, a modal run) delivers the
-    // events behind its own before any posted later, and the posting order holds.
+    // registered; events posted meanwhile wait for the next call. A handler that dispatches again
+    // (ProcessMessage, a modal run) goes on with the events behind its own before any posted
+    // later, so the posting order holds.
     void DispatchPosted();
     static const std::atomic<bool>& EndedFlag(const CHfcModalRun& run) { return run.m_bEnded; }
 
@@ -80,11 +80,8 @@ protected:
     std::atomic<bool> m_bCreated{false};
 
 private:
-    struct tagPosted {
-        uint64_t m_uSequence;  // the order of posting
-        tagHfcEvent m_mEvent;
-    };
     std::mutex m_mPostLock;
-    std::deque<tagPosted> m_aPosted;
-    uint64_t m_uNextSequence = 0;
+    std::deque<tagHfcEvent> m_aPosted;
+    // Events taken from the queue and not yet delivered, oldest first; main thread only.
+    std::deque<tagHfcEvent> m_aTaken;
 };
