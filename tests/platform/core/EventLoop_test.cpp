@@ -124,8 +124,12 @@ TEST_P(EventLoopTest, BusySenderThreadDoesNotStarveTheCaller) {
     sink.RegisterEventTarget();
     std::atomic<bool> stop{false};
     std::atomic<int64_t> sent{0};
+    // The flood is bounded, so a slow build (sanitizers, a loaded machine) whose dispatch falls
+    // behind the sender can't grow the queue without end; every call below still starts while the
+    // sender is posting.
+    constexpr int64_t kMaxPosts = 200000;
     std::thread sender([&] {
-        while (!stop) {
+        while (!stop && sent < kMaxPosts) {
             Post(sink, sent.load());
             ++sent;
         }
