@@ -62,6 +62,9 @@ bool CT2840MidiManager::ReceiveAllData(CT2840AllData* data) {
         for (int program = 0; program < kNumPrograms && !IsProgressDialogCanceled(); ++program)
             ReceiveProgramDataProcess(received->GetProgramMemoryData(program), program, progress);
         ReceiveGlobalDataProcess(received->GetGlobalData(), progress);
+        // The received document did not start as a copy, so a receive stopped part-way must never
+        // reach the document: it keeps what it has.
+        if (IsProgressDialogCanceled()) return;
         for (int bank = 0; bank < kNumBanks; ++bank)
             TakeReceivedBank(data->GetSampleData(bank), received->GetSampleData(bank));
         for (int program = 0; program < kNumPrograms; ++program)

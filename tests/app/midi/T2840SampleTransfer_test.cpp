@@ -299,6 +299,28 @@ TEST_F(SampleTransfer, CancelDuringTheSecondBankSendsNothingMore) {
     EXPECT_EQ(m_pUnit->GetGlobal(), Bytes(256, 0));
 }
 
+TEST_F(SampleTransfer, AReceiveStoppedPartWayLeavesTheDocumentAsItWas) {
+    // The window offers no Cancel while receiving; should the flag be raised all the same (by the
+    // close box, say), the banks and memories not yet received must not replace the document's.
+    for (int b = 0; b < 4; ++b) {
+        CT2840SampleData bank;
+        FillOneShot(bank, 2000 + 100 * b, 48000);
+        const tagNative n = NativeOf(bank);
+        m_pUnit->SetBank(b, n.header, n.data);
+    }
+    MakeLoop(*m_pDoc->GetSampleData(3), 5000, 120.0, 2);
+    const Bytes before = DocumentImage(*m_pDoc);
+    EveryDispatch([&] {
+        CT2840ProgressDialog* d = Manager()->GetProgressDialog();
+        if (!d) return true;
+        Manager()->OnProgressDialogCanceled();
+        return false;
+    });
+    m_pDoc->Receive();
+    ExpectAllClosed("stopped");
+    EXPECT_TRUE(DocumentImage(*m_pDoc) == before);
+}
+
 TEST_F(SampleTransfer, TransmitFailuresLeaveOnlyTheConversion) {
     struct Case {
         const char* what;
