@@ -20,8 +20,8 @@ CT2840AiffFileIO::CT2840AiffFileIO()
 
 double CT2840AiffFileIO::ConvertFromIeeeExtended(const uint8_t bytes[10]) {
     const int exponent = ((bytes[0] & 0x7F) << 8) | bytes[1];
-    const uint32_t high = GetBE32(bytes + 2);
-    const uint32_t low = GetBE32(bytes + 6);
+    const uint32_t high = HfcGetBE32(bytes + 2);
+    const uint32_t low = HfcGetBE32(bytes + 6);
     double value;
     if (exponent == 0 && high == 0 && low == 0) {
         value = 0.0;
@@ -58,9 +58,9 @@ void CT2840AiffFileIO::ConvertToIeeeExtended(double value, uint8_t bytes[10]) {
         fraction = std::ldexp(fraction - top, 32);
         low = static_cast<uint32_t>(std::floor(fraction));
     }
-    PutBE16(bytes, static_cast<uint32_t>(exponent));
-    PutBE32(bytes + 2, high);
-    PutBE32(bytes + 6, low);
+    HfcPutBE16(bytes, static_cast<uint32_t>(exponent));
+    HfcPutBE32(bytes + 2, high);
+    HfcPutBE32(bytes + 6, low);
 }
 
 bool CT2840AiffFileIO::LoadFromFile(CT2840SampleData* sample, CHfcFile* file) {
@@ -86,7 +86,7 @@ void CT2840AiffFileIO::LoadFormChunk() {
     uint8_t head[12];
     if (!ReadBytes(m_pFile, head, 12)) Fail(CT2840FileException::kReadData);
     if (std::memcmp(head, "FORM", 4) != 0) Fail(CT2840FileException::kUnknownId);
-    m_iFormSize = static_cast<int32_t>(GetBE32(head + 4));
+    m_iFormSize = static_cast<int32_t>(HfcGetBE32(head + 4));
     if (std::memcmp(head + 8, "AIFC", 4) == 0) Fail(CT2840FileException::kAiffUnsupportCompressedFile);
     if (std::memcmp(head + 8, "AIFF", 4) != 0) Fail(CT2840FileException::kUnknownId);
     m_pFile->SetPos(start + 12, 2);
@@ -112,9 +112,9 @@ bool CT2840AiffFileIO::LoadCommonChunk(uint32_t size) {
     uint8_t comm[18] = {};
     const long count = size < 18 ? size : 18;
     if (!ReadBytes(m_pFile, comm, count)) Fail(CT2840FileException::kReadData);
-    const int16_t channels = static_cast<int16_t>(GetBE16(comm));
-    const uint32_t frames = GetBE32(comm + 2);
-    const int16_t bits = static_cast<int16_t>(GetBE16(comm + 6));
+    const int16_t channels = static_cast<int16_t>(HfcGetBE16(comm));
+    const uint32_t frames = HfcGetBE32(comm + 2);
+    const int16_t bits = static_cast<int16_t>(HfcGetBE16(comm + 6));
     const double rate = ConvertFromIeeeExtended(comm + 8);
     if (rate != 48000.0 && rate != 44100.0) Fail(CT2840FileException::kSamplingRate);
     if (channels != 1 && channels != 2) Fail(CT2840FileException::kNumChannels);
@@ -187,7 +187,7 @@ bool CT2840AiffFileIO::SaveToFile(CHfcFile* file, CT2840SampleData* sample) {
 void CT2840AiffFileIO::SaveFormChunk() {
     uint8_t head[12];
     std::memcpy(head, "FORM", 4);
-    PutBE32(head + 4, static_cast<uint32_t>(GetDataChunkSize() + 30));
+    HfcPutBE32(head + 4, static_cast<uint32_t>(GetDataChunkSize() + 30));
     std::memcpy(head + 8, "AIFF", 4);
     if (!WriteBytes(m_pFile, head, 12)) Fail(CT2840FileException::kWriteData);
 }
@@ -195,10 +195,10 @@ void CT2840AiffFileIO::SaveFormChunk() {
 void CT2840AiffFileIO::SaveCommonChunk() {
     uint8_t comm[26];
     std::memcpy(comm, "COMM", 4);
-    PutBE32(comm + 4, 18);
-    PutBE16(comm + 8, static_cast<uint32_t>(m_pSample->GetNumChannels()));
-    PutBE32(comm + 10, static_cast<uint32_t>(PlayedFrames(m_pSample)));
-    PutBE16(comm + 14, static_cast<uint32_t>(m_pSample->GetBitsPerSample()));
+    HfcPutBE32(comm + 4, 18);
+    HfcPutBE16(comm + 8, static_cast<uint32_t>(m_pSample->GetNumChannels()));
+    HfcPutBE32(comm + 10, static_cast<uint32_t>(PlayedFrames(m_pSample)));
+    HfcPutBE16(comm + 14, static_cast<uint32_t>(m_pSample->GetBitsPerSample()));
     ConvertToIeeeExtended(static_cast<double>(m_pSample->GetSamplesPerSec()), comm + 16);
     if (!WriteBytes(m_pFile, comm, 26)) Fail(CT2840FileException::kWriteData);
 }
@@ -210,9 +210,9 @@ void CT2840AiffFileIO::SaveDataChunk() {
     const long dataBytes = frames * channels * bytes;
     uint8_t head[16];
     std::memcpy(head, "SSND", 4);
-    PutBE32(head + 4, static_cast<uint32_t>(dataBytes + 8));
-    PutBE32(head + 8, 0);
-    PutBE32(head + 12, 0);
+    HfcPutBE32(head + 4, static_cast<uint32_t>(dataBytes + 8));
+    HfcPutBE32(head + 8, 0);
+    HfcPutBE32(head + 12, 0);
     if (!WriteBytes(m_pFile, head, 16)) Fail(CT2840FileException::kWriteData);
     // Each value big-endian in the sample's own width; 8-bit values are signed in this format.
     std::vector<uint8_t> out(static_cast<size_t>(dataBytes));

@@ -11,18 +11,6 @@ constexpr int kSliceCount = 8;
 
 }  // namespace
 
-// Holds the engine's semaphore for one scope.
-class CT2840AudioEngine::CLock {
-public:
-    explicit CLock(CEfSemaphore* semaphore) : m_pSemaphore(semaphore) { m_pSemaphore->Wait(); }
-    ~CLock() { m_pSemaphore->Signal(); }
-    CLock(const CLock&) = delete;
-    CLock& operator=(const CLock&) = delete;
-
-private:
-    CEfSemaphore* m_pSemaphore;
-};
-
 CT2840AudioEngine::CT2840AudioEngine()
     : m_pSampleData(new CT2840SampleData), m_iPlayPosition(0), m_bPlaying(false), m_aiLevel{0, 0},
       m_pSemaphore(new CEfSemaphore(0, 1, "AudioEngine")) {}
@@ -38,7 +26,7 @@ void CT2840AudioEngine::SetEfAudioData(CT2840SampleData* sample) {
     if (!sample) return;
     if (sample->GetSamplesPerSec() != GetCurrentFormat().iSampleRate) {
         {
-            CLock lock(m_pSemaphore);
+            CEfSemaphoreLock lock(m_pSemaphore);
             m_pSampleData->Clear();
             m_iPlayPosition = 0;
         }
@@ -54,45 +42,45 @@ void CT2840AudioEngine::SetEfAudioData(CT2840SampleData* sample) {
             SetAudioFormat(format);
         }
     }
-    CLock lock(m_pSemaphore);
+    CEfSemaphoreLock lock(m_pSemaphore);
     m_pSampleData->Assign(sample);
     m_iPlayPosition = 0;
 }
 
 void CT2840AudioEngine::SetAudioDataInfo(CT2840SampleData* sample) {
     if (!sample) return;
-    CLock lock(m_pSemaphore);
+    CEfSemaphoreLock lock(m_pSemaphore);
     m_pSampleData->AssignAudioInfo(sample);
 }
 
 void CT2840AudioEngine::SamplePlayStart() {
-    CLock lock(m_pSemaphore);
+    CEfSemaphoreLock lock(m_pSemaphore);
     m_bPlaying = true;
 }
 
 void CT2840AudioEngine::SamplePlayStop() {
-    CLock lock(m_pSemaphore);
+    CEfSemaphoreLock lock(m_pSemaphore);
     m_bPlaying = false;
 }
 
 bool CT2840AudioEngine::IsSamplePlaying() {
-    CLock lock(m_pSemaphore);
+    CEfSemaphoreLock lock(m_pSemaphore);
     return m_bPlaying;
 }
 
 void CT2840AudioEngine::Rewind() {
-    CLock lock(m_pSemaphore);
+    CEfSemaphoreLock lock(m_pSemaphore);
     m_iPlayPosition = 0;
 }
 
 int32_t CT2840AudioEngine::GetPlayPosition() {
-    CLock lock(m_pSemaphore);
+    CEfSemaphoreLock lock(m_pSemaphore);
     return m_iPlayPosition;
 }
 
 int CT2840AudioEngine::GetLevel(int channel) {
     if (channel != 0 && channel != 1) return 0;
-    CLock lock(m_pSemaphore);
+    CEfSemaphoreLock lock(m_pSemaphore);
     const int level = m_aiLevel[channel];
     m_aiLevel[channel] = 0;
     return level;
@@ -103,7 +91,7 @@ bool CT2840AudioEngine::OnRendering(int frames, uint8_t* buffer) {
     bool finished = false;
     bool looped = false;
     {
-        CLock lock(m_pSemaphore);
+        CEfSemaphoreLock lock(m_pSemaphore);
         CT2840SampleData* s = m_pSampleData;
         bool slices[kSliceCount];
         bool anySlice = false;

@@ -35,8 +35,6 @@ public:
     static constexpr int kDefaultBufferSize = 8192;
 
 private:
-    class CLock;
-
     CT2840SampleData* m_pSampleData;
     int32_t m_iPlayPosition;
     bool m_bPlaying;

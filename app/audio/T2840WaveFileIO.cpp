@@ -49,10 +49,8 @@ void CT2840WaveFileIO::FinishImport(CT2840SampleData* loaded, bool dataLoaded, C
     // A file without audio still leaves a well-formed, empty bank.
     if (!dataLoaded && !PrepareImportBuffer(loaded, CT2840SampleData::kMaxFrames)) Fail(CT2840FileException::kRealloc);
     loaded->CalcPlayEndPoint();
-    // The target takes the loaded buffer itself: nothing is allocated, so it cannot be left
-    // without its audio half-way, and the bank is not copied a second time.
-    target->SwapAudioData(*loaded);
-    target->AssignAudioInfo(loaded);
+    // The bank takes the loaded buffer itself, so it can't be left without its audio half-way.
+    target->TakeOver(loaded);
 }
 
 void CT2840WaveFileIO::LoadRiffChunk() {
@@ -61,7 +59,7 @@ void CT2840WaveFileIO::LoadRiffChunk() {
     uint8_t head[8];
     if (!ReadBytes(m_pFile, head, 8)) Fail(CT2840FileException::kReadData);
     if (std::memcmp(head, "RIFF", 4) != 0) Fail(CT2840FileException::kUnknownId);
-    m_iRiffSize = static_cast<int32_t>(GetLE32(head + 4));
+    m_iRiffSize = static_cast<int32_t>(HfcGetLE32(head + 4));
     uint8_t type[4];
     if (!ReadBytes(m_pFile, type, 4)) Fail(CT2840FileException::kReadData);
     if (std::memcmp(type, "WAVE", 4) != 0) Fail(CT2840FileException::kUnknownId);
@@ -90,18 +88,18 @@ bool CT2840WaveFileIO::LoadFormatChunk(uint32_t size) {
     uint8_t fmt[kFormatBytes] = {};
     const uint32_t count = size < kPlainFormatBytes ? size : kPlainFormatBytes;
     if (!ReadBytes(m_pFile, fmt, count)) Fail(CT2840FileException::kReadData);
-    uint16_t tag = GetLE16(fmt);
+    uint16_t tag = HfcGetLE16(fmt);
     // An extensible header around plain PCM is plain PCM (most 24-bit files are written so).
     if (tag == kFormatExtensible && size >= kFormatBytes) {
         if (!ReadBytes(m_pFile, fmt + count, kFormatBytes - count)) Fail(CT2840FileException::kReadData);
         if (std::memcmp(fmt + 24, kPcmSubFormat, 16) == 0) tag = kFormatPcm;
     }
     if (tag != kFormatPcm) Fail(CT2840FileException::kWaveUnsupportFormat);
-    const uint32_t rate = GetLE32(fmt + 4);
+    const uint32_t rate = HfcGetLE32(fmt + 4);
     if (rate != 48000 && rate != 44100) Fail(CT2840FileException::kSamplingRate);
-    const uint16_t channels = GetLE16(fmt + 2);
+    const uint16_t channels = HfcGetLE16(fmt + 2);
     if (channels != 1 && channels != 2) Fail(CT2840FileException::kNumChannels);
-    const uint16_t bits = GetLE16(fmt + 14);
+    const uint16_t bits = HfcGetLE16(fmt + 14);
     if (bits != 8 && bits != 16 && bits != 24) Fail(CT2840FileException::kNumBits);
     m_pSample->SetBitsPerSample(bits, false);
     m_pSample->SetNumChannels(channels, false);
@@ -135,7 +133,7 @@ void CT2840WaveFileIO::LoadAcidChunk(uint32_t size) {
     uint8_t acid[24] = {};
     const long count = size < 24 ? size : 24;
     if (!ReadBytes(m_pFile, acid, count)) return;
-    const int32_t beats = static_cast<int32_t>(GetLE32(acid + 12));
+    const int32_t beats = static_cast<int32_t>(HfcGetLE32(acid + 12));
     if (m_pSample->SetBeatDirect(beats)) m_bAcidBeats = true;
 }
 
@@ -184,7 +182,7 @@ long PlayedBytes(CT2840SampleData* sample) {
 void CT2840WaveFileIO::SaveRiffChunk() {
     uint8_t head[12];
     std::memcpy(head, "RIFF", 4);
-    PutLE32(head + 4, static_cast<uint32_t>(PlayedBytes(m_pSample) + 36));
+    HfcPutLE32(head + 4, static_cast<uint32_t>(PlayedBytes(m_pSample) + 36));
     std::memcpy(head + 8, "WAVE", 4);
     if (!WriteBytes(m_pFile, head, 12)) Fail(CT2840FileException::kWriteData);
 }
@@ -194,13 +192,13 @@ void CT2840WaveFileIO::SaveFormatChunk() {
     const uint32_t frameBytes = static_cast<uint32_t>(m_pSample->GetBytesPerFrame());
     const uint32_t rate = static_cast<uint32_t>(m_pSample->GetSamplesPerSec());
     std::memcpy(fmt, "fmt ", 4);
-    PutLE32(fmt + 4, 16);
-    PutLE16(fmt + 8, kFormatPcm);
-    PutLE16(fmt + 10, static_cast<uint32_t>(m_pSample->GetNumChannels()));
-    PutLE32(fmt + 12, rate);
-    PutLE32(fmt + 16, frameBytes * rate);
-    PutLE16(fmt + 20, frameBytes);
-    PutLE16(fmt + 22, static_cast<uint32_t>(m_pSample->GetBitsPerSample()));
+    HfcPutLE32(fmt + 4, 16);
+    HfcPutLE16(fmt + 8, kFormatPcm);
+    HfcPutLE16(fmt + 10, static_cast<uint32_t>(m_pSample->GetNumChannels()));
+    HfcPutLE32(fmt + 12, rate);
+    HfcPutLE32(fmt + 16, frameBytes * rate);
+    HfcPutLE16(fmt + 20, frameBytes);
+    HfcPutLE16(fmt + 22, static_cast<uint32_t>(m_pSample->GetBitsPerSample()));
     if (!WriteBytes(m_pFile, fmt, 24)) Fail(CT2840FileException::kWriteData);
 }
 
@@ -208,7 +206,7 @@ void CT2840WaveFileIO::SaveDataChunk() {
     const long bytes = PlayedBytes(m_pSample);
     uint8_t head[8];
     std::memcpy(head, "data", 4);
-    PutLE32(head + 4, static_cast<uint32_t>(bytes));
+    HfcPutLE32(head + 4, static_cast<uint32_t>(bytes));
     if (!WriteBytes(m_pFile, head, 8)) Fail(CT2840FileException::kWriteData);
     // The buffer already holds little-endian interleaved values, as the file wants them.
     if (!WriteBytes(m_pFile, m_pSample->GetAudioDataPtr(), bytes)) Fail(CT2840FileException::kWriteData);

@@ -10,7 +10,7 @@ uint16_t CalcCheckSum(const unsigned char* data, int size) {
     if (!data || size <= 0) return 0;
     uint32_t sum = 0;
     int i = 0;
-    for (; i + 1 < size; i += 2) sum += T2840GetBE16(data + i);
+    for (; i + 1 < size; i += 2) sum += HfcGetBE16(data + i);
     if (i < size) sum += static_cast<uint32_t>(data[i]) << 8;
     return static_cast<uint16_t>(sum);
 }
@@ -22,7 +22,7 @@ void CT2840DataFile::MakeFileHeader(unsigned char* out512, int globCount, int pr
     out512[4] = static_cast<unsigned char>(globCount);
     out512[5] = static_cast<unsigned char>(progCount);
     out512[6] = static_cast<unsigned char>(smplCount);
-    T2840PutBE32(out512 + 8, fileSize);
+    HfcPutBE32(out512 + 8, fileSize);
 }
 
 bool CT2840DataFile::WriteFileHeader(CHfcFile* file, int globCount, int progCount, int smplCount,
@@ -43,16 +43,16 @@ void CT2840DataFile::ReadFileHeader(CHfcFile* file, unsigned char* out512) {
 }
 
 void CT2840DataFile::MakeChunkHeader(unsigned char* out16, const tagChunkHeader& header) {
-    T2840PutBE32(out16, header.uId);
-    T2840PutBE32(out16 + 4, header.uPayloadSize);
-    T2840PutBE16(out16 + 8, header.usLength);
-    T2840PutBE16(out16 + 10, header.usCheckSum);
+    HfcPutBE32(out16, header.uId);
+    HfcPutBE32(out16 + 4, header.uPayloadSize);
+    HfcPutBE16(out16 + 8, header.usLength);
+    HfcPutBE16(out16 + 10, header.usCheckSum);
     std::memset(out16 + 12, 0xFF, 4);
 }
 
 CT2840DataFile::tagChunkHeader CT2840DataFile::ParseChunkHeader(const unsigned char* in16) {
-    return tagChunkHeader{T2840GetBE32(in16), T2840GetBE32(in16 + 4), T2840GetBE16(in16 + 8),
-                          T2840GetBE16(in16 + 10)};
+    return tagChunkHeader{HfcGetBE32(in16), HfcGetBE32(in16 + 4), HfcGetBE16(in16 + 8),
+                          HfcGetBE16(in16 + 10)};
 }
 
 bool CT2840DataFile::ReadChunkHeader(CHfcFile* file, tagChunkHeader* header) {
@@ -74,14 +74,10 @@ uint16_t CT2840DataFile::GetChunkLength(uint32_t payloadSize) {
     return static_cast<uint16_t>((bytes + kBlockBytes - 1) / kBlockBytes);
 }
 
-namespace {
-
-void WriteOrThrow(CHfcFile* file, const void* data, long size) {
+void CT2840DataFile::WriteOrThrow(CHfcFile* file, const void* data, long size) {
     if (size > 0 && file->Write(data, size) != size)
         throw CT2840FileException(CT2840FileException::kWriteData);
 }
-
-}  // namespace
 
 void CT2840DataFile::WriteChunk(CHfcFile* file, uint32_t id, const unsigned char* payload,
                                 uint32_t payloadSize, uint16_t checkSum) {

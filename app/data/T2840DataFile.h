@@ -2,30 +2,13 @@
 
 #include <cstdint>
 
+#include "platform/core/HfcByteOrder.h"
+
 class CHfcFile;
 
 // The container format shared by the editor's data files: a 512-byte file header, then chunks
 // ("GLOB", "PROG", "SMPL") that each fill a whole number of 512-byte blocks. Every multi-byte
 // number of the format is big-endian.
-
-// Big-endian numbers in a byte buffer.
-inline void T2840PutBE16(unsigned char* p, uint16_t v) {
-    p[0] = static_cast<unsigned char>(v >> 8);
-    p[1] = static_cast<unsigned char>(v);
-}
-inline void T2840PutBE32(unsigned char* p, uint32_t v) {
-    p[0] = static_cast<unsigned char>(v >> 24);
-    p[1] = static_cast<unsigned char>(v >> 16);
-    p[2] = static_cast<unsigned char>(v >> 8);
-    p[3] = static_cast<unsigned char>(v);
-}
-inline uint16_t T2840GetBE16(const unsigned char* p) {
-    return static_cast<uint16_t>((p[0] << 8) | p[1]);
-}
-inline uint32_t T2840GetBE32(const unsigned char* p) {
-    return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
-           (static_cast<uint32_t>(p[2]) << 8) | static_cast<uint32_t>(p[3]);
-}
 
 // The payload checksum: the sum, modulo 65536, of the big-endian 16-bit words of data; an odd last
 // byte counts as the high byte of a word.
@@ -69,6 +52,8 @@ public:
 
     // Writes a whole chunk: header, payload and FF fill up to its length. Throws
     // CT2840FileException 3 when a write moves fewer bytes than asked.
+    // Writes every byte or throws the write error (code 3).
+    static void WriteOrThrow(CHfcFile* file, const void* data, long size);
     static void WriteChunk(CHfcFile* file, uint32_t id, const unsigned char* payload, uint32_t payloadSize,
                            uint16_t checkSum);
     // Writes a chunk of a block with its checksum.

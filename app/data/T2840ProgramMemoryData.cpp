@@ -45,10 +45,10 @@ int32_t CT2840ProgramMemoryData::GetParameter(tagEfDataId id) {
     switch (id.iNumber) {
         case 2:
         case 3:
-            return static_cast<int16_t>(T2840GetBE16(data + sm_amParameterMap[id.iNumber].iByte));
+            return static_cast<int16_t>(HfcGetBE16(data + sm_amParameterMap[id.iNumber].iByte));
         case 6:
         case 7:
-            return static_cast<int32_t>(T2840GetBE32(data + sm_amParameterMap[id.iNumber].iByte));
+            return static_cast<int32_t>(HfcGetBE32(data + sm_amParameterMap[id.iNumber].iByte));
         case 0:
         case 1:
         case 4:
@@ -64,11 +64,11 @@ void CT2840ProgramMemoryData::SetParameter(tagEfDataId id, int value) {
     switch (id.iNumber) {
         case 2:
         case 3:
-            T2840PutBE16(data + sm_amParameterMap[id.iNumber].iByte, static_cast<uint16_t>(value));
+            HfcPutBE16(data + sm_amParameterMap[id.iNumber].iByte, static_cast<uint16_t>(value));
             break;
         case 6:
         case 7:
-            T2840PutBE32(data + sm_amParameterMap[id.iNumber].iByte, static_cast<uint32_t>(value));
+            HfcPutBE32(data + sm_amParameterMap[id.iNumber].iByte, static_cast<uint32_t>(value));
             break;
         case 0:
         case 1:

@@ -77,6 +77,11 @@ void CT2840SampleData::Clear() {
     InitializeSampleInfo();
 }
 
+void CT2840SampleData::TakeOver(CT2840SampleData* other) {
+    SwapAudioData(*other);
+    AssignAudioInfo(other);
+}
+
 bool CT2840SampleData::AssignAudioInfo(CT2840SampleData* other) {
     if (!other) return false;
     if (other == this) return true;

@@ -44,6 +44,9 @@ public:
     virtual bool Assign(CT2840SampleData* other);
     // The play settings only.
     virtual bool AssignAudioInfo(CT2840SampleData* other);
+    // Takes other's audio buffer by exchange and copies its play settings: nothing is allocated,
+    // so a bank handed over this way can't be left half-changed, and the audio isn't copied.
+    void TakeOver(CT2840SampleData* other);
     virtual void SetParameter(tagEfDataId, int) {}
     virtual int32_t GetParameter(tagEfDataId) { return 0; }
     // The block image with extra (the bank it was taken from) in its second word.

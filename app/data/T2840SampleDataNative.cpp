@@ -37,12 +37,7 @@ int32_t FramesOfEndValue(int32_t end) {
 }
 
 int16_t GetBE16Signed(const unsigned char* p) {
-    return static_cast<int16_t>(T2840GetBE16(p));
-}
-
-void WriteOrThrow(CHfcFile* file, const void* data, long size) {
-    if (size > 0 && file->Write(data, size) != size)
-        throw CT2840FileException(CT2840FileException::kWriteData);
+    return static_cast<int16_t>(HfcGetBE16(p));
 }
 
 // The bytes from the current position to the end of the file, or -1 when the file cannot tell.
@@ -92,8 +87,8 @@ void CT2840SampleData::GetNativeSampleInfo(tagT2840NativeSampleInfo* out) const 
         return;
     }
     const bool loop = GetSampleType() == 1;
-    T2840PutBE32(p + Info::kOffEnd, static_cast<uint32_t>(end));
-    T2840PutBE16(p + Info::kOffTempo,
+    HfcPutBE32(p + Info::kOffEnd, static_cast<uint32_t>(end));
+    HfcPutBE16(p + Info::kOffTempo,
                  static_cast<uint16_t>(std::trunc((GetOriginalTempo() + kEpsilon) * 10.0)));
     p[Info::kOffTrigger] = static_cast<unsigned char>((GetTriggerGate() ? Info::kTriggerGate : 0) |
                                                       (loop && GetTriggerReset() ? Info::kTriggerReset : 0));
@@ -115,7 +110,7 @@ bool CT2840SampleData::GetNativeSampleData(unsigned char* buf, int size) const {
         for (int c = 0; c < 2; ++c) {
             // Frames past the audio read as silence.
             const auto value = static_cast<int16_t>(GetAudioData(f, c));
-            T2840PutBE16(buf + Info::kBytesPerFrame * f + 2 * c, static_cast<uint16_t>(value));
+            HfcPutBE16(buf + Info::kBytesPerFrame * f + 2 * c, static_cast<uint16_t>(value));
         }
     }
     return true;
@@ -126,7 +121,7 @@ bool CT2840SampleData::SetNativeSampleData(const tagT2840NativeSampleInfo* info,
     if (!info) return false;
     const unsigned char* p = info->aucData;
     const bool hasFrames = data && size > 0;
-    int32_t frames = FramesOfEndValue(static_cast<int32_t>(T2840GetBE32(p + Info::kOffEnd)));
+    int32_t frames = FramesOfEndValue(static_cast<int32_t>(HfcGetBE32(p + Info::kOffEnd)));
     // A header announcing more than a bank holds is damaged; taking it would load an empty bank
     // as if nothing were wrong.
     if (hasFrames && frames > kMaxFrames) return false;
@@ -190,10 +185,10 @@ bool CT2840SampleData::SaveChunk(CHfcFile* file) {
     GetNativeSampleInfo(&info);
     std::memcpy(chunk.data() + CT2840DataFile::kChunkHeaderSize, info.aucData, Info::kSize);
     GetNativeSampleData(chunk.data() + kChunkOverhead, bytes);
-    WriteOrThrow(file, chunk.data(), total);
+    CT2840DataFile::WriteOrThrow(file, chunk.data(), total);
     unsigned char fill[kBlock];
     std::memset(fill, 0xFF, sizeof fill);
-    WriteOrThrow(file, fill, blocks * kBlock - total);
+    CT2840DataFile::WriteOrThrow(file, fill, blocks * kBlock - total);
     return true;
 }
 
@@ -269,7 +264,6 @@ bool CT2840SampleData::FsConvertTo48k(bool showProgress) {
     if (written < 0 || IsProgressDialogCanceled()) return false;
 
     converted.SetLoadedSampleFrameLength(written);
-    SwapAudioData(converted);
-    AssignAudioInfo(&converted);
+    TakeOver(&converted);
     return true;
 }

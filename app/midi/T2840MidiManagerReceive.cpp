@@ -25,13 +25,6 @@ int32_t EndValueOf(const tagT2840NativeSampleInfo& header) {
                                 uint32_t(b[3]));
 }
 
-// Puts a received bank in place: the audio buffers change hands and the settings are copied, so
-// the hand-over needs no memory and cannot fail half-way, and no third copy of the audio is made.
-void TakeReceivedBank(CT2840SampleData* target, CT2840SampleData* received) {
-    target->SwapAudioData(*received);
-    target->AssignAudioInfo(received);
-}
-
 // A document whose parts are all there (a cleared one has lost its banks and memories).
 bool IsComplete(CT2840AllData* data) {
     for (int bank = 0; bank < kNumBanks; ++bank)
@@ -66,7 +59,7 @@ bool CT2840MidiManager::ReceiveAllData(CT2840AllData* data) {
         // reach the document: it keeps what it has.
         if (IsProgressDialogCanceled()) return;
         for (int bank = 0; bank < kNumBanks; ++bank)
-            TakeReceivedBank(data->GetSampleData(bank), received->GetSampleData(bank));
+            data->GetSampleData(bank)->TakeOver(received->GetSampleData(bank));
         for (int program = 0; program < kNumPrograms; ++program)
             data->GetProgramMemoryData(program)->Assign(received->GetProgramMemoryData(program));
         data->GetGlobalData()->Assign(received->GetGlobalData());
@@ -83,7 +76,7 @@ bool CT2840MidiManager::ReceiveSampleData(int bank, CT2840SampleData* sample) {
         auto received = std::make_unique<CT2840SampleData>();
         int progress = 0;
         ReceiveSampleDataProcess(received.get(), bank, progress, false);
-        TakeReceivedBank(sample, received.get());
+        sample->TakeOver(received.get());
     });
 }
 

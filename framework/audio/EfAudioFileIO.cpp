@@ -37,7 +37,7 @@ void CEfAudioFileIO::DecodeFrames(CEfAudioData* data, const uint8_t* src, int32_
             } else {
                 // The two most significant bytes; a 24-bit value's lowest byte is dropped.
                 const uint8_t* top = bigEndian ? p : p + bytes - 2;
-                v = static_cast<int16_t>(bigEndian ? GetBE16(top) : GetLE16(top));
+                v = static_cast<int16_t>(bigEndian ? HfcGetBE16(top) : HfcGetLE16(top));
             }
             data->SetAudioData(f, c, v);
         }
@@ -75,26 +75,6 @@ bool CEfAudioFileIO::DetectTempo(int32_t frames, int32_t rate, float* bpm, int32
     return false;
 }
 
-void CEfAudioFileIO::PutLE16(uint8_t* p, uint32_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-
-void CEfAudioFileIO::PutLE32(uint8_t* p, uint32_t v) {
-    PutLE16(p, v);
-    PutLE16(p + 2, v >> 16);
-}
-
-void CEfAudioFileIO::PutBE16(uint8_t* p, uint32_t v) {
-    p[0] = static_cast<uint8_t>(v >> 8);
-    p[1] = static_cast<uint8_t>(v);
-}
-
-void CEfAudioFileIO::PutBE32(uint8_t* p, uint32_t v) {
-    PutBE16(p, v >> 16);
-    PutBE16(p + 2, v);
-}
-
 bool CEfAudioFileIO::ReadBytes(CHfcFile* file, void* buffer, long count) {
     return count <= 0 || file->Read(buffer, count) == count;
 }
@@ -115,7 +95,7 @@ bool CEfAudioFileIO::ReadChunkHeader(CHfcFile* file, bool bigEndian, tagEfChunkH
     if (!file->GetPos(&header.lStart) || header.lStart + 8 > m_lFileEnd || !ReadBytes(file, raw, 8)) return false;
     std::memcpy(header.szId, raw, 4);
     header.szId[4] = 0;
-    header.uSize = bigEndian ? GetBE32(raw + 4) : GetLE32(raw + 4);
+    header.uSize = bigEndian ? HfcGetBE32(raw + 4) : HfcGetLE32(raw + 4);
     return true;
 }
 

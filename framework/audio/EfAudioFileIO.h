@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/HfcByteOrder.h"
+
 #include <cstdint>
 
 #include "framework/core/EfObject.h"
@@ -37,18 +39,6 @@ public:
     // in 150 to 300 BPM. False when none fits (or there is nothing to measure).
     static bool DetectTempo(int32_t frames, int32_t rate, float* bpm, int32_t* beats);
 
-    static uint16_t GetLE16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-    static uint32_t GetLE32(const uint8_t* p) {
-        return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-    }
-    static uint16_t GetBE16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
-    static uint32_t GetBE32(const uint8_t* p) {
-        return (static_cast<uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
-    }
-    static void PutLE16(uint8_t* p, uint32_t v);
-    static void PutLE32(uint8_t* p, uint32_t v);
-    static void PutBE16(uint8_t* p, uint32_t v);
-    static void PutBE32(uint8_t* p, uint32_t v);
 
 protected:
     // Sets the file and the data of one load or save and clears them again however it ends.

@@ -9,22 +9,6 @@
 
 namespace {
 
-// A semaphore of count 1 held as a lock for one scope.
-class CSemaphoreLock {
-public:
-    explicit CSemaphoreLock(CEfSemaphore* semaphore) : m_pSemaphore(semaphore) {
-        if (m_pSemaphore) m_pSemaphore->Wait();
-    }
-    ~CSemaphoreLock() {
-        if (m_pSemaphore) m_pSemaphore->Signal();
-    }
-    CSemaphoreLock(const CSemaphoreLock&) = delete;
-    CSemaphoreLock& operator=(const CSemaphoreLock&) = delete;
-
-private:
-    CEfSemaphore* m_pSemaphore;
-};
-
 void PostMessageEvent(uint32_t kind, uint64_t handle, int32_t id) {
     if (CHfcEventLoop* loop = HfcGetEventLoop())
         loop->PostEvent(HfcMakeEvent(kEfMessageEventClass, kind, handle, int64_t(uint32_t(id))));
@@ -71,7 +55,7 @@ bool CEfMessageManagerApp::Destroy() {
 bool CEfMessageManagerApp::AddWindow(CHfcEventTarget* window) {
     if (!m_bCreated || !window || !window->GetEventTargetHandle()) return false;
     try {
-        CSemaphoreLock lock(m_pWindowLock);
+        CEfSemaphoreLock lock(m_pWindowLock);
         m_aWindowList.push_back({window, window->GetEventTargetHandle()});
     } catch (...) {
         return false;
@@ -81,7 +65,7 @@ bool CEfMessageManagerApp::AddWindow(CHfcEventTarget* window) {
 
 bool CEfMessageManagerApp::RemoveWindow(CHfcEventTarget* window) {
     if (!m_bCreated) return false;
-    CSemaphoreLock lock(m_pWindowLock);
+    CEfSemaphoreLock lock(m_pWindowLock);
     auto it = std::find_if(m_aWindowList.begin(), m_aWindowList.end(),
                            [window](const tagListenerNode& node) { return node.m_pWindow == window; });
     if (it == m_aWindowList.end()) return false;
@@ -94,13 +78,13 @@ bool CEfMessageManagerApp::SendMessage(tagEfMessage message, CEfMessageManagerLi
     try {
         std::vector<uint64_t> handles;
         {
-            CSemaphoreLock lock(m_pWindowLock);
+            CEfSemaphoreLock lock(m_pWindowLock);
             for (const tagListenerNode& node : m_aWindowList) handles.push_back(node.m_uHandle);
         }
         // The id is taken, the message queued and its events posted under one hold of the queue
         // lock: senders on several threads then queue and announce their messages in id order, which
         // the fetch by id relies on. The window lock is not held here, so the locks never nest.
-        CSemaphoreLock lock(m_pQueueLock);
+        CEfSemaphoreLock lock(m_pQueueLock);
         const int32_t id = m_iNextId++;
         m_aMessageQueue.push_back({id, sender, nullptr, message});
         for (uint64_t handle : handles) PostMessageEvent(kEfMessageEventBroadcast, handle, id);
@@ -116,7 +100,7 @@ bool CEfMessageManagerApp::SendMessage(CEfMessageManagerListener* target, tagEfM
     CHfcEventTarget* window = target ? target->MessageGetMessageTargetWindow() : nullptr;
     const uint64_t handle = window ? window->GetEventTargetHandle() : 0;
     try {
-        CSemaphoreLock lock(m_pQueueLock);
+        CEfSemaphoreLock lock(m_pQueueLock);
         const int32_t id = m_iNextId++;
         m_aTargetQueue.push_back({id, sender, target, message});
         if (handle) PostMessageEvent(kEfMessageEventTargeted, handle, id);
@@ -127,7 +111,7 @@ bool CEfMessageManagerApp::SendMessage(CEfMessageManagerListener* target, tagEfM
 
 bool CEfMessageManagerApp::GetMessage(tagEfMessage* message, CEfMessageManagerListener** sender, int id) {
     if (!m_bCreated) return false;
-    CSemaphoreLock lock(m_pQueueLock);
+    CEfSemaphoreLock lock(m_pQueueLock);
     while (!m_aMessageQueue.empty() && m_aMessageQueue.front().m_iId < id) m_aMessageQueue.pop_front();
     if (m_aMessageQueue.empty()) return false;
     const tagMessageQueueItem& item = m_aMessageQueue.front();
@@ -139,7 +123,7 @@ bool CEfMessageManagerApp::GetMessage(tagEfMessage* message, CEfMessageManagerLi
 bool CEfMessageManagerApp::GetTargetMessage(tagEfMessage* message, CEfMessageManagerListener** sender,
                                             CEfMessageManagerListener** target, int id) {
     if (!m_bCreated) return false;
-    CSemaphoreLock lock(m_pQueueLock);
+    CEfSemaphoreLock lock(m_pQueueLock);
     while (!m_aTargetQueue.empty() && m_aTargetQueue.front().m_iId != id) m_aTargetQueue.pop_front();
     if (m_aTargetQueue.empty()) return false;
     const tagMessageQueueItem& item = m_aTargetQueue.front();
@@ -152,7 +136,7 @@ bool CEfMessageManagerApp::GetTargetMessage(tagEfMessage* message, CEfMessageMan
 void CEfMessageManagerApp::ViewNodeList() {
     if (!m_bCreated) return;
     // A debugging aid: walks the list and reports nothing.
-    CSemaphoreLock lock(m_pWindowLock);
+    CEfSemaphoreLock lock(m_pWindowLock);
     size_t count = 0;
     for (const tagListenerNode& node : m_aWindowList) count += node.m_pWindow ? 1 : 0;
     (void)count;

@@ -64,3 +64,19 @@ public:
 private:
     CHfcCriticalSection* m_pLock;
 };
+
+// Scoped hold of a semaphore used as a lock (initial count 1); never copied.
+class CEfSemaphoreLock {
+public:
+    explicit CEfSemaphoreLock(CHfcSemaphore* semaphore) : m_pSemaphore(semaphore) {
+        if (m_pSemaphore) m_pSemaphore->Wait();
+    }
+    ~CEfSemaphoreLock() {
+        if (m_pSemaphore) m_pSemaphore->Signal();
+    }
+    CEfSemaphoreLock(const CEfSemaphoreLock&) = delete;
+    CEfSemaphoreLock& operator=(const CEfSemaphoreLock&) = delete;
+
+private:
+    CHfcSemaphore* m_pSemaphore;
+};

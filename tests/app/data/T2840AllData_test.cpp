@@ -54,7 +54,7 @@ void FillDocument(CT2840AllData& doc, uint32_t seed) {
 std::vector<Bytes> ChunksOf(const Bytes& file) {
     std::vector<Bytes> chunks;
     for (size_t at = 512; at + 16 <= file.size();) {
-        const size_t length = size_t(T2840GetBE16(file.data() + at + 8)) * 512;
+        const size_t length = size_t(HfcGetBE16(file.data() + at + 8)) * 512;
         chunks.emplace_back(file.begin() + long(at), file.begin() + long(at + length));
         at += length;
     }
@@ -65,15 +65,15 @@ Bytes FileOf(const std::vector<Bytes>& chunks, int glob = 1, int prog = 8, int s
     Bytes file(512);
     CT2840DataFile::MakeFileHeader(file.data(), glob, prog, smpl, 0);
     for (const Bytes& c : chunks) file.insert(file.end(), c.begin(), c.end());
-    T2840PutBE32(file.data() + 8, uint32_t(file.size()));
+    HfcPutBE32(file.data() + 8, uint32_t(file.size()));
     return file;
 }
 
 Bytes UnknownChunk(uint16_t length) {
     Bytes chunk(512, 0xFF);
     std::memcpy(chunk.data(), "JUNK", 4);
-    T2840PutBE32(chunk.data() + 4, 0);
-    T2840PutBE16(chunk.data() + 8, length);
+    HfcPutBE32(chunk.data() + 4, 0);
+    HfcPutBE16(chunk.data() + 8, length);
     return chunk;
 }
 
@@ -142,7 +142,7 @@ TEST(T2840AllData, SaveLoadSaveGivesTheSameBytes) {
     FillDocument(doc, 11);
     const Bytes first = Saved(doc);
     EXPECT_EQ(first.size(), size_t(doc.GetFileSize()));
-    EXPECT_EQ(T2840GetBE32(first.data() + 8), first.size());
+    EXPECT_EQ(HfcGetBE32(first.data() + 8), first.size());
 
     CTestMemoryFile file(first);
     CT2840AllData loaded;
@@ -195,7 +195,7 @@ TEST(T2840AllData, LoadErrors) {
     badCheckSum[512 + 20] ^= 1;
     Bytes refused = good;
     const size_t bankA = 512 + 512 + 8 * 1024;
-    T2840PutBE32(refused.data() + bankA + 16 + 4, 0x7FFFFC00);  // bank A's native header: far past a bank
+    HfcPutBE32(refused.data() + bankA + 16 + 4, 0x7FFFFC00);  // bank A's native header: far past a bank
 
     struct Case {
         const char* what;

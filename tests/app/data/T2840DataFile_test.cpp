@@ -14,7 +14,7 @@ namespace {
 std::vector<unsigned char> ChunkBytes(const char* id, uint32_t payloadSize, uint16_t length,
                                       uint16_t checkSum, size_t payloadBytes) {
     std::vector<unsigned char> bytes(16 + payloadBytes, 0);
-    CT2840DataFile::MakeChunkHeader(bytes.data(), {T2840GetBE32(reinterpret_cast<const unsigned char*>(id)),
+    CT2840DataFile::MakeChunkHeader(bytes.data(), {HfcGetBE32(reinterpret_cast<const unsigned char*>(id)),
                                                    payloadSize, length, checkSum});
     return bytes;
 }

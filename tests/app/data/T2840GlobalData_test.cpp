@@ -238,7 +238,7 @@ TEST(T2840GlobalData, FileLayoutAndRoundTrip) {
         EXPECT_EQ(std::memcmp(bytes.data(), head, 12), 0);
         const unsigned char chunk[12] = {'G', 'L', 'O', 'B', 0, 0, 1, 0, 0, 1};
         EXPECT_EQ(std::memcmp(bytes.data() + 512, chunk, 10), 0);
-        EXPECT_EQ(T2840GetBE16(bytes.data() + 522), CalcCheckSum(random.aucData, 256));
+        EXPECT_EQ(HfcGetBE16(bytes.data() + 522), CalcCheckSum(random.aucData, 256));
         EXPECT_EQ(std::memcmp(bytes.data() + 528, random.aucData, 256), 0);
         for (size_t i = 784; i < 1024; ++i) ASSERT_EQ(bytes[i], 0xFF);
 

@@ -175,7 +175,7 @@ TEST(T2840ProgramMemorySet, FileLayoutAndRoundTrip) {
             const unsigned char top[10] = {'P', 'R', 'O', 'G', 0x00, 0x00, 0x02, 0xBE, 0x00, 0x02};
             EXPECT_EQ(std::memcmp(chunk, top, 10), 0) << i;
             const unsigned char* block = Block(set.GetProgramMemory(i));
-            EXPECT_EQ(T2840GetBE16(chunk + 10), CalcCheckSum(block, 702));
+            EXPECT_EQ(HfcGetBE16(chunk + 10), CalcCheckSum(block, 702));
             EXPECT_EQ(std::memcmp(chunk + 16, block, 702), 0);
             for (int j = 718; j < 1024; ++j) ASSERT_EQ(chunk[j], 0xFF);
         }

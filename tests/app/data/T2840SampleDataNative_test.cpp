@@ -35,8 +35,8 @@ Bytes Saved(CT2840SampleData& bank) {
 Info MakeInfo(uint32_t end, uint16_t tempo10, unsigned char trigger, unsigned char slices, unsigned char beat,
               unsigned char type, unsigned char level) {
     Info info{};
-    T2840PutBE32(info.aucData + 4, end);
-    T2840PutBE16(info.aucData + 8, tempo10);
+    HfcPutBE32(info.aucData + 4, end);
+    HfcPutBE16(info.aucData + 8, tempo10);
     info.aucData[10] = trigger;
     info.aucData[11] = slices;
     info.aucData[12] = beat;
@@ -115,8 +115,8 @@ TEST(T2840SampleNative, HeaderFieldsAndBigEndianFrames) {
     bank.SetSliceTrigger(1, 0);
     bank.SetSliceTrigger(7, 2);  // only exactly 1 counts as playing
     const Bytes info = InfoBytes(bank);
-    EXPECT_EQ(T2840GetBE32(info.data()), 0u);
-    EXPECT_EQ(T2840GetBE16(info.data() + 8), 999);
+    EXPECT_EQ(HfcGetBE32(info.data()), 0u);
+    EXPECT_EQ(HfcGetBE16(info.data() + 8), 999);
     EXPECT_EQ(info[10], 3);
     EXPECT_EQ(info[11], 0x7D);
     EXPECT_EQ(info[12], 2);
@@ -215,7 +215,7 @@ TEST(T2840SampleNative, SampleFileRoundTripsExactly) {
         bank.SetSliceTrigger(3, 0);
         const Bytes first = Saved(bank);
         ASSERT_EQ(first.size(), size_t(bank.GetFileSize()));
-        EXPECT_EQ(T2840GetBE32(first.data() + 8), first.size());
+        EXPECT_EQ(HfcGetBE32(first.data() + 8), first.size());
 
         CTestMemoryFile file(first);
         CT2840SampleData loaded;
@@ -269,15 +269,15 @@ TEST(T2840SampleNative, LoadErrorsAndTheBankUntouched) {
         {"short native header", Bytes(good.begin(), good.begin() + 540), 2},
         {"frames cut short", Bytes(good.begin(), good.begin() + 3000), 2},
         {"size beyond the file",
-         edit([](Bytes& b) { T2840PutBE32(b.data() + 516, 400000), T2840PutBE16(b.data() + 520, 0xFFFF); }),
+         edit([](Bytes& b) { HfcPutBE32(b.data() + 516, 400000), HfcPutBE16(b.data() + 520, 0xFFFF); }),
          2},
         {"size beyond a bank", edit([](Bytes& b) {
-             T2840PutBE32(b.data() + 516, 671745 * 4), T2840PutBE16(b.data() + 520, 0xFFFF);
+             HfcPutBE32(b.data() + 516, 671745 * 4), HfcPutBE16(b.data() + 520, 0xFFFF);
          }),
          12},
-        {"length 0", edit([](Bytes& b) { T2840PutBE16(b.data() + 520, 0); }), 2},
-        {"length below the data", edit([](Bytes& b) { T2840PutBE16(b.data() + 520, 7); }), 2},
-        {"header beyond a bank", edit([](Bytes& b) { T2840PutBE32(b.data() + 532, 0x7FFFFC00); }), 12},
+        {"length 0", edit([](Bytes& b) { HfcPutBE16(b.data() + 520, 0); }), 2},
+        {"length below the data", edit([](Bytes& b) { HfcPutBE16(b.data() + 520, 7); }), 2},
+        {"header beyond a bank", edit([](Bytes& b) { HfcPutBE32(b.data() + 532, 0x7FFFFC00); }), 12},
     };
     for (const Case& c : cases) {
         CT2840SampleData bank;
