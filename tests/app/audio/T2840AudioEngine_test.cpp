@@ -10,6 +10,7 @@
 #include "platform/audio/null/HfcNullAudioOutput.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/core/headless/HfcHeadlessEventLoop.h"
+#include "tests/support/HeadlessHost.h"
 
 namespace {
 
@@ -22,24 +23,17 @@ public:
 };
 
 // The host makes the engine on the null sink; the test pulls the render callback itself.
-class AudioEngine : public ::testing::Test {
+class AudioEngine : public HeadlessHostTest {
 protected:
     void SetUp() override {
-        HfcInstallHeadlessBackends();
-        m_pLoop = static_cast<CHfcHeadlessEventLoop*>(HfcGetEventLoop());
-        m_pHost = std::make_unique<CT2840Host>(false);
-        ASSERT_TRUE(m_pHost->Create());
+        HeadlessHostTest::SetUp();
+        if (HasFatalFailure()) return;
         m_pHost->AddListener(&m_mReports);
         m_pEngine = GetAudioEngine();
         ASSERT_NE(m_pEngine, nullptr);
         m_pOut = dynamic_cast<CHfcNullAudioOutput*>(m_pEngine->GetAudioOutput());
         ASSERT_NE(m_pOut, nullptr);
         ASSERT_TRUE(m_pEngine->Start());
-    }
-    void TearDown() override {
-        m_pHost->Destroy();
-        m_pHost.reset();
-        CHfcBackend<CHfcEventLoop>::Install(nullptr);
     }
 
     // A bank whose frame f holds f on channel 0 and -f on channel 1. A loop of one beat at
@@ -76,8 +70,6 @@ protected:
         return a;
     }
 
-    CHfcHeadlessEventLoop* m_pLoop = nullptr;
-    std::unique_ptr<CT2840Host> m_pHost;
     CT2840AudioEngine* m_pEngine = nullptr;
     CHfcNullAudioOutput* m_pOut = nullptr;
     CReportCounter m_mReports;

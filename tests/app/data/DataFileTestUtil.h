@@ -23,3 +23,12 @@ inline std::vector<unsigned char> RandomBytes(size_t size, uint32_t seed) {
     for (auto& b : bytes) b = static_cast<unsigned char>(random());
     return bytes;
 }
+
+// A file's bytes with one byte changed, and cut short: the damaged files of the load tests.
+inline std::vector<unsigned char> ChangedBytes(std::vector<unsigned char> bytes, size_t at, unsigned char value) {
+    bytes[at] = value;
+    return bytes;
+}
+inline std::vector<unsigned char> CutBytes(const std::vector<unsigned char>& bytes, size_t size) {
+    return std::vector<unsigned char>(bytes.begin(), bytes.begin() + size);
+}

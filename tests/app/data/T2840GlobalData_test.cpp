@@ -254,12 +254,8 @@ TEST(T2840GlobalData, LoadErrorsLeaveTheBlockAsItWas) {
     const tagT2840GlobalData random = RandomBlock(11);
     source.SetGlobalData(&random);
     const auto good = SavedFile(source);
-    auto changed = [&](size_t at, unsigned char value) {
-        auto bytes = good;
-        bytes[at] = value;
-        return bytes;
-    };
-    auto cut = [&](size_t size) { return std::vector<unsigned char>(good.begin(), good.begin() + size); };
+    auto changed = [&](size_t at, unsigned char value) { return ChangedBytes(good, at, value); };
+    auto cut = [&](size_t size) { return CutBytes(good, size); };
     struct {
         const char* name;
         std::vector<unsigned char> bytes;

@@ -192,12 +192,8 @@ TEST(T2840ProgramMemorySet, LoadErrorsLeaveEveryMemoryAsItWas) {
     CT2840ProgramMemorySet source;
     Randomize(source, 9);
     const auto good = SavedFile(source);
-    auto changed = [&](size_t at, unsigned char value) {
-        auto bytes = good;
-        bytes[at] = value;
-        return bytes;
-    };
-    auto cut = [&](size_t size) { return std::vector<unsigned char>(good.begin(), good.begin() + size); };
+    auto changed = [&](size_t at, unsigned char value) { return ChangedBytes(good, at, value); };
+    auto cut = [&](size_t size) { return CutBytes(good, size); };
     const size_t eighth = 512 + 7 * 1024;
     struct {
         const char* name;

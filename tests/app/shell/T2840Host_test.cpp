@@ -17,6 +17,7 @@
 #include "platform/core/HfcBackends.h"
 #include "platform/core/HfcEventTarget.h"
 #include "platform/core/headless/HfcHeadlessEventLoop.h"
+#include "tests/support/HeadlessHost.h"
 
 namespace {
 
@@ -72,27 +73,14 @@ public:
     std::vector<int32_t> m_aTypes;
 };
 
-class T2840HostTest : public ::testing::Test {
+class T2840HostTest : public HeadlessHostTest {
 protected:
-    void SetUp() override {
-        HfcInstallHeadlessBackends();
-        m_pLoop = static_cast<CHfcHeadlessEventLoop*>(HfcGetEventLoop());
-        m_pHost = std::make_unique<CT2840Host>(false);
-        ASSERT_TRUE(m_pHost->Create());
-    }
-    void TearDown() override {
-        m_pHost->Destroy();
-        m_pHost.reset();
-        CHfcBackend<CHfcEventLoop>::Install(nullptr);
-    }
     CLoggingListener* Listener(const char* name) {
         m_aListeners.push_back(std::make_unique<CLoggingListener>(name, m_aLog));
         m_pHost->AddListener(m_aListeners.back().get());
         return m_aListeners.back().get();
     }
 
-    CHfcHeadlessEventLoop* m_pLoop = nullptr;
-    std::unique_ptr<CT2840Host> m_pHost;
     std::vector<std::string> m_aLog;
     std::vector<std::unique_ptr<CLoggingListener>> m_aListeners;
 };
