@@ -31,8 +31,10 @@ struct Bank {
         for (int n = 0; n < kFrames; ++n) {
             const double t = n / 44100.0;
             const double env = std::exp(-2.0 * std::fmod(t, 0.5));
-            left[n] = static_cast<float>(env * (0.5 * std::sin(2 * M_PI * 110.0 * t) + 0.3 * std::sin(2 * M_PI * 3300.0 * t)));
-            right[n] = static_cast<float>(env * (0.4 * std::sin(2 * M_PI * 165.0 * t) + 0.3 * std::sin(2 * M_PI * 7000.0 * t)));
+            left[n] = static_cast<float>(
+                env * (0.5 * std::sin(2 * M_PI * 110.0 * t) + 0.3 * std::sin(2 * M_PI * 3300.0 * t)));
+            right[n] = static_cast<float>(
+                env * (0.4 * std::sin(2 * M_PI * 165.0 * t) + 0.3 * std::sin(2 * M_PI * 7000.0 * t)));
             interleaved[2 * n] = left[n];
             interleaved[2 * n + 1] = right[n];
         }
@@ -55,7 +57,8 @@ int ConvertBank(CFsConverter& conv, std::vector<float>& outL, std::vector<float>
     int written = 0;
     for (int pos = 0; pos < kFrames; pos += kBlock) {
         const int n = kFrames - pos < kBlock ? kFrames - pos : kBlock;
-        float* in[2] = {const_cast<float*>(bank.left.data()) + pos, const_cast<float*>(bank.right.data()) + pos};
+        float* in[2] = {const_cast<float*>(bank.left.data()) + pos,
+                        const_cast<float*>(bank.right.data()) + pos};
         float* out[2] = {outL.data() + written, outR.data() + written};
         written += conv.Process(in, out, n);
     }

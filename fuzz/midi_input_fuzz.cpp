@@ -22,7 +22,8 @@ public:
     }
     void OnHfcMidiInLongMessageReceived(CHfcMidi*, int size, uint8_t* bytes) override {
         // F0, data bytes only, F7; never longer than the cap.
-        if (size < 2 || size > CSysExBuffer::kMaxSize || bytes[0] != 0xF0 || bytes[size - 1] != 0xF7) std::abort();
+        if (size < 2 || size > CSysExBuffer::kMaxSize || bytes[0] != 0xF0 || bytes[size - 1] != 0xF7)
+            std::abort();
         for (int i = 1; i + 1 < size; ++i)
             if (bytes[i] >= 0x80 && bytes[i] != 0xF0) std::abort();
         // The data after a 7-byte header unpacks without reading past the message.

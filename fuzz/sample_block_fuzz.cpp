@@ -31,13 +31,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (bank.GetNumChannels() != 2 || bank.GetBitsPerSample() != 16 ||
         bank.GetAudioFrameLength() > CT2840SampleData::kMaxFrames ||
         bank.GetLoadedSampleFrameLength() > bank.GetAudioFrameLength() || bank.GetPlayStartPoint() < 0 ||
-        bank.GetPlayEndPoint() < bank.GetPlayStartPoint() || bank.GetPlayEndPoint() > bank.GetAudioFrameLength() ||
+        bank.GetPlayEndPoint() < bank.GetPlayStartPoint() ||
+        bank.GetPlayEndPoint() > bank.GetAudioFrameLength() ||
         bank.GetPlayLength() != bank.GetPlayEndPoint() - bank.GetPlayStartPoint())
         std::abort();
     // Its own image is taken back unchanged.
     const std::vector<unsigned char> image = Image(bank);
     CT2840SampleData again;
     again.Clear();
-    if (!again.SetBlockData(image.data(), static_cast<int>(image.size())) || Image(again) != image) std::abort();
+    if (!again.SetBlockData(image.data(), static_cast<int>(image.size())) || Image(again) != image)
+        std::abort();
     return 0;
 }

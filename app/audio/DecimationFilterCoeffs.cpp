@@ -9,9 +9,13 @@ CDecimationFilterCoeffs::CDecimationFilterCoeffs() {
     CalcFreqCoeffs();
 }
 
-void CDecimationFilterCoeffs::SetSideLobeAttenuation(double dB) { m_mWindow.SetSideLobeAttenuation(dB); }
+void CDecimationFilterCoeffs::SetSideLobeAttenuation(double dB) {
+    m_mWindow.SetSideLobeAttenuation(dB);
+}
 
-void CDecimationFilterCoeffs::SetBesselFunctionLength(int terms) { m_mWindow.SetBesselFunctionLength(terms); }
+void CDecimationFilterCoeffs::SetBesselFunctionLength(int terms) {
+    m_mWindow.SetBesselFunctionLength(terms);
+}
 
 void CDecimationFilterCoeffs::SetFilterLength(int length) {
     m_iLength = length;
@@ -43,7 +47,9 @@ double CDecimationFilterCoeffs::GetFilterCoeff(int n) const {
     return m_dNormCutoff * std::sin(x) / x * m_mWindow.GetWindowCoeff(n);
 }
 
-int32_t CDecimationFilterCoeffs::GetDelayOffsetSamples() const { return m_iLength / 2; }
+int32_t CDecimationFilterCoeffs::GetDelayOffsetSamples() const {
+    return m_iLength / 2;
+}
 
 double CDecimationFilterCoeffs::GetDelayOffsetSeconds() const {
     return GetDelayOffsetSamples() * m_dInvSampleRate;

@@ -5,6 +5,10 @@ inline double ClipFloat(double v, double lo, double hi) {
     const double low = v > lo ? v : lo;
     return low < hi ? low : hi;
 }
-inline double MaxFloat(double a, double b) { return a > b ? a : b; }
+inline double MaxFloat(double a, double b) {
+    return a > b ? a : b;
+}
 // The smaller of the two.
-inline double MixFloat(double a, double b) { return a < b ? a : b; }
+inline double MixFloat(double a, double b) {
+    return a < b ? a : b;
+}

@@ -12,7 +12,9 @@ namespace {
 // The outputs one block can give: 160 / 147 of its frames, plus one for the phase carry.
 constexpr int32_t kBlockOutputs = kFsConvertBlockFrames * 160 / 147 + 2;
 
-std::unique_ptr<float[]> Floats(size_t n) { return std::unique_ptr<float[]>(new (std::nothrow) float[n]); }
+std::unique_ptr<float[]> Floats(size_t n) {
+    return std::unique_ptr<float[]>(new (std::nothrow) float[n]);
+}
 
 }  // namespace
 

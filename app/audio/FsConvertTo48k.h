@@ -10,7 +10,9 @@ constexpr int32_t kFsConvertBlockFrames = 32768;
 constexpr int32_t kFsConvertBankFrames = 671744;
 
 // The number of blocks a conversion of that many input frames reports (the progress maximum).
-inline int32_t FsConvertBlockCount(int32_t frames) { return frames / kFsConvertBlockFrames + 1; }
+inline int32_t FsConvertBlockCount(int32_t frames) {
+    return frames / kFsConvertBlockFrames + 1;
+}
 
 // Converts frames 0 .. frames - 1 of channels 0 and 1 of src (a 44100 Hz buffer) to 48000 Hz into
 // dst: dst becomes a zero-filled 48000 Hz buffer of a full bank's 671,744 frames (channels and

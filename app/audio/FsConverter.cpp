@@ -50,15 +50,27 @@ inline float FsInput(const FsKernelJob& job, int64_t k) {
 
 #if FS_HAVE_X86
 // The vector operations of one instruction set: _mm<width>_..._ps with its lane count and type.
-#define FS_VECTOR_OPS(width, lanes, type)                                                   \
-    constexpr int W = lanes;                                                                \
-    using V = type;                                                                         \
-    FS_TARGET inline V Zero() { return _mm##width##_setzero_ps(); }                         \
-    FS_TARGET inline V Load(const float* p) { return _mm##width##_load_ps(p); }             \
-    FS_TARGET inline V Splat(float f) { return _mm##width##_set1_ps(f); }                   \
-    FS_TARGET inline V Mul(V a, V b) { return _mm##width##_mul_ps(a, b); }                  \
-    FS_TARGET inline V Add(V a, V b) { return _mm##width##_add_ps(a, b); }                  \
-    FS_TARGET inline void Store(float* p, V v) { _mm##width##_store_ps(p, v); }
+#define FS_VECTOR_OPS(width, lanes, type)        \
+    constexpr int W = lanes;                     \
+    using V = type;                              \
+    FS_TARGET inline V Zero() {                  \
+        return _mm##width##_setzero_ps();        \
+    }                                            \
+    FS_TARGET inline V Load(const float* p) {    \
+        return _mm##width##_load_ps(p);          \
+    }                                            \
+    FS_TARGET inline V Splat(float f) {          \
+        return _mm##width##_set1_ps(f);          \
+    }                                            \
+    FS_TARGET inline V Mul(V a, V b) {           \
+        return _mm##width##_mul_ps(a, b);        \
+    }                                            \
+    FS_TARGET inline V Add(V a, V b) {           \
+        return _mm##width##_add_ps(a, b);        \
+    }                                            \
+    FS_TARGET inline void Store(float* p, V v) { \
+        _mm##width##_store_ps(p, v);             \
+    }
 
 namespace sse2 {
 #define FS_TARGET __attribute__((target("sse2")))
@@ -112,7 +124,8 @@ CFsConverter::CFsConverter(int channels, int mode) : m_iMode(mode) {
     m_pRam->uRingMask = kMask;
     m_pRam->pRingBlock = used ? AllocFloats(size_t{used} * kRing) : nullptr;
     if (used && !m_pRam->pRingBlock) m_pRam->uChannels = 0;  // no memory: a converter of no channel
-    for (uint32_t c = 0; c < m_pRam->uChannels; ++c) m_pRam->pRing[c] = m_pRam->pRingBlock + size_t{c} * kRing;
+    for (uint32_t c = 0; c < m_pRam->uChannels; ++c)
+        m_pRam->pRing[c] = m_pRam->pRingBlock + size_t{c} * kRing;
 }
 
 CFsConverter::~CFsConverter() {
@@ -122,9 +135,13 @@ CFsConverter::~CFsConverter() {
     delete m_pRam;
 }
 
-void CFsConverter::SetSideLobeAttenuation(double dB) { m_mCoeffs.SetSideLobeAttenuation(dB); }
+void CFsConverter::SetSideLobeAttenuation(double dB) {
+    m_mCoeffs.SetSideLobeAttenuation(dB);
+}
 
-void CFsConverter::SetBesselFunctionLength(int terms) { m_mCoeffs.SetBesselFunctionLength(terms); }
+void CFsConverter::SetBesselFunctionLength(int terms) {
+    m_mCoeffs.SetBesselFunctionLength(terms);
+}
 
 void CFsConverter::FreeTables() {
     std::free(m_pRam->pTableBlock);
@@ -146,7 +163,8 @@ bool CFsConverter::SetFilterCoeffs(int taps, int rate, int cutoff, int up, int d
 
     const size_t tableFloats = size_t{L + 1} * static_cast<size_t>(T);
     float* tableBlock = AllocFloats(tableFloats);
-    const uint32_t laneRows = static_cast<uint32_t>(down) <= kMaxVectorDown ? static_cast<uint32_t>(T) + down + 1 : 0;
+    const uint32_t laneRows =
+        static_cast<uint32_t>(down) <= kMaxVectorDown ? static_cast<uint32_t>(T) + down + 1 : 0;
     float* laneScratch = laneRows ? AllocFloats(size_t{laneRows} * kMaxLanes) : nullptr;
     if (!tableBlock || (laneRows && !laneScratch)) {
         std::free(tableBlock);
@@ -169,7 +187,8 @@ bool CFsConverter::SetFilterCoeffs(int taps, int rate, int cutoff, int up, int d
         float* table = tableBlock + size_t{p} * static_cast<size_t>(T);
         m_pRam->pTable[p] = table;
         uint32_t i = 0;
-        for (int64_t n = p; n < taps; n += L) table[i++] = static_cast<float>(m_mCoeffs.GetFilterCoeff(static_cast<int>(n)));
+        for (int64_t n = p; n < taps; n += L)
+            table[i++] = static_cast<float>(m_mCoeffs.GetFilterCoeff(static_cast<int>(n)));
     }
     Reset();
     return true;
@@ -177,14 +196,19 @@ bool CFsConverter::SetFilterCoeffs(int taps, int rate, int cutoff, int up, int d
 
 void CFsConverter::Reset() {
     if (!m_pRam) return;
-    if (m_pRam->pRingBlock) std::memset(m_pRam->pRingBlock, 0, size_t{m_pRam->uChannels} * kRing * sizeof(float));
+    if (m_pRam->pRingBlock)
+        std::memset(m_pRam->pRingBlock, 0, size_t{m_pRam->uChannels} * kRing * sizeof(float));
     m_pRam->uWriteIndex = 0;
     m_pRam->uPhaseCarry = 0;
 }
 
-int32_t CFsConverter::GetDelayOffsetSamples() const { return m_mCoeffs.GetDelayOffsetSamples(); }
+int32_t CFsConverter::GetDelayOffsetSamples() const {
+    return m_mCoeffs.GetDelayOffsetSamples();
+}
 
-double CFsConverter::GetDelayOffsetSeconds() const { return m_mCoeffs.GetDelayOffsetSeconds(); }
+double CFsConverter::GetDelayOffsetSeconds() const {
+    return m_mCoeffs.GetDelayOffsetSeconds();
+}
 
 const float* CFsConverter::GetPhaseTable(int phase) const {
     if (!m_pRam || phase < 0 || phase >= static_cast<int>(FsConverterRam::kMaxTables)) return nullptr;
@@ -249,8 +273,8 @@ int CFsConverter::ProcessVector(float** in, float** out, int frames) {
     const uint64_t nOut = CountOutputs(frames, ram.uUp, ram.uDown);
     const uint64_t U = uint64_t(frames) * ram.uUp;
     for (uint32_t c = 0; c < ram.uChannels; ++c) {
-        FsKernelJob job{in[c], frames, ram.pRing[c], ram.uWriteIndex, ram.uPhaseCarry, nOut, ram.uUp,
-                        ram.uDown, ram.uTaps, ram.pTable, ram.pLaneScratch, out[c]};
+        FsKernelJob job{in[c],   frames,    ram.pRing[c], ram.uWriteIndex, ram.uPhaseCarry,  nOut,
+                        ram.uUp, ram.uDown, ram.uTaps,    ram.pTable,      ram.pLaneScratch, out[c]};
 #if FS_HAVE_X86
         switch (m_iSimdLevel) {
             case kSimdAvx512:
@@ -266,7 +290,8 @@ int CFsConverter::ProcessVector(float** in, float** out, int frames) {
 #endif
         float* ring = ram.pRing[c];
         const int first = frames > static_cast<int>(kRing) ? frames - static_cast<int>(kRing) : 0;
-        for (int k = first; k < frames; ++k) ring[(ram.uWriteIndex + 1 + static_cast<uint32_t>(k)) & kMask] = in[c][k];
+        for (int k = first; k < frames; ++k)
+            ring[(ram.uWriteIndex + 1 + static_cast<uint32_t>(k)) & kMask] = in[c][k];
     }
     ram.uPhaseCarry = static_cast<uint32_t>(ram.uPhaseCarry + nOut * ram.uDown - U);
     ram.uWriteIndex += static_cast<uint32_t>(frames);
@@ -281,19 +306,21 @@ int CFsConverter::ProcessSSE(float** in, float** out, int frames, unsigned int c
     const uint32_t T = m_pRam->uTaps;
     float* const* tables = m_pRam->pTable;
     // RunSSECodes: four taps at a time (T is a multiple of 4), the four partial sums added last.
-    const int produced = RunSchedule(
-        in, out, frames, m_pRam->uUp, m_pRam->uDown, [T, tables](const float* ring, uint32_t index, uint64_t phase) {
-            const float* table = tables[phase];
-            __m128 acc = _mm_setzero_ps();
-            for (uint32_t i = 0; i < T; i += 4) {
-                const __m128 samples = _mm_set_ps(ring[(index - i - 3) & kMask], ring[(index - i - 2) & kMask],
-                                                  ring[(index - i - 1) & kMask], ring[(index - i) & kMask]);
-                acc = _mm_add_ps(acc, _mm_mul_ps(samples, _mm_loadu_ps(table + i)));
-            }
-            alignas(16) float lanes[4];
-            _mm_store_ps(lanes, acc);
-            return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
-        });
+    const int produced =
+        RunSchedule(in, out, frames, m_pRam->uUp, m_pRam->uDown,
+                    [T, tables](const float* ring, uint32_t index, uint64_t phase) {
+                        const float* table = tables[phase];
+                        __m128 acc = _mm_setzero_ps();
+                        for (uint32_t i = 0; i < T; i += 4) {
+                            const __m128 samples =
+                                _mm_set_ps(ring[(index - i - 3) & kMask], ring[(index - i - 2) & kMask],
+                                           ring[(index - i - 1) & kMask], ring[(index - i) & kMask]);
+                            acc = _mm_add_ps(acc, _mm_mul_ps(samples, _mm_loadu_ps(table + i)));
+                        }
+                        alignas(16) float lanes[4];
+                        _mm_store_ps(lanes, acc);
+                        return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+                    });
     _mm_setcsr(saved);
     return produced;
 #else

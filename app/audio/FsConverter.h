@@ -20,9 +20,9 @@ struct FsConverterRam {
     uint32_t uTaps;
     uint32_t uUp;
     uint32_t uDown;
-    float* pTableBlock;    // the storage behind pTable
-    float* pRingBlock;     // the storage behind pRing
-    float* pLaneScratch;   // input rows laid out for the vector kernels
+    float* pTableBlock;   // the storage behind pTable
+    float* pRingBlock;    // the storage behind pRing
+    float* pLaneScratch;  // input rows laid out for the vector kernels
     uint32_t uLaneScratchRows;
 };
 

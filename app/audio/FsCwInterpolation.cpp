@@ -25,7 +25,8 @@ bool CFsCwInterpolation::SetFilterCoeffs(int taps, int rate, float rateOut, int 
 }
 
 int CFsCwInterpolation::Process(float** in, float** out, int frames) {
-    if (!HasTables() || !in || !out || frames <= 0 || CountOutputs(frames, m_uFixedUp, m_uStep) > INT32_MAX) return 0;
+    if (!HasTables() || !in || !out || frames <= 0 || CountOutputs(frames, m_uFixedUp, m_uStep) > INT32_MAX)
+        return 0;
     float* const* tables = m_pRam->pTable;
     const uint32_t T = m_pRam->uTaps;
     return RunSchedule(in, out, frames, m_uFixedUp, m_uStep,

@@ -39,7 +39,9 @@ void CKaiserWindowCoeffs::CalcCoeffAlpha() {
     CalcDenomAlpha();
 }
 
-void CKaiserWindowCoeffs::CalcDenomAlpha() { m_dInvI0Beta = 1.0 / BesselFunction(m_dBeta); }
+void CKaiserWindowCoeffs::CalcDenomAlpha() {
+    m_dInvI0Beta = 1.0 / BesselFunction(m_dBeta);
+}
 
 double CKaiserWindowCoeffs::BesselFunction(double x) const {
     const double half = x / 2.0;

@@ -4,4 +4,6 @@ double COversamplingFilterCoeffs::GetFilterCoeff(int n) const {
     return CDecimationFilterCoeffs::GetFilterCoeff(n) * m_dRate;
 }
 
-void COversamplingFilterCoeffs::SetOversamplingRate(int rate) { m_dRate = rate; }
+void COversamplingFilterCoeffs::SetOversamplingRate(int rate) {
+    m_dRate = rate;
+}

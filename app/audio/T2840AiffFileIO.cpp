@@ -11,7 +11,9 @@
 
 namespace {
 
-[[noreturn]] void Fail(int code) { throw CT2840FileException(code); }
+[[noreturn]] void Fail(int code) {
+    throw CT2840FileException(code);
+}
 
 }  // namespace
 

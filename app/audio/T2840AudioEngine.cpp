@@ -12,7 +12,10 @@ constexpr int kSliceCount = 8;
 }  // namespace
 
 CT2840AudioEngine::CT2840AudioEngine()
-    : m_pSampleData(new CT2840SampleData), m_iPlayPosition(0), m_bPlaying(false), m_aiLevel{0, 0},
+    : m_pSampleData(new CT2840SampleData),
+      m_iPlayPosition(0),
+      m_bPlaying(false),
+      m_aiLevel{0, 0},
       m_pSemaphore(new CEfSemaphore(0, 1, "AudioEngine")) {}
 
 CT2840AudioEngine::~CT2840AudioEngine() {

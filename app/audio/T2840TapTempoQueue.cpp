@@ -21,7 +21,9 @@ int32_t TruncInt32(double v) {
 
 }  // namespace
 
-CT2840TapTempoQueue::CT2840TapTempoQueue() { SetMyNameText("TapTempoQueue"); }
+CT2840TapTempoQueue::CT2840TapTempoQueue() {
+    SetMyNameText("TapTempoQueue");
+}
 
 void CT2840TapTempoQueue::Clear() {
     std::memset(m_uTimes, 0, sizeof(m_uTimes));

@@ -18,12 +18,18 @@ constexpr uint8_t kPcmSubFormat[16] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10,
 constexpr uint32_t kPlainFormatBytes = 16;
 constexpr uint32_t kFormatBytes = 40;
 
-[[noreturn]] void Fail(int code) { throw CT2840FileException(code); }
+[[noreturn]] void Fail(int code) {
+    throw CT2840FileException(code);
+}
 
 }  // namespace
 
 CT2840WaveFileIO::CT2840WaveFileIO()
-    : m_pFile(nullptr), m_pSample(nullptr), m_iRiffSize(0), m_iFramesInFile(0), m_bAcidBeats(false),
+    : m_pFile(nullptr),
+      m_pSample(nullptr),
+      m_iRiffSize(0),
+      m_iFramesInFile(0),
+      m_bAcidBeats(false),
       m_bDataLoaded(false) {}
 
 bool CT2840WaveFileIO::LoadFromFile(CT2840SampleData* sample, CHfcFile* file) {
@@ -47,7 +53,8 @@ bool CT2840WaveFileIO::LoadFromFile(CT2840SampleData* sample, CHfcFile* file) {
 
 void CT2840WaveFileIO::FinishImport(CT2840SampleData* loaded, bool dataLoaded, CT2840SampleData* target) {
     // A file without audio still leaves a well-formed, empty bank.
-    if (!dataLoaded && !PrepareImportBuffer(loaded, CT2840SampleData::kMaxFrames)) Fail(CT2840FileException::kRealloc);
+    if (!dataLoaded && !PrepareImportBuffer(loaded, CT2840SampleData::kMaxFrames))
+        Fail(CT2840FileException::kRealloc);
     loaded->CalcPlayEndPoint();
     // The bank takes the loaded buffer itself, so it can't be left without its audio half-way.
     target->TakeOver(loaded);
@@ -143,7 +150,8 @@ void CT2840WaveFileIO::AdjustLoadingData() {
         const int32_t loaded = m_pSample->GetLoadedSampleFrameLength();
         if (loaded > 0 && rate > 0) {
             const float beats = static_cast<float>(m_pSample->GetBeatDirect());
-            m_pSample->SetOriginalTempo(beats * 60.0f / (static_cast<float>(loaded) / static_cast<float>(rate)));
+            m_pSample->SetOriginalTempo(beats * 60.0f /
+                                        (static_cast<float>(loaded) / static_cast<float>(rate)));
         }
         return;
     }

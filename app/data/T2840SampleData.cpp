@@ -35,7 +35,9 @@ enum : int {
     kOffAudio = 108,
 };
 
-void PutInt32(unsigned char* image, int offset, int32_t value) { std::memcpy(image + offset, &value, 4); }
+void PutInt32(unsigned char* image, int offset, int32_t value) {
+    std::memcpy(image + offset, &value, 4);
+}
 
 int32_t GetInt32(const unsigned char* image, int offset) {
     int32_t value;
@@ -50,9 +52,13 @@ CT2840SampleData::CT2840SampleData() {
     InitializeSampleInfo();
 }
 
-int32_t CT2840SampleData::BeatIndexToBeats(int index) { return index >= 0 && index <= 4 ? kBeatTable[index] : 0; }
+int32_t CT2840SampleData::BeatIndexToBeats(int index) {
+    return index >= 0 && index <= 4 ? kBeatTable[index] : 0;
+}
 
-uint32_t CT2840SampleData::GetBlockId() { return HfcFourCC("ZQ7S"); }
+uint32_t CT2840SampleData::GetBlockId() {
+    return HfcFourCC("ZQ7S");
+}
 
 void CT2840SampleData::InitializeSampleInfo() {
     for (int32_t& on : m_aiSliceTrigger) on = 1;
@@ -156,7 +162,9 @@ bool CT2840SampleData::SetBeatDirect(int beats) {
     return false;
 }
 
-int32_t CT2840SampleData::GetBeatDirect() const { return BeatIndexToBeats(m_iBeatIndex); }
+int32_t CT2840SampleData::GetBeatDirect() const {
+    return BeatIndexToBeats(m_iBeatIndex);
+}
 
 void CT2840SampleData::SetOriginalTempo(double bpm) {
     if (!(bpm > 0.0)) return;  // also refuses NaN
@@ -165,7 +173,9 @@ void CT2840SampleData::SetOriginalTempo(double bpm) {
     CalcPlayEndPoint();
 }
 
-void CT2840SampleData::SetSampleLevel(int level) { m_iLevel = ClipInt(level, 0, kMaxLevel); }
+void CT2840SampleData::SetSampleLevel(int level) {
+    m_iLevel = ClipInt(level, 0, kMaxLevel);
+}
 
 void CT2840SampleData::SetSliceTrigger(int slice, int on) {
     if (slice >= 0 && slice < kNumSlices) m_aiSliceTrigger[slice] = on;
@@ -242,7 +252,9 @@ bool CT2840SampleData::IsSampleImage(const void* buf, int size) {
            GetInt32(image, kOffAudioSize) >= 0;
 }
 
-bool CT2840SampleData::IsBlockDataValid(const void* buf, int size) { return IsSampleImage(buf, size); }
+bool CT2840SampleData::IsBlockDataValid(const void* buf, int size) {
+    return IsSampleImage(buf, size);
+}
 
 bool CT2840SampleData::SetBlockData(const void* buf, int size) {
     if (!IsSampleImage(buf, size)) return false;

@@ -89,7 +89,7 @@ void CT2840SampleData::GetNativeSampleInfo(tagT2840NativeSampleInfo* out) const 
     const bool loop = GetSampleType() == 1;
     HfcPutBE32(p + Info::kOffEnd, static_cast<uint32_t>(end));
     HfcPutBE16(p + Info::kOffTempo,
-                 static_cast<uint16_t>(std::trunc((GetOriginalTempo() + kEpsilon) * 10.0)));
+               static_cast<uint16_t>(std::trunc((GetOriginalTempo() + kEpsilon) * 10.0)));
     p[Info::kOffTrigger] = static_cast<unsigned char>((GetTriggerGate() ? Info::kTriggerGate : 0) |
                                                       (loop && GetTriggerReset() ? Info::kTriggerReset : 0));
     unsigned char slices = 0;

@@ -10,7 +10,9 @@ CT2840SampleSet::CT2840SampleSet() {
         if (CT2840SampleData* bank = AddSampleData()) bank->Clear();
 }
 
-CEfData* CT2840SampleSet::NewData() { return new (std::nothrow) CT2840SampleData; }
+CEfData* CT2840SampleSet::NewData() {
+    return new (std::nothrow) CT2840SampleData;
+}
 
 void CT2840SampleSet::Initialize() {
     for (int i = 0; i < GetNumData(); ++i) GetData(i)->Initialize();
@@ -28,7 +30,9 @@ bool CT2840SampleSet::Assign(CT2840SampleSet* other) {
     return all;
 }
 
-CT2840SampleData* CT2840SampleSet::AddSampleData() { return dynamic_cast<CT2840SampleData*>(AddData()); }
+CT2840SampleData* CT2840SampleSet::AddSampleData() {
+    return dynamic_cast<CT2840SampleData*>(AddData());
+}
 
 CT2840SampleData* CT2840SampleSet::InsertSampleData(int index) {
     return dynamic_cast<CT2840SampleData*>(InsertData(index));

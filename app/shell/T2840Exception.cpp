@@ -17,14 +17,23 @@ int KeyFromTable(const int (&table)[N], int code) {
 
 }  // namespace
 
-int CT2840Exception::GetErrorStringResourceKey(int) const { return 0; }
-
-void CT2840Exception::DisplayErrorString() {
-    if (DisplayHook hook = g_pfnDisplayHook.load()) hook(GetErrorStringResourceKey(GetErrorCode()), kStyleStopOk);
+int CT2840Exception::GetErrorStringResourceKey(int) const {
+    return 0;
 }
 
-void CT2840Exception::SetDisplayHook(DisplayHook hook) { g_pfnDisplayHook.store(hook); }
+void CT2840Exception::DisplayErrorString() {
+    if (DisplayHook hook = g_pfnDisplayHook.load())
+        hook(GetErrorStringResourceKey(GetErrorCode()), kStyleStopOk);
+}
 
-int CT2840FileException::GetErrorStringResourceKey(int code) const { return KeyFromTable(kFileKeys, code); }
+void CT2840Exception::SetDisplayHook(DisplayHook hook) {
+    g_pfnDisplayHook.store(hook);
+}
 
-int CT2840MidiException::GetErrorStringResourceKey(int code) const { return KeyFromTable(kMidiKeys, code); }
+int CT2840FileException::GetErrorStringResourceKey(int code) const {
+    return KeyFromTable(kFileKeys, code);
+}
+
+int CT2840MidiException::GetErrorStringResourceKey(int code) const {
+    return KeyFromTable(kMidiKeys, code);
+}

@@ -4,8 +4,8 @@
 #include <new>
 
 #include "app/audio/T2840AudioEngine.h"
-#include "app/data/T2840ClipboardTypeManager.h"
 #include "app/data/T2840AllData.h"
+#include "app/data/T2840ClipboardTypeManager.h"
 #include "app/data/T2840DataManager.h"
 #include "app/midi/T2840MidiManager.h"
 #include "app/shell/T2840DialogFlag.h"
@@ -232,7 +232,9 @@ CEfData* CT2840Host::GetDocument() const {
     return m_pDataManager && m_iDataId != -1 ? m_pDataManager->GetData(uint32_t(m_iDataId)) : nullptr;
 }
 
-CT2840AllData* CT2840Host::GetAllData() const { return dynamic_cast<CT2840AllData*>(GetDocument()); }
+CT2840AllData* CT2840Host::GetAllData() const {
+    return dynamic_cast<CT2840AllData*>(GetDocument());
+}
 
 bool CT2840Host::IsModified() const {
     CEfData* document = GetDocument();

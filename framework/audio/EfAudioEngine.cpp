@@ -7,15 +7,18 @@
 namespace {
 
 // Engine failures are traced only; nothing is shown and nothing depends on them.
-void Trace(const char* text) { HfcDebugPrintf("%s", text); }
+void Trace(const char* text) {
+    HfcDebugPrintf("%s", text);
+}
 
 }  // namespace
 
 void EfFormatToAuFormat(const tagEfAudioEngineFormat& format, tagHfcAudioStreamFormat& description) {
     description = tagHfcAudioStreamFormat{};
     description.dSampleRate = static_cast<double>(format.iSampleRate);
-    description.uFormatFlags = format.iBitsPerSample == 8 ? kHfcAudioFormatFlagIsPacked
-                                                          : kHfcAudioFormatFlagIsSignedInteger | kHfcAudioFormatFlagIsPacked;
+    description.uFormatFlags = format.iBitsPerSample == 8
+                                   ? kHfcAudioFormatFlagIsPacked
+                                   : kHfcAudioFormatFlagIsSignedInteger | kHfcAudioFormatFlagIsPacked;
     description.iBytesPerPacket = format.iBytesPerFrame;
     description.iFramesPerPacket = 1;
     description.iBytesPerFrame = format.iBytesPerFrame;
@@ -24,7 +27,8 @@ void EfFormatToAuFormat(const tagEfAudioEngineFormat& format, tagHfcAudioStreamF
 }
 
 void AuFormatToEfFormat(const tagHfcAudioStreamFormat& description, tagEfAudioEngineFormat& format) {
-    format.iSampleRate = std::isfinite(description.dSampleRate) ? static_cast<int32_t>(description.dSampleRate) : 0;
+    format.iSampleRate =
+        std::isfinite(description.dSampleRate) ? static_cast<int32_t>(description.dSampleRate) : 0;
     format.iChannels = description.iChannelsPerFrame;
     format.iBitsPerSample = description.iBitsPerChannel;
     format.iBytesPerFrame = description.iBytesPerFrame;
@@ -33,7 +37,9 @@ void AuFormatToEfFormat(const tagHfcAudioStreamFormat& description, tagEfAudioEn
 CEfAudioEngine::CEfAudioEngine()
     : m_mFormat{}, m_iBufferSize(0), m_bCreated(false), m_bRunning(false), m_pOutput(nullptr) {}
 
-CEfAudioEngine::~CEfAudioEngine() { Destroy(); }
+CEfAudioEngine::~CEfAudioEngine() {
+    Destroy();
+}
 
 int CEfAudioEngine::Create(tagEfAudioEngineFormat& format, int bufferSize) {
     m_mFormat = format;
@@ -110,7 +116,9 @@ bool CEfAudioEngine::GetAudioFormat(tagEfAudioEngineFormat& format) {
     return true;
 }
 
-bool CEfAudioEngine::OnRendering(int, uint8_t*) { return false; }
+bool CEfAudioEngine::OnRendering(int, uint8_t*) {
+    return false;
+}
 
 void CEfAudioEngine::SetAudioData(void* buffer, long frame, int channel, long value) {
     if (!buffer || frame < 0 || channel < 0 || channel >= m_mFormat.iChannels) return;
@@ -118,11 +126,20 @@ void CEfAudioEngine::SetAudioData(void* buffer, long frame, int channel, long va
     uint8_t* at = static_cast<uint8_t*>(buffer) + frame * m_mFormat.iBytesPerFrame + channel * bytes;
     const uint32_t v = static_cast<uint32_t>(bytes == 1 ? value + 128 : value);
     switch (bytes) {
-        case 4: at[3] = static_cast<uint8_t>(v >> 24); [[fallthrough]];
-        case 3: at[2] = static_cast<uint8_t>(v >> 16); [[fallthrough]];
-        case 2: at[1] = static_cast<uint8_t>(v >> 8); [[fallthrough]];
-        case 1: at[0] = static_cast<uint8_t>(v); break;
-        default: break;
+        case 4:
+            at[3] = static_cast<uint8_t>(v >> 24);
+            [[fallthrough]];
+        case 3:
+            at[2] = static_cast<uint8_t>(v >> 16);
+            [[fallthrough]];
+        case 2:
+            at[1] = static_cast<uint8_t>(v >> 8);
+            [[fallthrough]];
+        case 1:
+            at[0] = static_cast<uint8_t>(v);
+            break;
+        default:
+            break;
     }
 }
 

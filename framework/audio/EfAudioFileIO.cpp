@@ -92,7 +92,8 @@ bool CEfAudioFileIO::BeginChunks(CHfcFile* file) {
 
 bool CEfAudioFileIO::ReadChunkHeader(CHfcFile* file, bool bigEndian, tagEfChunkHeader& header) {
     uint8_t raw[8];
-    if (!file->GetPos(&header.lStart) || header.lStart + 8 > m_lFileEnd || !ReadBytes(file, raw, 8)) return false;
+    if (!file->GetPos(&header.lStart) || header.lStart + 8 > m_lFileEnd || !ReadBytes(file, raw, 8))
+        return false;
     std::memcpy(header.szId, raw, 4);
     header.szId[4] = 0;
     header.uSize = bigEndian ? HfcGetBE32(raw + 4) : HfcGetLE32(raw + 4);

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "platform/core/HfcByteOrder.h"
-
 #include <cstdint>
 
 #include "framework/core/EfObject.h"
+#include "platform/core/HfcByteOrder.h"
 
 class CEfAudioData;
 class CHfcFile;
@@ -32,13 +31,12 @@ public:
     // Stores frames of interleaved PCM from src into the stereo 16-bit data, keeping the top 16
     // bits of each value; a mono file's channel is copied into channel 1. Little-endian input has
     // unsigned 8-bit values (WAVE), big-endian input signed ones (AIFF).
-    static void DecodeFrames(CEfAudioData* data, const uint8_t* src, int32_t frames, int32_t channels, int32_t bits,
-                             bool bigEndian);
+    static void DecodeFrames(CEfAudioData* data, const uint8_t* src, int32_t frames, int32_t channels,
+                             int32_t bits, bool bigEndian);
     // Finds a tempo for a file of frames at rate: the beat count of 1, 2, 4, 8 or 16 whose tempo
     // falls in 90 to 180 BPM, with the length halved while even one beat is slower than that, then
     // in 150 to 300 BPM. False when none fits (or there is nothing to measure).
     static bool DetectTempo(int32_t frames, int32_t rate, float* bpm, int32_t* beats);
-
 
 protected:
     // Sets the file and the data of one load or save and clears them again however it ends.

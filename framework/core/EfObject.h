@@ -44,7 +44,8 @@ public:
 
 class CEfSemaphore : public CHfcSemaphore, public CEfObject {
 public:
-    CEfSemaphore(long policy, long initialValue, const char* name = nullptr) : CHfcSemaphore(policy, initialValue) {
+    CEfSemaphore(long policy, long initialValue, const char* name = nullptr)
+        : CHfcSemaphore(policy, initialValue) {
         SetMyNameText(name);
     }
 };

@@ -14,7 +14,9 @@ CEfAudioData::CEfAudioData()
       m_iBytesPerFrame(sm_mInitAudioDataInfo.iBytesPerFrame),
       m_iFrameLength(sm_mInitAudioDataInfo.iFrameLength) {}
 
-CEfAudioData::~CEfAudioData() { std::free(m_pData); }
+CEfAudioData::~CEfAudioData() {
+    std::free(m_pData);
+}
 
 void CEfAudioData::Clear() {
     CEfAudioData::FreeAudioData();
@@ -34,7 +36,8 @@ bool CEfAudioData::Assign(CEfAudioData& other) {
     SetAudioFrameLength(other.GetAudioFrameLength(), false);
     if (!other.IsAllocated()) return true;
     if (!AllocAudioData()) return false;
-    const int32_t size = other.GetAudioMemorySize() < m_iMemorySize ? other.GetAudioMemorySize() : m_iMemorySize;
+    const int32_t size =
+        other.GetAudioMemorySize() < m_iMemorySize ? other.GetAudioMemorySize() : m_iMemorySize;
     std::memcpy(m_pData, other.GetAudioDataPtr(), static_cast<size_t>(size));
     return true;
 }
@@ -120,7 +123,8 @@ bool CEfAudioData::ReallocAudioData() {
 }
 
 long CEfAudioData::ValueOffset(long frame, int channel) const {
-    if (!m_pData || frame < 0 || frame >= m_iFrameLength || channel < 0 || channel >= m_iNumChannels) return -1;
+    if (!m_pData || frame < 0 || frame >= m_iFrameLength || channel < 0 || channel >= m_iNumChannels)
+        return -1;
     const long offset = frame * m_iBytesPerFrame + long{channel} * (m_iBitsPerSample / 8);
     if (offset + m_iBitsPerSample / 8 > m_iMemorySize) return -1;
     return offset;

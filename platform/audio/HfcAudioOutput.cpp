@@ -14,7 +14,8 @@ EHfcAudioSampleKind HfcGetAudioSampleKind(const tagHfcAudioStreamFormat& format)
     if (!(format.dSampleRate > 0.0) || format.iChannelsPerFrame < 1 || format.iFramesPerPacket != 1) {
         return EHfcAudioSampleKind::kUnsupported;
     }
-    if ((format.uFormatFlags & kHfcAudioFormatFlagIsNonInterleaved) || !(format.uFormatFlags & kHfcAudioFormatFlagIsPacked)) {
+    if ((format.uFormatFlags & kHfcAudioFormatFlagIsNonInterleaved) ||
+        !(format.uFormatFlags & kHfcAudioFormatFlagIsPacked)) {
         return EHfcAudioSampleKind::kUnsupported;
     }
     const int32_t bytes = format.iBitsPerChannel / 8;
@@ -24,11 +25,16 @@ EHfcAudioSampleKind HfcGetAudioSampleKind(const tagHfcAudioStreamFormat& format)
     }
     const bool isSigned = (format.uFormatFlags & kHfcAudioFormatFlagIsSignedInteger) != 0;
     switch (format.iBitsPerChannel) {
-        case 8: return isSigned ? EHfcAudioSampleKind::kUnsupported : EHfcAudioSampleKind::kUInt8;
-        case 16: return isSigned ? EHfcAudioSampleKind::kInt16 : EHfcAudioSampleKind::kUnsupported;
-        case 24: return isSigned ? EHfcAudioSampleKind::kInt24 : EHfcAudioSampleKind::kUnsupported;
-        case 32: return isSigned ? EHfcAudioSampleKind::kInt32 : EHfcAudioSampleKind::kUnsupported;
-        default: return EHfcAudioSampleKind::kUnsupported;
+        case 8:
+            return isSigned ? EHfcAudioSampleKind::kUnsupported : EHfcAudioSampleKind::kUInt8;
+        case 16:
+            return isSigned ? EHfcAudioSampleKind::kInt16 : EHfcAudioSampleKind::kUnsupported;
+        case 24:
+            return isSigned ? EHfcAudioSampleKind::kInt24 : EHfcAudioSampleKind::kUnsupported;
+        case 32:
+            return isSigned ? EHfcAudioSampleKind::kInt32 : EHfcAudioSampleKind::kUnsupported;
+        default:
+            return EHfcAudioSampleKind::kUnsupported;
     }
 }
 
@@ -77,5 +83,6 @@ void CHfcAudioOutputBase::Render(int32_t frames, uint8_t* buffer) {
     // Unsigned 8-bit silence is the middle of the range, every other layout's is zero.
     const int silence = HfcGetAudioSampleKind(m_mInputFormat) == EHfcAudioSampleKind::kUInt8 ? 0x80 : 0;
     std::memset(buffer, silence, bytes);
-    if (m_pRenderProc && !m_pRenderProc(m_pRenderReference, frames, buffer)) std::memset(buffer, silence, bytes);
+    if (m_pRenderProc && !m_pRenderProc(m_pRenderReference, frames, buffer))
+        std::memset(buffer, silence, bytes);
 }

@@ -18,7 +18,8 @@ long CHfcSemaphore::Wait(unsigned long ms) {
     std::unique_lock<std::mutex> lock(m_mMutex);
     // condition_variable::wait_for measures on steady_clock, so a change of the wall clock can't
     // stretch or cut the wait.
-    if (!m_mCondition.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_lCount > 0; })) return -1;
+    if (!m_mCondition.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_lCount > 0; }))
+        return -1;
     --m_lCount;
     return 0;
 }

@@ -1,17 +1,19 @@
 #include "platform/midi/HfcMidi.h"
 
-#include "platform/core/HfcUtil.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
 
+#include "platform/core/HfcUtil.h"
+
 namespace {
 
 // Failures of the port object are traced, never shown.
-void TraceFailure(const char* text) { HfcDebugPrintf("%s", text); }
+void TraceFailure(const char* text) {
+    HfcDebugPrintf("%s", text);
+}
 
 // Holds a CHfcGuard for a scope; a thread that already holds it neither waits nor releases it.
 class CGuardHold {
@@ -110,7 +112,9 @@ bool CHfcMidi::GetEndpointName(bool input, int index, char* name, int size) {
     return true;
 }
 
-bool CHfcMidi::GetMidiInDeviceName(int index, char* name, int size) { return GetEndpointName(true, index, name, size); }
+bool CHfcMidi::GetMidiInDeviceName(int index, char* name, int size) {
+    return GetEndpointName(true, index, name, size);
+}
 
 bool CHfcMidi::GetMidiOutDeviceName(int index, char* name, int size) {
     return GetEndpointName(false, index, name, size);
@@ -225,7 +229,8 @@ bool CHfcMidi::Out(uint8_t status, uint8_t first, uint8_t second) {
     if (!m_bOutPortOpen) return false;
     const uint8_t bytes[3] = {status, first, second};
     try {
-        if (!m_pClient->SendShort(bytes, GetShortMessageLength(status))) TraceFailure("Faild to send MIDI Short Message.");
+        if (!m_pClient->SendShort(bytes, GetShortMessageLength(status)))
+            TraceFailure("Faild to send MIDI Short Message.");
     } catch (...) {
         TraceFailure("Faild to send MIDI Short Message.");
     }
@@ -457,7 +462,8 @@ void CHfcMidi::MidiToMemory(uint8_t* dst, const uint8_t* src, int n) {
     for (int group = 0; group < n; group += 7) {
         const int count = std::min(7, n - group);
         const uint8_t top = src[0];
-        for (int j = 0; j < count; ++j) dst[group + j] = static_cast<uint8_t>((((top >> j) & 1) << 7) | src[1 + j]);
+        for (int j = 0; j < count; ++j)
+            dst[group + j] = static_cast<uint8_t>((((top >> j) & 1) << 7) | src[1 + j]);
         src += count + 1;
     }
 }

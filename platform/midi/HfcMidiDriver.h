@@ -49,9 +49,12 @@ class CHfcMidiDriver {
 public:
     virtual ~CHfcMidiDriver() = default;
     // Null when the service can't be reached.
-    virtual std::unique_ptr<CHfcMidiDriverClient> CreateClient(const char* name, CHfcMidiDriverSink* sink) = 0;
+    virtual std::unique_ptr<CHfcMidiDriverClient> CreateClient(const char* name,
+                                                               CHfcMidiDriverSink* sink) = 0;
 };
 
 // The process's MIDI service from the backend registry, null when there is none: then no client can
 // be made and no port is listed. It must outlive every port object made while it is installed.
-inline CHfcMidiDriver* HfcGetMidiDriver() { return CHfcBackend<CHfcMidiDriver>::Get(); }
+inline CHfcMidiDriver* HfcGetMidiDriver() {
+    return CHfcBackend<CHfcMidiDriver>::Get();
+}

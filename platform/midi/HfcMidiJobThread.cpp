@@ -1,6 +1,8 @@
 #include "platform/midi/HfcMidiJobThread.h"
 
-CHfcMidiJobThread::~CHfcMidiJobThread() { Stop(); }
+CHfcMidiJobThread::~CHfcMidiJobThread() {
+    Stop();
+}
 
 bool CHfcMidiJobThread::Start() {
     std::lock_guard<std::mutex> lock(m_mMutex);
@@ -53,7 +55,8 @@ void CHfcMidiJobThread::Clear() {
 
 bool CHfcMidiJobThread::WaitIdle(unsigned timeoutMs) {
     std::unique_lock<std::mutex> lock(m_mMutex);
-    return m_mIdle.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return m_mJobs.empty() && !m_bBusy; });
+    return m_mIdle.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                            [this] { return m_mJobs.empty() && !m_bBusy; });
 }
 
 void CHfcMidiJobThread::Run() {

@@ -6,7 +6,9 @@
 
 CHfcMidiMessage::CHfcMidiMessage() : m_pBytes(nullptr), m_uSize(0), m_iTimeStamp(0) {}
 
-CHfcMidiMessage::CHfcMidiMessage(uint8_t b0) : CHfcMidiMessage() { Assign(&b0, 1); }
+CHfcMidiMessage::CHfcMidiMessage(uint8_t b0) : CHfcMidiMessage() {
+    Assign(&b0, 1);
+}
 
 CHfcMidiMessage::CHfcMidiMessage(uint8_t b0, uint8_t b1) : CHfcMidiMessage() {
     const uint8_t bytes[2] = {b0, b1};
@@ -18,7 +20,9 @@ CHfcMidiMessage::CHfcMidiMessage(uint8_t b0, uint8_t b1, uint8_t b2) : CHfcMidiM
     Assign(bytes, 3);
 }
 
-CHfcMidiMessage::CHfcMidiMessage(const uint8_t* bytes, uint32_t size) : CHfcMidiMessage() { Assign(bytes, size); }
+CHfcMidiMessage::CHfcMidiMessage(const uint8_t* bytes, uint32_t size) : CHfcMidiMessage() {
+    Assign(bytes, size);
+}
 
 CHfcMidiMessage CHfcMidiMessage::MetaEvent(int type, const uint8_t* data, int length) {
     // The length travels in one byte.
@@ -44,7 +48,9 @@ CHfcMidiMessage& CHfcMidiMessage::operator=(const CHfcMidiMessage& other) {
     return *this;
 }
 
-CHfcMidiMessage::~CHfcMidiMessage() { delete[] m_pBytes; }
+CHfcMidiMessage::~CHfcMidiMessage() {
+    delete[] m_pBytes;
+}
 
 void CHfcMidiMessage::Assign(const uint8_t* bytes, uint32_t size) {
     delete[] m_pBytes;
@@ -69,12 +75,17 @@ int CHfcMidiMessage::GetChannel() const {
 
 void CHfcMidiMessage::SetChannel(int channel) {
     const uint8_t status = GetStatusByte();
-    if (status >= 0x80 && status <= 0xEF) m_pBytes[0] = static_cast<uint8_t>((status & 0xF0) | (channel & 0x0F));
+    if (status >= 0x80 && status <= 0xEF)
+        m_pBytes[0] = static_cast<uint8_t>((status & 0xF0) | (channel & 0x0F));
 }
 
-uint8_t CHfcMidiMessage::GetParam1() const { return (m_uSize >= 2 && !IsMetaEvent()) ? m_pBytes[1] : 0; }
+uint8_t CHfcMidiMessage::GetParam1() const {
+    return (m_uSize >= 2 && !IsMetaEvent()) ? m_pBytes[1] : 0;
+}
 
-uint8_t CHfcMidiMessage::GetParam2() const { return (m_uSize >= 3 && !IsMetaEvent()) ? m_pBytes[2] : 0; }
+uint8_t CHfcMidiMessage::GetParam2() const {
+    return (m_uSize >= 3 && !IsMetaEvent()) ? m_pBytes[2] : 0;
+}
 
 const uint8_t* CHfcMidiMessage::GetMetaEventData() const {
     if (!IsMetaEvent() || m_pBytes[2] == 0 || m_uSize < 4) return nullptr;

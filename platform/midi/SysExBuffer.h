@@ -11,7 +11,8 @@ public:
     // Frames of a full bank plus the one the end value rounds up to, 4 bytes each, packed 7 in 8,
     // after the 9-byte header and before the F7.
     static constexpr int kMaxFrames = 671744 + 1;
-    static constexpr int kMaxSize = (kMaxFrames * 4) / 7 * 8 + ((kMaxFrames * 4) % 7 ? (kMaxFrames * 4) % 7 + 1 : 0) + 10;
+    static constexpr int kMaxSize =
+        (kMaxFrames * 4) / 7 * 8 + ((kMaxFrames * 4) % 7 ? (kMaxFrames * 4) % 7 + 1 : 0) + 10;
 
     CSysExBuffer() = default;
     virtual ~CSysExBuffer() = default;

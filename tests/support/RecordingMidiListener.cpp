@@ -85,15 +85,16 @@ std::string CRecordingMidiListener::Trace() {
     return m_sTrace;
 }
 
-bool CRecordingMidiListener::WaitFor(const std::vector<Bytes>* longs, const std::vector<int>* completions, size_t n,
-                                     unsigned timeoutMs) {
+bool CRecordingMidiListener::WaitFor(const std::vector<Bytes>* longs, const std::vector<int>* completions,
+                                     size_t n, unsigned timeoutMs) {
     std::unique_lock<std::mutex> lock(m_mMutex);
-    return m_mChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
-        return longs ? longs->size() >= n : completions->size() >= n;
-    });
+    return m_mChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                               [&] { return longs ? longs->size() >= n : completions->size() >= n; });
 }
 
-bool CRecordingMidiListener::WaitLongs(size_t n, unsigned timeoutMs) { return WaitFor(&m_aLongs, nullptr, n, timeoutMs); }
+bool CRecordingMidiListener::WaitLongs(size_t n, unsigned timeoutMs) {
+    return WaitFor(&m_aLongs, nullptr, n, timeoutMs);
+}
 
 bool CRecordingMidiListener::WaitCompletions(size_t n, unsigned timeoutMs) {
     return WaitFor(nullptr, &m_aCompletions, n, timeoutMs);

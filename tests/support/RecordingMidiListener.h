@@ -37,7 +37,8 @@ public:
     void Clear();
 
 private:
-    bool WaitFor(const std::vector<Bytes>* longs, const std::vector<int>* completions, size_t n, unsigned timeoutMs);
+    bool WaitFor(const std::vector<Bytes>* longs, const std::vector<int>* completions, size_t n,
+                 unsigned timeoutMs);
 
     std::mutex m_mMutex;
     std::condition_variable m_mChanged;

@@ -26,7 +26,9 @@ constexpr uint8_t kProgramDump = 0x4C;
 constexpr uint8_t kHeaderDump = 0x4E;
 constexpr uint8_t kDataDump = 0x4F;
 
-int PackedSize(int n) { return CHfcMidi::CalcDumpMessageSize(n); }
+int PackedSize(int n) {
+    return CHfcMidi::CalcDumpMessageSize(n);
+}
 
 int64_t ThreadCpuNs() {
     timespec t{};
@@ -190,7 +192,8 @@ std::vector<CSimulatedZq7Unit::Bytes> CSimulatedZq7Unit::Pieces() {
 
 bool CSimulatedZq7Unit::WaitReceived(size_t n, unsigned timeoutMs) {
     std::unique_lock<std::mutex> lock(m_mMutex);
-    return m_mReceived.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_aReceived.size() >= n; });
+    return m_mReceived.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                [&] { return m_aReceived.size() >= n; });
 }
 
 void CSimulatedZq7Unit::ClearRecords() {
@@ -234,7 +237,8 @@ CSimulatedZq7Unit::Bytes CSimulatedZq7Unit::EmptyBankHeader() {
 
 int32_t CSimulatedZq7Unit::EndValue(const Bytes& header) {
     if (header.size() < 8) return 0;
-    return static_cast<int32_t>(static_cast<uint32_t>(header[4]) << 24 | static_cast<uint32_t>(header[5]) << 16 |
+    return static_cast<int32_t>(static_cast<uint32_t>(header[4]) << 24 |
+                                static_cast<uint32_t>(header[5]) << 16 |
                                 static_cast<uint32_t>(header[6]) << 8 | header[7]);
 }
 
@@ -291,23 +295,23 @@ void CSimulatedZq7Unit::OnMessage(const Bytes& message) {
             Reply(DeviceMessage(m_iChannel, m_eMode == EMode::kUsbMode ? kUsbMode : kSampling, {}));
             return;
         }
-        Reply({0xF0, 0x7E, static_cast<uint8_t>(m_iChannel), 0x06, 0x02, static_cast<uint8_t>(m_iManufacturer & 0x7F),
-               static_cast<uint8_t>(m_iFamily & 0x7F), static_cast<uint8_t>((m_iFamily >> 7) & 0x7F),
-               static_cast<uint8_t>(m_iMember & 0x7F), static_cast<uint8_t>((m_iMember >> 7) & 0x7F), 0x01, 0x00,
-               0x00, 0x00, 0xF7});
+        Reply({0xF0, 0x7E, static_cast<uint8_t>(m_iChannel), 0x06, 0x02,
+               static_cast<uint8_t>(m_iManufacturer & 0x7F), static_cast<uint8_t>(m_iFamily & 0x7F),
+               static_cast<uint8_t>((m_iFamily >> 7) & 0x7F), static_cast<uint8_t>(m_iMember & 0x7F),
+               static_cast<uint8_t>((m_iMember >> 7) & 0x7F), 0x01, 0x00, 0x00, 0x00, 0xF7});
         return;
     }
     // Messages of the device's own protocol on its own channel.
-    if (message.size() >= 8 && message[1] == 0x42 && message[2] == (0x30 | m_iChannel) && message[3] == 0x00 &&
-        message[4] == 0x01 && message[5] == 0x1A)
+    if (message.size() >= 8 && message[1] == 0x42 && message[2] == (0x30 | m_iChannel) &&
+        message[3] == 0x00 && message[4] == 0x01 && message[5] == 0x1A)
         OnDeviceMessage(message);
 }
 
 void CSimulatedZq7Unit::OnDeviceMessage(const Bytes& m) {
     const uint8_t function = m[6];
     const int size = static_cast<int>(m.size());
-    const bool request = function == kGlobalRequest || function == kProgramRequest || function == kSampleRequest ||
-                         function == kSampleReady;
+    const bool request = function == kGlobalRequest || function == kProgramRequest ||
+                         function == kSampleRequest || function == kSampleReady;
     const bool dump = function == kGlobalDump || function == kProgramDump || function == kHeaderDump ||
                       function == kDataDump;
     if (!request && !dump) return;
@@ -337,8 +341,9 @@ void CSimulatedZq7Unit::OnDeviceMessage(const Bytes& m) {
                 if (m_iDataDumpLengthChange > 0)
                     dump.insert(dump.end() - 1, static_cast<size_t>(m_iDataDumpLengthChange), 0x00);
                 if (m_iDataDumpLengthChange < 0)
-                    dump.erase(dump.end() - 1 - std::min<int>(-m_iDataDumpLengthChange, int(dump.size()) - 11),
-                               dump.end() - 1);
+                    dump.erase(
+                        dump.end() - 1 - std::min<int>(-m_iDataDumpLengthChange, int(dump.size()) - 11),
+                        dump.end() - 1);
                 if (m_bDataDumpCutShort) dump.resize(dump.size() / 2);
                 Reply(std::move(dump));
                 m_iPendingSend = -1;

@@ -1,11 +1,11 @@
 // The main of every test binary: each test process gets a configuration folder of its own, so no
 // test ever reads or writes the user's preferences, and finds the resources in the source tree.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace {
 

@@ -36,7 +36,8 @@ bool CHfcNullAudioOutput::Stop() {
 
 const std::vector<uint8_t>& CHfcNullAudioOutput::Pull(int32_t frames) {
     m_vPulled.clear();
-    if (!m_bRunning || frames <= 0 || HfcGetAudioSampleKind(m_mInputFormat) == EHfcAudioSampleKind::kUnsupported) {
+    if (!m_bRunning || frames <= 0 ||
+        HfcGetAudioSampleKind(m_mInputFormat) == EHfcAudioSampleKind::kUnsupported) {
         return m_vPulled;
     }
     m_vPulled.resize(static_cast<size_t>(frames) * static_cast<size_t>(m_mInputFormat.iBytesPerFrame));
@@ -45,10 +46,12 @@ const std::vector<uint8_t>& CHfcNullAudioOutput::Pull(int32_t frames) {
 }
 
 int32_t CHfcNullAudioOutput::GetPulledValue(int32_t frame, int32_t channel) const {
-    if (m_mInputFormat.iBitsPerChannel != 16 || frame < 0 || channel < 0 || channel >= m_mInputFormat.iChannelsPerFrame) {
+    if (m_mInputFormat.iBitsPerChannel != 16 || frame < 0 || channel < 0 ||
+        channel >= m_mInputFormat.iChannelsPerFrame) {
         return 0;
     }
-    const size_t at = static_cast<size_t>(frame) * static_cast<size_t>(m_mInputFormat.iBytesPerFrame) + static_cast<size_t>(channel) * 2;
+    const size_t at = static_cast<size_t>(frame) * static_cast<size_t>(m_mInputFormat.iBytesPerFrame) +
+                      static_cast<size_t>(channel) * 2;
     if (at + 2 > m_vPulled.size()) return 0;
     return static_cast<int16_t>(static_cast<uint16_t>(m_vPulled[at] | (m_vPulled[at + 1] << 8)));
 }

@@ -6,11 +6,16 @@ namespace {
 
 PaSampleFormat ToPaSampleFormat(EHfcAudioSampleKind kind) {
     switch (kind) {
-        case EHfcAudioSampleKind::kUInt8: return paUInt8;
-        case EHfcAudioSampleKind::kInt16: return paInt16;
-        case EHfcAudioSampleKind::kInt24: return paInt24;
-        case EHfcAudioSampleKind::kInt32: return paInt32;
-        default: return 0;
+        case EHfcAudioSampleKind::kUInt8:
+            return paUInt8;
+        case EHfcAudioSampleKind::kInt16:
+            return paInt16;
+        case EHfcAudioSampleKind::kInt24:
+            return paInt24;
+        case EHfcAudioSampleKind::kInt32:
+            return paInt32;
+        default:
+            return 0;
     }
 }
 
@@ -28,7 +33,9 @@ PaStreamParameters StreamParameters(int device, const tagHfcAudioStreamFormat& f
 
 }  // namespace
 
-CHfcPortAudioOutput::~CHfcPortAudioOutput() { Close(); }
+CHfcPortAudioOutput::~CHfcPortAudioOutput() {
+    Close();
+}
 
 bool CHfcPortAudioOutput::Open() {
     if (m_bInitialized) return true;
@@ -69,13 +76,14 @@ bool CHfcPortAudioOutput::AcceptInputFormat(const tagHfcAudioStreamFormat& forma
 }
 
 bool CHfcPortAudioOutput::Start() {
-    if (!m_bInitialized || HfcGetAudioSampleKind(m_mInputFormat) == EHfcAudioSampleKind::kUnsupported) return false;
+    if (!m_bInitialized || HfcGetAudioSampleKind(m_mInputFormat) == EHfcAudioSampleKind::kUnsupported)
+        return false;
     if (m_bRunning) return true;
     if (!m_pStream) {
         const PaStreamParameters params = StreamParameters(m_iDevice, m_mInputFormat);
         PaStream* stream = nullptr;
-        if (Pa_OpenStream(&stream, nullptr, &params, m_mInputFormat.dSampleRate, paFramesPerBufferUnspecified, paNoFlag,
-                          &CHfcPortAudioOutput::StreamCallback, this) != paNoError) {
+        if (Pa_OpenStream(&stream, nullptr, &params, m_mInputFormat.dSampleRate, paFramesPerBufferUnspecified,
+                          paNoFlag, &CHfcPortAudioOutput::StreamCallback, this) != paNoError) {
             return false;
         }
         m_pStream = stream;
@@ -100,7 +108,9 @@ void CHfcPortAudioOutput::CloseStream() {
 }
 
 int CHfcPortAudioOutput::StreamCallback(const void*, void* output, unsigned long frames,
-                                        const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags, void* reference) {
-    static_cast<CHfcPortAudioOutput*>(reference)->Render(static_cast<int32_t>(frames), static_cast<uint8_t*>(output));
+                                        const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags,
+                                        void* reference) {
+    static_cast<CHfcPortAudioOutput*>(reference)->Render(static_cast<int32_t>(frames),
+                                                         static_cast<uint8_t*>(output));
     return paContinue;
 }

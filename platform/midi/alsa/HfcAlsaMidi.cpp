@@ -17,18 +17,26 @@
 #include "platform/midi/HfcMidiSeqPortList.h"
 
 static_assert(kHfcSeqCapRead == SND_SEQ_PORT_CAP_READ && kHfcSeqCapWrite == SND_SEQ_PORT_CAP_WRITE);
-static_assert(kHfcSeqCapSubsRead == SND_SEQ_PORT_CAP_SUBS_READ && kHfcSeqCapSubsWrite == SND_SEQ_PORT_CAP_SUBS_WRITE);
+static_assert(kHfcSeqCapSubsRead == SND_SEQ_PORT_CAP_SUBS_READ &&
+              kHfcSeqCapSubsWrite == SND_SEQ_PORT_CAP_SUBS_WRITE);
 static_assert(kHfcSeqCapNoExport == SND_SEQ_PORT_CAP_NO_EXPORT);
-static_assert(kHfcSeqSystemClient == SND_SEQ_CLIENT_SYSTEM && kHfcSeqAnnouncePort == SND_SEQ_PORT_SYSTEM_ANNOUNCE);
-static_assert(kHfcSeqEventClientStart == SND_SEQ_EVENT_CLIENT_START && kHfcSeqEventPortChange == SND_SEQ_EVENT_PORT_CHANGE);
+static_assert(kHfcSeqSystemClient == SND_SEQ_CLIENT_SYSTEM &&
+              kHfcSeqAnnouncePort == SND_SEQ_PORT_SYSTEM_ANNOUNCE);
+static_assert(kHfcSeqEventClientStart == SND_SEQ_EVENT_CLIENT_START &&
+              kHfcSeqEventPortChange == SND_SEQ_EVENT_PORT_CHANGE);
 static_assert(kHfcSeqEventBytes == sizeof(snd_seq_event_t));
 
 namespace {
 
 class CAlsaClient : public CHfcMidiDriverClient {
 public:
-    CAlsaClient(snd_seq_t* seq, snd_midi_event_t* decoder, snd_midi_event_t* encoder, CHfcMidiDriverSink* sink)
-        : m_pSeq(seq), m_pDecoder(decoder), m_pEncoder(encoder), m_pSink(sink), m_iClient(snd_seq_client_id(seq)) {}
+    CAlsaClient(snd_seq_t* seq, snd_midi_event_t* decoder, snd_midi_event_t* encoder,
+                CHfcMidiDriverSink* sink)
+        : m_pSeq(seq),
+          m_pDecoder(decoder),
+          m_pEncoder(encoder),
+          m_pSink(sink),
+          m_iClient(snd_seq_client_id(seq)) {}
 
     ~CAlsaClient() override {
         CloseInput();
@@ -96,7 +104,8 @@ public:
         if (!destination || m_iOutPort >= 0) return EHfcMidiOpenResult::kConnectFailed;
         const int port = CreatePort("HfcMidiOutPort", SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ);
         if (port < 0) return EHfcMidiOpenResult::kPortFailed;
-        if (snd_seq_connect_to(m_pSeq, port, destination->iClient, destination->iPort) < 0 || !m_cSender.Start()) {
+        if (snd_seq_connect_to(m_pSeq, port, destination->iClient, destination->iPort) < 0 ||
+            !m_cSender.Start()) {
             snd_seq_delete_simple_port(m_pSeq, port);
             return EHfcMidiOpenResult::kConnectFailed;
         }
@@ -222,7 +231,8 @@ private:
         } else if (ev.type == SND_SEQ_EVENT_SYSEX) {
             // A long message arrives in pieces, each a packet of its own.
             if (ev.data.ext.len > 0 && ev.data.ext.ptr)
-                m_pSink->OnMidiDriverPacket(static_cast<int>(ev.data.ext.len), static_cast<const uint8_t*>(ev.data.ext.ptr));
+                m_pSink->OnMidiDriverPacket(static_cast<int>(ev.data.ext.len),
+                                            static_cast<const uint8_t*>(ev.data.ext.ptr));
         } else {
             unsigned char bytes[16];
             const long n = snd_midi_event_decode(m_pDecoder, bytes, sizeof bytes, &ev);

@@ -122,7 +122,8 @@ CHfcVirtualMidi::~CHfcVirtualMidi() {
 int CHfcVirtualMidi::AddSource(const char* device, const char* endpoint) {
     std::lock_guard<std::mutex> lock(m_mState);
     const int id = m_iNextId++;
-    m_aEndpoints.push_back({id, true, device != nullptr, device ? device : "", endpoint ? endpoint : "", nullptr});
+    m_aEndpoints.push_back(
+        {id, true, device != nullptr, device ? device : "", endpoint ? endpoint : "", nullptr});
     PostSetupChanged();
     return id;
 }
@@ -216,7 +217,8 @@ std::vector<std::string> CHfcVirtualMidi::GetClientNames() {
     return m_asClientNames;
 }
 
-std::unique_ptr<CHfcMidiDriverClient> CHfcVirtualMidi::CreateClient(const char* name, CHfcMidiDriverSink* sink) {
+std::unique_ptr<CHfcMidiDriverClient> CHfcVirtualMidi::CreateClient(const char* name,
+                                                                    CHfcMidiDriverSink* sink) {
     std::lock_guard<std::mutex> lock(m_mState);
     if (m_bUnavailable || !sink) return nullptr;
     const int id = m_iNextId++;
@@ -235,8 +237,8 @@ const CHfcVirtualMidi::tagEndpoint* CHfcVirtualMidi::FindEndpoint(bool source, i
 }
 
 int CHfcVirtualMidi::CountEndpoints(bool source) const {
-    return static_cast<int>(
-        std::count_if(m_aEndpoints.begin(), m_aEndpoints.end(), [source](const tagEndpoint& e) { return e.bSource == source; }));
+    return static_cast<int>(std::count_if(m_aEndpoints.begin(), m_aEndpoints.end(),
+                                          [source](const tagEndpoint& e) { return e.bSource == source; }));
 }
 
 std::vector<std::vector<uint8_t>> CHfcVirtualMidi::MakePackets(const std::vector<uint8_t>& bytes) const {
@@ -247,7 +249,8 @@ std::vector<std::vector<uint8_t>> CHfcVirtualMidi::MakePackets(const std::vector
         if (m_iClockEvery > 0 && (i + 1) % static_cast<size_t>(m_iClockEvery) == 0) stream.push_back(0xF8);
     }
     std::vector<std::vector<uint8_t>> packets;
-    const size_t step = m_iPacketSize > 0 ? static_cast<size_t>(m_iPacketSize) : std::max<size_t>(stream.size(), 1);
+    const size_t step =
+        m_iPacketSize > 0 ? static_cast<size_t>(m_iPacketSize) : std::max<size_t>(stream.size(), 1);
     for (size_t at = 0; at < stream.size(); at += step)
         packets.emplace_back(stream.begin() + at, stream.begin() + std::min(stream.size(), at + step));
     return packets;

@@ -14,8 +14,8 @@
 // An in-process MIDI service for tests. The far side (a simulated device, a decoy) adds sources,
 // whose bytes it emits to every input connected to them, and destinations, whose receiver gets the
 // bytes of every send aimed at them. Delivery runs on one thread of the wire, send completion on
-// another (which also tells every client when endpoints come or go); faults are set on demand: delayed or missing completion, packets split small, timing
-// clocks put in among the bytes, no service at all.
+// another (which also tells every client when endpoints come or go); faults are set on demand: delayed or
+// missing completion, packets split small, timing clocks put in among the bytes, no service at all.
 class CHfcVirtualMidi : public CHfcMidiDriver {
 public:
     // Gets the bytes of one send, on the delivery thread.
@@ -76,7 +76,8 @@ private:
     int CountEndpoints(bool source) const;
     std::vector<std::vector<uint8_t>> MakePackets(const std::vector<uint8_t>& bytes) const;
     void Deliver(int sourceId, const std::vector<uint8_t>& bytes);
-    void SendToDestination(int clientId, uint64_t session, int destinationId, const std::vector<uint8_t>& bytes);
+    void SendToDestination(int clientId, uint64_t session, int destinationId,
+                           const std::vector<uint8_t>& bytes);
     void Complete(int clientId, uint64_t session, int size);
     // Every client hears that the endpoints changed, on the delivery thread.
     void PostSetupChanged();

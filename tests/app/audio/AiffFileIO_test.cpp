@@ -1,10 +1,9 @@
-#include "app/audio/T2840AiffFileIO.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "AudioFileTestUtil.h"
+#include "app/audio/T2840AiffFileIO.h"
 #include "tests/support/TempDir.h"
 
 using namespace audiotest;
@@ -74,7 +73,8 @@ TEST(AiffRate, ExtendedNumbersBothWays) {
 
 TEST_F(AiffFile, WritesTheExactLayout) {
     Bytes data;
-    for (int i = 0; i < 10; ++i) data.Be16(static_cast<uint16_t>(i * 1000 - 3000)).Be16(static_cast<uint16_t>(7 - i));
+    for (int i = 0; i < 10; ++i)
+        data.Be16(static_cast<uint16_t>(i * 1000 - 3000)).Be16(static_cast<uint16_t>(7 - i));
     ASSERT_EQ(LoadBytes(Form("AIFF", Comm(2, 10, 16, kRate44100).Raw(Ssnd(data.v).v).v)), -1);
     m_mSample.SetSampleType(0);
     ASSERT_EQ(m_mSample.GetPlayLength(), 10);
@@ -107,9 +107,11 @@ TEST_F(AiffFile, ReadsFilesWrittenBySoxAndLibsndfile) {
         int rate;
         int bits;
     };
-    const Case cases[] = {{1, 44100, 8}, {2, 48000, 8}, {1, 48000, 16}, {2, 44100, 16}, {1, 44100, 24}, {2, 48000, 24}};
+    const Case cases[] = {{1, 44100, 8},  {2, 48000, 8},  {1, 48000, 16},
+                          {2, 44100, 16}, {1, 44100, 24}, {2, 48000, 24}};
     for (const Case& c : cases) {
-        const std::string what = std::to_string(c.channels) + " ch " + std::to_string(c.rate) + " Hz " + std::to_string(c.bits);
+        const std::string what =
+            std::to_string(c.channels) + " ch " + std::to_string(c.rate) + " Hz " + std::to_string(c.bits);
         SCOPED_TRACE(what);
         const std::string path = Path("real.aiff");
         ASSERT_EQ(Sox("-n -r " + std::to_string(c.rate) + " -c " + std::to_string(c.channels) + " -b " +
@@ -119,7 +121,9 @@ TEST_F(AiffFile, ReadsFilesWrittenBySoxAndLibsndfile) {
         ASSERT_EQ(Load<CT2840AiffFileIO>(path, m_mSample), -1);
         EXPECT_TRUE(SameAsSndfile(path, m_mSample));
         // libsndfile's own AIFF writer puts other chunks around the sound data.
-        const int sf = SF_FORMAT_AIFF | (c.bits == 8 ? SF_FORMAT_PCM_S8 : c.bits == 16 ? SF_FORMAT_PCM_16 : SF_FORMAT_PCM_24);
+        const int sf = SF_FORMAT_AIFF | (c.bits == 8    ? SF_FORMAT_PCM_S8
+                                         : c.bits == 16 ? SF_FORMAT_PCM_16
+                                                        : SF_FORMAT_PCM_24);
         ASSERT_TRUE(WriteWithSndfile(path, sf, c.channels, c.rate, 4321, {}, true));
         m_mSample.Clear();
         ASSERT_EQ(Load<CT2840AiffFileIO>(path, m_mSample), -1);
@@ -143,8 +147,13 @@ TEST_F(AiffFile, UnsupportedFilesFailWithTheirCodeAndLeaveTheBankAsItWas) {
         {"", Riff({}), CT2840FileException::kUnknownId},
         {"", Bytes().Str("FORM").Be32(4).v, CT2840FileException::kReadData},
         // The sound data is shorter than the COMM frame count, at the end of the file or not.
-        {"", Form("AIFF", Comm(2, 10, 16, kRate48000).Raw(Ssnd(Bytes().Zeros(36).v).v).v), CT2840FileException::kReadData},
-        {"", Form("AIFF", Comm(2, 10, 16, kRate48000).Raw(Ssnd(Bytes().Zeros(36).v).v).Raw(Chunk("ANNO", Bytes().Zeros(64).v, true).v).v),
+        {"", Form("AIFF", Comm(2, 10, 16, kRate48000).Raw(Ssnd(Bytes().Zeros(36).v).v).v),
+         CT2840FileException::kReadData},
+        {"",
+         Form("AIFF", Comm(2, 10, 16, kRate48000)
+                          .Raw(Ssnd(Bytes().Zeros(36).v).v)
+                          .Raw(Chunk("ANNO", Bytes().Zeros(64).v, true).v)
+                          .v),
          CT2840FileException::kReadData},
     };
     for (RefusedFile c : cases) {
@@ -162,7 +171,9 @@ TEST_F(AiffFile, HandMadeFilesWithOddChunksSignedBytesAndTheLengthCap) {
     Bytes data;
     data.U8(0x80).U8(0x7F).U8(0x01).U8(0xFF);
     Bytes chunks;
-    chunks.Raw(Chunk("NAME", {'a', 'b', 'c'}, true).v).Raw(Comm(1, 4, 8, kRate48000).v).Raw(Chunk("odd ", {1}, true).v);
+    chunks.Raw(Chunk("NAME", {'a', 'b', 'c'}, true).v)
+        .Raw(Comm(1, 4, 8, kRate48000).v)
+        .Raw(Chunk("odd ", {1}, true).v);
     chunks.Raw(Ssnd(data.v).v).Raw(Chunk("ANNO", {'x'}, true).v);
     ASSERT_EQ(LoadBytes(Form("AIFF", chunks.v)), -1);
     EXPECT_EQ(m_mSample.GetLoadedSampleFrameLength(), 4);
@@ -182,7 +193,9 @@ TEST_F(AiffFile, HandMadeFilesWithOddChunksSignedBytesAndTheLengthCap) {
 
     // A COMM chunk after the sound data changes nothing.
     Bytes late;
-    late.Raw(Comm(2, 2, 16, kRate44100).v).Raw(Ssnd(Bytes().Be16(100).Be16(200).Be16(300).Be16(400).v).v).Raw(Comm(1, 8, 8, kRate48000).v);
+    late.Raw(Comm(2, 2, 16, kRate44100).v)
+        .Raw(Ssnd(Bytes().Be16(100).Be16(200).Be16(300).Be16(400).v).v)
+        .Raw(Comm(1, 8, 8, kRate48000).v);
     ASSERT_EQ(LoadBytes(Form("AIFF", late.v)), -1);
     EXPECT_EQ(m_mSample.GetSamplesPerSec(), 44100);
     EXPECT_EQ(m_mSample.GetAudioData(1, 1), 400);

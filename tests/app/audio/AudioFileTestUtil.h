@@ -45,7 +45,14 @@ struct Bytes {
 inline Bytes WaveFormat(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits) {
     Bytes b;
     const uint32_t frameBytes = bits / 8 * channels;
-    b.Str("fmt ").Le32(16).Le16(tag).Le16(channels).Le32(rate).Le32(rate * frameBytes).Le16(frameBytes).Le16(bits);
+    b.Str("fmt ")
+        .Le32(16)
+        .Le16(tag)
+        .Le16(channels)
+        .Le32(rate)
+        .Le32(rate * frameBytes)
+        .Le16(frameBytes)
+        .Le16(bits);
     return b;
 }
 
@@ -66,8 +73,8 @@ inline Bytes Chunk(const char* id, const std::vector<uint8_t>& body, bool bigEnd
 }
 
 inline void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 inline std::vector<uint8_t> ReadFile(const std::string& path) {
@@ -102,7 +109,9 @@ bool Save(const std::string& path, CT2840SampleData& sample) {
     return ok;
 }
 
-inline int Sox(const std::string& args) { return std::system(("sox -q -V1 " + args).c_str()); }
+inline int Sox(const std::string& args) {
+    return std::system(("sox -q -V1 " + args).c_str());
+}
 
 // A file a reader must refuse: written by sox with the options into a file of the extension, or
 // the hand-made bytes when there are no options.
@@ -179,13 +188,14 @@ inline ::testing::AssertionResult SameAsSndfile(const std::string& path, CT2840S
     const SndFile ref = ReadWithSndfile(path);
     if (!ref.ok) return ::testing::AssertionFailure() << "libsndfile cannot read " << path;
     if (sample.GetLoadedSampleFrameLength() != ref.info.frames) {
-        return ::testing::AssertionFailure() << "loaded " << sample.GetLoadedSampleFrameLength() << " of "
-                                             << ref.info.frames;
+        return ::testing::AssertionFailure()
+               << "loaded " << sample.GetLoadedSampleFrameLength() << " of " << ref.info.frames;
     }
     if (sample.GetSamplesPerSec() != ref.info.samplerate) return ::testing::AssertionFailure() << "rate";
     for (long f = 0; f < ref.info.frames; ++f) {
         for (int c = 0; c < 2; ++c) {
-            const int want = ref.frames[static_cast<size_t>(f * ref.info.channels + (ref.info.channels == 1 ? 0 : c))];
+            const int want =
+                ref.frames[static_cast<size_t>(f * ref.info.channels + (ref.info.channels == 1 ? 0 : c))];
             if (sample.GetAudioData(f, c) != want) {
                 return ::testing::AssertionFailure() << "frame " << f << " channel " << c << ": "
                                                      << sample.GetAudioData(f, c) << " != " << want;
@@ -193,7 +203,8 @@ inline ::testing::AssertionResult SameAsSndfile(const std::string& path, CT2840S
         }
     }
     for (long f = ref.info.frames; f < sample.GetAudioFrameLength(); f += 997) {
-        if (sample.GetAudioData(f, 0) || sample.GetAudioData(f, 1)) return ::testing::AssertionFailure() << "tail";
+        if (sample.GetAudioData(f, 0) || sample.GetAudioData(f, 1))
+            return ::testing::AssertionFailure() << "tail";
     }
     return ::testing::AssertionSuccess();
 }

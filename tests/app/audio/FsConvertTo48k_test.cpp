@@ -1,8 +1,9 @@
+#include "app/audio/FsConvertTo48k.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "app/audio/FsConvertTo48k.h"
 #include "framework/data/EfAudioData.h"
 
 namespace {

@@ -49,7 +49,8 @@ std::vector<float> FullScale(int frames, unsigned seed) {
 
 // An independent reference for mode 0: output n sits at n M on the L-fold grid from the start of
 // the stream; its newest input is (n M) / L and its phase (n M) % L; earlier inputs are silence.
-std::vector<float> Reference(const CFsConverter& conv, const std::vector<float>& x, uint64_t outputs, uint64_t M) {
+std::vector<float> Reference(const CFsConverter& conv, const std::vector<float>& x, uint64_t outputs,
+                             uint64_t M) {
     const uint64_t L = conv.GetUpFactor();
     const int T = conv.GetTapsPerPhase();
     std::vector<float> y(outputs);
@@ -80,7 +81,8 @@ Channels RunBlocks(CFsConverter& conv, const Channels& in, int block) {
             op.push_back(outBlock[c].data());
         }
         const int got = conv.Process(ip.data(), op.data(), n);
-        for (size_t c = 0; c < in.size(); ++c) out[c].insert(out[c].end(), outBlock[c].begin(), outBlock[c].begin() + got);
+        for (size_t c = 0; c < in.size(); ++c)
+            out[c].insert(out[c].end(), outBlock[c].begin(), outBlock[c].begin() + got);
     }
     return out;
 }
@@ -102,8 +104,9 @@ TEST(KaiserWindowCoeffs, BetaFollowsTheAttenuation) {
     struct Case {
         double dB, beta;
     };
-    const Case cases[] = {{120.0, 12.26526}, {100.0, 10.06126}, {50.0, 4.55126}, {21.0, 0.0}, {10.0, 0.0},
-                          {30.0, 0.5842 * std::pow(9.0, 0.4) + 0.07886 * 9.0}};
+    const Case cases[] = {{120.0, 12.26526}, {100.0, 10.06126},
+                          {50.0, 4.55126},   {21.0, 0.0},
+                          {10.0, 0.0},       {30.0, 0.5842 * std::pow(9.0, 0.4) + 0.07886 * 9.0}};
     CKaiserWindowCoeffs w;
     for (const Case& c : cases) {
         w.SetSideLobeAttenuation(c.dB);
@@ -257,7 +260,8 @@ TEST(FsConverter, KernelsAgreeWithOtherRatiosAndAfterReset) {
         for (int level : SupportedLevels()) {
             ASSERT_TRUE(conv.SetSimdLevel(level));
             for (int block : {1, 333, 5000}) {
-                SCOPED_TRACE(testing::Message() << c.up << "/" << c.down << " level " << level << " block " << block);
+                SCOPED_TRACE(testing::Message()
+                             << c.up << "/" << c.down << " level " << level << " block " << block);
                 conv.Reset();
                 EXPECT_TRUE(SameBits(RunBlocks(conv, in, block)[0], ref));
             }

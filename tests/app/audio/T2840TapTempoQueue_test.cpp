@@ -1,15 +1,18 @@
+#include "app/audio/T2840TapTempoQueue.h"
+
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 
 #include "app/audio/FloatUtil.h"
-#include "app/audio/T2840TapTempoQueue.h"
 #include "platform/core/HfcTime.h"
 
 namespace {
 
 uint64_t g_uNow = 0;
-uint64_t FakeClock() { return g_uNow; }
+uint64_t FakeClock() {
+    return g_uNow;
+}
 
 class TapTempo : public ::testing::Test {
 protected:
@@ -62,7 +65,8 @@ TEST_F(TapTempo, TapsTooSoonOrTooLateRestartTheSequence) {
         uint64_t gap;
         bool continues;
     };
-    for (const Case& c : {Case{100, false}, Case{150, false}, Case{151, true}, Case{3499, true}, Case{3500, false}}) {
+    for (const Case& c :
+         {Case{100, false}, Case{150, false}, Case{151, true}, Case{3499, true}, Case{3500, false}}) {
         m_mQueue.Clear();
         TapAt({10000});
         EXPECT_EQ(TapAt({10000 + c.gap}), c.continues) << c.gap;

@@ -1,8 +1,7 @@
-#include "app/audio/T2840WaveFileIO.h"
-
 #include <gtest/gtest.h>
 
 #include "AudioFileTestUtil.h"
+#include "app/audio/T2840WaveFileIO.h"
 #include "tests/support/TempDir.h"
 
 using namespace audiotest;
@@ -19,7 +18,8 @@ protected:
     }
     // A stereo 16-bit file of the given frames, each value its frame number (left) and its
     // negation (right), with extra chunks before and after the data.
-    static std::vector<uint8_t> Ramp(uint32_t rate, uint32_t frames, const Bytes& before = {}, const Bytes& after = {}) {
+    static std::vector<uint8_t> Ramp(uint32_t rate, uint32_t frames, const Bytes& before = {},
+                                     const Bytes& after = {}) {
         Bytes data;
         for (uint32_t f = 0; f < frames; ++f) data.Le16(f & 0x7FFF).Le16(-(f & 0x7FFF));
         Bytes all = WaveFormat(1, 2, rate, 16);
@@ -39,7 +39,17 @@ TEST_F(WaveFile, WritesTheExactHeaderAndThePlayedFrames) {
     ASSERT_EQ(m_mSample.GetPlayLength(), 10);
     ASSERT_TRUE(Save<CT2840WaveFileIO>(Path("out.wav"), m_mSample));
     Bytes want;
-    want.Str("RIFF").Le32(76).Str("WAVE").Str("fmt ").Le32(16).Le16(1).Le16(2).Le32(44100).Le32(176400).Le16(4).Le16(16);
+    want.Str("RIFF")
+        .Le32(76)
+        .Str("WAVE")
+        .Str("fmt ")
+        .Le32(16)
+        .Le16(1)
+        .Le16(2)
+        .Le32(44100)
+        .Le32(176400)
+        .Le16(4)
+        .Le16(16);
     want.Str("data").Le32(40).Raw(data.v);
     EXPECT_EQ(ReadFile(Path("out.wav")), want.v);
 }
@@ -68,16 +78,20 @@ TEST_F(WaveFile, ReadsFilesWrittenBySoxAndLibsndfile) {
         int bits;
     };
     const Case cases[] = {
-        {"sox", 0, 1, 44100, 8},  {"sox", 0, 2, 48000, 8},  {"sox", 0, 1, 48000, 16}, {"sox", 0, 2, 44100, 16},
-        {"sox", 0, 1, 44100, 24}, {"sox", 0, 2, 48000, 24},  // sox writes these as extensible files
+        {"sox", 0, 1, 44100, 8},
+        {"sox", 0, 2, 48000, 8},
+        {"sox", 0, 1, 48000, 16},
+        {"sox", 0, 2, 44100, 16},
+        {"sox", 0, 1, 44100, 24},
+        {"sox", 0, 2, 48000, 24},  // sox writes these as extensible files
         {"sf", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 16},
         {"sf", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 48000, 8},
         {"sf", SF_FORMAT_WAVEX | SF_FORMAT_PCM_16, 2, 48000, 16},
         {"sf", SF_FORMAT_WAVEX | SF_FORMAT_PCM_24, 1, 44100, 24},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.how) + " " + std::to_string(c.channels) + " ch " + std::to_string(c.rate) + " Hz " +
-                     std::to_string(c.bits) + " bits");
+        SCOPED_TRACE(std::string(c.how) + " " + std::to_string(c.channels) + " ch " + std::to_string(c.rate) +
+                     " Hz " + std::to_string(c.bits) + " bits");
         const std::string path = Path("real.wav");
         if (std::string(c.how) == "sox") {
             ASSERT_EQ(Sox("-n -r " + std::to_string(c.rate) + " -c " + std::to_string(c.channels) + " -b " +
@@ -118,7 +132,8 @@ TEST_F(WaveFile, UnsupportedFilesFailWithTheirCodeAndLeaveTheBankAsItWas) {
         {"", Bytes().Str("RIFF").Le16(4).v, CT2840FileException::kReadData},
         {"", Bytes().Str("RIFF").Le32(4).Str("WA").v, CT2840FileException::kReadData},
         // The data chunk claims more than the file holds.
-        {"", Riff(WaveFormat(1, 2, 48000, 16).Str("data").Le32(4000).Zeros(100).v), CT2840FileException::kReadData},
+        {"", Riff(WaveFormat(1, 2, 48000, 16).Str("data").Le32(4000).Zeros(100).v),
+         CT2840FileException::kReadData},
         // A format chunk cut short by the end of the file.
         {"", Bytes().Str("RIFF").Le32(20).Str("WAVE").Str("fmt ").Le32(16).Le16(1).Le16(2).v,
          CT2840FileException::kReadData},
@@ -135,7 +150,8 @@ TEST_F(WaveFile, UnsupportedFilesFailWithTheirCodeAndLeaveTheBankAsItWas) {
     }
     // An extensible file whose sub-format is not PCM keeps the format error.
     ASSERT_TRUE(WriteWithSndfile(Path("float.wav"), SF_FORMAT_WAVEX | SF_FORMAT_FLOAT, 2, 48000, 100));
-    EXPECT_EQ(Load<CT2840WaveFileIO>(Path("float.wav"), m_mSample), CT2840FileException::kWaveUnsupportFormat);
+    EXPECT_EQ(Load<CT2840WaveFileIO>(Path("float.wav"), m_mSample),
+              CT2840FileException::kWaveUnsupportFormat);
     EXPECT_EQ(m_mSample.GetLoadedSampleFrameLength(), 96000);
 }
 
@@ -161,20 +177,26 @@ TEST_F(WaveFile, TempoFromTheAcidChunkOrTheSearch) {
         int beats;
     };
     const Case cases[] = {
-        {8, 192000, 120.0, 8},   // 4 s with 8 beats
-        {8, 96000, 240.0, 8},    // 2 s with 8 beats: the chunk wins over the search
-        {3, 96000, 120.0, 4},    // 3 beats is no beat count: the search runs
-        {0, 96000, 120.0, 4},
-        {0, 768000, 120.0, 16},  // 16 s
-        {0, 12000, 240.0, 1},    // 0.25 s
-        {0, 4800, 120.0, 16},    // 0.1 s: no tempo fits, the defaults stay
+        {8, 192000, 120.0, 8},                          // 4 s with 8 beats
+        {8, 96000, 240.0, 8},                           // 2 s with 8 beats: the chunk wins over the search
+        {3, 96000, 120.0, 4},                           // 3 beats is no beat count: the search runs
+        {0, 96000, 120.0, 4},  {0, 768000, 120.0, 16},  // 16 s
+        {0, 12000, 240.0, 1},                           // 0.25 s
+        {0, 4800, 120.0, 16},                           // 0.1 s: no tempo fits, the defaults stay
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.acidBeats) + " acid beats, " + std::to_string(c.frames) + " frames");
         Bytes acid;
         if (c.acidBeats) {
             Bytes body;
-            body.Le32(0).Le16(60).Le16(0).Le32(0).Le32(static_cast<uint32_t>(c.acidBeats)).Le16(4).Le16(4).Le32(0x42F00000);
+            body.Le32(0)
+                .Le16(60)
+                .Le16(0)
+                .Le32(0)
+                .Le32(static_cast<uint32_t>(c.acidBeats))
+                .Le16(4)
+                .Le16(4)
+                .Le32(0x42F00000);
             acid = Chunk("acid", body.v);
         }
         ASSERT_EQ(LoadBytes(Ramp(48000, c.frames, acid)), -1);
@@ -185,7 +207,8 @@ TEST_F(WaveFile, TempoFromTheAcidChunkOrTheSearch) {
 
 TEST_F(WaveFile, SkipsOtherChunksAroundTheDataWithTheirPadBytes) {
     Bytes before;
-    before.Raw(Chunk("junk", {1, 2, 3}).v).Raw(Chunk("LIST", Bytes().Str("INFOICMT").Le32(3).Str("ab").U8(0).v).v);
+    before.Raw(Chunk("junk", {1, 2, 3}).v)
+        .Raw(Chunk("LIST", Bytes().Str("INFOICMT").Le32(3).Str("ab").U8(0).v).v);
     Bytes after;
     after.Raw(Chunk("cue ", Bytes().Le32(0).v).v).Raw(Chunk("odd!", {9}).v);
     ASSERT_EQ(LoadBytes(Ramp(48000, 300, before, after)), -1);

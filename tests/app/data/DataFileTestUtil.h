@@ -25,7 +25,8 @@ inline std::vector<unsigned char> RandomBytes(size_t size, uint32_t seed) {
 }
 
 // A file's bytes with one byte changed, and cut short: the damaged files of the load tests.
-inline std::vector<unsigned char> ChangedBytes(std::vector<unsigned char> bytes, size_t at, unsigned char value) {
+inline std::vector<unsigned char> ChangedBytes(std::vector<unsigned char> bytes, size_t at,
+                                               unsigned char value) {
     bytes[at] = value;
     return bytes;
 }

@@ -269,11 +269,9 @@ TEST(T2840SampleNative, LoadErrorsAndTheBankUntouched) {
         {"short native header", Bytes(good.begin(), good.begin() + 540), 2},
         {"frames cut short", Bytes(good.begin(), good.begin() + 3000), 2},
         {"size beyond the file",
-         edit([](Bytes& b) { HfcPutBE32(b.data() + 516, 400000), HfcPutBE16(b.data() + 520, 0xFFFF); }),
-         2},
-        {"size beyond a bank", edit([](Bytes& b) {
-             HfcPutBE32(b.data() + 516, 671745 * 4), HfcPutBE16(b.data() + 520, 0xFFFF);
-         }),
+         edit([](Bytes& b) { HfcPutBE32(b.data() + 516, 400000), HfcPutBE16(b.data() + 520, 0xFFFF); }), 2},
+        {"size beyond a bank",
+         edit([](Bytes& b) { HfcPutBE32(b.data() + 516, 671745 * 4), HfcPutBE16(b.data() + 520, 0xFFFF); }),
          12},
         {"length 0", edit([](Bytes& b) { HfcPutBE16(b.data() + 520, 0); }), 2},
         {"length below the data", edit([](Bytes& b) { HfcPutBE16(b.data() + 520, 7); }), 2},

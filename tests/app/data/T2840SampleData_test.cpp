@@ -1,3 +1,5 @@
+#include "app/data/T2840SampleData.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -7,7 +9,6 @@
 #include <memory>
 #include <vector>
 
-#include "app/data/T2840SampleData.h"
 #include "app/data/T2840SampleSet.h"
 #include "platform/core/HfcFourCC.h"
 
@@ -21,7 +22,9 @@ std::vector<unsigned char> Image(CT2840SampleData& s, int extra = 0) {
     return image;
 }
 
-void Put32(std::vector<unsigned char>& image, int offset, int32_t v) { std::memcpy(image.data() + offset, &v, 4); }
+void Put32(std::vector<unsigned char>& image, int offset, int32_t v) {
+    std::memcpy(image.data() + offset, &v, 4);
+}
 
 int32_t Get32(const std::vector<unsigned char>& image, int offset) {
     int32_t v;
@@ -84,7 +87,8 @@ TEST(T2840SampleData, TempoIsClampedAndLowTemposShortenTheLoop) {
         int beat;  // from index 4
     };
     const Case cases[] = {
-        {70.0, 70.0, 3}, {73.0, 73.0, 4}, {38.9, 38.9, 2}, {21.0, 21.0, 1}, {500.0, 300.0, 4}, {5.0, 20.0, 1},
+        {70.0, 70.0, 3}, {73.0, 73.0, 4},   {38.9, 38.9, 2},
+        {21.0, 21.0, 1}, {500.0, 300.0, 4}, {5.0, 20.0, 1},
         {0.0, 120.0, 4}, {-10.0, 120.0, 4}, {std::numeric_limits<double>::quiet_NaN(), 120.0, 4},
     };
     for (const Case& c : cases) {
@@ -176,7 +180,8 @@ TEST(T2840SampleData, NormalizeScalesByMaxOverPeakTruncating) {
     const float gain = 32767.0f / 16384.0f;
     for (int f = 0; f < 4; ++f)
         for (int c = 0; c < 2; ++c)
-            EXPECT_EQ(s.GetAudioData(f, c), static_cast<int32_t>(std::trunc(in[f][c] * gain))) << f << "," << c;
+            EXPECT_EQ(s.GetAudioData(f, c), static_cast<int32_t>(std::trunc(in[f][c] * gain)))
+                << f << "," << c;
     EXPECT_EQ(s.GetAudioData(0, 0), 32767);
     EXPECT_EQ(s.GetAudioData(0, 1), -32767);
     EXPECT_EQ(s.GetAudioData(1, 0), 1);
@@ -260,9 +265,9 @@ TEST(T2840SampleData, ImagesThatCannotBeThisProgramsAreRefused) {
 TEST(T2840SampleData, ImageFieldsGoThroughTheSetters) {
     auto src = Busy();
     std::vector<unsigned char> image = Image(*src);
-    Put32(image, 28, 2);    // not a type: the current one stays
-    Put32(image, 72, 9);    // not a beat index
-    Put32(image, 76, 500);  // level clipped
+    Put32(image, 28, 2);      // not a type: the current one stays
+    Put32(image, 72, 9);      // not a beat index
+    Put32(image, 76, 500);    // level clipped
     Put32(image, 84, 12345);  // play end and length are recomputed, never taken
     const double tempo = std::numeric_limits<double>::infinity();
     std::memcpy(image.data() + 64, &tempo, 8);

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "app/shell/T2840Exception.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 int g_iShownKey = -1;

@@ -9,14 +9,18 @@
 namespace {
 
 CHfcNullAudioOutput* g_pLastNull = nullptr;
-CHfcAudioOutput* MakeNull() { return g_pLastNull = new CHfcNullAudioOutput; }
+CHfcAudioOutput* MakeNull() {
+    return g_pLastNull = new CHfcNullAudioOutput;
+}
 
 // An output whose device never opens.
 class CMissingOutput : public CHfcNullAudioOutput {
 public:
     bool Open() override { return false; }
 };
-CHfcAudioOutput* MakeMissing() { return new CMissingOutput; }
+CHfcAudioOutput* MakeMissing() {
+    return new CMissingOutput;
+}
 
 class EngineWithOutput : public ::testing::Test {
 protected:
@@ -38,8 +42,9 @@ public:
 };
 
 TEST(EfAudioEngineFormat, RoundTripsThroughTheStreamDescription) {
-    for (tagEfAudioEngineFormat f : {tagEfAudioEngineFormat{48000, 2, 16, 4}, tagEfAudioEngineFormat{44100, 1, 8, 1},
-                                      tagEfAudioEngineFormat{44100, 2, 24, 6}}) {
+    for (tagEfAudioEngineFormat f :
+         {tagEfAudioEngineFormat{48000, 2, 16, 4}, tagEfAudioEngineFormat{44100, 1, 8, 1},
+          tagEfAudioEngineFormat{44100, 2, 24, 6}}) {
         tagHfcAudioStreamFormat d;
         EfFormatToAuFormat(f, d);
         EXPECT_EQ(d.iFramesPerPacket, 1);

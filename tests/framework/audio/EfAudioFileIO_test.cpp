@@ -27,10 +27,10 @@ TEST(EfAudioFileIO, TempoDetectionTable) {
         {4800, 48000, false, 0, 0},          // 0.1 s: 600 BPM
         {1000000, 48000, true, 92.16f, 16},  // 20.8 s, halved once
         {88200, 44100, true, 120.0f, 4},
-        {0, 48000, false, 0, 0},              // nothing to measure
+        {0, 48000, false, 0, 0},  // nothing to measure
         {96000, 0, false, 0, 0},
         {1, 48000, false, 0, 0},
-        {INT32_MAX, 48000, true, 0, 0},       // very long: halved many times, still ends
+        {INT32_MAX, 48000, true, 0, 0},  // very long: halved many times, still ends
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         float bpm = -1;
@@ -57,9 +57,9 @@ TEST(EfAudioFileIO, DecodesEachWidthIntoStereo16Bits) {
         int32_t left, right;
     };
     const Case cases[] = {
-        {{0x80, 0xFF}, 2, 8, false, 0, 32512},           // unsigned 8-bit
-        {{0x00}, 1, 8, false, -32768, -32768},            // mono copied into channel 1
-        {{0x80, 0x7F}, 2, 8, true, -32768, 32512},       // signed 8-bit
+        {{0x80, 0xFF}, 2, 8, false, 0, 32512},      // unsigned 8-bit
+        {{0x00}, 1, 8, false, -32768, -32768},      // mono copied into channel 1
+        {{0x80, 0x7F}, 2, 8, true, -32768, 32512},  // signed 8-bit
         {{0x34, 0x12, 0xFE, 0xFF}, 2, 16, false, 0x1234, -2},
         {{0x12, 0x34, 0xFF, 0xFE}, 2, 16, true, 0x1234, -2},
         {{0x00, 0x00, 0x80}, 1, 24, false, -32768, -32768},  // the low byte is dropped

@@ -1,9 +1,9 @@
+#include "framework/core/EfObject.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <thread>
-
-#include "framework/core/EfObject.h"
 
 TEST(EfObject, NamesAreTruncatedAndTakenAsPlainText) {
     const std::string forty(40, 'x');

@@ -1,8 +1,8 @@
+#include "framework/data/EfAudioData.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
-
-#include "framework/data/EfAudioData.h"
 
 TEST(EfAudioData, NewBufferHasTheInitialFormatAndNoData) {
     CEfAudioData a;
@@ -50,10 +50,14 @@ TEST(EfAudioData, ValuesRoundTripPerWidth) {
         int32_t max;
     };
     const Case cases[] = {
-        {8, -128, -128, 127},          {8, 127, 127, 127},
-        {16, 40000, -25536, 32767},    {16, -32768, -32768, 32767},
-        {24, -8388608, -8388608, 8388607}, {24, 8388607, 8388607, 8388607},
-        {32, INT32_MIN, INT32_MIN, INT32_MAX}, {32, 123456789, 123456789, INT32_MAX},
+        {8, -128, -128, 127},
+        {8, 127, 127, 127},
+        {16, 40000, -25536, 32767},
+        {16, -32768, -32768, 32767},
+        {24, -8388608, -8388608, 8388607},
+        {24, 8388607, 8388607, 8388607},
+        {32, INT32_MIN, INT32_MIN, INT32_MAX},
+        {32, 123456789, 123456789, INT32_MAX},
     };
     for (const Case& c : cases) {
         CEfAudioData a;

@@ -1,5 +1,4 @@
 #include "platform/core/HfcResourceFile.h"
-#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 

@@ -1,3 +1,5 @@
+#include "platform/midi/alsa/HfcAlsaMidi.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -5,7 +7,6 @@
 #include <string>
 
 #include "platform/midi/HfcMidi.h"
-#include "platform/midi/alsa/HfcAlsaMidi.h"
 #include "tests/support/RecordingMidiListener.h"
 
 namespace {
@@ -15,7 +16,8 @@ class HfcAlsaMidiOnSequencer : public ::testing::Test {
 protected:
     void SetUp() override {
         CHfcBackend<CHfcMidiDriver>::Install(std::make_unique<CHfcAlsaMidi>());
-        if (!m_cMidi.Create("ZQ7+ Test")) GTEST_SKIP() << "no ALSA sequencer here (/dev/snd/seq cannot be opened)";
+        if (!m_cMidi.Create("ZQ7+ Test"))
+            GTEST_SKIP() << "no ALSA sequencer here (/dev/snd/seq cannot be opened)";
     }
     void TearDown() override {
         m_cMidi.Destroy();

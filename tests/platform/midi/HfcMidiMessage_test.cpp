@@ -1,10 +1,11 @@
+#include "platform/midi/HfcMidiMessage.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
 #include "platform/midi/HfcMidi.h"
-#include "platform/midi/HfcMidiMessage.h"
 
 TEST(HfcMidiMessage, ChannelMessageQueries) {
     CHfcMidiMessage note(0x93, 0x3C, 0x40);

@@ -6,7 +6,8 @@
 #include "platform/midi/HfcMidi.h"
 
 TEST(HfcMidiPacking, PackedSizes) {
-    const std::pair<int, int> cases[] = {{0, 0}, {1, 2}, {6, 7}, {7, 8}, {8, 10}, {16, 19}, {256, 293}, {702, 803}};
+    const std::pair<int, int> cases[] = {{0, 0},  {1, 2},   {6, 7},     {7, 8},
+                                         {8, 10}, {16, 19}, {256, 293}, {702, 803}};
     for (auto [n, packed] : cases) EXPECT_EQ(CHfcMidi::CalcDumpMessageSize(n), packed) << n;
 }
 

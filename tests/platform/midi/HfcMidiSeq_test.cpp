@@ -48,13 +48,15 @@ TEST(HfcMidiSeqPortList, OffersOtherClientsPortsInNumberOrder) {
             Port(kOwnClient, 0, "ZQ7+ MIDI", "HfcMidiOutPort", kOut, kOwnPid),
             Port(131, 0, "MidiPortScannerIn", "HfcMidiInPort", kIn, kOwnPid),  // another of ours
             Port(129, 0, "Synth", "Input", kIn, 777),
-            Port(28, 1, "ZQ7+", "Read only", kHfcSeqCapRead),          // can't be subscribed
+            Port(28, 1, "ZQ7+", "Read only", kHfcSeqCapRead),  // can't be subscribed
             Port(40, 0, "Hidden", "Private", kIn | kOut | kHfcSeqCapNoExport),
             Port(20, 0, "Keyboard", "Keys", kOut, 999),
         },
         kOwnPid, kOwnClient);
-    EXPECT_EQ(Names(list, true), (std::vector<std::string>{"Midi Through:Port-0", "Keyboard:Keys", "ZQ7+:MIDI 1"}));
-    EXPECT_EQ(Names(list, false), (std::vector<std::string>{"Midi Through:Port-0", "ZQ7+:MIDI 1", "Synth:Input"}));
+    EXPECT_EQ(Names(list, true),
+              (std::vector<std::string>{"Midi Through:Port-0", "Keyboard:Keys", "ZQ7+:MIDI 1"}));
+    EXPECT_EQ(Names(list, false),
+              (std::vector<std::string>{"Midi Through:Port-0", "ZQ7+:MIDI 1", "Synth:Input"}));
     EXPECT_EQ(list.GetSource(3), nullptr);
     EXPECT_EQ(list.GetDestination(-1), nullptr);
 

@@ -1,3 +1,5 @@
+#include "platform/midi/HfcMidi.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -5,7 +7,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/midi/HfcMidi.h"
 #include "tests/support/RecordingMidiListener.h"
 #include "tests/support/VirtualMidiScope.h"
 
@@ -141,7 +142,8 @@ TEST_F(HfcMidiOnWire, NoCompletionComesAfterTheOutputClosed) {
     uint8_t bytes[] = {0xF0, 0x01, 0x02, 0xF7};
     ASSERT_TRUE(m_cMidi.Out(4, bytes));
     // The bytes are out and the report is on its way.
-    for (int i = 0; i < 200 && ReceivedAt(0).empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 200 && ReceivedAt(0).empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_EQ(ReceivedAt(0).size(), 1u);
     m_cMidi.MidiOutClose();
     ASSERT_TRUE(m_cMidi.MidiOutOpen(0));
