@@ -36,6 +36,7 @@ void CopyCut(char* buffer, int size, const char* text) {
 
 CHfcPreferences::~CHfcPreferences() {
     Close();
+    if (m_pKeyFile) g_key_file_free(m_pKeyFile);
 }
 
 std::string CHfcPreferences::GetStorePath() {
@@ -49,6 +50,9 @@ bool CHfcPreferences::Open(const char* applicationId) {
     Close();
     if (!IsStoreName(applicationId, false)) return false;
     m_sApplicationId = applicationId;
+    // Changes an earlier close could not save are still held with the store they were made to, so
+    // the next write takes them along; only without them is the file read afresh.
+    if (m_pKeyFile) return true;
     m_pKeyFile = g_key_file_new();
     // A missing or unreadable file leaves the store empty: every key then reads as its default.
     g_key_file_load_from_file(m_pKeyFile, GetStorePath().c_str(), G_KEY_FILE_KEEP_COMMENTS, nullptr);
@@ -58,9 +62,11 @@ bool CHfcPreferences::Open(const char* applicationId) {
 
 void CHfcPreferences::Close() {
     if (!IsOpen()) return;
-    Synchronize();
-    g_key_file_free(m_pKeyFile);
-    m_pKeyFile = nullptr;
+    // A store whose changes could not be written is kept for the next Open.
+    if (Synchronize()) {
+        g_key_file_free(m_pKeyFile);
+        m_pKeyFile = nullptr;
+    }
     m_sApplicationId.clear();
 }
 

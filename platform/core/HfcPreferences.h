@@ -17,7 +17,8 @@ public:
 
     // Loads the store; false when the id can't name a group of the key file.
     bool Open(const char* applicationId);
-    // Writes pending changes and forgets the id; nothing when closed.
+    // Writes pending changes and forgets the id; nothing when closed. Changes that could not be
+    // written are kept, and the next Open goes on from them, so a later save writes them too.
     void Close();
     bool Synchronize();
     bool IsOpen() const { return !m_sApplicationId.empty(); }
@@ -42,6 +43,6 @@ private:
     bool CanWrite(const char* key) const;
 
     std::string m_sApplicationId;
-    GKeyFile* m_pKeyFile = nullptr;
+    GKeyFile* m_pKeyFile = nullptr;  // while open, and after a close whose save failed
     bool m_bDirty = false;
 };

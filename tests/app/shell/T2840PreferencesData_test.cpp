@@ -102,6 +102,25 @@ TEST(T2840PreferencesData, EverySetterReachesTheDiskAtOnce) {
     EXPECT_EQ(next.GetCacheMidiInDeviceIndex(), -1);
 }
 
+TEST(T2840PreferencesData, SettingsThatCouldNotBeSavedAreWrittenWithTheNextSetting) {
+    // A plain file where the store's folder belongs makes every save fail.
+    const std::filesystem::path folder = std::filesystem::path(CHfcPreferences::GetStorePath()).parent_path();
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder.parent_path());
+    std::ofstream(folder.string()) << "not a folder";
+    CT2840PreferencesData prefs;
+    ASSERT_TRUE(prefs.Create());
+    prefs.SetWindowX(123);
+    prefs.SetMidiInDeviceName("Unit - Port 1");
+    EXPECT_EQ(prefs.GetWindowX(), 123);
+
+    std::filesystem::remove(folder);
+    prefs.SetWindowY(456);
+    EXPECT_EQ(StoredInteger("MainWindow-Y"), 456);
+    EXPECT_EQ(StoredInteger("MainWindow-X"), 123);
+    EXPECT_EQ(StoredString("MidiInDeviecName"), "Unit - Port 1");
+}
+
 TEST(T2840PreferencesData, StoredValuesOfTheWrongKindReadAsDefaults) {
     WriteStoreFile(
         "MidiOutDeviceIndex=two\nMidiInDeviceIndex=\nWarnBeforeTransmit=7\nWarnBeforeTransmitMacOSX7=0\n"

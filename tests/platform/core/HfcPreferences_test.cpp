@@ -139,15 +139,30 @@ TEST(HfcPreferences, WritingKeepsOtherGroupsAndReplacesTheFileWhole) {
     EXPECT_EQ(files, 1);
 }
 
-TEST(HfcPreferences, AStoreThatCannotBeWrittenLosesTheWriteSilently) {
-    BlockStoreFolder();
+TEST(HfcPreferences, ChangesACloseCouldNotSaveGoWithTheNextSave) {
+    const std::filesystem::path folder = BlockStoreFolder();
     CHfcPreferences store;
     ASSERT_TRUE(store.Open(kId));
     store.WriteInteger("Number", 3);
     EXPECT_FALSE(store.Synchronize());
+    store.Close();  // fails quietly
+    // Reopened, the store still holds the change; the next save writes it with the new one.
+    ASSERT_TRUE(store.Open(kId));
+    EXPECT_EQ(store.ReadInteger("Number", -1), 3);
+    store.WriteInteger("Other", 4);
     store.Close();
     ASSERT_TRUE(store.Open(kId));
-    EXPECT_EQ(store.ReadInteger("Number", -1), -1);
+    std::filesystem::remove(folder);
+    store.WriteInteger("Last", 5);
+    store.Close();
+    const std::string text = ReadStoreFile();
+    EXPECT_NE(text.find("Number=3"), std::string::npos);
+    EXPECT_NE(text.find("Other=4"), std::string::npos);
+    EXPECT_NE(text.find("Last=5"), std::string::npos);
+    // Once saved, the store reads the file again on opening.
+    WriteStoreFile("[Test Application]\nNumber=9\n");
+    ASSERT_TRUE(store.Open(kId));
+    EXPECT_EQ(store.ReadInteger("Number", -1), 9);
 }
 
 TEST(HfcPreferences, AFailedSaveIsTriedAgainRatherThanReportedDoneLater) {
