@@ -99,13 +99,14 @@ bool CT2840AiffFileIO::LoadChunks() {
     tagEfChunkHeader chunk;
     BeginChunks(m_pFile);
     while (ReadChunkHeader(m_pFile, true, chunk)) {
+        const bool common = std::strcmp(chunk.szId, "COMM") == 0;
+        const bool sound = std::strcmp(chunk.szId, "SSND") == 0;
         // Once audio is loaded, a late COMM chunk must not reinterpret or free it.
-        if (std::strcmp(chunk.szId, "COMM") == 0) {
-            if (!m_bDataLoaded) result = LoadCommonChunk(chunk.uSize);
-        } else if (std::strcmp(chunk.szId, "SSND") == 0) {
-            if (!m_bDataLoaded) result = LoadDataChunk(chunk.uSize);
+        if ((common || sound) && !m_bDataLoaded) {
+            if (!EnterChunk(m_pFile, chunk)) Fail(CT2840FileException::kReadData);
+            result = common ? LoadCommonChunk(chunk.uSize) : LoadDataChunk(chunk.uSize);
         }
-        if (!result || !SkipChunk(m_pFile, chunk)) break;
+        if (!result || !SkipChunk(chunk)) break;
     }
     return result;
 }

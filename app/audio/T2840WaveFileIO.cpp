@@ -78,15 +78,17 @@ bool CT2840WaveFileIO::LoadChunks() {
     tagEfChunkHeader chunk;
     BeginChunks(m_pFile);
     while (ReadChunkHeader(m_pFile, false, chunk)) {
-        if (std::strcmp(chunk.szId, "fmt ") == 0) {
-            // Once audio is loaded, a late format chunk must not reinterpret or free it.
-            if (!m_bDataLoaded) result = LoadFormatChunk(chunk.uSize);
-        } else if (std::strcmp(chunk.szId, "data") == 0) {
-            if (!m_bDataLoaded) result = LoadDataChunk(chunk.uSize);
-        } else if (std::strcmp(chunk.szId, "acid") == 0) {
-            LoadAcidChunk(chunk.uSize);
+        const bool format = std::strcmp(chunk.szId, "fmt ") == 0;
+        const bool data = std::strcmp(chunk.szId, "data") == 0;
+        const bool acid = std::strcmp(chunk.szId, "acid") == 0;
+        // Once audio is loaded, a late format chunk must not reinterpret or free it.
+        if (((format || data) && !m_bDataLoaded) || acid) {
+            if (!EnterChunk(m_pFile, chunk)) Fail(CT2840FileException::kReadData);
+            if (format) result = LoadFormatChunk(chunk.uSize);
+            if (data) result = LoadDataChunk(chunk.uSize);
+            if (acid) LoadAcidChunk(chunk.uSize);
         }
-        if (!result || !SkipChunk(m_pFile, chunk)) break;
+        if (!result || !SkipChunk(chunk)) break;
     }
     return result;
 }

@@ -1,6 +1,7 @@
 #include "framework/audio/EfAudioFileIO.h"
 
 #include <cstring>
+#include <new>
 
 #include "framework/data/EfAudioData.h"
 #include "platform/core/HfcFile.h"
@@ -9,6 +10,21 @@ namespace {
 
 constexpr double kMaxImportSeconds = 13.994666666666667;
 constexpr int32_t kBeatTable[] = {1, 2, 4, 8, 16};
+// Enough for every header of an ordinary file in one read, and for zeros to be walked in few.
+constexpr long kWalkBufferBytes = 64 * 1024;
+
+// The number of zero bytes at the start of p, at most count.
+long CountZeroBytes(const uint8_t* p, long count) {
+    long i = 0;
+    // Eight words at a time: one test per 64 bytes of a long run.
+    for (; i + 64 <= count; i += 64) {
+        uint64_t w[8];
+        std::memcpy(w, p + i, sizeof w);
+        if ((w[0] | w[1] | w[2] | w[3] | w[4] | w[5] | w[6] | w[7]) != 0) break;
+    }
+    while (i < count && p[i] == 0) ++i;
+    return i;
+}
 
 }  // namespace
 
@@ -86,23 +102,69 @@ bool CEfAudioFileIO::WriteBytes(CHfcFile* file, const void* buffer, long count) 
 bool CEfAudioFileIO::BeginChunks(CHfcFile* file) {
     long here = 0;
     m_lFileEnd = 0;
-    if (!file->GetPos(&here) || !file->SetPos(0, 1) || !file->GetPos(&m_lFileEnd)) return false;
+    m_lWalkPos = 0;
+    m_lBufferBytes = 0;
+    if (!m_pWalkBuffer) m_pWalkBuffer.reset(new (std::nothrow) uint8_t[kWalkBufferBytes]);
+    // Without its buffer the walk finds nothing, as with a file it can't measure.
+    if (!m_pWalkBuffer || !file->GetPos(&here) || !file->SetPos(0, 1) || !file->GetPos(&m_lFileEnd)) {
+        m_lFileEnd = 0;
+        return false;
+    }
+    m_lWalkPos = here;
     return file->SetPos(here, 2);
 }
 
+const uint8_t* CEfAudioFileIO::BufferAtWalk(CHfcFile* file) {
+    if (m_lWalkPos + 8 > m_lFileEnd) return nullptr;
+    const long offset = m_lWalkPos - m_lBufferStart;
+    if (offset >= 0 && offset + 8 <= m_lBufferBytes) return m_pWalkBuffer.get() + offset;
+    // Never beyond the end noted at the start, so the walk sees the file as it was then.
+    const long rest = m_lFileEnd - m_lWalkPos;
+    const long count = rest < kWalkBufferBytes ? rest : kWalkBufferBytes;
+    m_lBufferStart = m_lWalkPos;
+    m_lBufferBytes = 0;
+    if (!file->SetPos(m_lWalkPos, 2)) return nullptr;
+    const long n = file->Read(m_pWalkBuffer.get(), count);
+    m_lBufferBytes = n > 0 ? n : 0;
+    return m_lBufferBytes >= 8 ? m_pWalkBuffer.get() : nullptr;
+}
+
+void CEfAudioFileIO::SkipEmptyChunks(CHfcFile* file) {
+    // Each empty chunk is 8 zero bytes and leads to the next 8: the walk stops at the first header
+    // that holds a byte other than zero, so it moves by whole headers over the zeros in the buffer.
+    const uint8_t* p = m_pWalkBuffer.get() + (m_lWalkPos - m_lBufferStart);
+    const long available = m_lBufferStart + m_lBufferBytes - m_lWalkPos;
+    const long zeros = CountZeroBytes(p, available);
+    m_lWalkPos += zeros / 8 * 8;
+    if (zeros < available) return;
+    // The zeros reach the buffer's end and may go on. A hole of a sparse file is zeros the file
+    // system does not hold: walked over at once instead of read.
+    long data = 0;
+    if (file->GetNextDataPos(m_lWalkPos, &data) && data > m_lWalkPos) {
+        if (data > m_lFileEnd) data = m_lFileEnd;
+        m_lWalkPos += (data - m_lWalkPos) / 8 * 8;
+    }
+}
+
 bool CEfAudioFileIO::ReadChunkHeader(CHfcFile* file, bool bigEndian, tagEfChunkHeader& header) {
-    uint8_t raw[8];
-    if (!file->GetPos(&header.lStart) || header.lStart + 8 > m_lFileEnd || !ReadBytes(file, raw, 8))
-        return false;
+    const uint8_t* raw = nullptr;
+    while ((raw = BufferAtWalk(file)) != nullptr && CountZeroBytes(raw, 8) == 8) SkipEmptyChunks(file);
+    if (!raw) return false;
+    header.lStart = m_lWalkPos;
     std::memcpy(header.szId, raw, 4);
     header.szId[4] = 0;
     header.uSize = bigEndian ? HfcGetBE32(raw + 4) : HfcGetLE32(raw + 4);
     return true;
 }
 
-bool CEfAudioFileIO::SkipChunk(CHfcFile* file, const tagEfChunkHeader& header) {
+bool CEfAudioFileIO::SkipChunk(const tagEfChunkHeader& header) {
     // Sizes are unsigned: the next chunk always lies ahead, and never beyond the end.
     const long long next = static_cast<long long>(header.lStart) + 8 + header.uSize + (header.uSize & 1);
     if (next > m_lFileEnd) return false;
-    return file->SetPos(static_cast<long>(next), 2);
+    m_lWalkPos = static_cast<long>(next);
+    return true;
+}
+
+bool CEfAudioFileIO::EnterChunk(CHfcFile* file, const tagEfChunkHeader& header) {
+    return file->SetPos(header.lStart + 8, 2);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "framework/core/EfObject.h"
 #include "platform/core/HfcByteOrder.h"
@@ -68,12 +69,32 @@ protected:
     // True when exactly count bytes were moved.
     static bool ReadBytes(CHfcFile* file, void* buffer, long count);
     static bool WriteBytes(CHfcFile* file, const void* buffer, long count);
-    // Notes where the file ends; the chunk walk stops there.
-    bool BeginChunks(CHfcFile* file);
-    // Reads the next chunk header; false at the end of the file.
-    bool ReadChunkHeader(CHfcFile* file, bool bigEndian, tagEfChunkHeader& header);
-    // Moves past the chunk and its pad byte; false when that would leave the file.
-    bool SkipChunk(CHfcFile* file, const tagEfChunkHeader& header);
 
+    // The chunk walk. It starts at the file's position and goes from header to header to the end
+    // of the file; a header is 8 bytes: the id, then the size of what follows it. The headers are
+    // read through a buffer, and the walk keeps its own place, so passing a chunk by costs nothing;
+    // EnterChunk places the file for reading a chunk's contents.
+    //
+    // Notes where the file ends and where the walk starts; the walk stops at the end.
+    bool BeginChunks(CHfcFile* file);
+    // The next chunk header; false at the end of the file. Empty chunks (8 zero bytes, as a run of
+    // zero bytes reads) are walked over and never answered.
+    bool ReadChunkHeader(CHfcFile* file, bool bigEndian, tagEfChunkHeader& header);
+    // Moves the walk past the chunk and its pad byte; false when that would leave the file.
+    bool SkipChunk(const tagEfChunkHeader& header);
+    // Places the file at the chunk's contents.
+    static bool EnterChunk(CHfcFile* file, const tagEfChunkHeader& header);
+
+private:
+    // At least the 8 bytes at the walk's place, read into the buffer when they are not there yet;
+    // null when the file holds fewer.
+    const uint8_t* BufferAtWalk(CHfcFile* file);
+    // Moves the walk over a run of empty chunks that starts at its place.
+    void SkipEmptyChunks(CHfcFile* file);
+
+    std::unique_ptr<uint8_t[]> m_pWalkBuffer;
+    long m_lBufferStart = 0;  // the file position of the buffer's first byte
+    long m_lBufferBytes = 0;
+    long m_lWalkPos = 0;  // where the next chunk header starts
     long m_lFileEnd = 0;
 };

@@ -261,6 +261,19 @@ bool CHfcFile::GetPos(long* position) {
     return true;
 }
 
+bool CHfcFile::GetNextDataPos(long from, long* position) {
+    if (!IsOpened() || !position || from < 0) return false;
+    const off_t here = lseek(m_iRef, 0, SEEK_CUR);
+    if (here < 0) return false;
+    off_t data = lseek(m_iRef, static_cast<off_t>(from), SEEK_DATA);
+    // ENXIO: nothing but a hole from there to the end (or from lies at or past the end).
+    if (data < 0 && errno == ENXIO) data = lseek(m_iRef, 0, SEEK_END);
+    const bool restored = lseek(m_iRef, here, SEEK_SET) == here;
+    if (data < 0 || !restored) return false;
+    *position = static_cast<long>(data < from ? from : data);
+    return true;
+}
+
 bool CHfcFile::MacCreateOpen(const char* folder, const char* name, int, uint32_t creator, uint32_t type) {
     if (IsOpened()) Close();
     if (!folder || !name) return false;

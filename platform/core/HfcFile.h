@@ -42,6 +42,10 @@ public:
     // origin leaves the position unchanged and answers false.
     virtual bool SetPos(long offset, int origin);
     virtual bool GetPos(long* position);
+    // Where the next bytes the file system holds begin, at or after from: everything between reads
+    // as zeros without being stored (a hole of a sparse file). The end of the file when only a hole
+    // follows. False where the file system can't tell; the position is left unchanged.
+    virtual bool GetNextDataPos(long from, long* position);
     virtual bool IsOpened() { return m_iRef >= 0; }
     // Creates the file name in folder (replacing any file of that name once the save is committed)
     // and opens it; the four-character creator and type are kept as extended attributes where the

@@ -71,6 +71,22 @@ TEST(AiffRate, ExtendedNumbersBothWays) {
     EXPECT_TRUE(std::isinf(CT2840AiffFileIO::ConvertFromIeeeExtended(inf)));
 }
 
+TEST_F(AiffFile, ATailOfZeroBytesLoadsAsTheFileWithoutIt) {
+    ASSERT_TRUE(WriteWithSndfile(Path("sf.aiff"), SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 48000, 30000));
+    const std::vector<uint8_t> real = ReadFile(Path("sf.aiff"));
+    for (size_t tail : {size_t(3), size_t(8), size_t(65536), size_t(4) << 20})
+        EXPECT_TRUE(LoadsAsWithoutItsTail<CT2840AiffFileIO>(m_mDir.Path(), real, tail)) << tail << " bytes";
+    // Sound data after a run of zeros is found only where the walk of empty chunks reaches it.
+    Bytes data;
+    for (int f = 0; f < 10; ++f) data.Be16(1000 + f);
+    for (size_t zeros : {size_t(64), size_t(4) << 20, (size_t(4) << 20) + 2}) {
+        Bytes chunks = Comm(1, 10, 16, kRate48000);
+        chunks.Zeros(zeros).Raw(Ssnd(data.v).v);
+        ASSERT_EQ(LoadBytes(Form("AIFF", chunks.v)), -1);
+        EXPECT_EQ(m_mSample.GetLoadedSampleFrameLength(), zeros % 8 ? 0 : 10) << zeros << " bytes";
+    }
+}
+
 TEST_F(AiffFile, WritesTheExactLayout) {
     Bytes data;
     for (int i = 0; i < 10; ++i)

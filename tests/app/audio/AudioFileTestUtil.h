@@ -109,6 +109,33 @@ bool Save(const std::string& path, CT2840SampleData& sample) {
     return ok;
 }
 
+// The whole bank as an image: every setting and every byte of audio.
+inline std::vector<uint8_t> BankImage(CT2840SampleData& sample) {
+    std::vector<uint8_t> image(static_cast<size_t>(sample.GetBlockSize()));
+    if (!sample.GetBlockData(image.data(), static_cast<int>(image.size()), 0)) image.clear();
+    return image;
+}
+
+// Loads the file with and without a tail of zero bytes and compares the banks: the walk over the
+// tail's empty chunks must change nothing.
+template <class TReader>
+::testing::AssertionResult LoadsAsWithoutItsTail(const std::string& folder, const std::vector<uint8_t>& bytes,
+                                                 size_t tail) {
+    CT2840SampleData plain, tailed;
+    plain.Clear();
+    tailed.Clear();
+    std::vector<uint8_t> withTail = bytes;
+    withTail.resize(bytes.size() + tail, 0);
+    WriteFile(folder + "/plain", bytes);
+    WriteFile(folder + "/tailed", withTail);
+    const int a = Load<TReader>(folder + "/plain", plain);
+    const int b = Load<TReader>(folder + "/tailed", tailed);
+    if (a != b)
+        return ::testing::AssertionFailure() << "loads as " << a << " without the tail, " << b << " with";
+    if (BankImage(plain) != BankImage(tailed)) return ::testing::AssertionFailure() << "the banks differ";
+    return ::testing::AssertionSuccess();
+}
+
 inline int Sox(const std::string& args) {
     return std::system(("sox -q -V1 " + args).c_str());
 }

@@ -1,7 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "AudioFileTestUtil.h"
 #include "app/audio/T2840WaveFileIO.h"
+#include "tests/support/CountingFile.h"
 #include "tests/support/TempDir.h"
 
 using namespace audiotest;
@@ -250,6 +253,65 @@ TEST_F(WaveFile, HostileChunkLayoutsNeitherLoopNorWipeLoadedAudio) {
     ASSERT_EQ(LoadBytes(Riff(WaveFormat(1, 2, 48000, 16).Raw(Chunk("data", {}).v).v)), -1);
     EXPECT_EQ(m_mSample.GetLoadedSampleFrameLength(), 0);
     EXPECT_EQ(m_mSample.GetBeatDirect(), 16);
+}
+
+TEST_F(WaveFile, ATailOfZeroBytesLoadsAsTheFileWithoutIt) {
+    // Written by libsndfile, with chunks before and after the data.
+    SF_CUE_POINT cue{};
+    cue.indx = 1;
+    cue.position = 100;
+    ASSERT_TRUE(
+        WriteWithSndfile(Path("sf.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, 44100, 30000, {cue}, true));
+    const std::vector<uint8_t> real = ReadFile(Path("sf.wav"));
+    for (size_t tail : {size_t(1), size_t(7), size_t(8), size_t(65537), size_t(4) << 20})
+        EXPECT_TRUE(LoadsAsWithoutItsTail<CT2840WaveFileIO>(m_mDir.Path(), real, tail)) << tail << " bytes";
+
+    // The zeros are walked as empty chunks, 8 bytes each: a chunk after them is found where that
+    // walk reaches it, and only there.
+    Bytes acid;
+    acid.Le32(0).Le16(60).Le16(0).Le32(0).Le32(8).Le16(4).Le16(4).Le32(0x42F00000);
+    const std::vector<uint8_t> plain = Ramp(48000, 96000);
+    for (size_t zeros : {size_t(8), size_t(4) << 20, (size_t(4) << 20) + 4}) {
+        std::vector<uint8_t> bytes = plain;
+        bytes.resize(plain.size() + zeros, 0);
+        const Bytes chunk = Chunk("acid", acid.v);
+        bytes.insert(bytes.end(), chunk.v.begin(), chunk.v.end());
+        ASSERT_EQ(LoadBytes(bytes), -1);
+        EXPECT_EQ(m_mSample.GetBeatDirect(), zeros % 8 ? 4 : 8) << zeros << " bytes";  // 2 s: 4 beats found
+    }
+}
+
+TEST_F(WaveFile, TheChunkWalkCostsFewCallsOnLongEmptyTailsAndHoles) {
+    // Four megabytes of zeros after the last chunk.
+    std::vector<uint8_t> bytes = Ramp(48000, 1000);
+    bytes.resize(bytes.size() + (4 << 20), 0);
+    WriteFile(Path("tail.wav"), bytes);
+    {
+        CTestCountingFile file;
+        ASSERT_TRUE(file.Open(Path("tail.wav").c_str(), 1));
+        CT2840WaveFileIO reader;
+        EXPECT_TRUE(reader.LoadFromFile(&m_mSample, &file));
+        EXPECT_LT(file.Calls(), 500);
+        EXPECT_EQ(m_mSample.GetLoadedSampleFrameLength(), 1000);
+    }
+
+    // A data chunk that claims 4 GiB, in a 5 GiB sparse file: only what is loaded is read, and the
+    // holes are passed over without reading them.
+    Bytes head = WaveFormat(1, 2, 48000, 16);
+    head.Str("data").Le32(0xFFFFFFFFu);
+    for (int f = 0; f < 100; ++f) head.Le16(f + 1).Le16(-(f + 1));
+    std::vector<uint8_t> sparse = Riff(head.v);
+    WriteFile(Path("sparse.wav"), sparse);
+    ASSERT_EQ(truncate(Path("sparse.wav").c_str(), 5LL << 30), 0);
+    CTestCountingFile file;
+    ASSERT_TRUE(file.Open(Path("sparse.wav").c_str(), 1));
+    CT2840WaveFileIO reader;
+    EXPECT_TRUE(reader.LoadFromFile(&m_mSample, &file));
+    EXPECT_LT(file.Calls(), 500);
+    EXPECT_LT(file.BytesRead(), 16LL << 20);
+    EXPECT_EQ(m_mSample.GetLoadedSampleFrameLength(), 671744);
+    EXPECT_EQ(m_mSample.GetAudioData(99, 0), 100);
+    EXPECT_EQ(m_mSample.GetAudioData(100, 0), 0);
 }
 
 // A bank that can be told to get no new audio buffer, as when memory runs short.

@@ -1,8 +1,17 @@
 #include "framework/audio/EfAudioFileIO.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/data/EfAudioData.h"
+#include "tests/support/CountingFile.h"
+#include "tests/support/MemoryFile.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -82,3 +91,102 @@ TEST(EfAudioFileIO, DecodesEachWidthIntoStereo16Bits) {
 }
 
 }  // namespace
+
+namespace {
+
+// Walks a file's chunks as the readers do and lists where each header the walk answers starts.
+class CChunkWalk : public CEfAudioFileIO {
+public:
+    bool LoadFromFile(CT2840SampleData*, CHfcFile*) override { return false; }
+    bool SaveToFile(CHfcFile*, CT2840SampleData*) override { return false; }
+    std::vector<std::pair<std::string, long>> Walk(CHfcFile* file) {
+        std::vector<std::pair<std::string, long>> found;
+        file->SetPos(0, 2);
+        BeginChunks(file);
+        tagEfChunkHeader header;
+        while (ReadChunkHeader(file, false, header)) {
+            found.emplace_back(std::string(header.szId, 4), header.lStart);
+            if (!SkipChunk(header)) break;
+        }
+        return found;
+    }
+};
+
+using Walked = std::vector<std::pair<std::string, long>>;
+
+std::vector<uint8_t> LeChunk(const char* id, uint32_t size) {
+    std::vector<uint8_t> b(id, id + 4);
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(size >> (8 * i)));
+    b.resize(b.size() + size + (size & 1), 0xAB);
+    return b;
+}
+
+void Append(std::vector<uint8_t>& to, const std::vector<uint8_t>& bytes) {
+    to.insert(to.end(), bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
+TEST(EfAudioFileIO, RunsOfZeroBytesAreWalkedAsEmptyChunksEightBytesEach) {
+    // A chunk of 3 bytes and its pad, zeros, then two more chunks. Zero lengths around the walk's
+    // buffer put the next header on either side of a refill and across one.
+    for (long zeros : {0L, 8L, 65512L, 65520L, 65528L, 65536L, 131072L, 4L << 20}) {
+        std::vector<uint8_t> bytes = LeChunk("AAAA", 3);
+        bytes.resize(bytes.size() + static_cast<size_t>(zeros), 0);
+        Append(bytes, LeChunk("BBBB", 0));
+        Append(bytes, LeChunk("CCCC", 2));
+        CTestMemoryFile file(bytes);
+        EXPECT_EQ(CChunkWalk().Walk(&file), (Walked{{"AAAA", 0}, {"BBBB", 12 + zeros}, {"CCCC", 20 + zeros}}))
+            << zeros << " zeros";
+    }
+    // Zeros that don't end on the 8-byte grid: the header after them holds some of them and some
+    // of the next chunk, exactly as reading them one by one would find it.
+    for (long zeros : {4L, 65523L, (4L << 20) + 7}) {
+        std::vector<uint8_t> bytes = LeChunk("AAAA", 3);
+        bytes.resize(bytes.size() + static_cast<size_t>(zeros), 0);
+        Append(bytes, LeChunk("BBBB", 0));
+        CTestMemoryFile file(bytes);
+        const Walked walked = CChunkWalk().Walk(&file);
+        ASSERT_EQ(walked.size(), 2u) << zeros << " zeros";
+        EXPECT_EQ(walked[1].second, 12 + zeros / 8 * 8);
+        EXPECT_NE(walked[1].first, "BBBB");
+    }
+    // A tail of zeros, whole headers or not, ends the walk without answering a header.
+    for (long zeros : {5L, 8L, 65536L + 3, 4L << 20}) {
+        std::vector<uint8_t> bytes = LeChunk("AAAA", 3);
+        bytes.resize(bytes.size() + static_cast<size_t>(zeros), 0);
+        CTestMemoryFile file(bytes);
+        EXPECT_EQ(CChunkWalk().Walk(&file), (Walked{{"AAAA", 0}})) << zeros << " zeros";
+    }
+    // A zero id with a size is a chunk like any other.
+    std::vector<uint8_t> bytes = LeChunk(std::string(4, '\0').c_str(), 0);
+    bytes[4] = 4;
+    bytes.resize(12, 0xCD);
+    Append(bytes, LeChunk("BBBB", 0));
+    CTestMemoryFile file(bytes);
+    EXPECT_EQ(CChunkWalk().Walk(&file), (Walked{{std::string(4, '\0'), 0}, {"BBBB", 12}}));
+}
+
+TEST(EfAudioFileIO, HolesOfASparseFileAreWalkedWithoutBeingRead) {
+    CTestTempDir dir;
+    const std::string path = dir.PathOf("sparse");
+    // A chunk, a hole of 3 GiB, a chunk on the walk's grid inside stored zeros, another hole.
+    const long far = 12 + (3L << 30);
+    {
+        std::vector<uint8_t> head = LeChunk("AAAA", 3);
+        std::vector<uint8_t> mid(4096, 0);
+        const std::vector<uint8_t> b = LeChunk("BBBB", 2);
+        std::copy(b.begin(), b.end(), mid.begin() + 1000);
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(pwrite(fd, head.data(), head.size(), 0), static_cast<ssize_t>(head.size()));
+        ASSERT_EQ(pwrite(fd, mid.data(), mid.size(), far - 1000), static_cast<ssize_t>(mid.size()));
+        ASSERT_EQ(ftruncate(fd, 6L << 30), 0);
+        close(fd);
+    }
+    CTestCountingFile file;
+    ASSERT_TRUE(file.Open(path.c_str(), 1));
+    EXPECT_EQ(CChunkWalk().Walk(&file), (Walked{{"AAAA", 0}, {"BBBB", far}}));
+    EXPECT_LT(file.Calls(), 100);
+    EXPECT_LT(file.BytesRead(), 1L << 20);
+}
