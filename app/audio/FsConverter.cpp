@@ -3,7 +3,9 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
 #define FS_HAVE_X86 1
@@ -105,6 +107,24 @@ float DotPlain(const float* ring, uint32_t index, const float* table, uint32_t t
 
 namespace {
 
+// Computing the tables takes longer than converting a short sample, and the program converts bank
+// after bank with one setting: the tables of the last setting made are kept and copied.
+struct tagTableCache {
+    int32_t iTaps = 0, iRate = 0, iCutoff = 0, iBesselTerms = 0;
+    uint32_t uUp = 0;
+    double dAttenuation = 0.0;
+    std::vector<float> aValues;
+
+    bool Holds(const tagTableCache& key, size_t count) const {
+        return iTaps == key.iTaps && iRate == key.iRate && iCutoff == key.iCutoff &&
+               iBesselTerms == key.iBesselTerms && uUp == key.uUp && dAttenuation == key.dAttenuation &&
+               aValues.size() == count;
+    }
+};
+
+std::mutex g_mTableCacheLock;
+tagTableCache g_mTableCache;
+
 int BestSimdLevel() {
     for (int level = CFsConverter::kSimdAvx512; level > CFsConverter::kSimdPlain; --level)
         if (CFsConverter::IsSimdLevelSupported(level)) return level;
@@ -183,12 +203,32 @@ bool CFsConverter::SetFilterCoeffs(int taps, int rate, int cutoff, int up, int d
     m_pRam->uTaps = static_cast<uint32_t>(T);
     m_pRam->uUp = L;
     m_pRam->uDown = static_cast<uint32_t>(down);
-    for (uint32_t p = 0; p <= L; ++p) {
-        float* table = tableBlock + size_t{p} * static_cast<size_t>(T);
-        m_pRam->pTable[p] = table;
-        uint32_t i = 0;
-        for (int64_t n = p; n < taps; n += L)
-            table[i++] = static_cast<float>(m_mCoeffs.GetFilterCoeff(static_cast<int>(n)));
+    for (uint32_t p = 0; p <= L; ++p) m_pRam->pTable[p] = tableBlock + size_t{p} * static_cast<size_t>(T);
+
+    const CKaiserWindowCoeffs& window = m_mCoeffs.GetWindow();
+    tagTableCache key;
+    key.iTaps = taps;
+    key.iRate = static_cast<int32_t>(filterRate);
+    key.iCutoff = cutoff;
+    key.iBesselTerms = window.GetBesselFunctionLength();
+    key.uUp = L;
+    key.dAttenuation = window.GetSideLobeAttenuation();
+    std::lock_guard<std::mutex> lock(g_mTableCacheLock);
+    if (g_mTableCache.Holds(key, tableFloats)) {
+        std::memcpy(tableBlock, g_mTableCache.aValues.data(), tableFloats * sizeof(float));
+    } else {
+        for (uint32_t p = 0; p <= L; ++p) {
+            float* table = m_pRam->pTable[p];
+            uint32_t i = 0;
+            for (int64_t n = p; n < taps; n += L)
+                table[i++] = static_cast<float>(m_mCoeffs.GetFilterCoeff(static_cast<int>(n)));
+        }
+        try {
+            key.aValues.assign(tableBlock, tableBlock + tableFloats);
+            g_mTableCache = std::move(key);
+        } catch (const std::bad_alloc&) {
+            // Kept only when there is memory for it.
+        }
     }
     Reset();
     return true;

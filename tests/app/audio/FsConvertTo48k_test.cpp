@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <vector>
 
+#include "app/audio/FsConverter.h"
 #include "framework/data/EfAudioData.h"
 
 namespace {
@@ -17,7 +22,113 @@ void FillSine(CEfAudioData& a, int frames, double hz, double amplitude) {
     }
 }
 
+// The conversion value by value, through the buffer's own access functions: what the bank's fast
+// path must give, byte for byte.
+int32_t ConvertValueByValue(const CEfAudioData& src, int32_t frames, CEfAudioData& dst, int stopAfter = -1) {
+    CFsConverter conv(2, 0);
+    conv.SetSideLobeAttenuation(120.0);
+    conv.SetFilterCoeffs(15361, 44100, 22050, 160, 147);
+    std::vector<float> in[2], out[2];
+    for (int c = 0; c < 2; ++c) {
+        in[c].resize(kFsConvertBlockFrames);
+        out[c].resize(kFsConvertBlockFrames * 160 / 147 + 2);
+    }
+    float* inPtr[2] = {in[0].data(), in[1].data()};
+    float* outPtr[2] = {out[0].data(), out[1].data()};
+    dst.SetSamplesPerSec(48000, false);
+    dst.SetAudioFrameLength(kFsConvertBankFrames, false);
+    dst.ReallocAudioData();
+    std::memset(dst.GetAudioDataPtr(), 0, static_cast<size_t>(dst.GetAudioMemorySize()));
+    const int32_t max = src.GetMaxValue();
+    const double limit = dst.GetMaxValue();
+    int64_t written = 0;
+    int blocks = 0;
+    for (int32_t pos = 0; pos < frames; pos += kFsConvertBlockFrames) {
+        const int32_t n = std::min(frames - pos, kFsConvertBlockFrames);
+        for (int32_t f = 0; f < n; ++f)
+            for (int c = 0; c < 2; ++c)
+                in[c][f] = static_cast<float>(src.GetAudioData(pos + f, c)) / static_cast<float>(max);
+        const int produced = conv.Process(inPtr, outPtr, n);
+        for (int k = 0; k < produced; ++k) {
+            for (int c = 0; c < 2; ++c) {
+                double v = std::trunc(static_cast<float>(dst.GetMaxValue()) * out[c][k]);
+                v = v < -limit ? -limit : (v > limit ? limit : v);
+                dst.SetAudioData(static_cast<long>(written + k), c, static_cast<long>(v));
+            }
+        }
+        written += produced;
+        if (++blocks == stopAfter) return -1;
+    }
+    return static_cast<int32_t>(std::min<int64_t>(written, dst.GetAudioFrameLength()));
+}
+
+void FillNoise(CEfAudioData& a, int frames, unsigned seed) {
+    ASSERT_TRUE(a.SetAudioFrameLength(frames, true));
+    std::mt19937 rng(seed);
+    // Every value a 16-bit sample can hold, -32768 included, and runs at full scale that overshoot.
+    for (int n = 0; n < frames; ++n)
+        for (int c = 0; c < a.GetNumChannels(); ++c)
+            a.SetAudioData(n, c,
+                           (n / 50) % 3 == 0 ? ((n / 7) % 2 ? a.GetMaxValue() : -a.GetMaxValue() - 1)
+                                             : static_cast<int32_t>(rng() % 65536) - 32768);
+}
+
+bool SameBuffer(const CEfAudioData& a, const CEfAudioData& b) {
+    return a.GetSamplesPerSec() == b.GetSamplesPerSec() && a.GetNumChannels() == b.GetNumChannels() &&
+           a.GetBitsPerSample() == b.GetBitsPerSample() &&
+           a.GetAudioFrameLength() == b.GetAudioFrameLength() &&
+           a.GetAudioMemorySize() == b.GetAudioMemorySize() &&
+           std::memcmp(a.GetAudioDataPtr(), b.GetAudioDataPtr(),
+                       static_cast<size_t>(a.GetAudioMemorySize())) == 0;
+}
+
 }  // namespace
+
+// The bank's form (16-bit stereo) is converted straight from and into the buffer's bytes; every
+// other form value by value. Both give exactly what the value-by-value conversion gives.
+TEST(FsConvertTo48k, EveryFormGivesTheValueByValueResultByteForByte) {
+    struct tagCase {
+        const char* name;
+        int srcChannels, srcBits, srcFrames, frames, dstChannels, dstBits;
+        bool dstHeld;  // the destination already holds a 48 kHz bank's buffer, full of other bytes
+        int stopAfter;
+    };
+    const tagCase cases[] = {
+        {"bank form, several blocks and a ragged end", 2, 16, 70001, 70001, 2, 16, false, -1},
+        {"frames past the source read as silence", 2, 16, 1003, 5000, 2, 16, false, -1},
+        {"a held destination is overwritten and cleared", 2, 16, 40000, 40000, 2, 16, true, -1},
+        {"a held destination cleared when stopped", 2, 16, 70000, 70000, 2, 16, true, 1},
+        {"a full bank is cut at the bank's end", 2, 16, kFsConvertBankFrames, kFsConvertBankFrames, 2, 16,
+         false, -1},
+        {"mono source", 1, 16, 33000, 33000, 2, 16, false, -1},
+        {"8-bit source", 2, 8, 33000, 33000, 2, 16, false, -1},
+        {"24-bit destination", 2, 16, 33000, 33000, 2, 24, false, -1},
+        {"mono destination", 2, 16, 33000, 33000, 1, 16, true, -1},
+        {"a few frames", 2, 16, 3, 3, 2, 16, false, -1},
+    };
+    unsigned seed = 1;
+    for (const tagCase& t : cases) {
+        SCOPED_TRACE(t.name);
+        CEfAudioData src;
+        src.SetNumChannels(t.srcChannels, false);
+        src.SetBitsPerSample(t.srcBits, false);
+        FillNoise(src, t.srcFrames, seed++);
+        CEfAudioData expected, actual;
+        for (CEfAudioData* dst : {&expected, &actual}) {
+            dst->SetNumChannels(t.dstChannels, false);
+            dst->SetBitsPerSample(t.dstBits, false);
+        }
+        if (t.dstHeld) {
+            actual.SetSamplesPerSec(48000, false);
+            ASSERT_TRUE(actual.SetAudioFrameLength(kFsConvertBankFrames, true));
+            std::memset(actual.GetAudioDataPtr(), 0x5A, static_cast<size_t>(actual.GetAudioMemorySize()));
+        }
+        int blocks = 0;
+        const int32_t got = FsConvertTo48k(src, t.frames, actual, [&] { return ++blocks != t.stopAfter; });
+        EXPECT_EQ(got, ConvertValueByValue(src, t.frames, expected, t.stopAfter));
+        EXPECT_TRUE(SameBuffer(actual, expected));
+    }
+}
 
 TEST(FsConvertTo48k, ConvertsASineWithTheFilterDelayAndFillsAFullBank) {
     CEfAudioData src, dst;

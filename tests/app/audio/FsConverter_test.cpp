@@ -169,6 +169,47 @@ TEST(FsConverter, TablesOfTheProgramsSetting) {
     for (int i = 0; i < 99; ++i) EXPECT_EQ(conv.GetPhaseTable(kUp)[i], conv.GetPhaseTable(0)[i + 1]);
 }
 
+// The tables of the last setting are kept and copied into the next converter of that setting:
+// whether computed or copied, every table is the coefficients' own, for every part of the setting.
+TEST(FsConverter, TablesAreTheSettingsOwnWhetherMadeOrReused) {
+    struct tagSetting {
+        double attenuation;
+        int bessel, taps, rate, cutoff, up;
+    };
+    const tagSetting settings[] = {
+        {120.0, 15, kTaps, kRate, kCutoff, kUp}, {120.0, 15, kTaps, kRate, kCutoff, kUp},
+        {100.0, 15, kTaps, kRate, kCutoff, kUp}, {120.0, 15, kTaps, kRate, kCutoff, kUp},
+        {120.0, 12, kTaps, kRate, kCutoff, kUp}, {120.0, 15, kTaps - 160, kRate, kCutoff, kUp},
+        {120.0, 15, kTaps, 48000, kCutoff, kUp}, {120.0, 15, kTaps, kRate, 20000, kUp},
+        {120.0, 15, kTaps, kRate, kCutoff, 159}, {120.0, 15, kTaps, kRate, kCutoff, kUp},
+    };
+    for (const tagSetting& s : settings) {
+        CFsConverter conv(1, 0);
+        conv.SetSideLobeAttenuation(s.attenuation);
+        conv.SetBesselFunctionLength(s.bessel);
+        ASSERT_TRUE(conv.SetFilterCoeffs(s.taps, s.rate, s.cutoff, s.up, kDown));
+        COversamplingFilterCoeffs h;
+        h.SetSideLobeAttenuation(s.attenuation);
+        h.SetBesselFunctionLength(s.bessel);
+        h.SetOversamplingRate(s.up);
+        h.SetFilterLength(s.taps);
+        h.SetSampleRate(s.rate * s.up);
+        h.SetCutoffFreq(s.cutoff);
+        const int T = conv.GetTapsPerPhase();
+        for (int p = 0; p <= s.up; ++p) {
+            const float* table = conv.GetPhaseTable(p);
+            ASSERT_NE(table, nullptr);
+            for (int i = 0; i < T; ++i) {
+                const int n = p + i * s.up;
+                const float expected = n < s.taps ? static_cast<float>(h.GetFilterCoeff(n)) : 0.0f;
+                ASSERT_EQ(table[i], expected)
+                    << s.attenuation << " " << s.bessel << " " << s.taps << " " << s.rate << " " << s.cutoff
+                    << " " << s.up << ": " << p << " " << i;
+            }
+        }
+    }
+}
+
 TEST(FsConverter, UpFactorIsLimitedTo511) {
     CFsConverter conv(1, 0);
     ASSERT_TRUE(conv.SetFilterCoeffs(2048, 1000, 400, 600, 1));
