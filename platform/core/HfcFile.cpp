@@ -1,6 +1,8 @@
 #include "platform/core/HfcFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/xattr.h>
@@ -79,7 +81,93 @@ bool IsRegularOrMissing(const char* path, bool* exists) {
     return S_ISREG(st.st_mode);
 }
 
+// Changing a file is allowed only when its mode has a write bit, whoever asks (root may write any
+// file, but a file made read-only is not to be replaced), and when this user may write it.
+bool MayWrite(const char* path, const struct stat& st) {
+    return (st.st_mode & 0222) != 0 && faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) == 0;
+}
+
+// Saves' temporaries are named ".<name>.<machine>-<process>-<count>-<time>.tmp": the machine as
+// 8 hex digits, so that a folder shared between machines is told apart, the process in decimal.
+constexpr size_t kMachineDigits = 8;
+
+unsigned MachineTag() {
+    static const unsigned s_uTag = [] {
+        char host[256] = {};
+        if (gethostname(host, sizeof host - 1) != 0) host[0] = '\0';
+        uint32_t hash = 2166136261u;  // FNV-1a
+        for (const char* p = host; *p; ++p) hash = (hash ^ static_cast<unsigned char>(*p)) * 16777619u;
+        return static_cast<unsigned>(hash);
+    }();
+    return s_uTag;
+}
+
+bool AllOf(const char* begin, const char* end, const char* digits) {
+    if (begin == end) return false;
+    for (const char* p = begin; p < end; ++p) {
+        if (!std::strchr(digits, *p)) return false;
+    }
+    return true;
+}
+
+// The process of a temporary of ours made on this machine; 0 for any other name.
+pid_t TemporaryProcess(const char* name) {
+    const size_t length = std::strlen(name);
+    if (length < 6 || name[0] != '.' || std::strcmp(name + length - 4, ".tmp") != 0) return 0;
+    const char* end = name + length - 4;
+    const char* suffix = end;
+    while (suffix > name && suffix[-1] != '.') --suffix;
+    if (suffix - name < 3) return 0;  // no name between the leading dot and the suffix
+    const char* fields[4];
+    const char* fieldEnds[4];
+    const char* p = suffix;
+    for (int i = 0; i < 4; ++i) {
+        fields[i] = p;
+        while (p < end && *p != '-') ++p;
+        fieldEnds[i] = p;
+        if (i < 3) {
+            if (p == end) return 0;
+            ++p;
+        }
+    }
+    if (p != end) return 0;
+    constexpr const char* kHex = "0123456789abcdef";
+    constexpr const char* kDecimal = "0123456789";
+    if (fieldEnds[0] - fields[0] != static_cast<long>(kMachineDigits) ||
+        !AllOf(fields[0], fieldEnds[0], kHex) || !AllOf(fields[1], fieldEnds[1], kDecimal) ||
+        !AllOf(fields[2], fieldEnds[2], kDecimal) || !AllOf(fields[3], fieldEnds[3], kHex) ||
+        fieldEnds[1] - fields[1] > 9)
+        return 0;
+    if (std::strtoul(fields[0], nullptr, 16) != MachineTag()) return 0;
+    return static_cast<pid_t>(std::strtol(fields[1], nullptr, 10));
+}
+
+// Removes the temporaries that saves of ended processes of this machine left in the folder, as a
+// save killed in the middle does. A process that still runs (or that can't be asked) keeps its own.
+void RemoveStaleTemporaries(const std::string& folder) {
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return;
+    const int fd = dirfd(dir);
+    while (const struct dirent* entry = readdir(dir)) {
+        const pid_t pid = TemporaryProcess(entry->d_name);
+        if (pid <= 0 || pid == getpid()) continue;
+        if (kill(pid, 0) == 0 || errno != ESRCH) continue;
+        struct stat st;
+        if (fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        unlinkat(fd, entry->d_name, 0);
+    }
+    closedir(dir);
+}
+
 }  // namespace
+
+void CHfcFile::IgnoreFileSizeLimitSignal() {
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = SIG_IGN;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGXFSZ, &action, nullptr);
+}
 
 CHfcFile::~CHfcFile() {
     if (IsSaving()) DropTemp();
@@ -101,6 +189,10 @@ bool CHfcFile::OpenPath(const char* path, int mode, bool create) {
     bool exists = false;
     if (!IsRegularOrMissing(path, &exists)) return false;
     if (!exists && (!create || !write)) return false;
+    struct stat st;
+    const bool writable = !exists || (stat(path, &st) == 0 && MayWrite(path, st));
+    if (write && !writable) return false;
+    if (write || !read) IgnoreFileSizeLimitSignal();
 
     if (write && !read) {
         // A save: the target is replaced only when the complete content is committed. A link is
@@ -122,11 +214,11 @@ bool CHfcFile::OpenPath(const char* path, int mode, bool create) {
     } else {
         flags |= O_RDWR;  // neither bit: the default permission, reading and writing where allowed
     }
-    int fd = open(path, flags, 0666);
-    if (fd < 0 && !read && !write && (errno == EACCES || errno == EROFS))
+    // Neither bit: a file that may not be written opens for reading.
+    int fd = !read && !write && !writable ? -1 : open(path, flags, 0666);
+    if (fd < 0 && !read && !write && (!writable || errno == EACCES || errno == EROFS))
         fd = open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
-    struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
         return false;
@@ -138,12 +230,15 @@ bool CHfcFile::OpenPath(const char* path, int mode, bool create) {
 
 bool CHfcFile::BeginSave(const std::string& target) {
     const std::string folder = FolderOf(target);
+    IgnoreFileSizeLimitSignal();
+    RemoveStaleTemporaries(folder);
     // Hidden, beside the target, so the final rename stays on one file system.
     const std::string base = "." + NameOf(target).substr(0, 200) + ".";
     static std::atomic<unsigned> s_uCounter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[48];
-        std::snprintf(suffix, sizeof suffix, "%ld-%u-%lx.tmp", static_cast<long>(getpid()), s_uCounter++,
+        char suffix[64];
+        std::snprintf(suffix, sizeof suffix, "%0*x-%ld-%u-%lx.tmp", static_cast<int>(kMachineDigits),
+                      MachineTag(), static_cast<long>(getpid()), s_uCounter++,
                       static_cast<unsigned long>(std::time(nullptr)));
         const std::string temp = folder + "/" + base + suffix;
         const int fd = open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -290,6 +385,8 @@ bool CHfcFile::MacCreateOpen(const char* folder, const char* name, int, uint32_t
     struct stat st;
     if (stat(folder, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
     if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
+    // A file already there is replaced only when it may be written.
+    if (stat(path.c_str(), &st) == 0 && !MayWrite(path.c_str(), st)) return false;
     // Always a save, whatever the mode: the file replaces the old one only once committed.
     if (!BeginSave(path)) return false;
     // Where the file system keeps no extended attributes, type and creator are dropped.

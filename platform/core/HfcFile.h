@@ -22,6 +22,12 @@
 // Close() without Commit() (an abandoned save, or one whose write failed) removes the temporary and
 // leaves the old file exactly as it was. A committed file holds exactly what was written: no tail of
 // the previous content survives. Opening for reading and writing (mode 3) changes a file in place.
+//
+// A file is opened for writing, in place or by a save, only when its mode has a write bit and the
+// user may write it; otherwise the open fails and the file stays as it was (root included: a file
+// made read-only is not replaced). The temporary's name holds the machine and the process: a save
+// that was killed leaves its temporary, and the next save into that folder removes such leftovers
+// of this machine's ended processes, and nothing else.
 class CHfcFile {
 public:
     CHfcFile() = default;
@@ -84,6 +90,9 @@ public:
     static bool ReplaceExtension(char* path, int size, const char* extension);
     // Creates every folder along a path of 1 to 256 characters (permissions 0755).
     static bool MakeDirectoryRecursively(const char* path);
+    // Makes a write beyond the process's file-size limit (ulimit -f) fail as on a full disk,
+    // instead of ending the process with SIGXFSZ. Every open for writing does this.
+    static void IgnoreFileSizeLimitSignal();
 
 protected:
     // Opens path for mode; existing files only unless create is set.

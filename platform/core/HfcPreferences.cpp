@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/core/HfcFile.h"
+
 namespace {
 
 // Group and key names must survive a round trip through the key file untouched.
@@ -79,6 +81,7 @@ bool CHfcPreferences::Synchronize() {
     g_free(folder);
     // Saved through a temporary file renamed over the old one. Changes that could not be saved
     // stay pending, so a later call tries again instead of answering true for them.
+    CHfcFile::IgnoreFileSizeLimitSignal();
     if (!haveFolder || !g_key_file_save_to_file(m_pKeyFile, path.c_str(), nullptr)) return false;
     m_bDirty = false;
     return true;

@@ -1,8 +1,11 @@
 #include "app/data/T2840AllData.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "platform/core/HfcFile.h"
 #include "tests/app/data/DataFileTestUtil.h"
 #include "tests/app/data/SampleTestUtil.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/HeadlessDialogs.h"
 #include "tests/support/MemoryFile.h"
 #include "tests/support/TempDir.h"
@@ -250,6 +254,42 @@ class CFailingDocument : public CT2840AllData {
 protected:
     CT2840ProgramMemorySet* NewProgramMemorySet() override { return new CFailingMemorySet; }
 };
+
+TEST(T2840AllData, ASaveBeyondTheFileSizeLimitReportsTheWriteErrorAndKeepsTheOldFile) {
+    CTestTempDir dir;
+    CT2840AllData doc;
+    FillDocument(doc, 5);
+    const Bytes old = Saved(doc);
+    {
+        CHfcFile file;
+        ASSERT_TRUE(file.MacCreateOpen(dir.Path().c_str(), "song.q7a", 2, 0, 0));
+        ASSERT_EQ(file.Write(old.data(), static_cast<long>(old.size())), static_cast<long>(old.size()));
+        ASSERT_TRUE(file.Commit());
+    }
+    FillDocument(doc, 6);
+    // As under `ulimit -f`, in a child with the signal's default action.
+    const int status = RunInChildProcess([&] {
+        signal(SIGXFSZ, SIG_DFL);
+        struct rlimit limit;
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = old.size() / 2;
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 100;
+        CHfcFile file;
+        if (!file.MacCreateOpen(dir.Path().c_str(), "song.q7a", 2, 0, 0)) return 101;
+        const int code = FileErrorOf([&] { doc.SaveToFile(&file); });
+        file.Close();
+        return code;
+    });
+    EXPECT_EQ(status, CT2840FileException::kWriteData)
+        << "a negative status is the signal that ended the save";
+    CHfcFile in;
+    ASSERT_TRUE(in.Open(dir.PathOf("song.q7a").c_str(), 1));
+    Bytes now(old.size() + 1);
+    EXPECT_EQ(in.Read(now.data(), static_cast<long>(now.size())), static_cast<long>(old.size()));
+    now.resize(old.size());
+    EXPECT_EQ(now, old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1) << "the temporary stays";
+}
 
 TEST(T2840AllData, AssignIsAllOrNothing) {
     CT2840AllData other;

@@ -1,17 +1,23 @@
 #include "platform/core/HfcFile.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/core/HfcUtil.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -33,6 +39,17 @@ protected:
     // Every entry of the folder: a discarded save must leave no temporary behind.
     size_t CountEntries() const {
         return static_cast<size_t>(std::distance(fs::directory_iterator(m_sDir), {}));
+    }
+
+    // The hidden entries of the folder: the temporaries of saves.
+    std::vector<std::string> Hidden() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(m_sDir)) {
+            const std::string name = entry.path().filename().string();
+            if (name[0] == '.') names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     CTestTempDir m_mDir{"zq7-file"};
@@ -227,6 +244,215 @@ TEST_F(HfcFileTest, FailedWriteDiscardsTheSave) {
     setrlimit(RLIMIT_FSIZE, &saved);
     EXPECT_EQ(ReadFile("doc"), old);
     EXPECT_EQ(CountEntries(), 1u);
+}
+
+TEST_F(HfcFileTest, ASaveBeyondTheFileSizeLimitFailsInsteadOfEndingTheProgram) {
+    const std::string old(100, 'o');
+    WriteFile("doc", old);
+    // In a child: the limit and the signal's default action stay there.
+    const int status = RunInChildProcess([this] {
+        signal(SIGXFSZ, SIG_DFL);
+        struct rlimit limit;
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 16;
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
+        CHfcFile file;
+        if (!file.MacCreateOpen(m_sDir.c_str(), "doc", 2, 0, 0)) return 11;
+        if (file.Write("0123456789", 10) != 10) return 12;
+        if (file.Write("0123456789", 10) >= 10) return 13;
+        if (file.Commit()) return 14;
+        file.Close();
+        return 0;
+    });
+    EXPECT_EQ(status, 0) << "a negative status is the signal that ended the save";
+    EXPECT_EQ(ReadFile("doc"), old);
+    EXPECT_EQ(CountEntries(), 1u);
+}
+
+TEST_F(HfcFileTest, ASaveRemovesTheTemporariesOfSavesWhoseProcessHasEnded) {
+    // Saves of processes that still run: this one's, and a child's that waits on a pipe.
+    CHfcFile open;
+    ASSERT_TRUE(open.MacCreateOpen(m_sDir.c_str(), "doc", 2, 0, 0));
+    int toChild[2], fromChild[2];
+    ASSERT_EQ(pipe(toChild), 0);
+    ASSERT_EQ(pipe(fromChild), 0);
+    const pid_t waiting = fork();
+    ASSERT_GE(waiting, 0);
+    if (waiting == 0) {
+        // Ends when told, or when the test ends without telling.
+        close(toChild[1]);
+        CHfcFile file;
+        const char ready = file.MacCreateOpen(m_sDir.c_str(), "doc", 2, 0, 0) ? 'y' : 'n';
+        (void)!write(fromChild[1], &ready, 1);
+        char done;
+        (void)!read(toChild[0], &done, 1);
+        _exit(0);
+    }
+    char ready = 0;
+    ASSERT_EQ(read(fromChild[0], &ready, 1), 1);
+    ASSERT_EQ(ready, 'y');
+    const std::vector<std::string> live = Hidden();
+    ASSERT_EQ(live.size(), 2u);
+
+    // Two saves killed in the middle, as by SIGKILL or a crash.
+    const int status = RunInChildProcess([this] {
+        CHfcFile doc, other;
+        if (!doc.MacCreateOpen(m_sDir.c_str(), "doc", 2, 0, 0) || !other.Open(PathOf("other").c_str(), 2))
+            return 1;
+        doc.Write("partial", 7);
+        kill(getpid(), SIGKILL);
+        return 2;
+    });
+    ASSERT_EQ(status, -SIGKILL);
+    std::vector<std::string> stale;
+    for (const std::string& name : Hidden()) {
+        if (std::find(live.begin(), live.end(), name) == live.end()) stale.push_back(name);
+    }
+    ASSERT_EQ(stale.size(), 2u);
+
+    // Names like those of the ended saves that are no temporary of ours: another pattern, another
+    // machine's save (the same process number in a shared folder), not a plain file.
+    const std::string like = stale[0];
+    const size_t suffix = like.rfind('.', like.size() - 5) + 1;  // machine-process-count-time
+    auto withLastDigit = [&like](char a, char b) {
+        std::string name = like;
+        name[name.size() - 5] = name[name.size() - 5] == a ? b : a;
+        return name;
+    };
+    std::string otherMachine = like;
+    otherMachine.replace(suffix, 8, like.compare(suffix, 8, "00000000") ? "00000000" : "11111111");
+    const std::string lookAlikes[] = {like.substr(1),
+                                      like + ".bak",
+                                      like.substr(0, like.size() - 4) + "x.tmp",
+                                      like.substr(0, suffix) + like.substr(suffix + 9),
+                                      otherMachine,
+                                      "..tmp",
+                                      ".a.1-2-3.tmp"};
+    for (const std::string& name : lookAlikes) WriteFile(name, "not ours");
+    const std::string asFolder = withLastDigit('a', 'b');
+    const std::string asLink = withLastDigit('c', 'd');
+    fs::create_directory(PathOf(asFolder));
+    fs::create_symlink(PathOf("doc"), PathOf(asLink));
+
+    CHfcFile file;
+    ASSERT_TRUE(file.Open(PathOf("third").c_str(), 2));
+    ASSERT_TRUE(file.Commit());
+    file.Close();
+    for (const std::string& name : stale) EXPECT_FALSE(fs::exists(PathOf(name))) << name;
+    for (const std::string& name : live)
+        EXPECT_TRUE(fs::exists(PathOf(name))) << name << " belongs to a running save";
+    for (const std::string& name : lookAlikes) EXPECT_EQ(ReadFile(name), "not ours") << name;
+    EXPECT_TRUE(fs::is_directory(PathOf(asFolder)));
+    EXPECT_TRUE(fs::is_symlink(PathOf(asLink)));
+
+    (void)!write(toChild[1], "x", 1);
+    int ended = 0;
+    waitpid(waiting, &ended, 0);
+    for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) close(fd);
+    open.Discard();
+}
+
+// Every way of opening a file to change it, on a file that must not change.
+int WriteOpensThatSucceed(const std::string& folder, const std::string& name) {
+    const std::string path = folder + "/" + name;
+    int opened = 0;
+    for (int way = 0; way < 4; ++way) {
+        CHfcFile file;
+        const bool ok = way == 0   ? file.Open(path.c_str(), 2)
+                        : way == 1 ? file.MacOpen(path.c_str(), 2)
+                        : way == 2 ? file.MacCreateOpen(folder.c_str(), name.c_str(), 2, 0, 0)
+                                   : file.Open(path.c_str(), 3);
+        if (ok) {
+            ++opened;
+            file.Write("new", 3);
+            file.Commit();
+            file.Close();
+        }
+    }
+    return opened;
+}
+
+TEST_F(HfcFileTest, ASaveOverAFileWithoutWritePermissionFailsAndLeavesItAsItWas) {
+    // Whoever runs the test, root too: the mode's write bits decide.
+    for (mode_t mode : {0444, 0400, 0555, 0000}) {
+        WriteFile("locked", "the old content");
+        ASSERT_EQ(chmod(PathOf("locked").c_str(), mode), 0);
+        EXPECT_EQ(WriteOpensThatSucceed(m_sDir, "locked"), 0) << std::oct << mode;
+        struct stat st;
+        ASSERT_EQ(stat(PathOf("locked").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        chmod(PathOf("locked").c_str(), 0600);
+        EXPECT_EQ(ReadFile("locked"), "the old content");
+        EXPECT_EQ(CountEntries(), 1u);
+        // Reading is still allowed, and a file that may be written is saved as ever.
+        CHfcFile file;
+        EXPECT_TRUE(file.Open(PathOf("locked").c_str(), 1));
+        file.Close();
+        EXPECT_EQ(WriteOpensThatSucceed(m_sDir, "locked"), 4);
+        fs::remove(PathOf("locked"));
+    }
+    // With neither bit the file opens for reading only.
+    WriteFile("locked", "x");
+    chmod(PathOf("locked").c_str(), 0444);
+    CHfcFile file;
+    ASSERT_TRUE(file.Open(PathOf("locked").c_str(), 0));
+    EXPECT_LT(file.Write("y", 1), 1);
+    file.Close();
+    EXPECT_EQ(ReadFile("locked"), "x");
+}
+
+TEST_F(HfcFileTest, AnUnprivilegedUserCannotSaveOverAFileItMayNotWrite) {
+    const struct passwd* nobody = getpwnam("nobody");
+    if (geteuid() != 0 || !nobody) GTEST_SKIP() << "needs root to become the user nobody";
+    const uid_t uid = nobody->pw_uid;
+    const gid_t gid = nobody->pw_gid;
+    // A folder the user may write, inside one it may pass through.
+    ASSERT_EQ(chmod(m_sDir.c_str(), 0711), 0);
+    const std::string folder = PathOf("nobody");
+    fs::create_directory(folder);
+    ASSERT_EQ(chown(folder.c_str(), uid, gid), 0);
+    struct Case {
+        const char* name;
+        bool ownedByUser;
+        mode_t mode;
+        int opens;  // of WriteOpensThatSucceed's four
+    };
+    const Case cases[] = {
+        {"own-locked", true, 0444, 0},
+        {"roots", false, 0644, 0},      // the user may not write it, though the folder is its own
+        {"roots-all", false, 0666, 4},  // anyone may write it
+        {"own", true, 0644, 4},
+    };
+    for (const Case& c : cases) {
+        const std::string path = folder + "/" + c.name;
+        std::ofstream(path) << "the old content";
+        ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+        if (c.ownedByUser) {
+            ASSERT_EQ(chown(path.c_str(), uid, gid), 0);
+        }
+    }
+    // Answers a bit for each case whose opens came out otherwise.
+    const int status = RunInChildProcess([&] {
+        if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0) return 100;
+        int wrong = 0;
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            if (WriteOpensThatSucceed(folder, cases[i].name) != cases[i].opens) wrong |= 1 << i;
+        }
+        return wrong;
+    });
+    ASSERT_NE(status, 100) << "could not become nobody";
+    EXPECT_EQ(status, 0) << "cases opened otherwise than they should, as bits";
+    for (const Case& c : cases) {
+        std::ifstream in(folder + "/" + c.name);
+        const std::string text(std::istreambuf_iterator<char>(in), {});
+        EXPECT_EQ(text == "the old content", c.opens == 0) << c.name;
+        struct stat st;
+        ASSERT_EQ(stat((folder + "/" + c.name).c_str(), &st), 0);
+        if (c.opens == 0) {
+            EXPECT_EQ(st.st_uid, c.ownedByUser ? uid : 0u) << c.name << " changed hands";
+        }
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 4) << "a temporary was left";
 }
 
 TEST_F(HfcFileTest, CreateRefusesNamesOutsideTheFolder) {
