@@ -1,0 +1,274 @@
+#include "platform/ui/HfcBlit.h"
+
+#include <algorithm>
+#include <cfloat>
+
+#if defined(__x86_64__) || defined(__i386__)
+#define HFC_HAVE_X86 1
+// GCC 12 warns about the undefined vectors inside its own AVX-512 intrinsics.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <immintrin.h>
+#pragma GCC diagnostic pop
+#else
+#include <immintrin.h>
+#endif
+#endif
+
+namespace {
+
+// The smallest divisor of the "over" blend: where both pixels are fully transparent its numerator
+// is 0 too, so the result is 0 instead of a division by zero.
+constexpr float kLeastAlpha = FLT_MIN;
+
+namespace plain {
+
+inline uint32_t Widen(uint32_t c) {
+    return c * 256 + 255;
+}
+
+// The offscreen blend of one pixel with the source weight a (0 to 255), as the blits specify it:
+// unsigned 32-bit arithmetic on channels widened to 16 bits.
+inline uint32_t AlphaOverPixel(uint32_t d, uint32_t s, uint32_t a) {
+    const uint32_t a16 = Widen(a);
+    const uint32_t ia = 65535 - a16;
+    uint32_t out = std::min((Widen(d >> 24) + a16) >> 8, 255u) << 24;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t c = (Widen((s >> shift) & 0xFF) * a16 + Widen((d >> shift) & 0xFF) * ia) >> 24;
+        out |= c << shift;
+    }
+    return out;
+}
+
+inline uint32_t ScaledWeight(uint32_t s, float alpha) {
+    return uint32_t(float(s >> 24) * alpha);
+}
+
+void AlphaOverRow(uint32_t* dst, const uint32_t* src, int n) {
+    for (int i = 0; i < n; ++i) dst[i] = AlphaOverPixel(dst[i], src[i], src[i] >> 24);
+}
+
+void AlphaOverScaledRow(uint32_t* dst, const uint32_t* src, int n, float alpha) {
+    for (int i = 0; i < n; ++i) dst[i] = AlphaOverPixel(dst[i], src[i], ScaledWeight(src[i], alpha));
+}
+
+inline uint32_t Quantize(float v) {
+    return uint32_t(v + 0.5f);
+}
+
+// Straight-alpha "over" in single precision; the vector kernels take the same steps in the same
+// order, so their results agree bit for bit.
+inline uint32_t OverPixel(uint32_t d, uint32_t s, float alpha) {
+    const float fa = (float(s >> 24) / 255.0f) * alpha;
+    const float fd = float(d >> 24) / 255.0f;
+    const float k = fd * (1.0f - fa);
+    const float outA = fa + k;
+    const float den = std::max(outA, kLeastAlpha);
+    uint32_t out = Quantize(outA * 255.0f) << 24;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const float c = (float((s >> shift) & 0xFF) * fa + float((d >> shift) & 0xFF) * k) / den;
+        out |= Quantize(c) << shift;
+    }
+    return out;
+}
+
+void OverRow(uint32_t* dst, const uint32_t* src, int n, float alpha) {
+    for (int i = 0; i < n; ++i) dst[i] = OverPixel(dst[i], src[i], alpha);
+}
+
+const tagHfcBlitKernels kKernels = {"plain", AlphaOverRow, AlphaOverScaledRow, OverRow};
+
+}  // namespace plain
+
+#if HFC_HAVE_X86
+
+// The vector operations of one instruction set: <prefix>_..._epi16 and the like over the integer
+// vector V of W pixels and the float vector F.
+#define HFC_VECTOR_OPS(prefix, si)                                 \
+    HFC_TARGET inline V LoadU(const uint32_t* p) {                 \
+        return prefix##_loadu_##si(reinterpret_cast<const V*>(p)); \
+    }                                                              \
+    HFC_TARGET inline void StoreU(uint32_t* p, V v) {              \
+        prefix##_storeu_##si(reinterpret_cast<V*>(p), v);          \
+    }                                                              \
+    HFC_TARGET inline V Zero() {                                   \
+        return prefix##_setzero_##si();                            \
+    }                                                              \
+    HFC_TARGET inline V And(V a, V b) {                            \
+        return prefix##_and_##si(a, b);                            \
+    }                                                              \
+    HFC_TARGET inline V Or(V a, V b) {                             \
+        return prefix##_or_##si(a, b);                             \
+    }                                                              \
+    HFC_TARGET inline V AndNot(V mask, V v) {                      \
+        return prefix##_andnot_##si(mask, v);                      \
+    }                                                              \
+    HFC_TARGET inline V Set16(int16_t v) {                         \
+        return prefix##_set1_epi16(v);                             \
+    }                                                              \
+    HFC_TARGET inline V Set32(int32_t v) {                         \
+        return prefix##_set1_epi32(v);                             \
+    }                                                              \
+    HFC_TARGET inline V Unpacklo8(V a, V b) {                      \
+        return prefix##_unpacklo_epi8(a, b);                       \
+    }                                                              \
+    HFC_TARGET inline V Unpackhi8(V a, V b) {                      \
+        return prefix##_unpackhi_epi8(a, b);                       \
+    }                                                              \
+    HFC_TARGET inline V Unpacklo32(V a, V b) {                     \
+        return prefix##_unpacklo_epi32(a, b);                      \
+    }                                                              \
+    HFC_TARGET inline V Unpackhi32(V a, V b) {                     \
+        return prefix##_unpackhi_epi32(a, b);                      \
+    }                                                              \
+    HFC_TARGET inline V ShuffleLo16(V v) {                         \
+        return prefix##_shufflelo_epi16(v, 0xFF);                  \
+    }                                                              \
+    HFC_TARGET inline V ShuffleHi16(V v) {                         \
+        return prefix##_shufflehi_epi16(v, 0xFF);                  \
+    }                                                              \
+    HFC_TARGET inline V Mullo16(V a, V b) {                        \
+        return prefix##_mullo_epi16(a, b);                         \
+    }                                                              \
+    HFC_TARGET inline V Add16(V a, V b) {                          \
+        return prefix##_add_epi16(a, b);                           \
+    }                                                              \
+    HFC_TARGET inline V Sub16(V a, V b) {                          \
+        return prefix##_sub_epi16(a, b);                           \
+    }                                                              \
+    HFC_TARGET inline V Srli16_8(V v) {                            \
+        return prefix##_srli_epi16(v, 8);                          \
+    }                                                              \
+    HFC_TARGET inline V Packus16(V a, V b) {                       \
+        return prefix##_packus_epi16(a, b);                        \
+    }                                                              \
+    HFC_TARGET inline V AddsU8(V a, V b) {                         \
+        return prefix##_adds_epu8(a, b);                           \
+    }                                                              \
+    template <int kBits>                                           \
+    HFC_TARGET inline V Srli32(V v) {                              \
+        return prefix##_srli_epi32(v, kBits);                      \
+    }                                                              \
+    template <int kBits>                                           \
+    HFC_TARGET inline V Slli32(V v) {                              \
+        return prefix##_slli_epi32(v, kBits);                      \
+    }                                                              \
+    HFC_TARGET inline F CvtPs(V v) {                               \
+        return prefix##_cvtepi32_ps(v);                            \
+    }                                                              \
+    HFC_TARGET inline V CvttPs(F v) {                              \
+        return prefix##_cvttps_epi32(v);                           \
+    }                                                              \
+    HFC_TARGET inline F Set1Ps(float v) {                          \
+        return prefix##_set1_ps(v);                                \
+    }                                                              \
+    HFC_TARGET inline F MulPs(F a, F b) {                          \
+        return prefix##_mul_ps(a, b);                              \
+    }                                                              \
+    HFC_TARGET inline F AddPs(F a, F b) {                          \
+        return prefix##_add_ps(a, b);                              \
+    }                                                              \
+    HFC_TARGET inline F SubPs(F a, F b) {                          \
+        return prefix##_sub_ps(a, b);                              \
+    }                                                              \
+    HFC_TARGET inline F DivPs(F a, F b) {                          \
+        return prefix##_div_ps(a, b);                              \
+    }                                                              \
+    HFC_TARGET inline F MaxPs(F a, F b) {                          \
+        return prefix##_max_ps(a, b);                              \
+    }
+
+namespace sse2 {
+#define HFC_TARGET __attribute__((target("sse2")))
+constexpr const char* kName = "sse2";
+constexpr int W = 4;
+using V = __m128i;
+using F = __m128;
+HFC_VECTOR_OPS(_mm, si128)
+#include "platform/ui/HfcBlitKernel.inc"
+#undef HFC_TARGET
+}  // namespace sse2
+
+namespace avx2 {
+#define HFC_TARGET __attribute__((target("avx2")))
+constexpr const char* kName = "avx2";
+constexpr int W = 8;
+using V = __m256i;
+using F = __m256;
+HFC_VECTOR_OPS(_mm256, si256)
+#include "platform/ui/HfcBlitKernel.inc"
+#undef HFC_TARGET
+}  // namespace avx2
+
+namespace avx512 {
+#define HFC_TARGET __attribute__((target("avx512f,avx512bw")))
+constexpr const char* kName = "avx512";
+constexpr int W = 16;
+using V = __m512i;
+using F = __m512;
+HFC_VECTOR_OPS(_mm512, si512)
+#include "platform/ui/HfcBlitKernel.inc"
+#undef HFC_TARGET
+}  // namespace avx512
+#undef HFC_VECTOR_OPS
+
+#endif
+
+}  // namespace
+
+bool HfcIsBlitLevelSupported(int level) {
+    switch (level) {
+        case kHfcBlitPlain:
+            return true;
+#if HFC_HAVE_X86
+        case kHfcBlitSse2:
+            return __builtin_cpu_supports("sse2");
+        case kHfcBlitAvx2:
+            return __builtin_cpu_supports("avx2");
+        case kHfcBlitAvx512:
+            return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+#endif
+        default:
+            return false;
+    }
+}
+
+const tagHfcBlitKernels* HfcGetBlitKernels(int level) {
+    if (!HfcIsBlitLevelSupported(level)) return nullptr;
+    switch (level) {
+#if HFC_HAVE_X86
+        case kHfcBlitSse2:
+            return &sse2::kKernels;
+        case kHfcBlitAvx2:
+            return &avx2::kKernels;
+        case kHfcBlitAvx512:
+            return &avx512::kKernels;
+#endif
+        default:
+            return &plain::kKernels;
+    }
+}
+
+void HfcBlendCoverageRow(uint32_t* dst, const uint8_t* coverage, int n, uint32_t color, float alpha) {
+    for (int i = 0; i < n; ++i)
+        if (coverage[i]) dst[i] = plain::OverPixel(dst[i], color, alpha * (float(coverage[i]) / 255.0f));
+}
+
+void HfcClearCoverageRow(uint32_t* dst, const uint8_t* coverage, int n, float alpha) {
+    for (int i = 0; i < n; ++i) {
+        if (!coverage[i]) continue;
+        const float left = float(dst[i] >> 24) * (1.0f - alpha * (float(coverage[i]) / 255.0f));
+        const uint32_t a = plain::Quantize(left);
+        dst[i] = a ? (a << 24) | (dst[i] & 0xFFFFFF) : 0;
+    }
+}
+
+const tagHfcBlitKernels& HfcGetBestBlitKernels() {
+    static const tagHfcBlitKernels* s_pBest = [] {
+        for (int level = kHfcBlitLevels - 1; level > kHfcBlitPlain; --level)
+            if (const tagHfcBlitKernels* kernels = HfcGetBlitKernels(level)) return kernels;
+        return &plain::kKernels;
+    }();
+    return *s_pBest;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/ui/HfcBmp.h"
+
+// The row kernels under the blits. Every kernel of a kind gives the same pixels as the plain
+// per-pixel loop, bit for bit; the widest one the processor runs is chosen once at first use.
+enum {
+    kHfcBlitPlain = 0,
+    kHfcBlitSse2 = 1,
+    kHfcBlitAvx2 = 2,
+    kHfcBlitAvx512 = 3,
+    kHfcBlitLevels = 4,
+};
+
+struct tagHfcBlitKernels {
+    const char* pName;
+    // The fixed-point alpha-over of the offscreen blits, n pixels of src over dst. With the source
+    // weight A = the source alpha (scaled: trunc(float(alpha8) * alpha), alpha in 0 to 1), each
+    // colour channel becomes ((256 s + 255)(256 A + 255) + (256 d + 255)(65535 - 256 A - 255)) >> 24
+    // and the alpha min(d + A + 1, 255).
+    void (*pAlphaOver)(uint32_t* dst, const uint32_t* src, int n);
+    void (*pAlphaOverScaled)(uint32_t* dst, const uint32_t* src, int n, float alpha);
+    // The ordinary straight-alpha "over" of a picture shown in a window, its opacity times alpha
+    // (0 to 1), each channel rounded to the nearest step.
+    void (*pOver)(uint32_t* dst, const uint32_t* src, int n, float alpha);
+};
+
+bool HfcIsBlitLevelSupported(int level);
+// The kernels of one level; null when the processor does not run them.
+const tagHfcBlitKernels* HfcGetBlitKernels(int level);
+// The widest kernels the processor runs.
+const tagHfcBlitKernels& HfcGetBestBlitKernels();
+
+// Vector drawing's blend: color "over" n pixels, each with its coverage (0 to 255) times alpha.
+void HfcBlendCoverageRow(uint32_t* dst, const uint8_t* coverage, int n, uint32_t color, float alpha);
+// Clearing: each pixel's alpha falls by its coverage times alpha; a pixel cleared to alpha 0
+// becomes transparent black.
+void HfcClearCoverageRow(uint32_t* dst, const uint8_t* coverage, int n, float alpha);
+
+// Runs row(dstRow, srcRow, w) for the h rows of a blit from src at (sx, sy) to dst at (dx, dy),
+// both areas inside their bitmaps, with both bitmaps locked. When src is dst and the areas
+// overlap, the source is read from a copy taken first, so no pixel is read after it was written.
+template <class RowFn>
+void HfcForEachBlitRow(CHfcBmp* dst, int dx, int dy, CHfcBmp* src, int sx, int sy, int w, int h, RowFn row) {
+    if (!dst->LockPixels()) return;
+    if (!src->LockPixels()) {
+        dst->UnlockPixels();
+        return;
+    }
+    const bool overlap = src == dst && sx < dx + w && dx < sx + w && sy < dy + h && dy < sy + h;
+    uint32_t* copy = nullptr;
+    if (overlap) {
+        copy = static_cast<uint32_t*>(std::malloc(size_t(w) * size_t(h) * 4));
+        if (copy)
+            for (int y = 0; y < h; ++y)
+                std::memcpy(copy + size_t(y) * w, src->GetRow(sy + y) + sx, size_t(w) * 4);
+    }
+    if (!overlap || copy) {
+        for (int y = 0; y < h; ++y)
+            row(dst->GetRow(dy + y) + dx, copy ? copy + size_t(y) * w : src->GetRow(sy + y) + sx, w);
+    }
+    std::free(copy);
+    src->UnlockPixels();
+    dst->UnlockPixels();
+}

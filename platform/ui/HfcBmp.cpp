@@ -1,0 +1,251 @@
+#include "platform/ui/HfcBmp.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "platform/core/HfcFile.h"
+#include "platform/core/HfcResourceFile.h"
+
+namespace {
+
+// Rows start on a cache line, so the pitch usually exceeds four times the width.
+constexpr int kRowAlign = 64;
+// A side this long still gives a pitch that fits an int32.
+constexpr int kMaxSide = 1 << 20;
+// Ancillary chunks (profiles, compressed text) are never needed; this bounds what they may cost.
+constexpr png_alloc_size_t kMaxChunkBytes = 1u << 20;
+
+// The data libpng reads from, and where a decode that failed jumps back to.
+struct PngSource {
+    const unsigned char* data;
+    size_t size;
+    size_t cursor;
+};
+
+void PngRead(png_structp png, png_bytep out, size_t count) {
+    auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (count > source->size - source->cursor) png_error(png, "read past the end of the data");
+    std::memcpy(out, source->data + source->cursor, count);
+    source->cursor += count;
+}
+
+// The library's messages would only reach a terminal; a damaged picture is reported by the answer.
+void PngError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+
+void PngWarning(png_structp, png_const_charp) {}
+
+// libpng reports errors by jumping back to the setjmp below: nothing in this frame may need a
+// destructor, and everything the jump must find lives in memory the callers own.
+struct PngDecode {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    png_bytep* rows = nullptr;
+};
+
+bool DecodePng(PngDecode* job, PngSource* source, CHfcBmp* bmp) {
+    if (setjmp(png_jmpbuf(job->png))) return false;
+    png_set_read_fn(job->png, source, PngRead);
+    png_set_user_limits(job->png, CHfcBmp::kMaxPngSide, CHfcBmp::kMaxPngSide);
+    png_set_chunk_malloc_max(job->png, kMaxChunkBytes);
+    png_read_info(job->png, job->info);
+
+    png_uint_32 width = 0, height = 0;
+    int depth = 0, colorType = 0;
+    png_get_IHDR(job->png, job->info, &width, &height, &depth, &colorType, nullptr, nullptr, nullptr);
+    if (width == 0 || height == 0 || width > unsigned(CHfcBmp::kMaxPngSide) ||
+        height > unsigned(CHfcBmp::kMaxPngSide) || int64_t(width) * height > CHfcBmp::kMaxPngPixels)
+        return false;
+
+    if (png_get_valid(job->png, job->info, PNG_INFO_tRNS)) png_set_expand(job->png);
+    if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_expand(job->png);
+    if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand(job->png);
+    if (depth > 8) png_set_strip_16(job->png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(job->png);
+    if (!(colorType & PNG_COLOR_MASK_ALPHA)) png_set_filler(job->png, 0xFF, PNG_FILLER_AFTER);
+    png_set_bgr(job->png);
+    png_set_interlace_handling(job->png);
+    png_read_update_info(job->png, job->info);
+    // Every transform above ends in four bytes per pixel; anything else is not a picture we read.
+    if (png_get_rowbytes(job->png, job->info) != size_t(width) * 4) return false;
+
+    if (!bmp->Create(int(width), int(height))) return false;
+    job->rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * height));
+    if (!job->rows) return false;
+    auto* base = static_cast<png_bytep>(bmp->LockPixels());
+    for (png_uint_32 y = 0; y < height; ++y) job->rows[y] = base + size_t(y) * bmp->GetRowBytes();
+    png_read_image(job->png, job->rows);
+    bmp->UnlockPixels();
+    png_read_end(job->png, nullptr);
+    return true;
+}
+
+}  // namespace
+
+CHfcBmp::~CHfcBmp() {
+    CHfcBmp::Destroy();
+}
+
+bool CHfcBmp::Create(int w, int h) {
+    Destroy();
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return false;
+    const int64_t rowBytes = (int64_t(w) * 4 + kRowAlign - 1) / kRowAlign * kRowAlign;
+    const int64_t bytes = rowBytes * h;
+    void* store = nullptr;
+    if (posix_memalign(&store, kRowAlign, size_t(bytes)) != 0) return false;
+    std::memset(store, 0, size_t(bytes));
+    m_pStore = static_cast<uint8_t*>(store);
+    m_iRowBytes = int32_t(rowBytes);
+    m_iWidth = w;
+    m_iHeight = h;
+    return true;
+}
+
+bool CHfcBmp::Destroy() {
+    std::free(m_pStore);
+    m_pStore = nullptr;
+    m_iRowBytes = 0;
+    m_iWidth = m_iHeight = m_iLockCount = 0;
+    // A new store never holds premultiplied colours.
+    m_bPreMultiplied = false;
+    return true;
+}
+
+bool CHfcBmp::Resize(int w, int h) {
+    Destroy();
+    return Create(w, h);
+}
+
+bool CHfcBmp::Load(int) {
+    Destroy();
+    return false;
+}
+
+bool CHfcBmp::LoadPNG(int id) {
+    return Load(id);
+}
+
+bool CHfcBmp::Load(const char* name) {
+    Destroy();
+    return LoadPNG(name, nullptr, 0);
+}
+
+bool CHfcBmp::LoadPNG(const char* name, unsigned char*, unsigned long) {
+    Destroy();
+    if (!name) return false;
+    char file[256];
+    const int n = std::snprintf(file, sizeof file, "%s.png", name);
+    if (n < 0 || size_t(n) >= sizeof file) return false;
+    std::string path;
+    if (!HfcGetResourcePath(file, &path)) return false;
+    return LoadPNGFromFile(path.c_str(), nullptr, 0);
+}
+
+bool CHfcBmp::LoadPNGFromFile(const char* path, unsigned char* buffer, unsigned long size) {
+    Destroy();
+    unsigned long long fileSize = 0;
+    if (!path || !CHfcFile::GetFileSize(path, &fileSize) || fileSize == 0 || fileSize > kMaxPngFileBytes)
+        return false;
+    unsigned char* data = buffer;
+    unsigned char* owned = nullptr;
+    if (!data || size < fileSize) {
+        owned = static_cast<unsigned char*>(std::malloc(size_t(fileSize)));
+        if (!owned) return false;
+        data = owned;
+    }
+    bool read = false;
+    {
+        CHfcFile file;
+        if (file.MacOpen(path, 1)) {
+            read = file.Read(data, long(fileSize)) == long(fileSize);
+            file.Close();
+        }
+    }
+    const bool decoded = read && LoadPNGFromMemory(data, static_cast<unsigned long>(fileSize));
+    std::free(owned);
+    return decoded;
+}
+
+bool CHfcBmp::LoadPNGFromMemory(const unsigned char* data, unsigned long size) {
+    Destroy();
+    if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) return false;
+    PngSource source{data, size, 0};
+    PngDecode job;
+    job.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
+    if (!job.png) return false;
+    job.info = png_create_info_struct(job.png);
+    bool ok = job.info && DecodePng(&job, &source, this);
+    if (job.rows) std::free(job.rows);
+    png_destroy_read_struct(&job.png, job.info ? &job.info : nullptr, nullptr);
+    if (!ok) Destroy();
+    return ok;
+}
+
+void* CHfcBmp::LockPixels() {
+    if (!m_pStore) return nullptr;
+    ++m_iLockCount;
+    return m_pStore;
+}
+
+void CHfcBmp::UnlockPixels() {
+    if (m_iLockCount < 1) return;
+    --m_iLockCount;
+}
+
+uint32_t CHfcBmp::GetPixel(int x, int y) const {
+    if (!m_pStore || x < 0 || y < 0 || x >= m_iWidth || y >= m_iHeight) return 0;
+    return GetRow(y)[x];
+}
+
+void CHfcBmp::FilterColor(uint32_t color, CHfcBmp* src, int sx, int sy) {
+    if (!m_pStore || !src || !src->m_pStore) return;
+    const uint32_t cb = color & 0xFF, cg = (color >> 8) & 0xFF, cr = (color >> 16) & 0xFF, ca = color >> 24;
+    // The columns and rows of this bitmap whose source pixel lies inside src; the rest become 0.
+    const int64_t x0 = std::max<int64_t>(0, -int64_t(sx));
+    const int64_t x1 = std::min<int64_t>(m_iWidth, int64_t(src->m_iWidth) - sx);
+    for (int y = 0; y < m_iHeight; ++y) {
+        uint32_t* out = GetRow(y);
+        const int64_t srcY = int64_t(sy) + y;
+        if (srcY < 0 || srcY >= src->m_iHeight || x0 >= x1) {
+            std::memset(out, 0, size_t(m_iWidth) * 4);
+            continue;
+        }
+        const uint32_t* in = src->GetRow(int(srcY));
+        for (int64_t x = 0; x < x0; ++x) out[x] = 0;
+        for (int64_t x = x0; x < x1; ++x) {
+            const uint32_t p = in[sx + x];
+            out[x] = ((((p >> 24) * ca) >> 8) << 24) | (((((p >> 16) & 0xFF) * cr) >> 8) << 16) |
+                     (((((p >> 8) & 0xFF) * cg) >> 8) << 8) | (((p & 0xFF) * cb) >> 8);
+        }
+        for (int64_t x = x1; x < m_iWidth; ++x) out[x] = 0;
+    }
+}
+
+void CHfcBmp::MakeAlphaPreMultiplied() {
+    if (m_bPreMultiplied || !m_pStore) return;
+    for (int y = 0; y < m_iHeight; ++y) {
+        uint32_t* row = GetRow(y);
+        for (int x = 0; x < m_iWidth; ++x) {
+            const uint32_t p = row[x];
+            const uint32_t a = p >> 24;
+            if (a == 0) {
+                row[x] = 0;
+                continue;
+            }
+            const uint32_t r = (((p >> 16) & 0xFF) * (a + 1)) >> 8;
+            const uint32_t g = (((p >> 8) & 0xFF) * (a + 1)) >> 8;
+            const uint32_t b = ((p & 0xFF) * (a + 1)) >> 8;
+            row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+    m_bPreMultiplied = true;
+}

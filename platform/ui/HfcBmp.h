@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+
+// The program's raster image: 32-bit pixels 0xAARRGGBB in the machine's byte order (blue, green,
+// red, alpha in memory here), straight alpha, row by row with a pitch of GetRowBytes() bytes, which
+// may exceed four times the width. Pixel (x, y) is the word at y * pitch + 4 * x from LockPixels().
+// Every interface picture is a PNG decoded into one; every layer draws into one.
+class CHfcBmp {
+public:
+    // Decoded pictures are refused above these: no PNG of ours comes near them, and a hostile file
+    // that claims more cannot make the program allocate without bound.
+    static constexpr int kMaxPngSide = 8192;
+    static constexpr int64_t kMaxPngPixels = int64_t{16} * 1024 * 1024;
+    static constexpr unsigned long long kMaxPngFileBytes = 64ull * 1024 * 1024;
+
+    CHfcBmp() = default;
+    virtual ~CHfcBmp();
+    CHfcBmp(const CHfcBmp&) = delete;
+    CHfcBmp& operator=(const CHfcBmp&) = delete;
+
+    // Discards the old store and makes a w x h one, every byte 0 (transparent black); false, and
+    // the bitmap empty, when w or h is not positive or the store cannot be made.
+    virtual bool Create(int w, int h);
+    // Platform picture resources do not exist here: both answer false and leave the bitmap empty.
+    virtual bool Load(int id);
+    // Discards the store, then LoadPNG(name, null, 0).
+    virtual bool Load(const char* name);
+    virtual bool LoadPNG(int id);
+    // Decodes the resource "<name>.png"; buffer and size are not used.
+    virtual bool LoadPNG(const char* name, unsigned char* buffer, unsigned long size);
+    // Decodes size bytes of PNG data. Damaged, truncated or oversized data answers false and leaves
+    // the bitmap empty; nothing is read outside the data.
+    virtual bool LoadPNGFromMemory(const unsigned char* data, unsigned long size);
+    // Reads the whole file at path, into buffer when it is given and large enough, and decodes it.
+    virtual bool LoadPNGFromFile(const char* path, unsigned char* buffer, unsigned long size);
+    // Discards the store; width, height and lock count become 0.
+    virtual bool Destroy();
+
+    // Destroy, then Create: the pixels are lost and cleared.
+    bool Resize(int w, int h);
+    int GetWidth() const { return m_iWidth; }
+    int GetHeight() const { return m_iHeight; }
+    int GetRowBytes() const { return m_iRowBytes; }
+    int GetLockCount() const { return m_iLockCount; }
+    bool IsPreMultiplied() const { return m_bPreMultiplied; }
+    // The pixel base, counting one lock more; null (and no lock) without a store.
+    void* LockPixels();
+    // One lock less; nothing when none is held.
+    void UnlockPixels();
+    // The pixel at (x, y); 0 outside the bitmap or without a store.
+    uint32_t GetPixel(int x, int y) const;
+    // Fills this bitmap, over its own size, from src at (sx, sy): each channel becomes
+    // (source channel * colour channel) >> 8. Pixels whose source lies outside src become 0.
+    void FilterColor(uint32_t color, CHfcBmp* src, int sx, int sy);
+    // Multiplies the colour channels by alpha, once: c becomes (c * (a + 1)) >> 8, 0 where a is 0.
+    void MakeAlphaPreMultiplied();
+
+    // Row y of the store, for code that walks pixels; y must lie inside the bitmap.
+    uint32_t* GetRow(int y) const { return reinterpret_cast<uint32_t*>(m_pStore + int64_t(y) * m_iRowBytes); }
+
+private:
+    int32_t m_iWidth = 0;
+    int32_t m_iHeight = 0;
+    int32_t m_iLockCount = 0;
+    bool m_bPreMultiplied = false;
+    uint8_t* m_pStore = nullptr;
+    int32_t m_iRowBytes = 0;
+};

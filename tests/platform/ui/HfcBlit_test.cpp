@@ -1,0 +1,158 @@
+#include "platform/ui/HfcBlit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace {
+
+std::vector<const tagHfcBlitKernels*> AllKernels() {
+    std::vector<const tagHfcBlitKernels*> kernels;
+    for (int level = 0; level < kHfcBlitLevels; ++level)
+        if (const tagHfcBlitKernels* k = HfcGetBlitKernels(level)) kernels.push_back(k);
+    return kernels;
+}
+
+const tagHfcBlitKernels& Plain() {
+    return *HfcGetBlitKernels(kHfcBlitPlain);
+}
+
+// Destination, source, the weight's scale (1 for the plain alpha-over) and the result, worked by
+// hand from c = ((256 s + 255)(256 A + 255) + (256 d + 255)(65535 - 256 A - 255)) >> 24 and
+// alpha = min(d + A + 1, 255).
+struct BlendCase {
+    uint32_t dst, src;
+    float alpha;
+    uint32_t expected;
+};
+
+const BlendCase kBlendTable[] = {
+    // An opaque source replaces the colour and makes the pixel opaque.
+    {0x80ABCDEF, 0xFF123456, 1.0f, 0xFF123456},
+    {0xFFFFFFFF, 0xFF000000, 1.0f, 0xFF000000},
+    // A transparent source still moves the pixel: one step of colour, one of alpha.
+    {0xFFFFFFFF, 0x00000000, 1.0f, 0xFFFEFEFE},
+    {0x00000000, 0x00FFFFFF, 1.0f, 0x01010101},
+    {0x00000000, 0x00000000, 1.0f, 0x01000000},
+    // Half-opaque red over opaque blue: red (255*33023 + 255*32512) >> 24 = 129, blue 127.
+    {0xFF0000FF, 0x80FF0000, 1.0f, 0xFF81007F},
+    {0x80C08040, 0x40204060, 1.0f, 0xC1987049},
+    {0x00000000, 0x80FF8040, 1.0f, 0x81814121},
+    // Scaled: the weight is trunc(float(alpha8) * alpha): 127 for 255 * 0.5, 64 for 128 * 0.5.
+    {0xFF000000, 0xFFFFFFFF, 0.5f, 0xFF808080},
+    {0xFF0000FF, 0x80FF0000, 0.5f, 0xFF4100BF},
+    {0x20406080, 0xC0C0C0C0, 0.25f, 0x5159738D},
+    {0xFF102030, 0xFFFFFFFF, 0.0f, 0xFF112131},
+};
+
+TEST(HfcBlitTest, EveryKernelBlendsTheHandWorkedTable) {
+    // Three copies in a row, so every vector width meets the cases in its vector part and its tail.
+    for (const tagHfcBlitKernels* k : AllKernels()) {
+        for (bool scaled : {false, true}) {
+            std::vector<uint32_t> dst, src, expected;
+            for (int copy = 0; copy < 3; ++copy)
+                for (const BlendCase& c : kBlendTable) {
+                    if (!scaled && c.alpha != 1.0f) continue;
+                    dst.push_back(c.dst);
+                    src.push_back(c.src);
+                    expected.push_back(c.expected);
+                }
+            // The scaled rows take one alpha per call; run each case's alpha over the whole row.
+            if (!scaled) {
+                k->pAlphaOver(dst.data(), src.data(), int(dst.size()));
+                EXPECT_EQ(dst, expected) << k->pName;
+                continue;
+            }
+            for (const BlendCase& c : kBlendTable) {
+                std::vector<uint32_t> d(20, c.dst), s(20, c.src);
+                k->pAlphaOverScaled(d.data(), s.data(), int(d.size()), c.alpha);
+                EXPECT_EQ(d, std::vector<uint32_t>(20, c.expected)) << k->pName << " alpha " << c.alpha;
+            }
+        }
+    }
+}
+
+// Every source alpha and channel against every destination channel: the red channel meets every
+// (s, d, A) triple and the alpha channel every (d, A) pair.
+TEST(HfcBlitTest, EveryKernelMatchesThePlainLoopOnEveryChannelValue) {
+    std::vector<uint32_t> src(65536);
+    for (uint32_t i = 0; i < 65536; ++i) {
+        const uint32_t a = i >> 8, c = i & 0xFF;
+        src[i] = (a << 24) | (c << 16) | ((255 - c) << 8) | (c ^ 0x5A);
+    }
+    for (const tagHfcBlitKernels* k : AllKernels()) {
+        if (k == &Plain()) continue;
+        for (uint32_t d = 0; d < 256; ++d) {
+            const uint32_t pixel = (d << 24) | (d << 16) | ((d * 7) & 0xFF) << 8 | (255 - d);
+            std::vector<uint32_t> expected(65536, pixel), got(65536, pixel);
+            Plain().pAlphaOver(expected.data(), src.data(), 65536);
+            k->pAlphaOver(got.data(), src.data(), 65536);
+            ASSERT_EQ(got, expected) << k->pName << " over " << std::hex << pixel;
+            if (d % 15 != 0) continue;
+            for (float alpha : {0.0f, 0.3f, 1.0f / 3.0f, 0.5f, 0.999f, 1.0f}) {
+                std::fill(expected.begin(), expected.end(), pixel);
+                std::fill(got.begin(), got.end(), pixel);
+                Plain().pAlphaOverScaled(expected.data(), src.data(), 65536, alpha);
+                k->pAlphaOverScaled(got.data(), src.data(), 65536, alpha);
+                ASSERT_EQ(got, expected) << k->pName << " scaled " << alpha << " over " << std::hex << pixel;
+            }
+        }
+    }
+}
+
+TEST(HfcBlitTest, EveryKernelMatchesThePlainLoopOnRowsOfAnyLength) {
+    std::mt19937 random(17);
+    const uint32_t edges[] = {0, 0xFFFFFFFF, 0xFF000000, 0x00FFFFFF, 0x01000000, 0xFE808080};
+    std::vector<uint32_t> src(300), dst(300);
+    for (size_t i = 0; i < src.size(); ++i) {
+        src[i] = i % 5 == 0 ? edges[i / 5 % 6] : random();
+        dst[i] = i % 7 == 0 ? edges[i / 7 % 6] : random();
+    }
+    for (const tagHfcBlitKernels* k : AllKernels()) {
+        // Odd starts and lengths: the vector part and the tail both meet every pixel kind.
+        for (int start : {0, 1, 3}) {
+            for (int n = 0; n <= 70; ++n) {
+                for (float alpha : {1.0f, 0.5f, 0.123f}) {
+                    std::vector<uint32_t> expected = dst, got = dst;
+                    Plain().pAlphaOverScaled(expected.data() + start, src.data() + 7, n, alpha);
+                    k->pAlphaOverScaled(got.data() + start, src.data() + 7, n, alpha);
+                    ASSERT_EQ(got, expected) << k->pName << " n " << n;
+                    expected = got = dst;
+                    Plain().pOver(expected.data() + start, src.data() + 11, n, alpha);
+                    k->pOver(got.data() + start, src.data() + 11, n, alpha);
+                    ASSERT_EQ(got, expected) << k->pName << " over, n " << n << " alpha " << alpha;
+                }
+                std::vector<uint32_t> expected = dst, got = dst;
+                Plain().pAlphaOver(expected.data() + start, src.data() + 5, n);
+                k->pAlphaOver(got.data() + start, src.data() + 5, n);
+                ASSERT_EQ(got, expected) << k->pName << " n " << n;
+            }
+        }
+    }
+}
+
+TEST(HfcBlitTest, TheWindowsOverBlendsLikeTheScreen) {
+    struct Case {
+        uint32_t dst, src;
+        float alpha;
+        uint32_t expected;
+    } cases[] = {
+        {0xFF123456, 0xFFABCDEF, 1.0f, 0xFFABCDEF},  // opaque replaces
+        {0xFF123456, 0x00FFFFFF, 1.0f, 0xFF123456},  // transparent leaves the screen as it was
+        {0xFF0000FF, 0x80FF0000, 1.0f, 0xFF80007F},  // 128/255 of red over blue
+        {0x00000000, 0x80FF8040, 1.0f, 0x80FF8040},  // over nothing, the colour stays the colour
+        {0xFF000000, 0xFFFFFFFF, 0.5f, 0xFF808080}, {0x00000000, 0x00000000, 1.0f, 0x00000000},
+        {0x80FFFFFF, 0x80000000, 1.0f, 0xC0555555},  // two halves: alpha 3/4, colour 1/3 white
+    };
+    for (const tagHfcBlitKernels* k : AllKernels())
+        for (const Case& c : cases) {
+            std::vector<uint32_t> d(19, c.dst), s(19, c.src);
+            k->pOver(d.data(), s.data(), 19, c.alpha);
+            EXPECT_EQ(d, std::vector<uint32_t>(19, c.expected))
+                << k->pName << std::hex << " " << c.src << " over " << c.dst;
+        }
+}
+
+}  // namespace

@@ -1,0 +1,245 @@
+#include "platform/ui/HfcOffscreenContext.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <vector>
+
+#include "platform/ui/HfcBmp.h"
+#include "tests/support/BmpTestUtil.h"
+
+namespace {
+
+constexpr uint32_t kBlack = 0xFF000000;
+
+// An opaque source whose every pixel differs, so a copy shows exactly where each pixel went.
+uint32_t SourcePixel(int x, int y) {
+    return 0xFF100000u + uint32_t(y) * 0x100 + uint32_t(x);
+}
+
+class HfcOffscreenContextTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MakeTestBmp(m_mDst, 4, 3, {kBlack});
+        std::vector<uint32_t> src;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x) src.push_back(SourcePixel(x, y));
+        MakeTestBmp(m_mSrc, 3, 2, src);
+    }
+
+    CHfcBmp m_mDst, m_mSrc;
+};
+
+// Where a copy lands once cut to the 4 x 3 destination and the 3 x 2 source: the rectangle
+// (x, y, w, h) of the destination receives the source from (sx, sy); w 0 means nothing is drawn.
+struct ClipCase {
+    int x, y, w, h, sx, sy;
+    int ex, ey, ew, eh, esx, esy;
+};
+
+TEST_F(HfcOffscreenContextTest, CopiesAreCutToBothBitmaps) {
+    const ClipCase cases[] = {
+        {0, 0, 3, 2, 0, 0, 0, 0, 3, 2, 0, 0},
+        {-1, 0, 3, 2, 0, 0, 0, 0, 2, 2, 1, 0},   // left of the destination: the source moves on
+        {0, 0, 3, 2, -2, 0, 2, 0, 1, 2, 0, 0},   // left of the source: the destination moves on
+        {-1, 0, 3, 2, -1, 0, 0, 0, 2, 2, 0, 0},  // both: the source's column 0 reaches column 0
+        {0, -1, 3, 2, 0, -1, 0, 0, 3, 1, 0, 0},
+        {2, 0, 3, 2, 0, 0, 2, 0, 2, 2, 0, 0},  // the destination's right edge
+        {0, 0, 3, 2, 2, 0, 0, 0, 1, 2, 2, 0},  // the source's right edge
+        {0, 2, 3, 2, 0, 0, 0, 2, 3, 1, 0, 0},  // the destination's bottom
+        {1, 1, 1000, 1000, 1, 0, 1, 1, 2, 2, 1, 0},
+        {4, 0, 3, 2, 0, 0, 0, 0, 0, 0, 0, 0},  // wholly outside the destination
+        {-3, 0, 3, 2, 0, 0, 0, 0, 0, 0, 0, 0},
+        {0, 0, 3, 2, 3, 0, 0, 0, 0, 0, 0, 0},  // wholly outside the source
+        {0, 0, 3, 2, 0, 2, 0, 0, 0, 0, 0, 0},
+        {0, 0, 3, 2, 0, -2, 0, 0, 0, 0, 0, 0},
+        {0, 0, -1, 2, 0, 0, 0, 0, 0, 0, 0, 0},  // negative and empty sizes
+        {0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+        {INT_MIN, 0, INT_MAX, 2, 0, 0, 0, 0, 0, 0, 0, 0},
+        {INT_MAX, INT_MAX, INT_MAX, INT_MAX, 0, 0, 0, 0, 0, 0, 0, 0},
+        {0, 0, INT_MAX, INT_MAX, INT_MIN, INT_MIN, 0, 0, 0, 0, 0, 0},
+        {1, 1, 2, 2, INT_MAX, 0, 0, 0, 0, 0, 0, 0},
+    };
+    for (const ClipCase& c : cases) {
+        for (int form = 0; form < 2; ++form) {
+            SetUp();
+            CHfcOffscreenContext dc(&m_mDst);
+            if (form == 0)
+                dc.CopyBmp(c.x, c.y, c.w, c.h, &m_mSrc, c.sx, c.sy);
+            else
+                dc.CopyBmpAlpha(c.x, c.y, c.w, c.h, &m_mSrc, 1.0f, c.sx, c.sy);
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < 4; ++x) {
+                    const bool inside = x >= c.ex && x < c.ex + c.ew && y >= c.ey && y < c.ey + c.eh;
+                    const uint32_t expected =
+                        inside ? SourcePixel(c.esx + x - c.ex, c.esy + y - c.ey) : kBlack;
+                    EXPECT_EQ(m_mDst.GetPixel(x, y), expected)
+                        << "copy (" << c.x << ", " << c.y << ", " << c.w << ", " << c.h << ") from (" << c.sx
+                        << ", " << c.sy << "), pixel " << x << ", " << y << (form ? ", faded form" : "");
+                }
+        }
+    }
+}
+
+TEST_F(HfcOffscreenContextTest, TheOtherBlitsShareTheClipping) {
+    CHfcOffscreenContext dc(&m_mDst);
+    MakeTestBmp(m_mDst, 4, 3, {0x80204060});
+    MakeTestBmp(m_mSrc, 3, 2, {0x40FF1080, 0x00FFFFFF, 0x40FF1080, 0x40FF1080, 0x00FFFFFF, 0x40FF1080});
+    dc.CopyBmpMax(-1, 1, 3, 5, &m_mSrc, 0, 0);
+    // Source columns 1 and 2 reach columns 0 and 1 of rows 1 and 2.
+    EXPECT_EQ(m_mDst.GetPixel(0, 1), 0x80204060u);  // its source pixel is transparent
+    EXPECT_EQ(m_mDst.GetPixel(1, 1), 0x80FF4080u);  // channel-wise maximum
+    EXPECT_EQ(m_mDst.GetPixel(1, 0), 0x80204060u);
+    EXPECT_EQ(m_mDst.GetPixel(2, 1), 0x80204060u);
+
+    MakeTestBmp(m_mDst, 4, 3, {0xFF804020});
+    MakeTestBmp(m_mSrc, 3, 2, {0x30000000});
+    dc.CopyBmpSubUsingAlpha(3, 2, 5, 5, &m_mSrc, 0, 0);
+    EXPECT_EQ(m_mDst.GetPixel(3, 2), 0xCF501000u);  // each channel less 0x30, not below 0
+    EXPECT_EQ(m_mDst.GetPixel(2, 2), 0xFF804020u);
+}
+
+TEST_F(HfcOffscreenContextTest, FadedCopiesClampTheirAlphaAndSkipPremultipliedTargets) {
+    CHfcOffscreenContext dc(&m_mDst);
+    MakeTestBmp(m_mSrc, 1, 1, {0xFFFFFFFF});
+    const struct {
+        float alpha;
+        uint32_t expected;
+    } cases[] = {{0.5f, 0xFF808080}, {2.0f, 0xFFFFFFFF}, {-1.0f, 0xFF010101}, {NAN, 0xFF010101}};
+    for (auto c : cases) {
+        MakeTestBmp(m_mDst, 1, 1, {kBlack});
+        dc.CopyBmpAlpha(0, 0, 1, 1, &m_mSrc, c.alpha, 0, 0);
+        EXPECT_EQ(m_mDst.GetPixel(0, 0), c.expected) << c.alpha;
+    }
+    MakeTestBmp(m_mDst, 1, 1, {kBlack});
+    m_mDst.MakeAlphaPreMultiplied();
+    dc.CopyBmpAlpha(0, 0, 1, 1, &m_mSrc, 0.5f, 0, 0);
+    EXPECT_EQ(m_mDst.GetPixel(0, 0), kBlack);
+    // A premultiplied source weighs its colours by trunc(alpha * 65535) instead.
+    MakeTestBmp(m_mDst, 1, 1, {kBlack});
+    MakeTestBmp(m_mSrc, 1, 1, {0x80808080});
+    m_mSrc.MakeAlphaPreMultiplied();
+    dc.CopyBmpAlpha(0, 0, 1, 1, &m_mSrc, 1.0f, 0, 0);
+    // s16 = 0x40FF, K = 65535, ia = 65535 - 0x80FF: (0x40FF * 65535 + 255 * 32512) >> 24 = 65.
+    EXPECT_EQ(m_mDst.GetPixel(0, 0), 0xFF414141u);
+}
+
+TEST_F(HfcOffscreenContextTest, ContextsWithoutPixelsDrawNothing) {
+    CHfcBmp empty;
+    CHfcOffscreenContext dc(&m_mDst);
+    dc.CopyBmp(0, 0, 3, 3, nullptr, 0, 0);
+    dc.CopyBmp(0, 0, 3, 3, &empty, 0, 0);
+    dc.CopyBmpAlpha(0, 0, 3, 3, &empty, 0.5f, 0, 0);
+    dc.CopyBmpMax(0, 0, 3, 3, nullptr, 0, 0);
+    dc.CopyBmpSubUsingAlpha(0, 0, 3, 3, &empty, 0, 0);
+    for (uint32_t p : TestBmpPixels(m_mDst)) EXPECT_EQ(p, kBlack);
+
+    for (CHfcOffscreenContext* none : {new CHfcOffscreenContext(0, 0), new CHfcOffscreenContext(&empty),
+                                       new CHfcOffscreenContext(nullptr)}) {
+        none->CopyBmp(0, 0, 3, 3, &m_mSrc, 0, 0);
+        none->CopyBmpAlpha(0, 0, 3, 3, &m_mSrc, 0.5f, 0, 0);
+        none->CopyBmpMax(0, 0, 3, 3, &m_mSrc, 0, 0);
+        none->CopyBmpSubUsingAlpha(0, 0, 3, 3, &m_mSrc, 0, 0);
+        tagHfcRect rect{0, 0, 2, 2};
+        none->MoveRect(&rect, 1, 1);
+        none->FillRect(0, 0, 5, 5);
+        none->LineTo(5, 5);
+        none->CopyToContext(&dc);
+        delete none;
+    }
+    for (uint32_t p : TestBmpPixels(m_mDst)) EXPECT_EQ(p, kBlack);
+}
+
+TEST_F(HfcOffscreenContextTest, CopyingToAnotherContextIsCutToThatContext) {
+    CHfcOffscreenContext big(10, 10), small(5, 5);
+    big.SetBrushColor(0xFF336699);
+    big.FillRect(0, 0, 10, 10);
+    big.CopyToContext(&small, 2, 2, 10, 10, 0, 0);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(small.GetBitmap()->GetPixel(x, y), x >= 2 && y >= 2 ? 0xFF336699u : 0u)
+                << x << ", " << y;
+    // Copied on, the transparent pixels gain their one step of alpha.
+    CHfcOffscreenContext other(5, 5);
+    small.CopyToContext(&other);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(other.GetBitmap()->GetPixel(x, y), x >= 2 && y >= 2 ? 0xFF336699u : 0x01000000u);
+    // The bitmap starts transparent black; Resize clears it again.
+    EXPECT_TRUE(small.Resize(3, 3));
+    EXPECT_EQ(small.GetBitmap()->GetPixel(2, 2), 0u);
+}
+
+TEST_F(HfcOffscreenContextTest, ABitmapCopiedOntoItselfReadsTheOldPixels) {
+    MakeTestBmp(m_mDst, 4, 1, {0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004});
+    CHfcOffscreenContext dc(&m_mDst);
+    dc.CopyBmp(1, 0, 3, 1, &m_mDst, 0, 0);
+    EXPECT_EQ(TestBmpPixels(m_mDst), (std::vector<uint32_t>{0xFF000001, 0xFF000001, 0xFF000002, 0xFF000003}));
+}
+
+TEST_F(HfcOffscreenContextTest, MoveRectCopiesOverlappingAreasAndCutsAtTheEdges) {
+    std::vector<uint32_t> start;
+    for (int i = 1; i <= 12; ++i) start.push_back(uint32_t(i));
+    auto p = [](int x, int y) { return uint32_t(y * 4 + x + 1); };
+    struct {
+        tagHfcRect rect;
+        int dx, dy;
+        std::vector<std::pair<int, int>> moved;  // destination pixel, from the pixel dx, dy back
+    } cases[] = {
+        {{0, 0, 2, 2}, 1, 1, {{1, 1}, {2, 1}, {1, 2}, {2, 2}}},
+        {{0, 0, 3, 2}, 1, 0, {{1, 0}, {2, 0}, {3, 0}, {1, 1}, {2, 1}, {3, 1}}},
+        {{1, 0, 4, 1}, -1, 0, {{0, 0}, {1, 0}, {2, 0}}},
+        {{0, 1, 4, 3}, 0, -1, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {1, 1}, {2, 1}, {3, 1}}},
+        {{2, 0, 4, 3}, 1, 1, {{3, 1}, {3, 2}}},                    // the part moved out of the bitmap is lost
+        {{-1, -1, 2, 2}, 1, 1, {{1, 1}, {2, 1}, {1, 2}, {2, 2}}},  // the source is cut first
+        {{0, 0, 4, 3}, 5, 0, {}},
+        {{0, 0, 4, 3}, INT_MIN, INT_MAX, {}},
+    };
+    for (const auto& c : cases) {
+        MakeTestBmp(m_mDst, 4, 3, start);
+        CHfcOffscreenContext dc(&m_mDst);
+        tagHfcRect rect = c.rect;
+        dc.MoveRect(&rect, c.dx, c.dy);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 4; ++x) {
+                bool moved = false;
+                for (auto [mx, my] : c.moved) moved |= mx == x && my == y;
+                EXPECT_EQ(m_mDst.GetPixel(x, y), moved ? p(x - c.dx, y - c.dy) : p(x, y))
+                    << "move by " << c.dx << ", " << c.dy << ", pixel " << x << ", " << y;
+            }
+    }
+}
+
+TEST_F(HfcOffscreenContextTest, FixedPitchTextDrawsACellPerByte) {
+    // A 2 x 3 cell per code; code c is the opaque colour c.
+    CHfcBmp strip;
+    std::vector<uint32_t> cells;
+    for (int c = 0; c < 128; ++c)
+        for (int i = 0; i < 6; ++i) cells.push_back(0xFF000000u | uint32_t(c));
+    MakeTestBmp(strip, 2, 128 * 3, cells);
+    tagHfcCharTextParam param{&strip, 2, 3};
+    MakeTestBmp(m_mDst, 10, 3, {0});
+    CHfcOffscreenContext dc(&m_mDst);
+    dc.CharTextOut(&param, 1, 0,
+                   "AB\xC8"
+                   "C",
+                   0);
+    for (int x = 0; x < 10; ++x) {
+        // A, B, a skipped cell for the byte 200, C.
+        const uint32_t expected[] = {0, 'A', 'A', 'B', 'B', 0, 0, 'C', 'C', 0};
+        EXPECT_EQ(m_mDst.GetPixel(x, 1), expected[x] ? 0xFF000000u | expected[x] : 0u) << x;
+    }
+    MakeTestBmp(m_mDst, 10, 3, {0});
+    dc.CharTextOut(&param, 0, 0, "ABC", 2);
+    EXPECT_EQ(m_mDst.GetPixel(3, 0), 0xFF000000u | 'B');
+    EXPECT_EQ(m_mDst.GetPixel(4, 0), 0u);
+    MakeTestBmp(m_mDst, 10, 3, {kBlack});
+    dc.CharTextOutAlpha(&param, 0, 0, "\x7F", 1, 0.5f);
+    // Code 127 at a weight of 127: blue (0x7F * 127 + 0 + 0x7F + 254) >> 8 = 64.
+    EXPECT_EQ(m_mDst.GetPixel(0, 0), 0xFF000040u);
+    dc.CharTextOut(nullptr, 0, 0, "A", 1);
+    dc.CharTextOut(&param, 0, 0, nullptr, 1);
+}
+
+}  // namespace
