@@ -23,6 +23,7 @@
 #include "app/audio/FsConvertTo48k.h"
 #include "app/audio/FsConverter.h"
 #include "app/data/T2840SampleData.h"
+#include "bench/BenchTiming.h"
 #include "framework/data/EfAudioData.h"
 #include "platform/core/HfcMemory.h"
 
@@ -63,18 +64,7 @@ const Bank& TheBank() {
     return bank;
 }
 
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
+using Clock = BenchClock;
 
 // Seconds per bank of the reference runs (medians, as every figure here), for the ratios of ours.
 double g_dSoxrHqSeconds = 0.0;
@@ -410,11 +400,7 @@ void BM_FsConvertTo48k(benchmark::State& state) {
         whole.push_back(SecondsSince(start));
         state.SetIterationTime(whole.back());
     }
-    const double figure = Median(whole), floor = Median(kernel);
-    state.counters["ms"] = figure * 1e3;
-    state.counters["kernel_ms"] = floor * 1e3;
-    state.counters["ratio_to_kernel"] = floor > 0 ? figure / floor : 0.0;
-    state.counters["goal_ratio"] = 1.3;
+    ReportAgainstFloor(state, Median(whole), "kernel", Median(kernel), 1.3);
 }
 BENCHMARK(BM_FsConvertTo48k)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 
@@ -442,10 +428,7 @@ void BM_BankConvertTo48k(benchmark::State& state) {
             break;
         }
     }
-    const double figure = Median(whole), floor = Median(kernel);
-    state.counters["ms"] = figure * 1e3;
-    state.counters["kernel_ms"] = floor * 1e3;
-    state.counters["ratio_to_kernel"] = floor > 0 ? figure / floor : 0.0;
+    ReportAgainstFloor(state, Median(whole), "kernel", Median(kernel));
 }
 BENCHMARK(BM_BankConvertTo48k)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 

@@ -12,6 +12,7 @@
 
 #include "app/audio/FsConverter.h"
 #include "framework/data/EfAudioData.h"
+#include "platform/core/HfcByteOrder.h"
 
 namespace {
 
@@ -28,10 +29,6 @@ int32_t Stereo16Frames(const CEfAudioData& a) {
     if (a.GetBitsPerSample() != 16 || a.GetNumChannels() != 2 || !a.IsAllocated()) return -1;
     const int32_t held = a.GetAudioMemorySize() / 4;
     return a.GetAudioFrameLength() < held ? a.GetAudioFrameLength() : held;
-}
-
-int16_t GetLE16(const uint8_t* p) {
-    return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
 }
 
 // One output value as the destination stores it: truncated, clipped to full scale; not a number
@@ -72,8 +69,8 @@ void ReadBlock(const CEfAudioData& src, int32_t pos, int32_t n, float* left, flo
     }
 #endif
     for (; f < avail; ++f) {
-        left[f] = static_cast<float>(GetLE16(p + 4 * f)) / scale;
-        right[f] = static_cast<float>(GetLE16(p + 4 * f + 2)) / scale;
+        left[f] = static_cast<float>(static_cast<int16_t>(HfcGetLE16(p + 4 * f))) / scale;
+        right[f] = static_cast<float>(static_cast<int16_t>(HfcGetLE16(p + 4 * f + 2))) / scale;
     }
     for (f = avail; f < n; ++f) left[f] = right[f] = 0.0f;
 }
@@ -86,12 +83,6 @@ int16_t Quantize16(float value) {
     if (v != v) return 0;
     v = v < -kFull ? -kFull : (v > kFull ? kFull : v);
     return static_cast<int16_t>(static_cast<int32_t>(v));
-}
-
-void PutLE16(uint8_t* p, int16_t value) {
-    const auto v = static_cast<uint16_t>(value);
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
 }
 
 // Outputs 0 .. n - 1 into frames at .. at + n - 1 of dst; frames past dst are dropped.
@@ -132,8 +123,8 @@ void WriteBlock(CEfAudioData& dst, int64_t at, int n, const float* left, const f
     }
 #endif
     for (; k < count; ++k) {
-        PutLE16(p + 4 * k, Quantize16(left[k]));
-        PutLE16(p + 4 * k + 2, Quantize16(right[k]));
+        HfcPutLE16(p + 4 * k, static_cast<uint16_t>(Quantize16(left[k])));
+        HfcPutLE16(p + 4 * k + 2, static_cast<uint16_t>(Quantize16(right[k])));
     }
 }
 

@@ -100,6 +100,13 @@ public:
     // null header, a header announcing more frames than a bank holds while frames are given, or
     // when the buffer cannot be had (the bank is then cleared).
     bool SetNativeSampleData(const tagT2840NativeSampleInfo* info, const unsigned char* data, int size);
+    // The same without a copy of the frames, for a reader that can put them where the bank's audio
+    // will be: MakeNativeBuffer gives a zero-filled buffer of a bank's form (false without memory);
+    // the caller writes size bytes of native frames at its start; TakeNativeSampleData decodes them
+    // where they lie and makes that buffer the bank's (the bank's old one goes to buffer). Same
+    // result and answer as SetNativeSampleData(info, those bytes, size); a refusal changes nothing.
+    static bool MakeNativeBuffer(CEfAudioData* buffer);
+    bool TakeNativeSampleData(const tagT2840NativeSampleInfo* info, CEfAudioData* buffer, int size);
 
     // The SMPL chunk: header, native header, frames, FF fill to a whole number of 512-byte blocks.
     virtual int32_t GetChunkSize();
@@ -135,6 +142,15 @@ public:
     bool Receive(int bank);
 
 private:
+    // Native frames first .. first + count - 1, as GetNativeSampleData writes them.
+    void EncodeNativeFrames(unsigned char* out, int32_t first, int32_t count) const;
+    // The frames a native header gives with size bytes of frames (none without them); -1 when the
+    // header announces more than a bank holds while frames are given.
+    static int32_t NativeFramesOf(const tagT2840NativeSampleInfo* info, bool hasFrames, int size);
+    // The device's audio form, set without allocating.
+    void SetNativeFormat();
+    // The header's tempo, beat, type, level, slices and triggers.
+    void ApplyNativeHeader(const tagT2840NativeSampleInfo* info);
     // Lowers the beat index at low tempos so that the longest loop stays inside the bank.
     void AdjustBeat();
     // The checks of IsBlockDataValid: the head, then every field that sizes or places anything.

@@ -11,6 +11,7 @@
 #include "app/data/T2840DataProgress.h"
 #include "app/data/T2840SampleData.h"
 #include "app/shell/T2840Exception.h"
+#include "platform/core/HfcByteOrder.h"
 #include "platform/core/HfcFile.h"
 #include "platform/core/HfcFourCC.h"
 #include "platform/core/HfcUtil.h"
@@ -39,6 +40,9 @@ int32_t FramesOfEndValue(int32_t end) {
 int16_t GetBE16Signed(const unsigned char* p) {
     return static_cast<int16_t>(HfcGetBE16(p));
 }
+
+// A save writes the frames through a buffer of this many, never through one of the bank's size.
+constexpr int32_t kPieceFrames = 16384;
 
 // The bytes from the current position to the end of the file, or -1 when the file cannot tell.
 long RemainingBytes(CHfcFile* file) {
@@ -101,47 +105,55 @@ void CT2840SampleData::GetNativeSampleInfo(tagT2840NativeSampleInfo* out) const 
     p[Info::kOffLevel] = static_cast<unsigned char>(GetSampleLevel());
 }
 
-bool CT2840SampleData::GetNativeSampleData(unsigned char* buf, int size) const {
-    const int32_t bytes = GetNativeSampleDataSize();
-    if (!buf || size < bytes) return false;
-    std::memset(buf, 0, static_cast<size_t>(bytes));
-    const int32_t frames = GetNumNativeSampleFrames();
-    for (int32_t f = 0; f < frames; ++f) {
+void CT2840SampleData::EncodeNativeFrames(unsigned char* out, int32_t first, int32_t count) const {
+    int32_t f = first;
+    if (GetBitsPerSample() == 16 && GetNumChannels() == 2 && IsAllocated()) {
+        // The bank's own form: each value's two bytes, exchanged.
+        const int32_t held = GetAudioMemorySize() / Info::kBytesPerFrame < GetAudioFrameLength()
+                                 ? GetAudioMemorySize() / Info::kBytesPerFrame
+                                 : GetAudioFrameLength();
+        const int32_t end = first + count < held ? first + count : held;
+        if (end > f) {
+            HfcSwapBytes16(out, GetAudioDataPtr() + static_cast<size_t>(f) * Info::kBytesPerFrame,
+                           static_cast<size_t>(end - f) * 2);
+            f = end;
+        }
+    }
+    for (; f < first + count; ++f) {
         for (int c = 0; c < 2; ++c) {
             // Frames past the audio read as silence.
             const auto value = static_cast<int16_t>(GetAudioData(f, c));
-            HfcPutBE16(buf + Info::kBytesPerFrame * f + 2 * c, static_cast<uint16_t>(value));
+            HfcPutBE16(out + Info::kBytesPerFrame * (f - first) + 2 * c, static_cast<uint16_t>(value));
         }
     }
+}
+
+bool CT2840SampleData::GetNativeSampleData(unsigned char* buf, int size) const {
+    const int32_t bytes = GetNativeSampleDataSize();
+    if (!buf || size < bytes) return false;
+    EncodeNativeFrames(buf, 0, GetNumNativeSampleFrames());
     return true;
 }
 
-bool CT2840SampleData::SetNativeSampleData(const tagT2840NativeSampleInfo* info, const unsigned char* data,
-                                           int size) {
-    if (!info) return false;
-    const unsigned char* p = info->aucData;
-    const bool hasFrames = data && size > 0;
-    int32_t frames = FramesOfEndValue(static_cast<int32_t>(HfcGetBE32(p + Info::kOffEnd)));
+int32_t CT2840SampleData::NativeFramesOf(const tagT2840NativeSampleInfo* info, bool hasFrames, int size) {
+    int32_t frames = FramesOfEndValue(static_cast<int32_t>(HfcGetBE32(info->aucData + Info::kOffEnd)));
     // A header announcing more than a bank holds is damaged; taking it would load an empty bank
     // as if nothing were wrong.
-    if (hasFrames && frames > kMaxFrames) return false;
-    if (!hasFrames) frames = 0;
+    if (hasFrames && frames > kMaxFrames) return -1;
+    if (!hasFrames) return 0;
     if (static_cast<int64_t>(frames) * Info::kBytesPerFrame > size) frames = size / Info::kBytesPerFrame;
+    return frames;
+}
 
-    InitializeSampleInfo();
+void CT2840SampleData::SetNativeFormat() {
     SetSamplesPerSec(kNativeRate, false);
     SetBitsPerSample(16, false);
     SetNumChannels(2, false);
     SetAudioFrameLength(kMaxFrames, false);
-    SetLoadedSampleFrameLength(frames);
-    if (!ReallocAudioData()) return false;
-    std::memset(GetAudioDataPtr(), 0, static_cast<size_t>(GetAudioMemorySize()));
-    if (!hasFrames) return true;
+}
 
-    for (int32_t f = 0; f < frames; ++f)
-        for (int c = 0; c < 2; ++c)
-            SetAudioData(f, c, GetBE16Signed(data + Info::kBytesPerFrame * f + 2 * c));
-
+void CT2840SampleData::ApplyNativeHeader(const tagT2840NativeSampleInfo* info) {
+    const unsigned char* p = info->aucData;
     SetOriginalTempo(static_cast<double>(static_cast<float>(GetBE16Signed(p + Info::kOffTempo)) / 10.0f));
     SetBeat(p[Info::kOffBeat]);
     const bool loop = p[Info::kOffType] != 0;
@@ -150,6 +162,61 @@ bool CT2840SampleData::SetNativeSampleData(const tagT2840NativeSampleInfo* info,
     for (int i = 0; i < kNumSlices; ++i) SetSliceTrigger(i, (p[Info::kOffSlices] >> i) & 1);
     SetTriggerGate((p[Info::kOffTrigger] & Info::kTriggerGate) != 0);
     if (loop) SetTriggerReset((p[Info::kOffTrigger] & Info::kTriggerReset) != 0);
+}
+
+bool CT2840SampleData::SetNativeSampleData(const tagT2840NativeSampleInfo* info, const unsigned char* data,
+                                           int size) {
+    if (!info) return false;
+    const bool hasFrames = data && size > 0;
+    const int32_t frames = NativeFramesOf(info, hasFrames, size);
+    if (frames < 0) return false;
+
+    InitializeSampleInfo();
+    SetNativeFormat();
+    SetLoadedSampleFrameLength(frames);
+    if (!ReallocAudioData()) return false;
+    // The frames, each value's bytes exchanged, and silence after them.
+    const size_t used = static_cast<size_t>(frames) * Info::kBytesPerFrame;
+    if (used) HfcSwapBytes16(GetAudioDataPtr(), data, used / 2);
+    std::memset(GetAudioDataPtr() + used, 0, static_cast<size_t>(GetAudioMemorySize()) - used);
+    if (!hasFrames) return true;
+    ApplyNativeHeader(info);
+    return true;
+}
+
+bool CT2840SampleData::MakeNativeBuffer(CEfAudioData* buffer) {
+    if (!buffer) return false;
+    buffer->Clear();
+    buffer->SetSamplesPerSec(kNativeRate, false);
+    return buffer->SetAudioFrameLength(kMaxFrames, true) && buffer->IsAllocated();
+}
+
+bool CT2840SampleData::TakeNativeSampleData(const tagT2840NativeSampleInfo* info, CEfAudioData* buffer,
+                                            int size) {
+    if (!info || !buffer) return false;
+    // Anything but a buffer of MakeNativeBuffer's form goes the copying way.
+    if (!buffer->IsAllocated() || buffer->GetSamplesPerSec() != kNativeRate ||
+        buffer->GetBitsPerSample() != 16 || buffer->GetNumChannels() != 2 ||
+        buffer->GetAudioFrameLength() != kMaxFrames ||
+        buffer->GetAudioMemorySize() != kMaxFrames * Info::kBytesPerFrame)
+        return SetNativeSampleData(info, buffer->GetAudioDataPtr(), size);
+    if (size > buffer->GetAudioMemorySize()) size = buffer->GetAudioMemorySize();
+    const bool hasFrames = size > 0;
+    const int32_t frames = NativeFramesOf(info, hasFrames, size);
+    if (frames < 0) return false;
+
+    // Decoded where the frames lie; what was given past them becomes silence, as what follows is.
+    uint8_t* audio = buffer->GetAudioDataPtr();
+    const size_t used = static_cast<size_t>(frames) * Info::kBytesPerFrame;
+    HfcSwapBytes16(audio, audio, used / 2);
+    if (size > 0 && static_cast<size_t>(size) > used)
+        std::memset(audio + used, 0, static_cast<size_t>(size) - used);
+
+    InitializeSampleInfo();
+    SwapAudioData(*buffer);
+    SetLoadedSampleFrameLength(frames);
+    if (!hasFrames) return true;
+    ApplyNativeHeader(info);
     return true;
 }
 
@@ -176,16 +243,23 @@ bool CT2840SampleData::SaveChunk(CHfcFile* file) {
     const int32_t total = bytes + kChunkOverhead;
     const int32_t blocks = (total + kBlock - 1) / kBlock;
 
-    // Header, native header and frames in one buffer; the fill follows.
-    std::vector<unsigned char> chunk(static_cast<size_t>(total));
-    CT2840DataFile::MakeChunkHeader(chunk.data(),
+    // Header and native header, then the frames through a small buffer, then the fill.
+    unsigned char head[kChunkOverhead];
+    CT2840DataFile::MakeChunkHeader(head,
                                     CT2840DataFile::tagChunkHeader{SmplId(), static_cast<uint32_t>(bytes),
                                                                    static_cast<uint16_t>(blocks), 0xFFFF});
     tagT2840NativeSampleInfo info;
     GetNativeSampleInfo(&info);
-    std::memcpy(chunk.data() + CT2840DataFile::kChunkHeaderSize, info.aucData, Info::kSize);
-    GetNativeSampleData(chunk.data() + kChunkOverhead, bytes);
-    CT2840DataFile::WriteOrThrow(file, chunk.data(), total);
+    std::memcpy(head + CT2840DataFile::kChunkHeaderSize, info.aucData, Info::kSize);
+    CT2840DataFile::WriteOrThrow(file, head, kChunkOverhead);
+    const int32_t frames = GetNumNativeSampleFrames();
+    std::vector<unsigned char> piece(static_cast<size_t>(frames < kPieceFrames ? frames : kPieceFrames) *
+                                     Info::kBytesPerFrame);
+    for (int32_t f = 0; f < frames; f += kPieceFrames) {
+        const int32_t n = frames - f < kPieceFrames ? frames - f : kPieceFrames;
+        EncodeNativeFrames(piece.data(), f, n);
+        CT2840DataFile::WriteOrThrow(file, piece.data(), static_cast<long>(n) * Info::kBytesPerFrame);
+    }
     unsigned char fill[kBlock];
     std::memset(fill, 0xFF, sizeof fill);
     CT2840DataFile::WriteOrThrow(file, fill, blocks * kBlock - total);
@@ -221,11 +295,13 @@ bool CT2840SampleData::LoadChunk(CHfcFile* file) {
             throw CT2840FileException(CT2840FileException::kSampleSetDataFailed);
         const long left = RemainingBytes(file);
         if (left >= 0 && left < bytes) throw CT2840FileException(CT2840FileException::kReadData);
-        std::unique_ptr<unsigned char[]> frames(new (std::nothrow) unsigned char[static_cast<size_t>(bytes)]);
-        if (!frames) throw CT2840FileException(CT2840FileException::kRealloc);
-        if (file->Read(frames.get(), bytes) != bytes)
+        // Read straight into the buffer that becomes the bank's: no copy, and the bank changes
+        // only once the whole chunk is in.
+        CEfAudioData frames;
+        if (!MakeNativeBuffer(&frames)) throw CT2840FileException(CT2840FileException::kRealloc);
+        if (file->Read(frames.GetAudioDataPtr(), bytes) != bytes)
             throw CT2840FileException(CT2840FileException::kReadData);
-        if (!SetNativeSampleData(&info, frames.get(), bytes))
+        if (!TakeNativeSampleData(&info, &frames, bytes))
             throw CT2840FileException(CT2840FileException::kSampleSetDataFailed);
     }
     file->SetPos(start + static_cast<long>(header.usLength) * kBlock, 2);

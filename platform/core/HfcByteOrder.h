@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Numbers in a byte buffer in a stated byte order, for every file, clipboard and device layout:
@@ -34,3 +35,7 @@ inline void HfcPutLE32(uint8_t* p, uint32_t v) {
     HfcPutLE16(p, v);
     HfcPutLE16(p + 2, v >> 16);
 }
+
+// Exchanges the two bytes of each of count 16-bit values from src into dst: big-endian samples to
+// little-endian ones and back. dst may be src itself; the two must not overlap otherwise.
+void HfcSwapBytes16(uint8_t* dst, const uint8_t* src, size_t count);

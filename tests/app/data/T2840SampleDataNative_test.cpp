@@ -190,6 +190,132 @@ TEST(T2840SampleNative, SetNativeSampleDataTakesHeaderAndFrames) {
     EXPECT_FALSE(bank.SetNativeSampleData(nullptr, frames.data(), 4));
 }
 
+// The whole bank as its block image: every setting, the format and the audio.
+Bytes ImageOf(CT2840SampleData& bank) {
+    Bytes image(static_cast<size_t>(bank.GetBlockSize()));
+    EXPECT_TRUE(bank.GetBlockData(image.data(), static_cast<int>(image.size()), 0));
+    return image;
+}
+
+// The native frames value by value, as the device wants them: what the fast paths must write.
+Bytes NativeByValue(const CT2840SampleData& bank) {
+    Bytes bytes(static_cast<size_t>(bank.GetNativeSampleDataSize()));
+    for (int f = 0; f < bank.GetNumNativeSampleFrames(); ++f)
+        for (int c = 0; c < 2; ++c)
+            HfcPutBE16(bytes.data() + 4 * f + 2 * c, uint16_t(bank.GetAudioData(f, c)));
+    return bytes;
+}
+
+Bytes Pattern(size_t size, unsigned seed) {
+    Bytes b(size);
+    for (size_t i = 0; i < size; ++i) b[i] = static_cast<unsigned char>((i * 131 + seed * 17) ^ (i >> 7));
+    return b;
+}
+
+// A bank's native frames, in GetNativeSampleData and in its SMPL chunk (written in pieces), are the
+// value-by-value ones for the bank's own form and for any other.
+TEST(T2840SampleNative, NativeFramesAreTheValueByValueOnesInEveryForm) {
+    struct tagCase {
+        const char* name;
+        int channels, bits, bufferFrames, loadedFrames, type;
+    };
+    const tagCase cases[] = {
+        {"a full bank", 2, 16, CT2840SampleData::kMaxFrames, CT2840SampleData::kMaxFrames, 0},
+        {"a length across the save's pieces", 2, 16, CT2840SampleData::kMaxFrames, 16384 * 2 + 5, 0},
+        {"a loop longer than its audio", 2, 16, 5000, 5000, 1},
+        {"mono", 1, 16, 3000, 3000, 0},
+        {"8 bits", 2, 8, 3000, 3000, 0},
+    };
+    for (const tagCase& t : cases) {
+        SCOPED_TRACE(t.name);
+        CT2840SampleData bank;
+        bank.SetSamplesPerSec(48000, false);
+        bank.SetNumChannels(t.channels, false);
+        bank.SetBitsPerSample(t.bits, false);
+        ASSERT_TRUE(bank.SetAudioFrameLength(t.bufferFrames, true));
+        for (int f = 0; f < t.bufferFrames; ++f)
+            for (int c = 0; c < t.channels; ++c) bank.SetAudioData(f, c, ((f * 37 + c * 11) % 65536) - 32768);
+        bank.SetSampleType(t.type);
+        bank.SetOriginalTempo(120.0);
+        bank.SetBeat(0);
+        bank.SetLoadedSampleFrameLength(t.loadedFrames);
+        const Bytes expected = NativeByValue(bank);
+        ASSERT_FALSE(expected.empty());
+        Bytes native(expected.size(), 0xEE);
+        ASSERT_TRUE(bank.GetNativeSampleData(native.data(), static_cast<int>(native.size())));
+        EXPECT_TRUE(native == expected);
+
+        CTestMemoryFile file;
+        ASSERT_TRUE(bank.SaveChunk(&file));
+        const Bytes chunk = file.Bytes();
+        ASSERT_EQ(chunk.size(), size_t(bank.GetChunkSize()));
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), chunk.begin() + 32));
+        EXPECT_TRUE(std::all_of(chunk.begin() + 32 + long(expected.size()), chunk.end(),
+                                [](unsigned char b) { return b == 0xFF; }));
+    }
+}
+
+// Native frames taken by copy (SetNativeSampleData) or where they lie (TakeNativeSampleData) make
+// the same bank, and the bank the device's frames describe value by value.
+TEST(T2840SampleNative, TakingNativeFramesInPlaceMakesTheCopiedBank) {
+    constexpr int kMax = CT2840SampleData::kMaxFrames;
+    struct tagCase {
+        const char* name;
+        uint32_t end;
+        int size;
+        bool accepted;
+    };
+    const tagCase cases[] = {
+        {"a full bank", uint32_t(kMax - 1) << 10, kMax * 4, true},
+        {"fewer bytes than announced", 999u << 10, 400, true},
+        {"more bytes than announced", 99u << 10, 4000, true},
+        {"a ragged end", 2000u << 10, 4003, true},
+        {"no frames announced", 0, 64, true},
+        {"no bytes", 999u << 10, 0, true},
+        {"more than a bank announced", uint32_t(kMax) << 10, 64, false},
+    };
+    unsigned seed = 0;
+    for (const tagCase& t : cases) {
+        SCOPED_TRACE(t.name);
+        const Info info = MakeInfo(t.end, 1337, 3, 0x5A, 2, 1, 99);
+        const Bytes data = Pattern(size_t(t.size), ++seed);
+
+        CT2840SampleData copied, taken;
+        for (CT2840SampleData* bank : {&copied, &taken}) FillOneShot(*bank, 77, 44100);
+        const Bytes before = ImageOf(copied);
+        EXPECT_EQ(copied.SetNativeSampleData(&info, t.size ? data.data() : nullptr, t.size), t.accepted);
+        CEfAudioData buffer;
+        ASSERT_TRUE(CT2840SampleData::MakeNativeBuffer(&buffer));
+        if (t.size) std::memcpy(buffer.GetAudioDataPtr(), data.data(), data.size());
+        EXPECT_EQ(taken.TakeNativeSampleData(&info, &buffer, t.size), t.accepted);
+        if (!t.accepted) {
+            EXPECT_TRUE(ImageOf(copied) == before);
+            EXPECT_TRUE(ImageOf(taken) == before);
+            continue;
+        }
+        EXPECT_TRUE(ImageOf(taken) == ImageOf(copied));
+
+        const int frames = copied.GetLoadedSampleFrameLength();
+        for (int f = 0; f < kMax; f += (f < frames + 4 ? 1 : 997)) {
+            for (int c = 0; c < 2; ++c) {
+                const int expected = f < frames ? int16_t(HfcGetBE16(data.data() + 4 * f + 2 * c)) : 0;
+                ASSERT_EQ(copied.GetAudioData(f, c), expected) << f << " " << c;
+            }
+        }
+    }
+
+    // A buffer of another form is taken by copy.
+    const Info info = MakeInfo(9u << 10, 1200, 0, 0, 4, 1, 127);
+    const Bytes data = Pattern(40, 9);
+    CEfAudioData other;
+    ASSERT_TRUE(other.SetAudioFrameLength(10, true));
+    std::memcpy(other.GetAudioDataPtr(), data.data(), data.size());
+    CT2840SampleData copied, taken;
+    ASSERT_TRUE(copied.SetNativeSampleData(&info, data.data(), 40));
+    ASSERT_TRUE(taken.TakeNativeSampleData(&info, &other, 40));
+    EXPECT_TRUE(ImageOf(taken) == ImageOf(copied));
+}
+
 TEST(T2840SampleNative, HeaderAnnouncingMoreThanABankIsRefused) {
     Bytes frames(16, 1);
     CT2840SampleData bank;
