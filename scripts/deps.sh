@@ -11,6 +11,8 @@ packages=(
   libfreetype-dev fonts-dejavu-core
   # tests and benchmarks only
   sox libsndfile1-dev libsoxr-dev libsamplerate0-dev
+  # the ffmpeg command makes the MP3 and M4A test files; xdotool and xwd drive and see the real dialogs
+  ffmpeg xdotool x11-apps
 )
 
 missing=()

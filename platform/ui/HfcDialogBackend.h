@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "platform/core/HfcBackends.h"
 #include "platform/ui/HfcDialogWindow.h"
@@ -20,18 +22,31 @@ struct tagHfcAlertParam {
     EHfcAlertIcon icon = EHfcAlertIcon::kNote;
 };
 
+// A file chooser: choose one existing file to open, or name a new file and its folder to save.
+struct tagHfcFileChooserParam {
+    bool save = false;
+    const char* title = nullptr;        // UTF-8; null for the toolkit's own
+    const char* defaultName = nullptr;  // the name a save proposes; null for none
+    // Decides which items of a folder the list shows (the path, and whether it is a folder);
+    // null shows everything. It only narrows the view: a typed name can still name any file.
+    std::function<bool(const char* path, bool isFolder)> filter;
+    void* parentWindow = nullptr;  // the toolkit's window the chooser belongs to, or null
+};
+
 // Why a dialog window could not be made.
 enum class EHfcDialogFailure { kNone, kNoDescription, kNoWindow };
 
-// The platform's dialogs: windows made from the interface description, standard alerts and the
-// system beep. One backend serves the process, installed in the backend registry: the program's
-// on the toolkit, the tests' headless.
+// The platform's dialogs: windows made from the interface description, standard alerts, file
+// choosers and the system beep. One backend serves the process, installed in the backend registry: the
+// program's on the toolkit, the tests' headless.
 class CHfcDialogBackend {
 public:
     virtual ~CHfcDialogBackend() = default;
 
     // Button numbers answered by RunAlert.
     enum { kAlertNotShown = -1, kAlertDefault = 1, kAlertCancel = 2, kAlertOther = 3 };
+    // What RunFileChooser answers.
+    enum { kChooserNotShown = -1, kChooserCanceled = 0, kChooserAccepted = 1 };
 
     // A new hidden window `window` of the interface description `nib` ("main"), owned by the
     // caller; null on failure, with the reason in *failure.
@@ -39,6 +54,10 @@ public:
                                                  EHfcDialogFailure* failure) = 0;
     // Shows the alert application-modally and answers the button pressed.
     virtual int RunAlert(const tagHfcAlertParam& alert) = 0;
+    // Runs the chooser application-modally, in a nested run of the program's event loop, and
+    // answers kChooserAccepted with the whole path chosen (for a save: the folder and the typed
+    // name) in *path, kChooserCanceled when the user cancelled, or kChooserNotShown.
+    virtual int RunFileChooser(const tagHfcFileChooserParam& chooser, std::string* path) = 0;
     virtual void Beep() = 0;
 };
 

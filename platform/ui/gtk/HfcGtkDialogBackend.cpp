@@ -7,6 +7,7 @@
 
 #include "platform/ui/HfcDialogDescription.h"
 #include "platform/ui/gtk/HfcGtkDialogWindow.h"
+#include "platform/ui/gtk/HfcGtkFileChooser.h"
 
 namespace {
 
@@ -91,6 +92,11 @@ int CHfcGtkDialogBackend::RunAlert(const tagHfcAlertParam& alert) {
             // Escape and the close box answer the cancel button; an alert without one its default.
             return alert.cancelButton ? kAlertCancel : kAlertDefault;
     }
+}
+
+int CHfcGtkDialogBackend::RunFileChooser(const tagHfcFileChooserParam& chooser, std::string* path) {
+    if (!IsMainThread()) return kChooserNotShown;
+    return HfcGtkRunFileChooser(chooser, path);
 }
 
 void CHfcGtkDialogBackend::Beep() {

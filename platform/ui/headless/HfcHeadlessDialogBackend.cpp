@@ -1,5 +1,8 @@
 #include "platform/ui/headless/HfcHeadlessDialogBackend.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 
 CHfcHeadlessDialogBackend::~CHfcHeadlessDialogBackend() {
@@ -51,6 +54,62 @@ int CHfcHeadlessDialogBackend::RunAlert(const tagHfcAlertParam& alert) {
     shown.answer = answer;
     m_aAlerts.push_back(shown);
     return answer;
+}
+
+void CHfcHeadlessDialogBackend::QueueFileChooserAnswer(const std::string& path,
+                                                       const std::string& browseFolder) {
+    std::string folder = browseFolder;
+    if (folder.empty()) {
+        const size_t slash = path.rfind('/');
+        folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    }
+    m_aChooserAnswers.push_back({kChooserAccepted, path, folder});
+}
+
+void CHfcHeadlessDialogBackend::QueueFileChooserCancel(const std::string& browseFolder) {
+    m_aChooserAnswers.push_back({kChooserCanceled, "", browseFolder});
+}
+
+void CHfcHeadlessDialogBackend::QueueFileChooserFailure() {
+    m_aChooserAnswers.push_back({kChooserNotShown, "", ""});
+}
+
+int CHfcHeadlessDialogBackend::RunFileChooser(const tagHfcFileChooserParam& chooser, std::string* path) {
+    tagChooserAnswer answer{kChooserCanceled, "", ""};
+    if (!m_aChooserAnswers.empty()) {
+        answer = m_aChooserAnswers.front();
+        m_aChooserAnswers.pop_front();
+    }
+    if (answer.answer == kChooserNotShown || !path) return kChooserNotShown;
+    tagShownFileChooser shown;
+    shown.save = chooser.save;
+    shown.title = chooser.title ? chooser.title : "";
+    shown.hasDefaultName = chooser.defaultName != nullptr;
+    shown.defaultName = chooser.defaultName ? chooser.defaultName : "";
+    shown.folder = answer.folder;
+    shown.answer = answer.answer;
+    // What the list shows of the folder, asked of the filter as the toolkit would.
+    if (!answer.folder.empty()) {
+        if (DIR* dir = opendir(answer.folder.c_str())) {
+            std::vector<std::string> names;
+            while (dirent* entry = readdir(dir)) {
+                const std::string name = entry->d_name;
+                if (name != "." && name != "..") names.push_back(name);
+            }
+            closedir(dir);
+            std::sort(names.begin(), names.end());
+            for (const std::string& name : names) {
+                const std::string item = answer.folder + "/" + name;
+                struct stat st;
+                const bool folder = stat(item.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+                if (!chooser.filter || chooser.filter(item.c_str(), folder))
+                    shown.listed.push_back(folder ? name + "/" : name);
+            }
+        }
+    }
+    m_aChoosers.push_back(shown);
+    if (answer.answer == kChooserAccepted) *path = answer.path;
+    return answer.answer;
 }
 
 void CHfcHeadlessDialogBackend::QueueModalScript(const char* windowName, ModalScript script) {

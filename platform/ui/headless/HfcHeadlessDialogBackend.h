@@ -26,11 +26,24 @@ public:
         int answer = 0;
     };
 
+    // A file chooser as it was shown: what it asked, and the items of the folder the user looked
+    // into that its filter let through, in name order (folders with a '/' after their name).
+    struct tagShownFileChooser {
+        bool save = false;
+        std::string title;
+        std::string defaultName;
+        bool hasDefaultName = false;
+        std::string folder;
+        std::vector<std::string> listed;
+        int answer = 0;
+    };
+
     ~CHfcHeadlessDialogBackend() override;
 
     CHfcDialogWindow* CreateDialogWindow(const char* nib, const char* window,
                                          EHfcDialogFailure* failure) override;
     int RunAlert(const tagHfcAlertParam& alert) override;
+    int RunFileChooser(const tagHfcFileChooserParam& chooser, std::string* path) override;
     void Beep() override { ++m_iBeeps; }
 
     // The answers of the next alerts, oldest first: a button number (kAlertDefault, kAlertCancel,
@@ -41,7 +54,16 @@ public:
     // script leaves the window open waits in the event loop until the program ends it.
     void QueueModalScript(const char* windowName, ModalScript script);
 
+    // The answers of the next file choosers, oldest first. The user looks into the folder of the
+    // path (or into browseFolder when one is given) and accepts the path: for a save, the folder
+    // and the typed name. A chooser without an answer queued is cancelled.
+    void QueueFileChooserAnswer(const std::string& path, const std::string& browseFolder = "");
+    void QueueFileChooserCancel(const std::string& browseFolder = "");
+    // The next chooser cannot be shown.
+    void QueueFileChooserFailure();
+
     const std::vector<tagShownAlert>& GetAlerts() const { return m_aAlerts; }
+    const std::vector<tagShownFileChooser>& GetFileChoosers() const { return m_aChoosers; }
     int GetBeepCount() const { return m_iBeeps; }
     // "create <name>", "show <name>", "modal <name>", "run <name>", "end <name>", "hide <name>",
     // "title <name> <title>", "destroy <name>", in the order they happened.
@@ -55,7 +77,15 @@ private:
     bool TakeScript(const std::string& name, ModalScript* script);
     void Forget(CHfcHeadlessDialogWindow* window);
 
+    struct tagChooserAnswer {
+        int answer;
+        std::string path;
+        std::string folder;
+    };
+
     std::deque<int> m_aAlertAnswers;
+    std::deque<tagChooserAnswer> m_aChooserAnswers;
+    std::vector<tagShownFileChooser> m_aChoosers;
     std::deque<std::pair<std::string, ModalScript>> m_aScripts;
     std::vector<tagShownAlert> m_aAlerts;
     std::vector<std::string> m_aLog;

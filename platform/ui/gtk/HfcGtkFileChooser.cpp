@@ -1,0 +1,101 @@
+#include "platform/ui/gtk/HfcGtkFileChooser.h"
+
+#include <gtk/gtk.h>
+#include <sys/stat.h>
+
+#include "platform/core/HfcBackends.h"
+#include "platform/core/HfcEventLoop.h"
+#include "platform/ui/gtk/HfcGtkDialogWindow.h"
+
+namespace {
+
+struct tagChooserRun {
+    CHfcModalRun run;
+    int response = GTK_RESPONSE_NONE;
+    bool destroyed = false;
+};
+
+void OnResponse(GtkDialog*, int response, gpointer data) {
+    auto* state = static_cast<tagChooserRun*>(data);
+    state->response = response;
+    if (CHfcEventLoop* loop = HfcGetEventLoop()) loop->EndModal(state->run);
+}
+
+void OnDestroyed(GtkWidget*, gpointer data) {
+    auto* state = static_cast<tagChooserRun*>(data);
+    state->destroyed = true;
+    if (CHfcEventLoop* loop = HfcGetEventLoop()) loop->EndModal(state->run);
+}
+
+gboolean OnFilter(const GtkFileFilterInfo* info, gpointer data) {
+    const auto* chooser = static_cast<const tagHfcFileChooserParam*>(data);
+    if (!info->filename) return FALSE;  // only local files can be opened
+    struct stat st;
+    const bool folder = stat(info->filename, &st) == 0 && S_ISDIR(st.st_mode);
+    try {
+        return chooser->filter(info->filename, folder) ? TRUE : FALSE;
+    } catch (...) {
+        return FALSE;
+    }
+}
+
+// A name in the file system's encoding, as the chooser shows it.
+std::string DisplayName(const char* name) {
+    gchar* utf8 = g_filename_to_utf8(name, -1, nullptr, nullptr, nullptr);
+    std::string shown = utf8 ? utf8 : HfcGtkValidText(name);
+    g_free(utf8);
+    return shown;
+}
+
+}  // namespace
+
+int HfcGtkRunFileChooser(const tagHfcFileChooserParam& chooser, std::string* path) {
+    CHfcEventLoop* loop = HfcGetEventLoop();
+    if (!loop || !path) return CHfcDialogBackend::kChooserNotShown;
+    const bool save = chooser.save;
+    const std::string title = HfcGtkValidText(chooser.title ? chooser.title : (save ? "Save" : "Open"), 255);
+    GtkWindow* parent = chooser.parentWindow ? GTK_WINDOW(chooser.parentWindow) : nullptr;
+    GtkWidget* dialog = gtk_file_chooser_dialog_new(
+        title.c_str(), parent, save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel",
+        GTK_RESPONSE_CANCEL, save ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
+    if (!dialog) return CHfcDialogBackend::kChooserNotShown;
+    // The reference keeps the widget alive until we are done with it, whoever destroys it.
+    g_object_ref_sink(dialog);
+    GtkFileChooser* files = GTK_FILE_CHOOSER(dialog);
+    gtk_file_chooser_set_local_only(files, TRUE);
+    gtk_file_chooser_set_select_multiple(files, FALSE);
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+    if (save) {
+        gtk_file_chooser_set_do_overwrite_confirmation(files, TRUE);
+        if (chooser.defaultName)
+            gtk_file_chooser_set_current_name(files, DisplayName(chooser.defaultName).c_str());
+    } else if (chooser.filter) {
+        GtkFileFilter* filter = gtk_file_filter_new();
+        gtk_file_filter_add_custom(filter, GTK_FILE_FILTER_FILENAME, OnFilter,
+                                   const_cast<tagHfcFileChooserParam*>(&chooser), nullptr);
+        gtk_file_chooser_set_filter(files, filter);
+    }
+
+    tagChooserRun state;
+    const gulong response = g_signal_connect(dialog, "response", G_CALLBACK(OnResponse), &state);
+    // A window destroyed from elsewhere ends the run too, as a cancel.
+    const gulong destroyed = g_signal_connect(dialog, "destroy", G_CALLBACK(OnDestroyed), &state);
+    gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+    gtk_widget_show(dialog);
+    gtk_window_present(GTK_WINDOW(dialog));
+    loop->RunModal(state.run);
+
+    int answer = CHfcDialogBackend::kChooserCanceled;
+    if (state.response == GTK_RESPONSE_ACCEPT && !state.destroyed) {
+        if (gchar* chosen = gtk_file_chooser_get_filename(files)) {
+            *path = chosen;
+            g_free(chosen);
+            answer = CHfcDialogBackend::kChooserAccepted;
+        }
+    }
+    g_signal_handler_disconnect(dialog, response);
+    g_signal_handler_disconnect(dialog, destroyed);
+    if (!state.destroyed) gtk_widget_destroy(dialog);
+    g_object_unref(dialog);
+    return answer;
+}
