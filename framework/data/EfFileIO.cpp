@@ -1,0 +1,199 @@
+#include "framework/data/EfFileIO.h"
+
+#include <cstdint>
+#include <cstring>
+#include <new>
+
+#include "framework/core/EfException.h"
+#include "platform/core/HfcFile.h"
+#include "platform/ui/HfcOpenFileDialog.h"
+#include "platform/ui/HfcSaveFileDialog.h"
+
+void* const CEfFileIO::kOpenDialog = reinterpret_cast<void*>(uintptr_t(0));
+void* const CEfFileIO::kSaveDialog = reinterpret_cast<void*>(uintptr_t(1));
+
+std::string ExtractFileName(const char* path) {
+    if (!path) return "Untitled";
+    std::string name = path;
+    while (name.size() > 1 && name.back() == '/') name.pop_back();
+    const size_t slash = name.rfind('/');
+    if (slash != std::string::npos) name = name.substr(slash + 1);
+    return name.empty() || name == "/" ? "Untitled" : name;
+}
+
+const char* ExtractExtension(const char* name) {
+    if (!name) return nullptr;
+    const char* dot = std::strrchr(name, '.');
+    if (!dot || dot == name) return nullptr;
+    return dot + 1;
+}
+
+const char* CEfFileIO::GetFileName() {
+    if (!m_bHasFile) m_sFileName = "Untitled";
+    return m_sFileName.c_str();
+}
+
+void CEfFileIO::Remember(const std::string& path, const std::string& name) {
+    m_sFilePath = path;
+    m_sFileName = name;
+    m_bHasFile = true;
+}
+
+int32_t CEfFileIO::RunDialog(CHfcFileDialog* dialog, CHfcWindow* parent, bool remember, void* which) {
+    m_bRemember = remember;
+    m_iResult = kResultCanceled;
+    if (!dialog) return kResultCanceled;
+    dialog->SetWindowModalWanted(false);
+    if (!dialog->Create(parent, this, which)) {
+        delete dialog;
+        return kResultCanceled;
+    }
+    if (which == kOpenDialog) {
+        OnOpenDialogConfiguration(dialog);
+    } else {
+        OnSaveDialogConfiguration(dialog);
+    }
+    // Once the dialog ran it has deleted itself at its end.
+    if (!dialog->GetOneFile()) {
+        delete dialog;
+        return m_iResult = kResultCanceled;
+    }
+    return m_iResult;
+}
+
+int32_t CEfFileIO::FileOpen(CHfcWindow* parent, bool remember) {
+    return RunDialog(new (std::nothrow) CHfcOpenFileDialog, parent, remember, kOpenDialog);
+}
+
+int32_t CEfFileIO::FileSaveAs(CHfcWindow* parent, bool remember) {
+    return RunDialog(new (std::nothrow) CHfcSaveFileDialog, parent, remember, kSaveDialog);
+}
+
+int32_t CEfFileIO::FileSave(CHfcWindow* parent, bool remember) {
+    if (!m_bHasFile) return FileSaveAs(parent, remember);
+    m_iResult = kResultCanceled;
+    // The remembered file must still be there: it is never made anew behind the user's back.
+    CHfcFile file;
+    if (!file.MacOpen(m_sFilePath.c_str(), OnNeedFileOpenMode() | 2)) {
+        OnFileError(kFileErrorOpen);
+        return m_iResult = kResultFailed;
+    }
+    const std::string name = ExtractFileName(m_sFilePath.c_str());
+    return m_iResult = WriteAndCommit(file, name.c_str());
+}
+
+int32_t CEfFileIO::SpecifiedFileOpen(const char* path, bool) {
+    if (!path) return kResultFailed;
+    return m_iResult = OpenAndRead(path, m_bRemember);
+}
+
+void CEfFileIO::OnOpenDialogConfiguration(CHfcFileDialog* dialog) {
+    dialog->SetTitle(OnNeedOpenDialogTitle());
+}
+
+void CEfFileIO::OnSaveDialogConfiguration(CHfcFileDialog* dialog) {
+    dialog->SetTitle(OnNeedSaveDialogTitle());
+    const std::string name = std::string("Untitled") + OnNeedFileExtension();
+    dialog->SetFilePath(name.c_str());
+}
+
+void CEfFileIO::OnHfcFileDialogAction(CHfcFileDialog* dialog, int action, void* userData) {
+    if (action != 1) {
+        m_iResult = kResultCanceled;
+        return;
+    }
+    if (userData == kOpenDialog) {
+        OnActionOpenFile(dialog);
+    } else if (userData == kSaveDialog) {
+        OnActionSaveFile(dialog);
+    }
+}
+
+bool CEfFileIO::OnHfcFileDialogBrowseFilterFSRef(CHfcFileDialog*, const char* path, bool isFolder, void*) {
+    if (isFolder) return true;
+    CHfcFile file;
+    if (!path || !file.MacOpen(path, OnNeedFileOpenMode() | 1)) return false;
+    bool listed = false;
+    try {
+        listed = OnFileFiltering(&file, ExtractFileName(path).c_str());
+    } catch (...) {
+        listed = false;
+    }
+    file.Close();
+    return listed;
+}
+
+void CEfFileIO::OnActionOpenFile(CHfcFileDialog* dialog) {
+    std::string path;
+    if (!dialog || dialog->MacGetItemFSRef(0, &path) != 0) return;
+    m_iResult = OpenAndRead(path, m_bRemember);
+}
+
+void CEfFileIO::OnActionSaveFile(CHfcFileDialog* dialog) {
+    std::string folder;
+    if (!dialog || dialog->MacGetItemFSRef(0, &folder) != 0) return;
+    const std::string name = dialog->GetSaveFileName();
+    CHfcFile file;
+    // A name that cannot be made in the folder is a failure the user must hear of, not a cancel.
+    if (!file.MacCreateOpen(folder.c_str(), name.c_str(), OnNeedFileOpenMode() | 2, OnNeedFileCreator(),
+                            OnNeedFileType())) {
+        OnFileError(kFileErrorOpen);
+        m_iResult = kResultFailed;
+        return;
+    }
+    m_iResult = WriteAndCommit(file, name.c_str());
+    if (m_iResult == kResultDone && m_bRemember) {
+        // The whole path, however long: a later Save must reach this file and no other.
+        Remember(folder == "/" ? "/" + name : folder + "/" + name, name);
+    }
+}
+
+int32_t CEfFileIO::OpenAndRead(const std::string& path, bool remember) {
+    CHfcFile file;
+    // A folder, or a file gone or unreadable since it was chosen, is a failure the user must hear of.
+    if (!file.MacOpen(path.c_str(), OnNeedFileOpenMode() | 1)) {
+        OnFileError(kFileErrorOpen);
+        return kResultFailed;
+    }
+    const std::string name = ExtractFileName(path.c_str());
+    bool loaded = false;
+    try {
+        loaded = OnFileOpen(&file, name.c_str());
+    } catch (CEfException& e) {
+        file.Close();
+        e.DisplayErrorString();
+        return kResultFailed;
+    } catch (...) {
+        file.Close();
+        return kResultFailed;
+    }
+    if (loaded && remember) Remember(path, name);
+    file.Close();
+    return loaded ? kResultDone : kResultFailed;
+}
+
+int32_t CEfFileIO::WriteAndCommit(CHfcFile& file, const char* name) {
+    bool saved = false;
+    try {
+        saved = OnFileSave(&file, name);
+    } catch (CEfException& e) {
+        file.Discard();
+        e.DisplayErrorString();
+        return kResultFailed;
+    } catch (...) {
+        file.Discard();
+        return kResultFailed;
+    }
+    if (!saved) {
+        // Nothing of an unfinished save reaches the old file.
+        file.Discard();
+        return OnIsSaveCanceled() ? kResultCanceled : kResultFailed;
+    }
+    if (!file.Commit()) {
+        file.Close();
+        OnFileError(kFileErrorWrite);
+        return kResultFailed;
+    }
+    file.Close();
+    return kResultDone;
+}

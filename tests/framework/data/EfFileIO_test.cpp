@@ -1,0 +1,269 @@
+#include "framework/data/EfFileIO.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "framework/core/EfException.h"
+#include "platform/core/HfcFile.h"
+#include "platform/ui/HfcFileDialog.h"
+#include "tests/support/HeadlessDialogs.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+// An exception that notes that it was shown.
+class CShownException : public CEfException {
+public:
+    CShownException(int code, std::vector<std::string>* log) : CEfException(code), m_pLog(log) {}
+    void DisplayErrorString() override { m_pLog->push_back("shown " + std::to_string(GetErrorCode())); }
+
+private:
+    std::vector<std::string>* m_pLog;
+};
+
+// A file kind of plain text: opening reads the text, saving writes it; each step can be made to
+// fail, throw or be cancelled, and everything the base asks of it is logged.
+class CTextIO : public CEfFileIO {
+public:
+    enum EMode { kWorks, kFails, kThrows, kCancels };
+
+    bool OnFileFiltering(CHfcFile*, const char* name) override {
+        const std::string n = name;
+        return n.size() > 4 && n.compare(n.size() - 4, 4, ".txt") == 0;
+    }
+    bool OnFileOpen(CHfcFile* file, const char* name) override {
+        m_aLog.push_back(std::string("open ") + name);
+        if (m_eMode == kThrows) throw CShownException(6, &m_aLog);
+        char buffer[256];
+        const long n = file->Read(buffer, sizeof buffer);
+        if (m_eMode == kWorks) m_sText.assign(buffer, size_t(n > 0 ? n : 0));
+        return m_eMode == kWorks;
+    }
+    bool OnFileSave(CHfcFile* file, const char* name) override {
+        m_aLog.push_back(std::string("save ") + name);
+        if (m_eMode == kThrows) throw CShownException(3, &m_aLog);
+        // Half the text first: a failed or cancelled save must not leave even that behind.
+        file->Write(m_sText.data(), long(m_sText.size() / 2));
+        if (m_eMode != kWorks) return false;
+        return file->Write(m_sText.data() + m_sText.size() / 2, long(m_sText.size() - m_sText.size() / 2)) >=
+               0;
+    }
+    bool OnIsSaveCanceled() override { return m_eMode == kCancels; }
+    void OnFileError(int error) override { m_aLog.push_back("error " + std::to_string(error)); }
+
+    EMode m_eMode = kWorks;
+    std::string m_sText;
+    std::vector<std::string> m_aLog;
+};
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class EfFileIOTest : public HeadlessDialogTest {
+protected:
+    std::string Make(const std::string& name, const std::string& text) {
+        const std::string path = m_cDir.PathOf(name);
+        std::ofstream(path) << text;
+        return path;
+    }
+    CTestTempDir m_cDir;
+    CTextIO m_cIO;
+};
+
+TEST_F(EfFileIOTest, OpenReadsTheChosenFileAndRemembersIt) {
+    const std::string path = Make("notes.txt", "hello");
+    Make("other.dat", "x");
+    EXPECT_STREQ(m_cIO.GetFileName(), "Untitled");
+    m_pDialogs->QueueFileChooserAnswer(path);
+    EXPECT_EQ(m_cIO.FileOpen(nullptr, true), 2);
+    EXPECT_EQ(m_cIO.m_sText, "hello");
+    EXPECT_TRUE(m_cIO.HasFile());
+    EXPECT_EQ(m_cIO.GetFilePath(), path);
+    EXPECT_STREQ(m_cIO.GetFileName(), "notes.txt");
+    const auto& shown = m_pDialogs->GetFileChoosers().back();
+    EXPECT_EQ(shown.title, "Open");
+    EXPECT_EQ(shown.listed, (std::vector<std::string>{"notes.txt"}));
+
+    // Without remember the file is read but not kept.
+    CTextIO once;
+    m_pDialogs->QueueFileChooserAnswer(Make("second.txt", "two"));
+    EXPECT_EQ(once.FileOpen(nullptr, false), 2);
+    EXPECT_FALSE(once.HasFile());
+    EXPECT_STREQ(once.GetFileName(), "Untitled");
+}
+
+TEST_F(EfFileIOTest, OpenOutcomes) {
+    const std::string good = Make("good.txt", "text");
+    struct Case {
+        const char* what;
+        std::function<void()> answer;
+        CTextIO::EMode mode;
+        int result;
+        std::vector<std::string> log;
+    };
+    const std::string vanished = m_cDir.PathOf("gone.txt");
+    const Case cases[] = {
+        {"cancel", [this] { m_pDialogs->QueueFileChooserCancel(); }, CTextIO::kWorks, 0, {}},
+        {"no chooser", [this] { m_pDialogs->QueueFileChooserFailure(); }, CTextIO::kWorks, 0, {}},
+        // The chooser may answer a folder, or a file removed since it was listed: said, not hidden.
+        {"a folder",
+         [this] { m_pDialogs->QueueFileChooserAnswer(m_cDir.Path()); },
+         CTextIO::kWorks,
+         1,
+         {"error 0"}},
+        {"vanished", [&] { m_pDialogs->QueueFileChooserAnswer(vanished); }, CTextIO::kWorks, 1, {"error 0"}},
+        {"hook fails",
+         [&] { m_pDialogs->QueueFileChooserAnswer(good); },
+         CTextIO::kFails,
+         1,
+         {"open good.txt"}},
+        {"hook throws",
+         [&] { m_pDialogs->QueueFileChooserAnswer(good); },
+         CTextIO::kThrows,
+         1,
+         {"open good.txt", "shown 6"}},
+    };
+    for (const Case& c : cases) {
+        CTextIO io;
+        io.m_eMode = c.mode;
+        c.answer();
+        EXPECT_EQ(io.FileOpen(nullptr, true), c.result) << c.what;
+        EXPECT_EQ(io.m_aLog, c.log) << c.what;
+        EXPECT_FALSE(io.HasFile()) << c.what;
+    }
+}
+
+TEST_F(EfFileIOTest, SaveAsWritesTheNewFileAndSaveGoesBackToIt) {
+    m_cIO.m_sText = "first version";
+    m_pDialogs->QueueFileChooserAnswer(m_cDir.PathOf("out.txt"));
+    EXPECT_EQ(m_cIO.FileSave(nullptr, true), 2) << "without a file, Save asks";
+    EXPECT_EQ(Read(m_cDir.PathOf("out.txt")), "first version");
+    const auto& asked = m_pDialogs->GetFileChoosers().back();
+    EXPECT_TRUE(asked.save);
+    EXPECT_EQ(asked.title, "Save");
+    EXPECT_EQ(asked.defaultName, "Untitled.txt");
+
+    m_cIO.m_sText = "second";
+    const size_t choosers = m_pDialogs->GetFileChoosers().size();
+    EXPECT_EQ(m_cIO.FileSave(nullptr, true), 2);
+    EXPECT_EQ(m_pDialogs->GetFileChoosers().size(), choosers) << "Save with a file asks nothing";
+    // The whole new content, nothing of the longer old one behind it.
+    EXPECT_EQ(Read(m_cDir.PathOf("out.txt")), "second");
+    EXPECT_EQ(m_cIO.m_aLog, (std::vector<std::string>{"save out.txt", "save out.txt"}));
+}
+
+TEST_F(EfFileIOTest, AFailedOrCancelledSaveLeavesTheOldFileAsItWas) {
+    const std::string path = Make("keep.txt", "old content");
+    m_pDialogs->QueueFileChooserAnswer(path);
+    ASSERT_EQ(m_cIO.FileOpen(nullptr, true), 2);
+    m_cIO.m_sText = "new content that never lands";
+    struct Case {
+        CTextIO::EMode mode;
+        int result;
+        const char* last;
+    };
+    for (const Case& c :
+         {Case{CTextIO::kFails, 1, "save keep.txt"}, Case{CTextIO::kCancels, 0, "save keep.txt"},
+          Case{CTextIO::kThrows, 1, "shown 3"}}) {
+        m_cIO.m_eMode = c.mode;
+        m_cIO.m_aLog.clear();
+        EXPECT_EQ(m_cIO.FileSave(nullptr, true), c.result) << c.mode;
+        EXPECT_EQ(m_cIO.m_aLog.back(), c.last) << c.mode;
+        EXPECT_EQ(Read(path), "old content") << c.mode;
+        m_pDialogs->QueueFileChooserAnswer(path);
+        EXPECT_EQ(m_cIO.FileSaveAs(nullptr, true), c.result) << c.mode;
+        EXPECT_EQ(Read(path), "old content") << c.mode;
+    }
+    // No temporary is left in the folder.
+    m_pDialogs->QueueFileChooserCancel(m_cDir.Path());
+    m_cIO.FileOpen(nullptr, true);
+    EXPECT_EQ(m_pDialogs->GetFileChoosers().back().listed, (std::vector<std::string>{"keep.txt"}));
+}
+
+TEST_F(EfFileIOTest, SaveTargetsThatCannotBeMadeAreFailuresTheUserHearsOf) {
+    m_cIO.m_sText = "text";
+    mkdir(m_cDir.PathOf("taken.txt").c_str(), 0755);
+    const std::string targets[] = {
+        m_cDir.PathOf("taken.txt"),         // a folder of that name
+        m_cDir.PathOf("missing/file.txt"),  // a folder that is not there
+        m_cDir.Path() + "/",                // no name at all
+    };
+    for (const std::string& target : targets) {
+        m_cIO.m_aLog.clear();
+        m_pDialogs->QueueFileChooserAnswer(target);
+        EXPECT_EQ(m_cIO.FileSaveAs(nullptr, true), 1) << target;
+        EXPECT_EQ(m_cIO.m_aLog, (std::vector<std::string>{"error 0"})) << target;
+        EXPECT_FALSE(m_cIO.HasFile());
+    }
+    // A remembered file removed meanwhile is not made anew by Save.
+    m_pDialogs->QueueFileChooserAnswer(m_cDir.PathOf("doc.txt"));
+    ASSERT_EQ(m_cIO.FileSaveAs(nullptr, true), 2);
+    ASSERT_EQ(unlink(m_cDir.PathOf("doc.txt").c_str()), 0);
+    m_cIO.m_aLog.clear();
+    EXPECT_EQ(m_cIO.FileSave(nullptr, true), 1);
+    EXPECT_EQ(m_cIO.m_aLog, (std::vector<std::string>{"error 0"}));
+    struct stat st;
+    EXPECT_NE(stat(m_cDir.PathOf("doc.txt").c_str(), &st), 0);
+}
+
+TEST_F(EfFileIOTest, TheRememberedPathIsKeptWhole) {
+    std::string deep = m_cDir.Path();
+    while (deep.size() < 400) {
+        deep += "/" + std::string(120, 'd');
+        ASSERT_EQ(mkdir(deep.c_str(), 0755), 0);
+    }
+    m_cIO.m_sText = "deep";
+    m_pDialogs->QueueFileChooserAnswer(deep + "/file.txt");
+    ASSERT_EQ(m_cIO.FileSaveAs(nullptr, true), 2);
+    EXPECT_EQ(m_cIO.GetFilePath(), deep + "/file.txt");
+    m_cIO.m_sText = "deeper";
+    ASSERT_EQ(m_cIO.FileSave(nullptr, true), 2);
+    EXPECT_EQ(Read(deep + "/file.txt"), "deeper");
+}
+
+TEST_F(EfFileIOTest, SpecifiedFileOpenUsesTheObjectsRememberFlag) {
+    const std::string path = Make("given.txt", "given");
+    EXPECT_EQ(m_cIO.SpecifiedFileOpen(path.c_str(), false), 2);
+    EXPECT_TRUE(m_cIO.HasFile()) << "the object's own flag (true) decides, not the argument";
+    EXPECT_EQ(m_cIO.m_sText, "given");
+    EXPECT_EQ(m_cIO.SpecifiedFileOpen(m_cDir.PathOf("none.txt").c_str(), true), 1);
+    EXPECT_EQ(m_cIO.m_aLog.back(), "error 0");
+    EXPECT_EQ(m_cIO.SpecifiedFileOpen(nullptr, true), 1);
+    EXPECT_TRUE(m_pDialogs->GetFileChoosers().empty());
+}
+
+TEST(EfFileNames, ExtractFileNameAndExtension) {
+    struct Case {
+        const char* path;
+        const char* name;
+    };
+    for (const Case& c : {Case{"/a/b/song.q7a", "song.q7a"}, Case{"song", "song"}, Case{"/a/dir/", "dir"},
+                          Case{"/", "Untitled"}, Case{"", "Untitled"}, Case{nullptr, "Untitled"}}) {
+        EXPECT_EQ(ExtractFileName(c.path), c.name) << (c.path ? c.path : "null");
+    }
+    struct Ext {
+        const char* name;
+        const char* extension;
+    };
+    for (const Ext& e : {Ext{"a.wav", "wav"}, Ext{"a.b.aiff", "aiff"}, Ext{"noext", nullptr},
+                         Ext{".hidden", nullptr}, Ext{"end.", ""}}) {
+        const char* found = ExtractExtension(e.name);
+        if (e.extension) {
+            ASSERT_NE(found, nullptr) << e.name;
+            EXPECT_STREQ(found, e.extension);
+        } else {
+            EXPECT_EQ(found, nullptr) << e.name;
+        }
+    }
+}
+
+}  // namespace
