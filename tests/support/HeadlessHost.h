@@ -4,9 +4,13 @@
 
 #include <memory>
 
+#include "app/screens/T2840MessageBox.h"
+#include "app/shell/T2840Exception.h"
 #include "app/shell/T2840Host.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/core/headless/HfcHeadlessEventLoop.h"
+#include "platform/ui/headless/HfcHeadlessDialogBackend.h"
+#include "tests/support/ShownMessages.h"
 
 // A created host on the headless backends, with the loop's virtual clock at hand; destroyed and the
 // loop removed after each test.
@@ -26,4 +30,22 @@ protected:
 
     CHfcHeadlessEventLoop* m_pLoop = nullptr;
     std::unique_ptr<CT2840Host> m_pHost;
+};
+
+// The same with the headless dialogs at hand, and caught errors shown in their message boxes.
+class HeadlessHostDialogTest : public HeadlessHostTest {
+protected:
+    void SetUp() override {
+        HeadlessHostTest::SetUp();
+        m_pDialogs = static_cast<CHfcHeadlessDialogBackend*>(HfcGetDialogBackend());
+        CT2840MessageBox::InstallExceptionDisplay();
+    }
+    void TearDown() override {
+        CT2840Exception::SetDisplayHook(nullptr);
+        HeadlessHostTest::TearDown();
+    }
+    // The message keys shown so far.
+    std::vector<int> Keys() const { return ShownMessageKeys(*m_pDialogs); }
+
+    CHfcHeadlessDialogBackend* m_pDialogs = nullptr;
 };

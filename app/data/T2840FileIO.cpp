@@ -1,0 +1,44 @@
+#include "app/data/T2840FileIO.h"
+
+#include <cstring>
+#include <string>
+
+#include "platform/core/HfcUtil.h"
+#include "platform/ui/HfcFileDialog.h"
+
+const char* CT2840FileIO::ExtensionOf(const char* name) {
+    if (!name) return "";
+    const char* dot = std::strrchr(name, '.');
+    return dot ? dot + 1 : name;
+}
+
+bool CT2840FileIO::MatchExtension(const char* name, const char* extension, int count) {
+    return StrCompareNCS(ExtensionOf(name), extension, count) == 0;
+}
+
+void CT2840FileIO::ShowFileError(int code) {
+    CT2840FileException(code).DisplayErrorString();
+}
+
+void CT2840FileIO::OnFileError(int error) {
+    ShowFileError(error == kFileErrorWrite ? CT2840FileException::kWriteData
+                                           : CT2840FileException::kOpenFailed);
+}
+
+void CT2840FileIO::ConfigureSave(CHfcFileDialog* dialog, const char* title, const char* defaultName) {
+    dialog->SetTitle(title);
+    dialog->SetFilePath(HasFile() ? GetFileName() : defaultName);
+}
+
+bool CT2840FileIO::SaveGuarded(const std::function<bool()>& save, const std::function<bool()>& canceled) {
+    try {
+        if (save()) return true;
+        if (canceled && canceled()) return false;
+        throw CT2840FileException(CT2840FileException::kWriteData);
+    } catch (CEfException& e) {
+        e.DisplayErrorString();
+    } catch (const std::bad_alloc&) {
+        ShowFileError(CT2840FileException::kRealloc);
+    }
+    return false;
+}

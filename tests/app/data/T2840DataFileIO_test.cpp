@@ -1,0 +1,280 @@
+// The data-file dialogs: the document's all-data files, the global data and the program memories.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/data/T2840AllData.h"
+#include "app/data/T2840AllDataIO.h"
+#include "app/data/T2840GlobalData.h"
+#include "app/data/T2840GlobalDataIO.h"
+#include "app/data/T2840ProgramMemoryData.h"
+#include "app/data/T2840ProgramMemoryDataIO.h"
+#include "app/data/T2840ProgramMemorySet.h"
+#include "app/data/T2840SampleData.h"
+#include "app/screens/T2840MessageBox.h"
+#include "app/shell/T2840Exception.h"
+#include "tests/app/data/DataFileTestUtil.h"
+#include "tests/app/data/SampleTestUtil.h"
+#include "tests/support/HeadlessHost.h"
+#include "tests/support/ShownMessages.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+// Message keys.
+constexpr int kOpenFailed = 1;
+constexpr int kUnsupported = 2;
+constexpr int kWriteData = 4;
+constexpr int kCheckSum = 7;
+
+Bytes ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const std::string& path, const Bytes& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+}
+
+Bytes GlobalBlock(CT2840AllData& doc) {
+    const tagT2840GlobalData& g = doc.GetGlobalData()->GetGlobalData();
+    return Bytes(g.aucData, g.aucData + sizeof g.aucData);
+}
+
+Bytes MemoryBlock(CT2840AllData& doc, int index) {
+    const tagT2840ProgramMemoryData& m = doc.GetProgramMemoryData(index)->GetProgramMemoryData();
+    return Bytes(m.aucData, m.aucData + sizeof m.aucData);
+}
+
+// Something in the global data, the memories and bank B.
+void Fill(CT2840AllData& doc, uint32_t seed) {
+    const Bytes global = RandomBytes(sizeof(tagT2840GlobalData), seed);
+    tagT2840GlobalData g;
+    std::memcpy(g.aucData, global.data(), sizeof g.aucData);
+    doc.GetGlobalData()->SetGlobalData(&g);
+    for (int i = 0; i < 8; ++i) {
+        const Bytes block = RandomBytes(sizeof(tagT2840ProgramMemoryData), seed + 1 + uint32_t(i));
+        tagT2840ProgramMemoryData m;
+        std::memcpy(m.aucData, block.data(), sizeof m.aucData);
+        doc.GetProgramMemoryData(i)->SetProgramMemoryData(&m);
+    }
+    FillOneShot(*doc.GetSampleData(1), 2000 + int(seed % 100), 48000);
+}
+
+// A document whose save fails as a full disk would.
+class CFailingDocument : public CT2840AllData {
+public:
+    bool SaveToFile(CHfcFile*) override { throw CT2840FileException(CT2840FileException::kWriteData); }
+};
+
+class DataFileIOTest : public HeadlessHostDialogTest {
+protected:
+    std::string Touch(const std::string& name) {
+        std::ofstream(m_cDir.PathOf(name)) << "x";
+        return m_cDir.PathOf(name);
+    }
+
+    CTestTempDir m_cDir;
+};
+
+TEST_F(DataFileIOTest, EachOpenDialogListsItsOwnKindsOnly) {
+    for (const char* name : {"bank.Q7P", "bank.zqp", "bank.q7a", "song.q7aX", "q7abc", "old.zqa", "set.q7g",
+                             "set.ZQG", "bank.q7", "sample.q7s"}) {
+        Touch(name);
+    }
+    mkdir(m_cDir.PathOf("folder.q7p").c_str(), 0755);
+    struct Case {
+        std::function<void()> open;
+        const char* title;
+        std::vector<std::string> listed;
+    };
+    CT2840AllData doc;
+    const Case cases[] = {
+        {[&] { CT2840AllDataIO().FileOpen(&doc, nullptr); },
+         "Open ZQ7+ All Data File",
+         {"bank.q7a", "folder.q7p/", "old.zqa", "q7abc", "song.q7aX"}},
+        {[&] { CT2840GlobalDataIO().FileOpen(doc.GetGlobalData(), nullptr); },
+         "Load ZQ7+ Global Data File",
+         {"folder.q7p/", "set.ZQG", "set.q7g"}},
+        {[&] { CT2840ProgramMemoryDataIO().FileOpen(doc.GetProgramMemorySet(), nullptr); },
+         "Load ZQ7+ Program Memory Data File",
+         {"bank.Q7P", "folder.q7p/"}},
+    };
+    for (const Case& c : cases) {
+        m_pDialogs->QueueFileChooserCancel(m_cDir.Path());
+        c.open();
+        const auto& shown = m_pDialogs->GetFileChoosers().back();
+        EXPECT_EQ(shown.title, c.title);
+        EXPECT_EQ(shown.listed, c.listed) << c.title;
+    }
+    EXPECT_TRUE(Keys().empty());
+}
+
+TEST_F(DataFileIOTest, AllDataRoundTripAndTheRememberedName) {
+    CT2840AllData doc;
+    Fill(doc, 7);
+    CT2840AllDataIO io;
+    m_pDialogs->QueueFileChooserAnswer(m_cDir.PathOf("song.q7a"));
+    ASSERT_EQ(io.FileSave(&doc, nullptr), 2) << "without a file Save asks for one";
+    EXPECT_EQ(m_pDialogs->GetFileChoosers().back().title, "Save ZQ7+ All Data File");
+    EXPECT_EQ(m_pDialogs->GetFileChoosers().back().defaultName, "Untitled.q7a");
+    EXPECT_STREQ(io.GetFileName(), "song.q7a");
+
+    // Save As proposes the remembered name.
+    m_pDialogs->QueueFileChooserCancel();
+    EXPECT_EQ(io.FileSaveAs(&doc, nullptr), 0);
+    EXPECT_EQ(m_pDialogs->GetFileChoosers().back().defaultName, "song.q7a");
+
+    CT2840AllData other;
+    CT2840AllDataIO reader;
+    m_pDialogs->QueueFileChooserAnswer(m_cDir.PathOf("song.q7a"));
+    ASSERT_EQ(reader.FileOpen(&other, nullptr), 2);
+    EXPECT_EQ(GlobalBlock(other), GlobalBlock(doc));
+    EXPECT_EQ(MemoryBlock(other, 5), MemoryBlock(doc, 5));
+    EXPECT_EQ(other.GetSampleData(1)->GetLoadedSampleFrameLength(),
+              doc.GetSampleData(1)->GetLoadedSampleFrameLength());
+    EXPECT_EQ(reader.GetFilePath(), m_cDir.PathOf("song.q7a"));
+    EXPECT_TRUE(Keys().empty());
+}
+
+TEST_F(DataFileIOTest, AnEarlierModelsFileBringsThePreloadPrograms) {
+    CT2840AllData saved;
+    Fill(saved, 21);
+    CT2840AllDataIO io;
+    m_pDialogs->QueueFileChooserAnswer(m_cDir.PathOf("old.q7a"));
+    ASSERT_EQ(io.FileSaveAs(&saved, nullptr), 2);
+    ASSERT_EQ(rename(m_cDir.PathOf("old.q7a").c_str(), m_cDir.PathOf("old.zqa").c_str()), 0);
+
+    CT2840AllData doc;
+    Fill(doc, 99);
+    CT2840AllData fresh;
+    ASSERT_EQ(CT2840AllDataIO().SpecifiedFileOpen(&doc, m_cDir.PathOf("old.zqa").c_str()), 2);
+    EXPECT_EQ(GlobalBlock(doc), GlobalBlock(saved));
+    EXPECT_EQ(doc.GetSampleData(1)->GetLoadedSampleFrameLength(),
+              saved.GetSampleData(1)->GetLoadedSampleFrameLength());
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(MemoryBlock(doc, i), MemoryBlock(fresh, i)) << i;
+    EXPECT_TRUE(CT2840AllDataIO::isZQ7Data("old.ZQA"));
+    EXPECT_FALSE(CT2840AllDataIO::isZQ7Data("new.q7a"));
+}
+
+TEST_F(DataFileIOTest, WrongKindsAndDamagedFilesAreShownAndChangeNothing) {
+    CT2840AllData doc;
+    Fill(doc, 3);
+    CT2840GlobalDataIO globalIO;
+    m_pDialogs->QueueFileChooserAnswer(m_cDir.PathOf("set.q7g"));
+    ASSERT_EQ(globalIO.FileSave(doc.GetGlobalData(), nullptr), 2);
+    EXPECT_EQ(m_pDialogs->GetFileChoosers().back().defaultName, "Untitled.q7g");
+    Bytes bytes = ReadAll(m_cDir.PathOf("set.q7g"));
+    bytes[600] ^= 1;  // inside the block: the checksum no longer holds
+    WriteAll(m_cDir.PathOf("bad.q7g"), bytes);
+    WriteAll(m_cDir.PathOf("set.txt"), ReadAll(m_cDir.PathOf("set.q7g")));
+
+    CT2840AllData target;
+    const Bytes before = GlobalBlock(target);
+    struct Case {
+        std::string path;
+        int key;
+    };
+    for (const Case& c :
+         {Case{m_cDir.PathOf("bad.q7g"), kCheckSum}, Case{m_cDir.PathOf("set.txt"), kUnsupported},
+          Case{m_cDir.PathOf("missing.q7g"), kOpenFailed}, Case{m_cDir.Path(), kOpenFailed}}) {
+        const size_t shown = Keys().size();
+        // Typed past the dialog's list, or named by the command line: the same checks.
+        m_pDialogs->QueueFileChooserAnswer(c.path);
+        EXPECT_EQ(CT2840GlobalDataIO().FileOpen(target.GetGlobalData(), nullptr), 1) << c.path;
+        EXPECT_EQ(CT2840GlobalDataIO().SpecifiedFileOpen(target.GetGlobalData(), c.path.c_str()), 1)
+            << c.path;
+        ASSERT_EQ(Keys().size(), shown + 2) << c.path;
+        EXPECT_EQ(Keys()[shown], c.key) << c.path;
+        EXPECT_EQ(Keys()[shown + 1], c.key) << c.path;
+        EXPECT_EQ(GlobalBlock(target), before) << c.path;
+    }
+    // The good file loads.
+    ASSERT_EQ(
+        CT2840GlobalDataIO().SpecifiedFileOpen(target.GetGlobalData(), m_cDir.PathOf("set.q7g").c_str()), 2);
+    EXPECT_EQ(GlobalBlock(target), GlobalBlock(doc));
+}
+
+TEST_F(DataFileIOTest, ProgramMemoriesSaveAlwaysAsksAndLoadBack) {
+    CT2840AllData doc;
+    Fill(doc, 40);
+    CT2840ProgramMemoryDataIO io;
+    for (int turn = 0; turn < 2; ++turn) {
+        m_pDialogs->QueueFileChooserAnswer(m_cDir.PathOf("set.q7p"));
+        ASSERT_EQ(io.FileSave(doc.GetProgramMemorySet(), nullptr), 2);
+        EXPECT_EQ(m_pDialogs->GetFileChoosers().size(), size_t(turn + 1));
+        EXPECT_EQ(m_pDialogs->GetFileChoosers().back().title, "Save ZQ7+ Program Memory Data File");
+    }
+    CT2840AllData other;
+    ASSERT_EQ(CT2840ProgramMemoryDataIO().SpecifiedFileOpen(other.GetProgramMemorySet(),
+                                                            m_cDir.PathOf("set.q7p").c_str()),
+              2);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(MemoryBlock(other, i), MemoryBlock(doc, i)) << i;
+}
+
+TEST_F(DataFileIOTest, SaveFailuresAreShownOnceAndTheOldFileStays) {
+    CT2840AllData doc;
+    Fill(doc, 5);
+    CT2840AllDataIO io;
+    m_pDialogs->QueueFileChooserAnswer(m_cDir.PathOf("doc.q7a"));
+    ASSERT_EQ(io.FileSaveAs(&doc, nullptr), 2);
+    const Bytes before = ReadAll(m_cDir.PathOf("doc.q7a"));
+
+    // A write that fails: its error once, a failure, and the file as it was.
+    CFailingDocument failing;
+    EXPECT_EQ(io.FileSave(&failing, nullptr), 1);
+    EXPECT_EQ(Keys(), (std::vector<int>{kWriteData}));
+    m_pDialogs->QueueFileChooserAnswer(m_cDir.PathOf("doc.q7a"));
+    EXPECT_EQ(io.FileSaveAs(&failing, nullptr), 1);
+    EXPECT_EQ(Keys(), (std::vector<int>{kWriteData, kWriteData}));
+    EXPECT_EQ(ReadAll(m_cDir.PathOf("doc.q7a")), before);
+
+    // The remembered file gone: "could not be opened", and no new file behind the user's back.
+    ASSERT_EQ(unlink(m_cDir.PathOf("doc.q7a").c_str()), 0);
+    EXPECT_EQ(io.FileSave(&doc, nullptr), 1);
+    EXPECT_EQ(Keys(), (std::vector<int>{kWriteData, kWriteData, kOpenFailed}));
+    struct stat st;
+    EXPECT_NE(stat(m_cDir.PathOf("doc.q7a").c_str(), &st), 0);
+
+    // A folder that takes no new file: the failure is said, not taken for a cancel.
+    mkdir(m_cDir.PathOf("locked").c_str(), 0555);
+    if (access(m_cDir.PathOf("locked").c_str(), W_OK) != 0) {
+        m_pDialogs->QueueFileChooserAnswer(m_cDir.PathOf("locked/doc.q7a"));
+        EXPECT_EQ(io.FileSaveAs(&doc, nullptr), 1);
+        EXPECT_EQ(Keys().back(), kOpenFailed);
+    }
+}
+
+TEST_F(DataFileIOTest, ACancelledConversionIsACancelWithNothingShown) {
+    CT2840AllData doc;
+    FillSine(*doc.GetSampleData(0), 48000, 44100);
+    CT2840AllDataIO io;
+    m_pDialogs->QueueFileChooserAnswer(m_cDir.PathOf("old.q7a"));
+    CT2840AllData empty;
+    ASSERT_EQ(io.FileSaveAs(&empty, nullptr), 2);
+    const Bytes before = ReadAll(m_cDir.PathOf("old.q7a"));
+
+    // The user cancels the "Resampling..." window as soon as it is up.
+    uint32_t timer = 0;
+    timer = m_pLoop->InstallTimer(1, [&] {
+        if (CHfcHeadlessDialogWindow* w = m_pDialogs->FindWindow("DialogProgress")) {
+            w->Click(0x54323834, 9000);
+            m_pLoop->RemoveTimer(timer);
+        }
+    });
+    EXPECT_EQ(io.FileSave(&doc, nullptr), 0);
+    m_pLoop->RemoveTimer(timer);
+    EXPECT_TRUE(doc.IsSaveCanceled());
+    EXPECT_TRUE(Keys().empty());
+    EXPECT_EQ(ReadAll(m_cDir.PathOf("old.q7a")), before);
+    EXPECT_EQ(doc.GetSampleData(0)->GetSamplesPerSec(), 44100);
+}
+
+}  // namespace
