@@ -5,6 +5,7 @@
 #include "app/screens/T2840MessageBox.h"
 #include "app/shell/T2840Host.h"
 #include "platform/core/HfcFourCC.h"
+#include "platform/media/HfcMovieAudio.h"
 
 CT2840Application::~CT2840Application() {
     // Normally gone with OnExitInstance; a start-up that never ran the loop may leave it.
@@ -69,8 +70,8 @@ void CT2840Application::PlaceMainWindow(int displayWidth, int displayHeight, int
 
 bool CT2840Application::OnInitInstance() {
     CT2840Host* host = GetT2840AppHost();
-    // The movie framework (compressed audio import) is entered here once its backend exists.
-    if (host) host->SetMovieFrameworkEntered(false);
+    // The movie framework (MP3 and M4A import) is there when the build has a decoder for it.
+    if (host) host->SetMovieFrameworkEntered(HfcGetMovieAudio() != nullptr);
     LoadMenuBar();
     // The main window (at the host's stored position, placed on the display by PlaceMainWindow) is
     // created, shown and handed to the host here once the window layer exists.
@@ -82,7 +83,7 @@ void CT2840Application::OnExitInstance() {
     m_pMainWindow = nullptr;
     SetMainWindow(nullptr);
     UnloadMenuBar();
-    // The movie framework is left here once it can be entered.
+    if (CT2840Host* host = GetT2840AppHost()) host->SetMovieFrameworkEntered(false);
     if (m_pHost) {
         m_pHost->Destroy();
         EfRelease(m_pHost);

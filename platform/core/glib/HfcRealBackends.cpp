@@ -6,9 +6,13 @@
 #include "platform/core/HfcBackends.h"
 #include "platform/core/glib/HfcGlibEventLoop.h"
 #include "platform/core/headless/HfcHeadlessEventLoop.h"
+#include "platform/media/HfcMovieAudio.h"
 #include "platform/midi/alsa/HfcAlsaMidi.h"
 #include "platform/ui/gtk/HfcGtkDialogBackend.h"
 #include "platform/ui/headless/HfcHeadlessClipboard.h"
+#if ZQ7_HAVE_FFMPEG
+#include "platform/media/ffmpeg/HfcFfmpegMovieAudio.h"
+#endif
 
 void HfcInstallRealBackends() {
     auto loop = std::make_unique<CHfcGlibEventLoop>();
@@ -26,6 +30,12 @@ void HfcInstallRealBackends() {
     // confirm what nobody saw.
     auto dialogs = std::make_unique<CHfcGtkDialogBackend>();
     CHfcBackend<CHfcDialogBackend>::Install(dialogs->Create() ? std::move(dialogs) : nullptr);
+    // MP3 and M4A import, when the build has it; without it the program has no movie import.
+#if ZQ7_HAVE_FFMPEG
+    CHfcBackend<CHfcMovieAudio>::Install(std::make_unique<CHfcFfmpegMovieAudio>());
+#else
+    CHfcBackend<CHfcMovieAudio>::Install(nullptr);
+#endif
     // Each further service installs its real backend here, falling back to its headless twin when
     // the real one does not start (no sequencer: no MIDI ports; no audio device: the null sink).
 }

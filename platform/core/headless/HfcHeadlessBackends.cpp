@@ -2,6 +2,7 @@
 #include "platform/audio/null/HfcNullAudioOutput.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/core/headless/HfcHeadlessEventLoop.h"
+#include "platform/media/HfcMovieAudio.h"
 #include "platform/midi/virtual/HfcVirtualMidi.h"
 #include "platform/ui/headless/HfcHeadlessClipboard.h"
 #include "platform/ui/headless/HfcHeadlessDialogBackend.h"
@@ -13,6 +14,8 @@ void HfcInstallHeadlessBackends() {
     HfcSetAudioOutputFactory(&CHfcNullAudioOutput::Create, nullptr);
     CHfcBackend<CHfcClipboardBackend>::Install(std::make_unique<CHfcHeadlessClipboard>());
     CHfcBackend<CHfcDialogBackend>::Install(std::make_unique<CHfcHeadlessDialogBackend>());
-    // Each further service installs its headless twin here (window system,
-    // MIDI, audio output, movie import).
+    // No movie import: a test that wants one installs the scripted CHfcHeadlessMovieAudio, or a
+    // real decoder.
+    CHfcBackend<CHfcMovieAudio>::Install(nullptr);
+    // Each further service installs its headless twin here (window system).
 }

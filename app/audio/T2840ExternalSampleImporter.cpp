@@ -1,0 +1,116 @@
+#include "app/audio/T2840ExternalSampleImporter.h"
+
+#include "app/audio/T2840AiffFileIO.h"
+#include "app/audio/T2840QuickTimeFileIO.h"
+#include "app/audio/T2840WaveFileIO.h"
+#include "app/shell/T2840Host.h"
+#include "platform/core/HfcFile.h"
+#include "platform/ui/HfcFileDialog.h"
+
+namespace {
+
+bool TakeLoaded(CT2840SampleData* target, CT2840SampleData* loaded) {
+    // The bank takes the loaded buffer itself: nothing to allocate, so nothing left half-done.
+    target->TakeOver(loaded);
+    return true;
+}
+
+}  // namespace
+
+bool CT2840ExternalSampleImporter::IsMovieFrameworkEntered() {
+    CT2840Host* host = GetT2840Host();
+    return host && host->IsMovieFrameworkEntered();
+}
+
+int CT2840ExternalSampleImporter::CheckExtension(const char* name) {
+    if (MatchExtension(name, "q7s")) return kKindSample;
+    if (MatchExtension(name, "zqs")) return kKindEarlierSample;
+    if (MatchExtension(name, "wav")) return kKindWave;
+    if (MatchExtension(name, "aif") || MatchExtension(name, "aiff", 4)) return kKindAiff;
+    if (IsMovieFrameworkEntered() && (MatchExtension(name, "mp3") || MatchExtension(name, "m4a")))
+        return kKindMovie;
+    return kKindUnknown;
+}
+
+int CT2840ExternalSampleImporter::CheckFileExtension(const char* path) {
+    return CheckExtension(ExtractFileName(path).c_str());
+}
+
+bool CT2840ExternalSampleImporter::IsFileKind(int kind) {
+    return kind == kKindEarlierSample || kind == kKindWave || kind == kKindAiff || kind == kKindSample;
+}
+
+void CT2840ExternalSampleImporter::OnOpenDialogConfiguration(CHfcFileDialog* dialog) {
+    dialog->SetTitle("Import");
+}
+
+bool CT2840ExternalSampleImporter::OnFileOpen(CHfcFile* file, const char* name) {
+    const int kind = CheckExtension(name);
+    return LoadInto<CT2840SampleData>(
+        GetTarget(),
+        [&](CT2840SampleData* loaded) {
+            switch (kind) {
+                case kKindWave: {
+                    CT2840WaveFileIO wave;
+                    return wave.LoadFromFile(loaded, file);
+                }
+                case kKindAiff: {
+                    CT2840AiffFileIO aiff;
+                    return aiff.LoadFromFile(loaded, file);
+                }
+                case kKindEarlierSample:
+                case kKindSample:
+                    return loaded->LoadFromFile(file);
+                default:
+                    throw CT2840FileException(CT2840FileException::kUnsupportedFile);
+            }
+        },
+        TakeLoaded);
+}
+
+int32_t CT2840ExternalSampleImporter::SpecifiedFileOpen(const char* path, bool remember) {
+    if (!path) return kResultFailed;
+    const int kind = CheckFileExtension(path);
+    if (IsFileKind(kind)) return CEfFileIO::SpecifiedFileOpen(path, remember);
+    // Without the movie framework its kinds are not importable: the callers test the kind first.
+    if (!IsMovieFrameworkEntered()) return kResultFailed;
+    return OpenMovie(path, kind);
+}
+
+void CT2840ExternalSampleImporter::OnActionOpenFile(CHfcFileDialog* dialog) {
+    std::string path;
+    if (!dialog || dialog->MacGetItemFSRef(0, &path) != 0) return;
+    const int kind = CheckFileExtension(path.c_str());
+    if (IsFileKind(kind)) {
+        CEfFileIO::OnActionOpenFile(dialog);
+        return;
+    }
+    // A name typed past the list may be of no importable kind at all.
+    SetResult(OpenMovie(path, kind));
+}
+
+int32_t CT2840ExternalSampleImporter::OpenMovie(const std::string& path, int kind) {
+    // Only files the movie framework is for go to it: anything else would be decoded as whatever
+    // its content claims to be.
+    if (kind != kKindMovie) {
+        ShowFileError(CT2840FileException::kUnsupportedFile);
+        return kResultFailed;
+    }
+    {
+        CHfcFile file;
+        if (!file.MacOpen(path.c_str(), OnNeedFileOpenMode() | 1)) {
+            OnFileError(kFileErrorOpen);
+            return kResultFailed;
+        }
+    }
+    const bool loaded = LoadInto<CT2840SampleData>(
+        GetTarget(),
+        [&](CT2840SampleData* sample) {
+            CT2840QuickTimeFileIO movie;
+            return movie.LoadFromFile(sample, path.c_str());
+        },
+        TakeLoaded);
+    if (!loaded) return kResultFailed;
+    if (GetRemember()) Remember(path, ExtractFileName(path.c_str()));
+    return kResultDone;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/data/T2840FileIO.h"
+#include "app/data/T2840SampleData.h"
+
+// Fills a bank from a file chosen by its kind: the program's own and the earlier model's sample
+// files, WAVE, AIFF and, while the movie framework is entered, MP3 and M4A. Made for one call.
+// Every failure is shown and leaves the bank as it was.
+class CT2840ExternalSampleImporter : public CT2840TargetFileIO<CT2840SampleData> {
+public:
+    enum {
+        kKindUnknown = -1,
+        kKindEarlierSample = 0,
+        kKindWave = 1,
+        kKindAiff = 2,
+        kKindMovie = 3,
+        kKindSample = 4
+    };
+
+    CT2840ExternalSampleImporter() = default;
+    ~CT2840ExternalSampleImporter() override = default;
+
+    using CT2840TargetFileIO::SpecifiedFileOpen;
+    // The import dialog; 0, 1 or 2.
+    int32_t Import(CT2840SampleData* target, CHfcWindow* parent) { return FileOpen(target, parent); }
+
+    // The kind of a file by its name: after the last '.' (the whole name without one), compared
+    // over three characters ("aiff" over four), ignoring case; MP3 and M4A only while the movie
+    // framework is entered.
+    static int CheckExtension(const char* name);
+    static int CheckFileExtension(const char* path);
+    static bool IsMovieFrameworkEntered();
+
+    void OnOpenDialogConfiguration(CHfcFileDialog* dialog) override;
+    bool OnFileFiltering(CHfcFile*, const char* name) override {
+        return CheckExtension(name) != kKindUnknown;
+    }
+    bool OnFileOpen(CHfcFile* file, const char* name) override;
+    // Kinds 0, 1, 2 and 4 are read from the opened file; the others go the movie framework's way.
+    int32_t SpecifiedFileOpen(const char* path, bool remember) override;
+    void OnActionOpenFile(CHfcFileDialog* dialog) override;
+
+private:
+    static bool IsFileKind(int kind);
+    // The movie framework's import of the file at path; a name of no importable kind shows the
+    // unsupported-file message.
+    int32_t OpenMovie(const std::string& path, int kind);
+};
