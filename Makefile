@@ -2,20 +2,26 @@
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+RELEASE_BUILD ?= build-release
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test asan fuzz bench clean
+.PHONY: deps configure build run test asan fuzz release bench clean
 
 deps:
 	@bash scripts/deps.sh
 
+# Warnings are errors wherever the project builds itself (a plain cmake build only warns). A tree
+# configured so is not configured again: the build itself notices changed CMake files.
 configure: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@grep -qsx 'ZQ7_WERROR:BOOL=ON' $(BUILD)/CMakeCache.txt || \
+	  cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZQ7_WERROR=ON
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the program, so that on a built tree it starts at once.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target zq7-editor
 	./$(BUILD)/zq7-editor
 
 test: build
@@ -23,14 +29,14 @@ test: build
 
 # The tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZQ7_SANITIZE=ON
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZQ7_SANITIZE=ON -DZQ7_WERROR=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
 # The fuzz harnesses as real libFuzzer binaries, each run for a few seconds over its corpus.
 FUZZ_SECONDS ?= 5
 fuzz: deps
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZQ7_FUZZ=ON
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZQ7_FUZZ=ON -DZQ7_WERROR=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@for f in $(FUZZ_BUILD)/*_fuzz; do \
 	  [ -x "$$f" ] || continue; \
@@ -41,8 +47,13 @@ fuzz: deps
 	  rm -rf $$work $$work.log; \
 	done
 
+# The optimised build, whose compiler warnings differ from the others'; built, not run.
+release: deps
+	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DZQ7_WERROR=ON
+	cmake --build $(RELEASE_BUILD) -j $(JOBS)
+
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(RELEASE_BUILD)

@@ -3,7 +3,10 @@
 set(ZQ7_BACKEND_DIRS headless virtual null glib gtk alsa portaudio ffmpeg)
 
 function(zq7_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(ZQ7_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
 endfunction()
 

@@ -232,8 +232,15 @@ bool CHfcFile::BeginSave(const std::string& target) {
     const std::string folder = FolderOf(target);
     IgnoreFileSizeLimitSignal();
     RemoveStaleTemporaries(folder);
+    // g++ 12 at -O3 sees an impossible overlap inside std::string's concatenation here (a known
+    // false positive of -Wrestrict); nothing overlaps.
+#pragma GCC diagnostic push
+#ifndef __clang__
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     // Hidden, beside the target, so the final rename stays on one file system.
     const std::string base = "." + NameOf(target).substr(0, 200) + ".";
+#pragma GCC diagnostic pop
     static std::atomic<unsigned> s_uCounter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[64];
@@ -378,7 +385,13 @@ bool CHfcFile::MacCreateOpen(const char* folder, const char* name, int, uint32_t
         !std::strcmp(name, ".."))
         return false;
     std::string path = folder;
+    // The same false positive of g++ 12's -Wrestrict as in BeginSave, inside std::string's assign.
+#pragma GCC diagnostic push
+#ifndef __clang__
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     if (path.empty()) path = ".";
+#pragma GCC diagnostic pop
     if (path.back() != '/') path += '/';
     path += name;
     if (path.size() > 1023) return false;

@@ -204,7 +204,16 @@ void CSimulatedZq7Unit::ClearRecords() {
 
 CSimulatedZq7Unit::Bytes CSimulatedZq7Unit::DeviceMessage(int channel, uint8_t function, const Bytes& body) {
     Bytes m{0xF0, 0x42, static_cast<uint8_t>(0x30 | (channel & 0x0F)), 0x00, 0x01, 0x1A, function};
+    // g++ 12 at -O3 warns of a copy past the seven header bytes while growing the vector here (a
+    // known false positive of -Warray-bounds and its twin -Wstringop-overread); the insert
+    // reallocates before it copies.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#ifndef __clang__
+#pragma GCC diagnostic ignored "-Wstringop-overread"
+#endif
     m.insert(m.end(), body.begin(), body.end());
+#pragma GCC diagnostic pop
     m.push_back(0xF7);
     return m;
 }

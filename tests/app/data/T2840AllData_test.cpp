@@ -200,6 +200,12 @@ TEST(T2840AllData, LoadErrors) {
     Bytes refused = good;
     const size_t bankA = 512 + 512 + 8 * 1024;
     HfcPutBE32(refused.data() + bankA + 16 + 4, 0x7FFFFC00);  // bank A's native header: far past a bank
+    // g++ 12 at -O3 takes the chunk list for empty while inserting its own first element (a known
+    // false positive of -Warray-bounds); it holds every chunk of the file.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+    const Bytes secondGlob = with([](auto& c) { c.insert(c.begin() + 1, c[0]); });
+#pragma GCC diagnostic pop
 
     struct Case {
         const char* what;
@@ -215,7 +221,7 @@ TEST(T2840AllData, LoadErrors) {
         {"unknown chunk of length 0", with([](auto& c) { c.insert(c.begin() + 3, UnknownChunk(0)); }), 13},
         {"unknown chunk pointing back", with([](auto& c) { c.insert(c.begin() + 3, UnknownChunk(0xFFFE)); }),
          13},
-        {"second chunk a second GLOB", with([](auto& c) { c.insert(c.begin() + 1, c[0]); }), 13},
+        {"second chunk a second GLOB", secondGlob, 13},
         {"counts announce 12", FileOf(chunks, 1, 8, 3), 13},
         {"ends inside a chunk", Bytes(good.begin(), good.begin() + long(bankA) + 100), 2},
         {"ends at a chunk boundary", Bytes(good.begin(), good.begin() + long(bankA)), 2},
