@@ -1,9 +1,11 @@
 // The program's entry point and its one application object.
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/shell/T2840Application.h"
+#include "app/shell/T2840CommandLine.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/core/HfcCriticalSection.h"
 #include "platform/core/HfcEventLoop.h"
@@ -21,6 +23,11 @@ CT2840Application& TheApplication() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    // Help, the version and a wrong option are answered before anything starts.
+    const int answered = T2840AnswerCommandLine(arguments, stdout, stderr);
+    if (answered >= 0) return answered;
+
     HfcMapLargeBuffersSeparately();
     // The application object first, then (with the MIDI layer) the receive queue's empty item,
     // then the user-interface lock.
@@ -28,7 +35,7 @@ int main(int argc, char** argv) {
     CHfcUiLock::GetLock();
 
     HfcInstallRealBackends();
-    const int status = application.Run(std::vector<std::string>(argv + 1, argv + argc));
+    const int status = application.Run(arguments);
     // A start-up that failed ends the process at once, without any clean-up.
     if (status != 0) std::_Exit(status);
     return 0;

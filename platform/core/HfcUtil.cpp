@@ -1,5 +1,6 @@
 #include "platform/core/HfcUtil.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
@@ -178,7 +179,38 @@ void GetSystemLocalTime(int* hour, int* minute, int* second) {
     if (second) *second = local.tm_sec;
 }
 
-void HfcDebugPrintf(const char*, ...) {}
+namespace {
+
+// One line to the standard error in one write, so lines of several threads never interleave.
+void WriteLine(const char* prefix, const char* format, va_list args) {
+    char text[1024];
+    int n = std::snprintf(text, sizeof text, "%s", prefix);
+    if (n < 0) return;
+    const int body = std::vsnprintf(text + n, sizeof text - static_cast<size_t>(n), format, args);
+    if (body < 0) return;
+    n = std::min(n + body, static_cast<int>(sizeof text) - 2);
+    if (n == 0 || text[n - 1] != '\n') text[n++] = '\n';
+    std::fwrite(text, 1, static_cast<size_t>(n), stderr);
+    std::fflush(stderr);
+}
+
+}  // namespace
+
+void HfcDebugPrintf(const char* format, ...) {
+    const char* trace = std::getenv("ZQ7_TRACE");
+    if (!trace || !*trace || !std::strcmp(trace, "0")) return;
+    va_list args;
+    va_start(args, format);
+    WriteLine("zq7-editor trace: ", format, args);
+    va_end(args);
+}
+
+void HfcNotice(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    WriteLine("zq7-editor: ", format, args);
+    va_end(args);
+}
 
 void HfcDebugStr(const char* text) {
     std::fputs(text ? text : "", stdout);

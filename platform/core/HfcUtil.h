@@ -84,8 +84,13 @@ void HfcMacC2PStringCopy(unsigned char* pascalOut, const char* text);
 // The current local time of day.
 void GetSystemLocalTime(int* hour, int* minute, int* second);
 
-// Debug output: the program writes no log, so HfcDebugPrintf does nothing.
+// Debug output: the program writes no log, so HfcDebugPrintf does nothing and nothing may depend
+// on it. For a developer, ZQ7_TRACE=1 in the environment writes each trace as one line to the
+// standard error.
 void HfcDebugPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// One line for the user on the standard error, "zq7-editor: " and the text: for what the program
+// can only say before or without its windows (a missing sound device, a wrong option).
+void HfcNotice(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void HfcDebugStr(const char* text);
 // Appends one formatted line to "EfDebug.txt" in the current folder.
 void DebugFilePrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,6 +1,11 @@
 #include "platform/audio/portaudio/HfcPortAudioOutput.h"
 
+#include <atomic>
 #include <cstdlib>
+
+#include "platform/core/HfcStderrCapture.h"
+#include "platform/core/HfcUtil.h"
+#include "platform/core/alsa/HfcAlsaTrace.h"
 
 namespace {
 
@@ -31,6 +36,13 @@ PaStreamParameters StreamParameters(int device, const tagHfcAudioStreamFormat& f
     return params;
 }
 
+// Said once in the program's life: the engine goes on silent, and asks again only when a test
+// makes another output.
+void ReportNoDevice() {
+    static std::atomic<bool> s_bReported{false};
+    if (!s_bReported.exchange(true)) HfcNotice("no sound output device: preview is silent");
+}
+
 }  // namespace
 
 CHfcPortAudioOutput::~CHfcPortAudioOutput() {
@@ -41,12 +53,23 @@ bool CHfcPortAudioOutput::Open() {
     if (m_bInitialized) return true;
     // A sound server that is not running is not worth starting for a preview.
     setenv("JACK_NO_START_SERVER", "1", 0);
-    if (Pa_Initialize() != paNoError) return false;
+    HfcRouteAlsaMessagesToTrace();
+    // The host interfaces' probing (a sound server's client above all) prints straight to the
+    // standard error; what it says goes to the trace.
+    CHfcStderrCapture probing;
+    probing.Begin();
+    const PaError initialized = Pa_Initialize();
+    probing.EndIntoTrace("PortAudio");
+    if (initialized != paNoError) {
+        ReportNoDevice();
+        return false;
+    }
     m_bInitialized = true;
     m_iDevice = Pa_GetDefaultOutputDevice();
     const PaDeviceInfo* info = m_iDevice == paNoDevice ? nullptr : Pa_GetDeviceInfo(m_iDevice);
     if (!info || info->maxOutputChannels < 1) {
         Close();
+        ReportNoDevice();
         return false;
     }
     m_mOutputFormat.dSampleRate = info->defaultSampleRate;

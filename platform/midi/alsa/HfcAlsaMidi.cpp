@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/HfcUtil.h"
+#include "platform/core/alsa/HfcAlsaTrace.h"
 #include "platform/midi/HfcMidiJobThread.h"
 #include "platform/midi/HfcMidiSeqEvents.h"
 #include "platform/midi/HfcMidiSeqPortList.h"
@@ -260,8 +262,15 @@ private:
 
 std::unique_ptr<CHfcMidiDriverClient> CHfcAlsaMidi::CreateClient(const char* name, CHfcMidiDriverSink* sink) {
     if (!name || !sink) return nullptr;
+    HfcRouteAlsaMessagesToTrace();
     snd_seq_t* seq = nullptr;
-    if (snd_seq_open(&seq, "default", SND_SEQ_OPEN_DUPLEX, 0) < 0 || !seq) return nullptr;
+    if (snd_seq_open(&seq, "default", SND_SEQ_OPEN_DUPLEX, 0) < 0 || !seq) {
+        // Said once: every later client fails the same way, and MIDI lists no ports.
+        static std::atomic<bool> s_bReported{false};
+        if (!s_bReported.exchange(true))
+            HfcNotice("no MIDI sequencer (ALSA): no MIDI ports to reach the unit");
+        return nullptr;
+    }
     snd_midi_event_t* decoder = nullptr;
     snd_midi_event_t* encoder = nullptr;
     if (snd_seq_set_client_name(seq, name) < 0 || snd_midi_event_new(16, &decoder) < 0 ||

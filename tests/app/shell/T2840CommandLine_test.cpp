@@ -1,0 +1,155 @@
+// The program as a user first meets it: the built executable, run with options and without.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct tagRun {
+    bool bExited = false;  // ended by itself, with status
+    int iStatus = -1;
+    int iSignal = 0;  // or ended by this signal
+    std::string sOut;
+    std::string sErr;
+};
+
+std::string ReadAll(int fd) {
+    std::string text;
+    if (lseek(fd, 0, SEEK_SET) != 0) return text;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+    return text;
+}
+
+// Runs the editor with the arguments and the test's environment without a trace. With stopAfterMs
+// >= 0 it is sent SIGTERM after that long (a run that ends by itself first is just waited for).
+// A run that doesn't end within 30 s is killed: a hang fails the test instead of stalling it.
+tagRun RunEditor(const std::vector<std::string>& arguments, int stopAfterMs = -1) {
+    tagRun run;
+    const int out = memfd_create("out", 0);
+    const int err = memfd_create("err", 0);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "ZQ7_TRACE=", 10) != 0) env.emplace_back(*e);
+    std::vector<char*> envp, argv;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string path = ZQ7_EDITOR_PATH;
+    argv.push_back(path.data());
+    std::vector<std::string> args = arguments;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out, 1);
+    posix_spawn_file_actions_adddup2(&actions, err, 2);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned == 0) {
+        const auto start = std::chrono::steady_clock::now();
+        bool stopped = false;
+        int status = 0;
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            const auto elapsed = std::chrono::steady_clock::now() - start;
+            if (stopAfterMs >= 0 && !stopped && elapsed >= std::chrono::milliseconds(stopAfterMs)) {
+                kill(pid, SIGTERM);
+                stopped = true;
+            }
+            if (elapsed >= std::chrono::seconds(30)) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        run.bExited = WIFEXITED(status);
+        run.iStatus = run.bExited ? WEXITSTATUS(status) : -1;
+        run.iSignal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    }
+    run.sOut = ReadAll(out);
+    run.sErr = ReadAll(err);
+    close(out);
+    close(err);
+    return run;
+}
+
+TEST(T2840CommandLine, HelpVersionAndAWrongOptionAnswerAtOnce) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* out;  // what the standard output starts with ("" for nothing at all)
+        const char* err;
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "Usage: zq7-editor [OPTION]... [FILE]...\n", ""},
+        {{"-h"}, 0, "Usage: zq7-editor", ""},
+        {{"--version"}, 0, "zq7-editor 0.1\n", ""},
+        {{"some.q7a", "--version", "--frobnicate"}, 0, "zq7-editor 0.1\n", ""},
+        {{"--frobnicate"}, 2, "", "zq7-editor: unknown option '--frobnicate'\nUsage: zq7-editor"},
+        {{"-x", "--help"}, 2, "", "zq7-editor: unknown option '-x'\nUsage: zq7-editor"},
+    };
+    for (const Case& c : cases) {
+        const std::string what = c.args.front();
+        const tagRun run = RunEditor(c.args);
+        ASSERT_TRUE(run.bExited) << what << " hung or crashed";
+        EXPECT_EQ(run.iStatus, c.status) << what;
+        if (*c.out)
+            EXPECT_EQ(run.sOut.rfind(c.out, 0), 0u) << what << ": " << run.sOut;
+        else
+            EXPECT_EQ(run.sOut, "") << what;
+        if (*c.err)
+            EXPECT_EQ(run.sErr.rfind(c.err, 0), 0u) << what << ": " << run.sErr;
+        else
+            EXPECT_EQ(run.sErr, "") << what;
+    }
+    // The usage names every option it answers.
+    const std::string usage = RunEditor({"--help"}).sOut;
+    for (const char* option : {"-h, --help", "--version", "--"})
+        EXPECT_NE(usage.find(option), std::string::npos);
+}
+
+// After "--" nothing is an option: the program starts (and is stopped here).
+TEST(T2840CommandLine, AfterTheEndOfOptionsEverythingIsAFile) {
+    const tagRun run = RunEditor({"--", "--help"}, 1000);
+    EXPECT_EQ(run.sOut.find("Usage"), std::string::npos);
+}
+
+// Whatever sound hardware the machine has or lacks, what the program prints on starting is its own
+// lines (a missing device says so in one), never the sound libraries' probing.
+TEST(T2840CommandLine, StartingPrintsOnlyTheProgramsOwnLines) {
+    tagRun run;
+    // SIGTERM ends the program through its quit once its loop runs; a signal that comes before the
+    // handler is installed kills it, and the run is tried again, later.
+    for (int delay = 1000; delay <= 16000; delay *= 4) {
+        run = RunEditor({}, delay);
+        if (run.iSignal != SIGTERM) break;
+    }
+    ASSERT_TRUE(run.bExited) << "signal " << run.iSignal << "\n" << run.sErr;
+    EXPECT_EQ(run.iStatus, 0);
+    std::istringstream lines(run.sErr);
+    std::string line;
+    int count = 0;
+    while (std::getline(lines, line)) {
+        ++count;
+        EXPECT_EQ(line.rfind("zq7-editor: ", 0), 0u) << line;
+    }
+    // At most one line for each service that is missing: the MIDI sequencer and the sound output.
+    EXPECT_LE(count, 2) << run.sErr;
+}
+
+}  // namespace
