@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, only those that are missing.
+# Installs the Debian packages the build and the tests need, only those that are missing. On a
+# machine already set up it costs one question to dpkg.
 set -euo pipefail
 
 packages=(
@@ -9,20 +10,41 @@ packages=(
   libgtest-dev libbenchmark-dev xvfb xauth clang libclang-rt-14-dev
   # the build draws the interface's pictures and glyphs
   libfreetype-dev fonts-dejavu-core
+  # the formatting check
+  clang-format
   # tests and benchmarks only
   sox libsndfile1-dev libsoxr-dev libsamplerate0-dev
   # the ffmpeg command makes the MP3 and M4A test files; xdotool and xwd drive and see the real dialogs
   ffmpeg xdotool x11-apps
 )
 
+# One query for the whole list; packages dpkg has never heard of are simply not in its answer.
+declare -A installed=()
+while read -r name state; do
+  [ "$state" = "install ok installed" ] && installed[$name]=1
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)
+
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
+if [ "$(id -u)" -eq 0 ]; then
+  sudo=()
+elif command -v sudo >/dev/null 2>&1; then
+  sudo=(sudo)
+else
+  {
+    echo "These packages are missing: ${missing[*]}"
+    echo "Installing them needs root, and sudo is not available here. As root, run:"
+    echo "  apt-get update && apt-get install --no-install-recommends ${missing[*]}"
+    echo "then run this again."
+  } >&2
+  exit 1
+fi
+
 echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# sudo clears the environment, so the setting is handed to apt-get through env.
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
