@@ -26,6 +26,7 @@
 #include "platform/core/HfcBackends.h"
 #include "platform/core/HfcMemory.h"
 #include "platform/midi/HfcMidi.h"
+#include "tests/support/SimulatedUnitPorts.h"
 #include "tests/support/SimulatedZq7Unit.h"
 #include "tests/support/VirtualMidiScope.h"
 

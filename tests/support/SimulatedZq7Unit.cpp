@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <chrono>
 
-#include "app/shell/T2840PreferencesData.h"
 #include "platform/midi/HfcMidi.h"
 #include "platform/midi/SysExBuffer.h"
 
@@ -433,12 +432,4 @@ void CSimulatedZq7Unit::Reply(Bytes message) {
         if (cut > 0) message.erase(message.end() - 1 - cut, message.end() - 1);
     }
     m_rWire.Emit(m_iSource, std::move(message), m_uDelay);
-}
-
-void SelectSimulatedUnitPorts(CT2840PreferencesData& prefs) {
-    prefs.SetAutoDetect(false);
-    prefs.SetMidiInDeviceName("ZQ7+ - MIDI Out");
-    prefs.SetMidiInDeviceIndex(0);
-    prefs.SetMidiOutDeviceName("ZQ7+ - MIDI In");
-    prefs.SetMidiOutDeviceIndex(0);
 }

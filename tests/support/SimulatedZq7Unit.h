@@ -8,8 +8,6 @@
 
 #include "platform/midi/virtual/HfcVirtualMidi.h"
 
-class CT2840PreferencesData;
-
 // A ZQ7+ unit on the virtual MIDI wire, for tests. It has a MIDI input (a destination of the wire)
 // and a MIDI output (a source), answers the program's System Exclusive requests as the unit does,
 // keeps what it accepts as raw device blocks (the 256-byte global block, eight 702-byte program
@@ -144,7 +142,3 @@ private:
     int m_iPendingReceive = -1;  // bank whose header came and whose data is awaited
     Bytes m_aPendingHeader;
 };
-
-// Chooses a unit of the default names in the preferences: its output as the program's input and its
-// input as the program's output, no detection.
-void SelectSimulatedUnitPorts(CT2840PreferencesData& prefs);

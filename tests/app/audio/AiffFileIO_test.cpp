@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "AudioFileTestUtil.h"
 #include "app/audio/T2840AiffFileIO.h"
+#include "tests/app/audio/AudioFileTestUtil.h"
 #include "tests/support/TempDir.h"
 
 using namespace audiotest;

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "AudioFileTestUtil.h"
 #include "app/audio/T2840WaveFileIO.h"
+#include "tests/app/audio/AudioFileTestUtil.h"
 #include "tests/support/CountingFile.h"
 #include "tests/support/TempDir.h"
 

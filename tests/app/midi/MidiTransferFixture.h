@@ -19,6 +19,7 @@
 #include "platform/midi/HfcMidi.h"
 #include "platform/ui/HfcDialogBackend.h"
 #include "platform/ui/headless/HfcHeadlessDialogBackend.h"
+#include "tests/support/SimulatedUnitPorts.h"
 #include "tests/support/SimulatedZq7Unit.h"
 #include "tests/support/VirtualMidiScope.h"
 
