@@ -27,7 +27,14 @@ using Clock = std::chrono::steady_clock;
 
 void Put(std::vector<uint8_t>& v, const void* p, size_t n) {
     const uint8_t* b = static_cast<const uint8_t*>(p);
+    // g++ 12 at -O3 takes the vector for one of no room while it grows here (a known false
+    // positive of -Wstringop-overflow); the insert reallocates before it copies.
+#pragma GCC diagnostic push
+#ifndef __clang__
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
     v.insert(v.end(), b, b + n);
+#pragma GCC diagnostic pop
 }
 
 void Put32(std::vector<uint8_t>& v, uint32_t x, bool bigEndian) {
