@@ -47,6 +47,11 @@ bool IsProduct(const std::string& path) {
     return StartsWith(path, "platform/") || StartsWith(path, "framework/") || StartsWith(path, "app/");
 }
 
+// The tests, the benchmarks and the fuzz harnesses: never part of the program.
+bool IsTestCode(const std::string& path) {
+    return StartsWith(path, "tests/") || StartsWith(path, "bench/") || StartsWith(path, "fuzz/");
+}
+
 bool IsBackend(const std::string& path) {
     static const std::regex backend(
         R"(^platform/.*/(headless|virtual|null|glib|gtk|alsa|portaudio|ffmpeg)/)");
@@ -124,11 +129,11 @@ std::vector<std::string> LayerViolations(const fs::path& root) {
                     broken.push_back(where + "<" + inc.sName + "> outside the backends");
                 continue;
             }
-            if (!IsProduct(inc.sName) && !StartsWith(inc.sName, "tests/")) {
+            if (!IsProduct(inc.sName) && !IsTestCode(inc.sName)) {
                 broken.push_back(where + "\"" + inc.sName + "\" is not written from the repository's root");
                 continue;
             }
-            if (IsProduct(path) && StartsWith(inc.sName, "tests/")) {
+            if (IsProduct(path) && IsTestCode(inc.sName)) {
                 broken.push_back(where + "the program includes test code \"" + inc.sName + "\"");
                 continue;
             }
@@ -164,7 +169,9 @@ TEST(Layers, EachKindOfBreakIsFound) {
         {"platform/ui/Plain.cpp", "#include <gtk/gtk.h>\n"},
         {"framework/core/C.h", "#include \"platform/core/A.h\"\n#include \"app/shell/D.h\"\n"},
         {"app/shell/D.h", "#include \"framework/core/C.h\"\n#include \"Near.h\"\n"},
-        {"app/shell/E.cpp", "#include \"tests/support/Unit.h\"\n"},
+        {"app/shell/E.cpp", "#include \"tests/support/Unit.h\"\n#include \"bench/Timing.h\"\n"},
+        {"bench/Timing.h", "#include \"app/shell/D.h\"\n"},
+        {"bench/A_bench.cpp", "#include \"bench/Timing.h\"\n"},
         {"tests/support/Unit.h", "#include \"platform/core/A.h\"\n"},
         {"tests/support/Unit.cpp", "#include \"tests/support/Prefs.h\"\n"},
         {"tests/support/Prefs.h", "#include \"app/shell/D.h\"\n"},
@@ -187,6 +194,7 @@ TEST(Layers, EachKindOfBreakIsFound) {
         "framework/core/C.h:2: the framework layer includes \"app/shell/D.h\" of the app layer",
         "app/shell/D.h:2: \"Near.h\" is not written from the repository's root",
         "app/shell/E.cpp:1: the program includes test code \"tests/support/Unit.h\"",
+        "app/shell/E.cpp:2: the program includes test code \"bench/Timing.h\"",
         // Unit.h itself is low, but its source needs the app through another support file.
         "tests/platform/core/Unit_test.cpp:1: the platform layer includes \"tests/support/Unit.h\" of the "
         "app "

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "AudioFileTestUtil.h"
 #include "app/audio/T2840QuickTimeFileIO.h"
 #include "app/data/T2840SampleData.h"
 #include "app/screens/T2840MessageBox.h"
 #include "platform/media/headless/HfcHeadlessMovieAudio.h"
+#include "tests/app/audio/AudioFileTestUtil.h"
 #include "tests/app/data/SampleTestUtil.h"
 #include "tests/support/HeadlessHost.h"
 #include "tests/support/ShownMessages.h"

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "AudioFileTestUtil.h"
 #include "app/audio/T2840AiffExporter.h"
 #include "app/audio/T2840ExternalSampleImporter.h"
 #include "app/audio/T2840WaveExporter.h"
 #include "app/audio/T2840ZQ7SampleExporter.h"
 #include "app/screens/T2840MessageBox.h"
+#include "tests/app/audio/AudioFileTestUtil.h"
 #include "tests/app/data/SampleTestUtil.h"
 #include "tests/support/HeadlessHost.h"
 #include "tests/support/ShownMessages.h"
