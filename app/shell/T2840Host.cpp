@@ -5,10 +5,10 @@
 
 #include "app/audio/T2840AudioEngine.h"
 #include "app/data/T2840AllData.h"
+#include "app/data/T2840AllDataIO.h"
 #include "app/data/T2840ClipboardTypeManager.h"
 #include "app/data/T2840DataManager.h"
 #include "app/midi/T2840MidiManager.h"
-#include "app/shell/T2840DialogFlag.h"
 #include "app/shell/T2840PreferencesData.h"
 #include "app/shell/T2840StringTable.h"
 #include "framework/data/EfData.h"
@@ -64,7 +64,8 @@ bool CT2840Host::OnCreate() {
         }
     }
 
-    // The all-data file IO object comes here, with the document's file name.
+    // The document's file dialogs, which remember its file.
+    m_pAllDataIO = new (std::nothrow) CT2840AllDataIO;
 
     m_pPreferences = new (std::nothrow) CT2840PreferencesData;
     if (m_pPreferences) m_pPreferences->Create();
@@ -129,7 +130,8 @@ void CT2840Host::OnDestroy() {
 
     EfRelease(m_pFileLockGuard);
 
-    // The all-data file IO object is deleted here.
+    delete m_pAllDataIO;
+    m_pAllDataIO = nullptr;
 
     EfRelease(m_pPreferences);
 
@@ -152,8 +154,7 @@ void CT2840Host::SetMainWindow(CT2840MainWindow* window) {
 }
 
 const char* CT2840Host::GetFileName() const {
-    // The all-data file IO object will remember the name; until it exists there is never one.
-    return "Untitled";
+    return m_pAllDataIO ? m_pAllDataIO->GetFileName() : "Untitled";
 }
 
 void CT2840Host::GetWindowPosition(int& x, int& y) const {
@@ -297,11 +298,4 @@ void CT2840Host::RelayPreviewReports() {
 
 void CT2840Host::SendMessage(tagEfMessage message) {
     if (CEfMessageManager* manager = GetMessageManager()) manager->SendMessage(message, nullptr);
-}
-
-void CT2840Host::OnMenuQuit() {
-    CT2840DialogFlag guard;
-    if (!guard.Show()) return;
-    // The save-changes question comes first once the document can be saved.
-    if (CHfcEventLoop* loop = HfcGetEventLoop()) loop->Quit();
 }

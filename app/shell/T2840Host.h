@@ -11,6 +11,7 @@
 class CEfCriticalSection;
 class CEfData;
 class CT2840AllData;
+class CT2840AllDataIO;
 class CHfcEventLoop;
 class CT2840AudioEngine;
 class CT2840MainWindow;
@@ -41,6 +42,8 @@ public:
     CT2840AllData* GetAllData() const;
     // The document's file name; "Untitled" while it has none.
     const char* GetFileName() const;
+    // The document's open and save dialogs, which remember its file; null before OnCreate.
+    CT2840AllDataIO* GetAllDataIO() const { return m_pAllDataIO; }
     void GetWindowPosition(int& x, int& y) const;
     void OnWindowPositionChanged(int x, int y);
 
@@ -89,24 +92,39 @@ public:
     // Sends message through the message manager with no sender.
     void SendMessage(tagEfMessage message);
 
-    // The user's operations, started by the menu commands and the tool bar. Quit ends the event
-    // loop; the others do nothing until the document's file, transfer, edit and dialog operations
-    // exist.
-    void OnMenuFileNew() {}
-    void OnMenuFileOpen() {}
-    void OnMenuFileSave() {}
-    void OnMenuFileSaveAs() {}
-    void OnMenuReceiveAllData() {}
-    void OnMenuTransmitAllData() {}
-    void OnMenuEditCut() {}
-    void OnMenuEditCopy() {}
-    void OnMenuEditPaste() {}
-    void OnMenuEditClear() {}
-    void OnMenuAbout() {}
-    void OnMenuPreferences() {}
+    // The user's operations, started by the menu commands and the tool bar. Each does nothing while
+    // another dialog or long operation runs; the file operations also wait for the file lock.
+    void OnMenuFileNew();
+    void OnMenuFileOpen();
+    void OnMenuFileSave();
+    void OnMenuFileSaveAs();
+    void OnMenuReceiveAllData();
+    void OnMenuTransmitAllData();
+    void OnMenuEditCut();
+    void OnMenuEditCopy();
+    void OnMenuEditPaste();
+    void OnMenuEditClear();
+    // Shows the About window once it exists; until then nothing visible happens.
+    void OnMenuAbout();
+    void OnMenuPreferences();
+    // Asks whether to save a modified document, then ends the event loop.
     void OnMenuQuit();
-    // Opens one given file by the kind its name tells; true when the file was taken.
-    bool OnOpenFile(const char*) { return false; }
+    // Opens one given file by the kind its name tells: an all-data file (after the save-changes
+    // question), a sample into the current bank, global data or program memories into the
+    // document. True when the file was taken.
+    bool OnOpenFile(const char* path);
+    // True to go on: the document was not modified, was saved, or the user chose not to save.
+    bool InquirySaveChanges();
+    // The confirmations before a transmission, each under its own dialog guard; false without
+    // asking when another dialog holds the guard, and false for No.
+    bool isTransmitMacOSX7();
+    bool isTransmitAllData();
+
+    // Before the menu bar opens (or a shortcut is matched): enables the Edit items as the page
+    // and the clipboard allow.
+    void OnPopupMenuBar();
+    // Whether the Edit command ('cut ', 'copy', 'past', 'clea') is enabled in the current state.
+    bool IsEditCommandEnabled(uint32_t command) const;
 
 private:
     enum : uint32_t { kPreviewStart = 1, kPreviewFinish = 2, kPreviewLooped = 4 };
@@ -119,10 +137,22 @@ private:
     void NotePreviewReport(uint32_t report);
     void RelayPreviewReports();
     CEfData* GetDocument() const;
+    // A question with Yes and No (message key, caution style); true only for Yes. When ask is
+    // false the answer is Yes without asking.
+    bool AskConfirmation(unsigned key, bool ask);
+    // Sends message type with no arguments.
+    void SendSimpleMessage(int type);
+    // The Edit command of the current page's listener.
+    void RunEditCommand(void (CT2840HostListener::*command)());
+    // After an all-data file replaced the document: its name, the modified mark, the pages.
+    void DocumentOpened();
+    // The two save operations, which differ only in asking for a name.
+    void SaveDocument(bool askName);
 
     std::vector<CT2840HostListener*> m_aListeners;
     CT2840MainWindow* m_pMainWindow = nullptr;
     CT2840PreferencesData* m_pPreferences = nullptr;
+    CT2840AllDataIO* m_pAllDataIO = nullptr;
     CT2840MidiManager* m_pMidiManager = nullptr;
     CT2840AudioEngine* m_pAudioEngine = nullptr;
     CEfCriticalSection* m_pFileLockGuard = nullptr;

@@ -228,6 +228,18 @@ void DebugFilePrintf(const char* format, ...) {
     std::fclose(f);
 }
 
+namespace {
+std::atomic<uint32_t> g_uSystemVersion{0};
+}  // namespace
+
+uint32_t HfcGetSystemVersion() {
+    return g_uSystemVersion.load();
+}
+
+void HfcSetSystemVersion(uint32_t version) {
+    g_uSystemVersion.store(version);
+}
+
 uint32_t HfcGetCpuSupport() {
     static std::atomic<uint32_t> s_uSupport{0};
     if (s_uSupport.load() == 0) s_uSupport.store(77);

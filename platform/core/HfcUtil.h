@@ -95,6 +95,11 @@ void HfcDebugStr(const char* text);
 // Appends one formatted line to "EfDebug.txt" in the current folder.
 void DebugFilePrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// The system version as the program asks for it (0x1070 to 0x107F was the one system whose large
+// transfers needed an extra warning). Never such a system here: 0, unless a test sets another.
+uint32_t HfcGetSystemVersion();
+void HfcSetSystemVersion(uint32_t version);
+
 // The processor-feature word (fixed; its one caller ignores it) and the processor type.
 uint32_t HfcGetCpuSupport();
 inline int HfcGetCpuType() {

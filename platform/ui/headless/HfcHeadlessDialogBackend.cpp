@@ -53,6 +53,7 @@ int CHfcHeadlessDialogBackend::RunAlert(const tagHfcAlertParam& alert) {
     if (answer == kAlertNotShown) return answer;
     shown.answer = answer;
     m_aAlerts.push_back(shown);
+    if (m_fAlertHook) m_fAlertHook(shown);
     return answer;
 }
 

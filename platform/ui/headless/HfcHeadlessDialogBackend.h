@@ -50,6 +50,9 @@ public:
     // kAlertOther) or kAlertNotShown for an alert that cannot be made. Without an answer queued an
     // alert is answered with its default button.
     void QueueAlertAnswer(int button) { m_aAlertAnswers.push_back(button); }
+    // Called with every alert while it is up, before it is answered: what else the user tries
+    // meanwhile. Null for nothing.
+    void SetAlertHook(std::function<void(const tagShownAlert&)> hook) { m_fAlertHook = std::move(hook); }
     // Queues what the user does in the next modal run of a window of that name. A run whose
     // script leaves the window open waits in the event loop until the program ends it.
     void QueueModalScript(const char* windowName, ModalScript script);
@@ -83,6 +86,7 @@ private:
         std::string folder;
     };
 
+    std::function<void(const tagShownAlert&)> m_fAlertHook;
     std::deque<int> m_aAlertAnswers;
     std::deque<tagChooserAnswer> m_aChooserAnswers;
     std::vector<tagShownFileChooser> m_aChoosers;

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/audio/T2840ExternalSampleImporter.h"
+#include "app/data/T2840AllData.h"
+#include "app/data/T2840GlobalData.h"
 #include "app/shell/T2840DialogFlag.h"
 #include "app/shell/T2840Host.h"
 #include "app/shell/T2840StringTable.h"
@@ -14,6 +17,8 @@
 #include "platform/core/HfcFile.h"
 #include "platform/core/HfcFourCC.h"
 #include "platform/core/headless/HfcHeadlessEventLoop.h"
+#include "platform/media/HfcMovieAudio.h"
+#include "platform/media/headless/HfcHeadlessMovieAudio.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -151,6 +156,52 @@ TEST_F(T2840ApplicationTest, OpensCommandLineDocuments) {
     m_pLoop->Advance(10);
     EXPECT_EQ(app.m_aLog.size(), before + expected.size()) << "offered once";
     app.ExitInstance();
+}
+
+// The program's own handling of command-line documents: each goes to the host by its kind.
+TEST_F(T2840ApplicationTest, ADataFileNamedOnTheCommandLineOpensAsTheDocument) {
+    CTestTempDir dir("zq7-app");
+    {
+        CT2840AllData doc;
+        tagT2840GlobalData global = doc.GetGlobalData()->GetGlobalData();
+        global.aucData[40] = 0x77;
+        doc.GetGlobalData()->SetGlobalData(&global);
+        CHfcFile file;
+        ASSERT_TRUE(file.Open(dir.PathOf("song.q7a").c_str(), 2));
+        ASSERT_TRUE(doc.SaveToFile(&file) && file.Commit());
+        file.Close();
+    }
+    CT2840Application app;
+    app.SetArguments({dir.PathOf("song.q7a")});
+    ASSERT_TRUE(app.InitInstance());
+    m_pLoop->Advance(10);
+    CT2840Host* host = GetT2840Host();
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->GetAllData()->GetGlobalData()->GetGlobalData().aucData[40], 0x77);
+    EXPECT_STREQ(host->GetFileName(), "song.q7a");
+    EXPECT_FALSE(host->IsModified());
+    app.ExitInstance();
+}
+
+// The movie framework is entered when there is a movie import to enter.
+TEST_F(T2840ApplicationTest, TheMovieFrameworkIsThereWithADecoder) {
+    for (bool decoder : {false, true}) {
+        CHfcBackend<CHfcMovieAudio>::Install(decoder ? std::make_unique<CHfcHeadlessMovieAudio>() : nullptr);
+        CRecordingApplication app;
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_EQ(GetT2840Host()->IsMovieFrameworkEntered(), decoder);
+        EXPECT_EQ(CT2840ExternalSampleImporter::CheckExtension("a.mp3"), decoder ? 3 : -1);
+        app.ExitInstance();
+    }
+    CHfcBackend<CHfcMovieAudio>::Install(nullptr);
+    // The program's own backends have one exactly when the build has FFmpeg.
+    HfcInstallRealBackends();
+#if ZQ7_HAVE_FFMPEG
+    EXPECT_NE(HfcGetMovieAudio(), nullptr);
+#else
+    EXPECT_EQ(HfcGetMovieAudio(), nullptr);
+#endif
+    HfcInstallHeadlessBackends();
 }
 
 TEST(T2840ApplicationPlacement, MainWindowStaysOnTheDisplay) {

@@ -1,0 +1,292 @@
+// The host's user operations: the File commands and files opened by name, the transfers of all
+// data with their questions, the Edit commands, About, Preferences and Quit.
+
+#include "app/audio/T2840ExternalSampleImporter.h"
+#include "app/data/T2840AllData.h"
+#include "app/data/T2840AllDataIO.h"
+#include "app/data/T2840GlobalData.h"
+#include "app/data/T2840GlobalDataIO.h"
+#include "app/data/T2840ProgramMemoryDataIO.h"
+#include "app/data/T2840ProgramMemorySet.h"
+#include "app/midi/T2840MidiManager.h"
+#include "app/screens/T2840Alert.h"
+#include "app/screens/T2840MessageBox.h"
+#include "app/screens/T2840PreferencesDialog.h"
+#include "app/shell/T2840DialogFlag.h"
+#include "app/shell/T2840Host.h"
+#include "app/shell/T2840PreferencesData.h"
+#include "framework/data/EfClipboardTypeManager.h"
+#include "framework/data/EfDataId.h"
+#include "platform/core/HfcBackends.h"
+#include "platform/core/HfcEventLoop.h"
+#include "platform/core/HfcFourCC.h"
+#include "platform/core/HfcUtil.h"
+#include "platform/ui/HfcClipboardBackend.h"
+
+namespace {
+
+// Message types: the document was replaced, and stop the sample preview.
+constexpr int kMessageDocumentChanged = 0;
+constexpr int kMessageStopPreview = 7;
+
+// The pages.
+constexpr int kPageSampleLibrarian = 0;
+constexpr int kPageProgramMemory = 1;
+constexpr int kPageGlobal = 2;
+
+// The questions before a transmission.
+constexpr unsigned kKeyWarningAllData = 32;
+constexpr unsigned kKeySysExFilter = 33;
+constexpr unsigned kKeyWarningSystem = 34;
+
+// The global data's MIDI filter switch whose 0 stops the unit from taking System Exclusive data.
+constexpr int kParameterSysExFilter = 5;
+
+bool IsWarnedSystem() {
+    const uint32_t version = HfcGetSystemVersion();
+    return version >= 0x1070 && version <= 0x107F;
+}
+
+bool ClipboardHolds(const char* type) {
+    CHfcClipboardBackend* clipboard = HfcGetClipboardBackend();
+    const int32_t id = GetClipboardType(type);
+    return clipboard && id != -1 && clipboard->IsFormatAvailable(uint32_t(id));
+}
+
+}  // namespace
+
+void CT2840Host::SendSimpleMessage(int type) {
+    SendMessage(EfMakeMessage(type, -1, -1, -1, -1));
+}
+
+bool CT2840Host::InquirySaveChanges() {
+    if (!IsModified()) return true;
+    CT2840Alert alert;
+    switch (alert.SaveAlert(GetFileName(), nullptr)) {
+        case 2: {
+            CT2840AllData* document = GetAllData();
+            if (!document || !m_pAllDataIO || m_pAllDataIO->FileSave(document, nullptr) != 2) return false;
+            SetModified(false);
+            return true;
+        }
+        case 3:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void CT2840Host::OnMenuFileNew() {
+    CT2840DialogFlag guard;
+    if (!guard.Show() || GetFileLock()) return;
+    CT2840AllData* document = GetAllData();
+    if (!document || !InquirySaveChanges()) return;
+    document->Initialize();
+    if (m_pAllDataIO) m_pAllDataIO->ForgetFile();
+    SetModified(false);
+    SendSimpleMessage(kMessageDocumentChanged);
+}
+
+void CT2840Host::DocumentOpened() {
+    // An earlier model's file is not written back as such: the next Save asks for a name.
+    if (CT2840AllDataIO::isZQ7Data(m_pAllDataIO->GetFileName())) m_pAllDataIO->ForgetFile();
+    SetModified(false);
+    SendSimpleMessage(kMessageDocumentChanged);
+}
+
+void CT2840Host::OnMenuFileOpen() {
+    CT2840DialogFlag guard;
+    if (!guard.Show() || GetFileLock()) return;
+    SetFileLock(true);
+    CT2840AllData* document = GetAllData();
+    if (document && m_pAllDataIO && InquirySaveChanges() && m_pAllDataIO->FileOpen(document, nullptr) == 2)
+        DocumentOpened();
+    SetFileLock(false);
+}
+
+void CT2840Host::SaveDocument(bool askName) {
+    CT2840DialogFlag guard;
+    if (!guard.Show() || GetFileLock()) return;
+    SetFileLock(true);
+    CT2840AllData* document = GetAllData();
+    if (document && m_pAllDataIO) {
+        const int32_t result =
+            askName ? m_pAllDataIO->FileSaveAs(document, nullptr) : m_pAllDataIO->FileSave(document, nullptr);
+        if (result == 2) SetModified(false);
+    }
+    SetFileLock(false);
+}
+
+void CT2840Host::OnMenuFileSave() {
+    SaveDocument(false);
+}
+
+void CT2840Host::OnMenuFileSaveAs() {
+    SaveDocument(true);
+}
+
+bool CT2840Host::OnOpenFile(const char* path) {
+    if (!path || GetFileLock()) return false;
+    CT2840DialogFlag guard;
+    if (!guard.Show()) return false;
+    SetFileLock(true);
+    bool taken = false;
+    CT2840AllData* document = GetAllData();
+    const std::string name = ExtractFileName(path);
+    if (!document) {
+        taken = false;
+    } else if (CT2840AllDataIO::CheckExtension(name.c_str())) {
+        if (m_pAllDataIO && InquirySaveChanges() && m_pAllDataIO->SpecifiedFileOpen(document, path) == 2) {
+            DocumentOpened();
+            taken = true;
+        }
+    } else {
+        // The other kinds change the document in place, which becomes modified; each shows its page.
+        int page = -1;
+        if (CT2840ExternalSampleImporter::CheckExtension(name.c_str()) !=
+            CT2840ExternalSampleImporter::kKindUnknown) {
+            CT2840ExternalSampleImporter importer;
+            if (importer.SpecifiedFileOpen(document->GetSampleData(GetCurrentSampleBank()), path) == 2)
+                page = kPageSampleLibrarian;
+        } else if (CT2840GlobalDataIO::CheckExtension(name.c_str())) {
+            CT2840GlobalDataIO io;
+            if (io.SpecifiedFileOpen(document->GetGlobalData(), path) == 2) page = kPageGlobal;
+        } else if (CT2840ProgramMemoryDataIO::CheckExtension(name.c_str())) {
+            CT2840ProgramMemoryDataIO io;
+            if (io.SpecifiedFileOpen(document->GetProgramMemorySet(), path) == 2) page = kPageProgramMemory;
+        }
+        if (page != -1) {
+            SetModified(true);
+            SetCurrentPage(page);
+            SendSimpleMessage(kMessageDocumentChanged);
+            taken = true;
+        }
+    }
+    SetFileLock(false);
+    return taken;
+}
+
+void CT2840Host::OnMenuReceiveAllData() {
+    CT2840DialogFlag guard;
+    if (!guard.Show()) return;
+    SendSimpleMessage(kMessageStopPreview);
+    CT2840AllData* document = GetAllData();
+    if (document && document->Receive()) {
+        SetModified(true);
+        SendSimpleMessage(kMessageDocumentChanged);
+    }
+}
+
+bool CT2840Host::AskConfirmation(unsigned key, bool ask) {
+    if (!ask) return true;
+    CT2840MessageBox box;
+    return box.Execute(key, CT2840MessageBox::kStyleConfirmation, nullptr) == 2;
+}
+
+bool CT2840Host::isTransmitMacOSX7() {
+    CT2840DialogFlag guard;
+    if (!guard.Show()) return false;
+    return AskConfirmation(kKeyWarningSystem,
+                           !m_pPreferences || m_pPreferences->GetWarnBeforeTransmitMacOSX7());
+}
+
+bool CT2840Host::isTransmitAllData() {
+    CT2840DialogFlag guard;
+    if (!guard.Show()) return false;
+    return AskConfirmation(kKeyWarningAllData, !m_pPreferences || m_pPreferences->GetWarnBeforeTransmit());
+}
+
+void CT2840Host::OnMenuTransmitAllData() {
+    // One guard from the first question to the end of the transmission, so that nothing (a drop,
+    // an open, a quit) can replace the document between the answers and the sending of it.
+    CT2840DialogFlag guard;
+    if (!guard.Show()) return;
+    if (IsWarnedSystem() &&
+        !AskConfirmation(kKeyWarningSystem,
+                         !m_pPreferences || m_pPreferences->GetWarnBeforeTransmitMacOSX7()))
+        return;
+    if (!AskConfirmation(kKeyWarningAllData, !m_pPreferences || m_pPreferences->GetWarnBeforeTransmit()))
+        return;
+    CT2840AllData* document = GetAllData();
+    if (!document) return;
+    CT2840GlobalData* global = document->GetGlobalData();
+    if (global && global->GetParameter(EfMakeId(kParameterSysExFilter, -1, -1, -1, -1)) == 0 &&
+        !AskConfirmation(kKeySysExFilter, true))
+        return;
+    SendSimpleMessage(kMessageStopPreview);
+    document->Transmit();
+}
+
+void CT2840Host::RunEditCommand(void (CT2840HostListener::*command)()) {
+    if (CT2840HostListener* listener = GetPageListener(GetCurrentPage())) (listener->*command)();
+}
+
+void CT2840Host::OnMenuEditCut() {
+    RunEditCommand(&CT2840HostListener::OnHostMenuEditCut);
+}
+void CT2840Host::OnMenuEditCopy() {
+    RunEditCommand(&CT2840HostListener::OnHostMenuEditCopy);
+}
+void CT2840Host::OnMenuEditPaste() {
+    RunEditCommand(&CT2840HostListener::OnHostMenuEditPaste);
+}
+void CT2840Host::OnMenuEditClear() {
+    RunEditCommand(&CT2840HostListener::OnHostMenuEditClear);
+}
+
+bool CT2840Host::IsEditCommandEnabled(uint32_t command) const {
+    const bool paste = command == HfcFourCC("past");
+    if (!paste && command != HfcFourCC("cut ") && command != HfcFourCC("copy") &&
+        command != HfcFourCC("clea"))
+        return false;
+    switch (GetCurrentPage()) {
+        case kPageSampleLibrarian:
+            return !paste || ClipboardHolds("SampleData");
+        case kPageProgramMemory:
+            return !paste || ClipboardHolds("ProgramMemory");
+        case kPageGlobal:
+            // The global settings and the XY pad have nothing to cut or paste.
+            if (GetCurrentGlobalPage() == 0) return false;
+            if (GetCurrentGlobalPage() == 1 && GetCurrentExtCtrlPage() == 2) return false;
+            if (GetCurrentGlobalPage() == 1) return !paste || ClipboardHolds("ExtCtrlData");
+            break;
+        default:
+            break;
+    }
+    return !paste;
+}
+
+void CT2840Host::OnPopupMenuBar() {
+    // The menu bar takes these states once it exists; the commands' listeners decide meanwhile.
+}
+
+void CT2840Host::OnMenuAbout() {
+    // The About window ("About ZQ7+ Editor", made on first use and kept) is shown and activated
+    // here once it exists.
+}
+
+void CT2840Host::OnMenuPreferences() {
+    CT2840PreferencesDialog dialog;
+    CT2840DialogFlag guard;
+    if (!guard.Show()) return;
+    if (dialog.Execute(static_cast<void*>(nullptr), nullptr) != 1 || !m_pPreferences) return;
+    if (!m_pPreferences->GetAutoDetect() || !m_pMidiManager) return;
+    // One scan finds both ports; the result lives only while the program runs.
+    char name[CT2840MidiManager::kNameSize] = "";
+    int index = CT2840PreferencesData::kNoDevice;
+    m_pMidiManager->AutoDetect(0, name, index);
+    m_pPreferences->SetCacheMidiInDeviceName(name);
+    m_pPreferences->SetCacheMidiInDeviceIndex(index);
+    name[0] = '\0';
+    index = CT2840PreferencesData::kNoDevice;
+    m_pMidiManager->AutoDetect(1, name, index);
+    m_pPreferences->SetCacheMidiOutDeviceName(name);
+    m_pPreferences->SetCacheMidiOutDeviceIndex(index);
+}
+
+void CT2840Host::OnMenuQuit() {
+    CT2840DialogFlag guard;
+    if (!guard.Show()) return;
+    if (!InquirySaveChanges()) return;
+    if (CHfcEventLoop* loop = HfcGetEventLoop()) loop->Quit();
+}
