@@ -19,10 +19,11 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Only the program, so that on a built tree it starts at once.
+# Only the program, so that on a built tree it starts at once. Files to open: make run ARGS="song.q7a"
+ARGS ?=
 run: configure
 	cmake --build $(BUILD) -j $(JOBS) --target zq7-editor
-	./$(BUILD)/zq7-editor
+	./$(BUILD)/zq7-editor $(ARGS)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
