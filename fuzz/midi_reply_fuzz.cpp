@@ -18,7 +18,7 @@ public:
     int m_iStored = -1;
 
 protected:
-    bool StoreNativeSample(uint8_t*, int size) override {
+    bool StoreNativeSample(CEfAudioData*, int size) override {
         m_iStored = size;
         return true;
     }

@@ -1,7 +1,5 @@
 #include "app/midi/T2840DumpProgressDialog.h"
 
-#include <vector>
-
 #include "app/data/T2840NativeSampleInfo.h"
 #include "app/data/T2840SampleData.h"
 #include "platform/core/HfcBackends.h"
@@ -170,9 +168,14 @@ void CT2840DumpProgressDialog::OnHfcMidiInLongMessageReceived(CHfcMidi*, int siz
     // A header that promises no data can't be matched by any dump.
     if (expected > 0 && ReceivedDataSize(size) == expected &&
         CHfcMidi::CalcDumpMessageSize(expected) <= size - kDumpDataStart - 1) {
-        std::vector<uint8_t> data(static_cast<size_t>(expected));
-        CHfcMidi::MidiToMemory(data.data(), bytes + kDumpDataStart, expected);
-        result = StoreNativeSample(data.data(), expected) ? kResultDone : kResultRejected;
+        // Unpacked straight into the buffer that becomes the sample's audio.
+        CEfAudioData frames;
+        if (CT2840SampleData::MakeNativeBuffer(&frames)) {
+            CHfcMidi::MidiToMemory(frames.GetAudioDataPtr(), bytes + kDumpDataStart, expected);
+            result = StoreNativeSample(&frames, expected) ? kResultDone : kResultRejected;
+        } else {
+            result = kResultRejected;
+        }
     }
     PostResult(result);
 }
@@ -181,9 +184,9 @@ void CT2840DumpProgressDialog::OnHfcMidiOutSysExSendComplete(CHfcMidi* midi, int
     if (m_pSendCompleteListener) m_pSendCompleteListener->OnHfcMidiOutSysExSendComplete(midi, size);
 }
 
-bool CT2840DumpProgressDialog::StoreNativeSample(uint8_t* data, int size) {
+bool CT2840DumpProgressDialog::StoreNativeSample(CEfAudioData* frames, int size) {
     if (!m_pSample || !m_pHeader) return false;
-    if (m_pSample->SetNativeSampleData(m_pHeader, data, size)) return true;
+    if (m_pSample->TakeNativeSampleData(m_pHeader, frames, size)) return true;
     HfcDebugPrintf("Failed to set native sample data.");
     return false;
 }

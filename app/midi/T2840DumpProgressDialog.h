@@ -9,6 +9,7 @@
 #include "platform/core/HfcFourCC.h"
 #include "platform/midi/HfcMidiListener.h"
 
+class CEfAudioData;
 class CT2840SampleData;
 struct tagT2840NativeSampleInfo;
 
@@ -59,8 +60,10 @@ public:
     void OnHfcMidiOutSysExSendComplete(CHfcMidi* midi, int size) override;
 
 protected:
-    // Hands the decoded header and data to the sample; false when the sample refuses them.
-    virtual bool StoreNativeSample(uint8_t* data, int size);
+    // Hands the header and the dump's data to the sample: size bytes of native frames at the start
+    // of frames, a buffer of the sample's own form (CT2840SampleData::MakeNativeBuffer), which the
+    // sample takes over. False when the sample refuses them.
+    virtual bool StoreNativeSample(CEfAudioData* frames, int size);
 
 private:
     void OnTimer();

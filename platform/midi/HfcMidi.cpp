@@ -8,6 +8,10 @@
 
 #include "platform/core/HfcUtil.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Failures of the port object are traced, never shown.
@@ -365,24 +369,48 @@ void CHfcMidi::OnReceivingSysEx(int length, uint8_t* data) {
     if (used < length) AnalyzeMidiBuffer(length - used, data + used);
 }
 
+namespace {
+
+// The position of the first status byte (high bit set) from pos on, or length when there is none.
+int FindStatusByte(const uint8_t* data, int pos, int length) {
+#if defined(__SSE2__)
+    for (; pos + 16 <= length; pos += 16) {
+        const int mask = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos)));
+        if (mask) return pos + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+#endif
+    while (pos < length && data[pos] < 0x80) ++pos;
+    return pos;
+}
+
+}  // namespace
+
 int CHfcMidi::TakeSysEx(int length, const uint8_t* data) {
     bool receivingSet = false;
-    for (int i = 0; i < length; ++i) {
+    int i = 0;
+    while (i < length) {
         const uint8_t byte = data[i];
         if (byte < 0x80 || (byte == 0xF0 && i == 0)) {
-            if (!m_cSysExBuffer.Append(byte)) {
+            // The data bytes up to the next status byte go in at once (with the opening F0).
+            const int end = FindStatusByte(data, i + 1, length);
+            const int taken = m_cSysExBuffer.Append(data + i, end - i);
+            if (taken > 0) {
+                if (!receivingSet) {
+                    SetReceiving(true);
+                    receivingSet = true;
+                }
+                m_cSysExBuffer.SetAssembling(true);
+            }
+            if (taken < end - i) {
                 // Longer than any message the device sends: dropped like an interrupted one, and
                 // its remaining data bytes are skipped as bytes without a status.
                 AbandonSysEx();
-                return i;
+                return i + taken;
             }
-            if (!receivingSet) {
-                SetReceiving(true);
-                receivingSet = true;
-            }
-            m_cSysExBuffer.SetAssembling(true);
+            i = end;
         } else if (byte == 0xF8) {
             NotifyShortMessage(1, data + i);
+            ++i;
         } else if (byte == 0xF7) {
             // The cap leaves room for the F7; only a failed allocation can refuse it, and a
             // message without its end is no complete message.
@@ -428,14 +456,20 @@ void CHfcMidi::NotifyReceiving(int count, const uint8_t* data) {
 }
 
 void CHfcMidi::NotifyComplete() {
-    // Freed also when a listener fails.
-    const std::unique_ptr<uint8_t[]> copy(m_cSysExBuffer.GetBufferPtr());
-    if (!copy) return;
-    const int size = m_cSysExBuffer.GetSize();
-    CHfcMidiMessage message(copy.get(), static_cast<uint32_t>(size));
+    // The listeners get the assembled message itself, lent for their calls and taken back after
+    // them (also when one fails), rather than a copy: a sample dump is megabytes long. A listener
+    // that keeps the message, or changes it, copies it.
+    CHfcMidiMessage message(m_cSysExBuffer.LendBytes());
+    struct tagGiveBack {
+        CSysExBuffer& buffer;
+        CHfcMidiMessage& message;
+        ~tagGiveBack() { buffer.ReturnBytes(message.ReleaseBytes()); }
+    } giveBack{m_cSysExBuffer, message};
+    if (message.GetSize() == 0) return;
     for (CHfcMidiListener* listener : m_apListeners) listener->OnHfcMidiInLongMessageReceived(this, message);
     for (CHfcMidiListener* listener : m_apListeners)
-        listener->OnHfcMidiInLongMessageReceived(this, size, copy.get());
+        listener->OnHfcMidiInLongMessageReceived(this, static_cast<int>(message.GetSize()),
+                                                 message.GetBytes());
 }
 
 int CHfcMidi::CalcDumpMessageSize(int n) {
@@ -459,12 +493,23 @@ void CHfcMidi::MemoryToMidi(uint8_t* dst, const uint8_t* src, int n) {
 
 void CHfcMidi::MidiToMemory(uint8_t* dst, const uint8_t* src, int n) {
     if (!dst || !src) return;
-    for (int group = 0; group < n; group += 7) {
-        const int count = std::min(7, n - group);
+    // Whole groups spelled out (a sample dump is hundreds of thousands of them), then the last.
+    int group = 0;
+    for (; group + 7 <= n; group += 7, src += 8) {
+        const unsigned top = src[0];
+        uint8_t* d = dst + group;
+        d[0] = static_cast<uint8_t>(((top << 7) & 0x80) | src[1]);
+        d[1] = static_cast<uint8_t>(((top << 6) & 0x80) | src[2]);
+        d[2] = static_cast<uint8_t>(((top << 5) & 0x80) | src[3]);
+        d[3] = static_cast<uint8_t>(((top << 4) & 0x80) | src[4]);
+        d[4] = static_cast<uint8_t>(((top << 3) & 0x80) | src[5]);
+        d[5] = static_cast<uint8_t>(((top << 2) & 0x80) | src[6]);
+        d[6] = static_cast<uint8_t>(((top << 1) & 0x80) | src[7]);
+    }
+    if (group < n) {
         const uint8_t top = src[0];
-        for (int j = 0; j < count; ++j)
+        for (int j = 0; j < n - group; ++j)
             dst[group + j] = static_cast<uint8_t>((((top >> j) & 1) << 7) | src[1 + j]);
-        src += count + 1;
     }
 }
 

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 
-CHfcMidiMessage::CHfcMidiMessage() : m_pBytes(nullptr), m_uSize(0), m_iTimeStamp(0) {}
+CHfcMidiMessage::CHfcMidiMessage() : m_iTimeStamp(0) {}
 
 CHfcMidiMessage::CHfcMidiMessage(uint8_t b0) : CHfcMidiMessage() {
     Assign(&b0, 1);
@@ -24,6 +25,9 @@ CHfcMidiMessage::CHfcMidiMessage(const uint8_t* bytes, uint32_t size) : CHfcMidi
     Assign(bytes, size);
 }
 
+CHfcMidiMessage::CHfcMidiMessage(std::vector<uint8_t>&& bytes)
+    : m_aBytes(std::move(bytes)), m_iTimeStamp(0) {}
+
 CHfcMidiMessage CHfcMidiMessage::MetaEvent(int type, const uint8_t* data, int length) {
     // The length travels in one byte.
     const int n = std::clamp(data ? length : 0, 0, 255);
@@ -36,36 +40,37 @@ CHfcMidiMessage CHfcMidiMessage::MetaEvent(int type, const uint8_t* data, int le
 }
 
 CHfcMidiMessage::CHfcMidiMessage(const CHfcMidiMessage& other) : CHfcMidiMessage() {
-    Assign(other.m_pBytes, other.m_uSize);
+    Assign(other.GetBytes(), other.GetSize());
     m_iTimeStamp = other.m_iTimeStamp;
 }
 
 CHfcMidiMessage& CHfcMidiMessage::operator=(const CHfcMidiMessage& other) {
     if (this != &other) {
-        Assign(other.m_pBytes, other.m_uSize);
+        Assign(other.GetBytes(), other.GetSize());
         m_iTimeStamp = other.m_iTimeStamp;
     }
     return *this;
 }
 
-CHfcMidiMessage::~CHfcMidiMessage() {
-    delete[] m_pBytes;
+CHfcMidiMessage::~CHfcMidiMessage() = default;
+
+std::vector<uint8_t> CHfcMidiMessage::ReleaseBytes() {
+    return std::exchange(m_aBytes, {});
 }
 
 void CHfcMidiMessage::Assign(const uint8_t* bytes, uint32_t size) {
-    delete[] m_pBytes;
-    m_pBytes = nullptr;
-    m_uSize = 0;
+    m_aBytes.clear();
     if (!bytes || size == 0) return;
-    m_pBytes = new (std::nothrow) uint8_t[size];
-    if (!m_pBytes) return;
-    std::memcpy(m_pBytes, bytes, size);
-    m_uSize = size;
+    try {
+        m_aBytes.assign(bytes, bytes + size);
+    } catch (const std::bad_alloc&) {
+        m_aBytes.clear();
+    }
 }
 
 uint8_t CHfcMidiMessage::GetStatusByte() const {
-    if (m_uSize < 1 || IsMetaEvent()) return 0;
-    return m_pBytes[0];
+    if (GetSize() < 1 || IsMetaEvent()) return 0;
+    return m_aBytes[0];
 }
 
 int CHfcMidiMessage::GetChannel() const {
@@ -76,28 +81,28 @@ int CHfcMidiMessage::GetChannel() const {
 void CHfcMidiMessage::SetChannel(int channel) {
     const uint8_t status = GetStatusByte();
     if (status >= 0x80 && status <= 0xEF)
-        m_pBytes[0] = static_cast<uint8_t>((status & 0xF0) | (channel & 0x0F));
+        m_aBytes[0] = static_cast<uint8_t>((status & 0xF0) | (channel & 0x0F));
 }
 
 uint8_t CHfcMidiMessage::GetParam1() const {
-    return (m_uSize >= 2 && !IsMetaEvent()) ? m_pBytes[1] : 0;
+    return (GetSize() >= 2 && !IsMetaEvent()) ? m_aBytes[1] : 0;
 }
 
 uint8_t CHfcMidiMessage::GetParam2() const {
-    return (m_uSize >= 3 && !IsMetaEvent()) ? m_pBytes[2] : 0;
+    return (GetSize() >= 3 && !IsMetaEvent()) ? m_aBytes[2] : 0;
 }
 
 const uint8_t* CHfcMidiMessage::GetMetaEventData() const {
-    if (!IsMetaEvent() || m_pBytes[2] == 0 || m_uSize < 4) return nullptr;
-    return m_pBytes + 3;
+    if (!IsMetaEvent() || m_aBytes[2] == 0 || GetSize() < 4) return nullptr;
+    return m_aBytes.data() + 3;
 }
 
 bool CHfcMidiMessage::GetMetaEventString(char* dst, int n) const {
     if (!IsMetaEvent() || !dst || n < 1) return false;
     // Bounded by the buffer, the event's own length byte and the bytes actually held.
-    const int held = static_cast<int>(m_uSize) - 3;
-    const int count = std::min({n - 1, static_cast<int>(m_pBytes[2]), held});
-    if (count > 0) std::memcpy(dst, m_pBytes + 3, count);
+    const int held = static_cast<int>(GetSize()) - 3;
+    const int count = std::min({n - 1, static_cast<int>(m_aBytes[2]), held});
+    if (count > 0) std::memcpy(dst, m_aBytes.data() + 3, count);
     dst[count > 0 ? count : 0] = '\0';
     return true;
 }

@@ -21,10 +21,17 @@ public:
     // false, leaving the buffer as it was, when the byte would pass the cap (only an F7 may take
     // the last place).
     bool Append(uint8_t byte);
+    // Appends a run of bytes other than F7, as many as the cap leaves room for (or none when the
+    // memory is not there); answers how many.
+    int Append(const uint8_t* bytes, int count);
     int GetSize() const { return static_cast<int>(m_aBytes.size()); }
     const uint8_t* GetData() const { return m_aBytes.data(); }
     // A copy made with new[]; the caller frees it. Null when empty.
     uint8_t* GetBufferPtr() const;
+    // The message itself, lent out without a copy and given back with ReturnBytes, so that its
+    // memory serves the next message.
+    std::vector<uint8_t> LendBytes() { return std::move(m_aBytes); }
+    void ReturnBytes(std::vector<uint8_t>&& bytes) { m_aBytes = std::move(bytes); }
 
     bool IsAssembling() const { return m_bAssembling; }
     void SetAssembling(bool assembling) { m_bAssembling = assembling; }

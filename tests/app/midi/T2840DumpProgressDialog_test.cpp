@@ -29,9 +29,9 @@ public:
     }
 
 protected:
-    bool StoreNativeSample(uint8_t* data, int size) override {
+    bool StoreNativeSample(CEfAudioData* frames, int size) override {
         std::lock_guard<std::mutex> lock(m_mMutex);
-        m_aStored.assign(data, data + size);
+        m_aStored.assign(frames->GetAudioDataPtr(), frames->GetAudioDataPtr() + size);
         return m_bAccept;
     }
 

@@ -34,3 +34,23 @@ TEST(HfcMidiPacking, RoundTripsEveryLength) {
         EXPECT_EQ(back, data) << n;
     }
 }
+
+// Unpacking spells out whole groups; any bytes (high bits too, as a damaged dump has them) unpack
+// as the group-by-group rule gives them.
+TEST(HfcMidiPacking, UnpackingFollowsTheGroupRuleForAnyBytes) {
+    std::mt19937 random(11);
+    for (int n = 0; n <= 64; n += (n < 30 ? 1 : 17)) {
+        std::vector<uint8_t> packed(CHfcMidi::CalcDumpMessageSize(n) + 1);
+        for (auto& b : packed) b = static_cast<uint8_t>(random());
+        std::vector<uint8_t> expected(n);
+        for (int group = 0, at = 0; group < n; group += 7, at += 8)
+            for (int j = 0; j < 7 && group + j < n; ++j)
+                expected[group + j] =
+                    static_cast<uint8_t>((((packed[at] >> j) & 1) << 7) | packed[at + 1 + j]);
+        std::vector<uint8_t> got(n + 1, 0xEE);
+        CHfcMidi::MidiToMemory(got.data(), packed.data(), n);
+        EXPECT_EQ(got.back(), 0xEE) << n;
+        got.pop_back();
+        EXPECT_EQ(got, expected) << n;
+    }
+}

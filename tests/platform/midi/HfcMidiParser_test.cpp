@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <new>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "platform/midi/HfcMidi.h"
@@ -137,6 +140,115 @@ TEST_F(HfcMidiParser, OneByteOverTheLongestIsDroppedNotCutShort) {
     EXPECT_FALSE(m_cMidi.IsSysExReceiving());
     Feed(SysEx(3));
     EXPECT_EQ(m_cListener.Longs().size(), 1u);
+}
+
+namespace {
+
+// The parsing rules byte by byte, written out plainly: what the port object must tell its
+// listeners, whatever runs of bytes it takes at once.
+class CReferenceParser {
+public:
+    std::string trace;
+    std::vector<Bytes> shorts, longs;
+    std::vector<int> progress;
+
+    void Packet(const Bytes& p) { Analyze(p, 0); }
+
+private:
+    void Analyze(const Bytes& p, size_t pos) {
+        while (pos < p.size()) {
+            if (m_bOpen) {
+                pos += Take(p, pos);
+                continue;
+            }
+            const uint8_t status = p[pos];
+            if (status < 0x80) {
+                ++pos;
+                continue;
+            }
+            if (status == 0xF0) {
+                m_aBuffer.clear();
+                pos += Take(p, pos);
+                continue;
+            }
+            const size_t need = static_cast<size_t>(CHfcMidi::GetShortMessageLength(status));
+            if (p.size() - pos < need) return;
+            Short(Bytes(p.begin() + long(pos), p.begin() + long(pos + need)));
+            pos += need;
+        }
+    }
+    void Short(const Bytes& m) {
+        shorts.push_back(m);
+        trace += "sS";
+    }
+    size_t Take(const Bytes& p, size_t from) {
+        for (size_t i = 0; from + i < p.size(); ++i) {
+            const uint8_t b = p[from + i];
+            if (b < 0x80 || (b == 0xF0 && i == 0)) {
+                m_aBuffer.push_back(b);
+                m_bOpen = true;
+            } else if (b == 0xF8) {
+                Short({0xF8});
+            } else if (b == 0xF7) {
+                m_aBuffer.push_back(b);
+                m_bOpen = false;
+                progress.push_back(static_cast<int>(i + 1));
+                longs.push_back(m_aBuffer);
+                trace += "plL";
+                return i + 1;
+            } else {
+                m_aBuffer.clear();
+                m_bOpen = false;
+                return i;
+            }
+        }
+        progress.push_back(static_cast<int>(p.size() - from));
+        trace += 'p';
+        return p.size() - from;
+    }
+
+    bool m_bOpen = false;
+    Bytes m_aBuffer;
+};
+
+}  // namespace
+
+// Random streams of messages, runs of data, real-time bytes and interruptions, cut into packets of
+// random sizes: the port object tells its listeners exactly what the byte-by-byte rules give.
+TEST_F(HfcMidiParser, AnyStreamGivesWhatTheRulesGiveByteByByte) {
+    std::mt19937 random(2024);
+    CReferenceParser reference;
+    for (int round = 0; round < 400; ++round) {
+        Bytes stream;
+        while (stream.size() < 600) {
+            const unsigned pick = random() % 100;
+            if (pick < 45) {
+                // A run of data bytes, some long enough for the wide scan.
+                const unsigned run = 1 + random() % (pick < 10 ? 90 : 12);
+                for (unsigned i = 0; i < run; ++i) stream.push_back(static_cast<uint8_t>(random() % 0x80));
+            } else if (pick < 60) {
+                stream.push_back(0xF0);
+            } else if (pick < 75) {
+                stream.push_back(0xF7);
+            } else if (pick < 82) {
+                stream.push_back(0xF8);
+            } else {
+                stream.push_back(static_cast<uint8_t>(0x80 + random() % 0x80));
+            }
+        }
+        for (size_t at = 0; at < stream.size();) {
+            const size_t size = std::min<size_t>(stream.size() - at, 1 + random() % 70);
+            const Bytes packet(stream.begin() + long(at), stream.begin() + long(at + size));
+            reference.Packet(packet);
+            Feed(packet);
+            at += size;
+        }
+    }
+    ASSERT_FALSE(reference.longs.empty());
+    EXPECT_EQ(m_cListener.Trace(), reference.trace);
+    EXPECT_EQ(m_cListener.Shorts(), reference.shorts);
+    EXPECT_EQ(m_cListener.Longs(), reference.longs);
+    EXPECT_EQ(m_cListener.Progress(), reference.progress);
 }
 
 namespace {
