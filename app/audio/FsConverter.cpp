@@ -5,6 +5,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <utility>
 #include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -137,23 +138,18 @@ CFsConverter::CFsConverter(int channels, int mode) : m_iMode(mode) {
     m_mCoeffs.SetSideLobeAttenuation(100.0);
     m_mCoeffs.SetBesselFunctionLength(15);
     m_iSimdLevel = BestSimdLevel();
-    m_pRam = new (std::nothrow) FsConverterRam{};
+    m_pRam.reset(new (std::nothrow) FsConverterRam{});
     if (!m_pRam) return;
     const uint32_t used = channels < 0 ? 0 : (channels > 8 ? 8 : static_cast<uint32_t>(channels));
     m_pRam->uChannels = used;
     m_pRam->uRingMask = kMask;
-    m_pRam->pRingBlock = used ? AllocFloats(size_t{used} * kRing) : nullptr;
+    m_pRam->pRingBlock.reset(used ? AllocFloats(size_t{used} * kRing) : nullptr);
     if (used && !m_pRam->pRingBlock) m_pRam->uChannels = 0;  // no memory: a converter of no channel
     for (uint32_t c = 0; c < m_pRam->uChannels; ++c)
-        m_pRam->pRing[c] = m_pRam->pRingBlock + size_t{c} * kRing;
+        m_pRam->pRing[c] = m_pRam->pRingBlock.get() + size_t{c} * kRing;
 }
 
-CFsConverter::~CFsConverter() {
-    if (!m_pRam) return;
-    FreeTables();
-    std::free(m_pRam->pRingBlock);
-    delete m_pRam;
-}
+CFsConverter::~CFsConverter() = default;
 
 void CFsConverter::SetSideLobeAttenuation(double dB) {
     m_mCoeffs.SetSideLobeAttenuation(dB);
@@ -164,10 +160,8 @@ void CFsConverter::SetBesselFunctionLength(int terms) {
 }
 
 void CFsConverter::FreeTables() {
-    std::free(m_pRam->pTableBlock);
-    std::free(m_pRam->pLaneScratch);
-    m_pRam->pTableBlock = nullptr;
-    m_pRam->pLaneScratch = nullptr;
+    m_pRam->pTableBlock.reset();
+    m_pRam->pLaneScratch.reset();
     m_pRam->uLaneScratchRows = 0;
     for (float*& table : m_pRam->pTable) table = nullptr;
     m_pRam->uTaps = 0;
@@ -182,28 +176,25 @@ bool CFsConverter::SetFilterCoeffs(int taps, int rate, int cutoff, int up, int d
     if (T > kRing) return false;  // the ring could not hold one phase's history
 
     const size_t tableFloats = size_t{L + 1} * static_cast<size_t>(T);
-    float* tableBlock = AllocFloats(tableFloats);
+    FsFloatBlock tableBlock(AllocFloats(tableFloats));
     const uint32_t laneRows =
         static_cast<uint32_t>(down) <= kMaxVectorDown ? static_cast<uint32_t>(T) + down + 1 : 0;
-    float* laneScratch = laneRows ? AllocFloats(size_t{laneRows} * kMaxLanes) : nullptr;
-    if (!tableBlock || (laneRows && !laneScratch)) {
-        std::free(tableBlock);
-        std::free(laneScratch);
-        return false;
-    }
+    FsFloatBlock laneScratch(laneRows ? AllocFloats(size_t{laneRows} * kMaxLanes) : nullptr);
+    if (!tableBlock || (laneRows && !laneScratch)) return false;
 
     FreeTables();
     m_mCoeffs.SetOversamplingRate(static_cast<int>(L));
     m_mCoeffs.SetFilterLength(taps);
     m_mCoeffs.SetSampleRate(static_cast<int>(filterRate));
     m_mCoeffs.SetCutoffFreq(cutoff);
-    m_pRam->pTableBlock = tableBlock;
-    m_pRam->pLaneScratch = laneScratch;
+    float* tables = tableBlock.get();
+    m_pRam->pTableBlock = std::move(tableBlock);
+    m_pRam->pLaneScratch = std::move(laneScratch);
     m_pRam->uLaneScratchRows = laneRows;
     m_pRam->uTaps = static_cast<uint32_t>(T);
     m_pRam->uUp = L;
     m_pRam->uDown = static_cast<uint32_t>(down);
-    for (uint32_t p = 0; p <= L; ++p) m_pRam->pTable[p] = tableBlock + size_t{p} * static_cast<size_t>(T);
+    for (uint32_t p = 0; p <= L; ++p) m_pRam->pTable[p] = tables + size_t{p} * static_cast<size_t>(T);
 
     const CKaiserWindowCoeffs& window = m_mCoeffs.GetWindow();
     tagTableCache key;
@@ -215,7 +206,7 @@ bool CFsConverter::SetFilterCoeffs(int taps, int rate, int cutoff, int up, int d
     key.dAttenuation = window.GetSideLobeAttenuation();
     std::lock_guard<std::mutex> lock(g_mTableCacheLock);
     if (g_mTableCache.Holds(key, tableFloats)) {
-        std::memcpy(tableBlock, g_mTableCache.aValues.data(), tableFloats * sizeof(float));
+        std::memcpy(tables, g_mTableCache.aValues.data(), tableFloats * sizeof(float));
     } else {
         for (uint32_t p = 0; p <= L; ++p) {
             float* table = m_pRam->pTable[p];
@@ -224,7 +215,7 @@ bool CFsConverter::SetFilterCoeffs(int taps, int rate, int cutoff, int up, int d
                 table[i++] = static_cast<float>(m_mCoeffs.GetFilterCoeff(static_cast<int>(n)));
         }
         try {
-            key.aValues.assign(tableBlock, tableBlock + tableFloats);
+            key.aValues.assign(tables, tables + tableFloats);
             g_mTableCache = std::move(key);
         } catch (const std::bad_alloc&) {
             // Kept only when there is memory for it.
@@ -237,7 +228,7 @@ bool CFsConverter::SetFilterCoeffs(int taps, int rate, int cutoff, int up, int d
 void CFsConverter::Reset() {
     if (!m_pRam) return;
     if (m_pRam->pRingBlock)
-        std::memset(m_pRam->pRingBlock, 0, size_t{m_pRam->uChannels} * kRing * sizeof(float));
+        std::memset(m_pRam->pRingBlock.get(), 0, size_t{m_pRam->uChannels} * kRing * sizeof(float));
     m_pRam->uWriteIndex = 0;
     m_pRam->uPhaseCarry = 0;
 }
@@ -313,8 +304,8 @@ int CFsConverter::ProcessVector(float** in, float** out, int frames) {
     const uint64_t nOut = CountOutputs(frames, ram.uUp, ram.uDown);
     const uint64_t U = uint64_t(frames) * ram.uUp;
     for (uint32_t c = 0; c < ram.uChannels; ++c) {
-        FsKernelJob job{in[c],   frames,    ram.pRing[c], ram.uWriteIndex, ram.uPhaseCarry,  nOut,
-                        ram.uUp, ram.uDown, ram.uTaps,    ram.pTable,      ram.pLaneScratch, out[c]};
+        FsKernelJob job{in[c],   frames,    ram.pRing[c], ram.uWriteIndex, ram.uPhaseCarry,        nOut,
+                        ram.uUp, ram.uDown, ram.uTaps,    ram.pTable,      ram.pLaneScratch.get(), out[c]};
 #if FS_HAVE_X86
         switch (m_iSimdLevel) {
             case kSimdAvx512:

@@ -1,8 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 
 #include "app/audio/OversamplingFilterCoeffs.h"
+
+// A block of floats from aligned_alloc (so that the vector kernels can load it whole), freed with free.
+struct FsFloatBlockFree {
+    void operator()(float* p) const { std::free(p); }
+};
+using FsFloatBlock = std::unique_ptr<float[], FsFloatBlockFree>;
 
 // The converter's working memory: the phase tables, one ring of recent input per channel and the
 // streaming state shared by the channels.
@@ -20,9 +28,9 @@ struct FsConverterRam {
     uint32_t uTaps;
     uint32_t uUp;
     uint32_t uDown;
-    float* pTableBlock;   // the storage behind pTable
-    float* pRingBlock;    // the storage behind pRing
-    float* pLaneScratch;  // input rows laid out for the vector kernels
+    FsFloatBlock pTableBlock;   // the storage behind pTable
+    FsFloatBlock pRingBlock;    // the storage behind pRing
+    FsFloatBlock pLaneScratch;  // input rows laid out for the vector kernels
     uint32_t uLaneScratchRows;
 };
 
@@ -77,7 +85,7 @@ protected:
     template <class Dot>
     int RunSchedule(float** in, float** out, int frames, uint64_t up, uint64_t down, Dot dot);
     void FreeTables();
-    FsConverterRam* m_pRam = nullptr;
+    std::unique_ptr<FsConverterRam> m_pRam;
 
 private:
     int ProcessPlain(float** in, float** out, int frames);

@@ -9,13 +9,13 @@ constinit const ReceivedMidiBufferItem ReceivedMidiBufferItem::InvalidItem;
 
 ReceivedMidiBufferItem::ReceivedMidiBufferItem(const uint8_t* bytes, int size, int id) : m_iId(id) {
     if (size < 1 || !bytes) return;
-    m_pBytes = new uint8_t[size];
-    std::memcpy(m_pBytes, bytes, static_cast<size_t>(size));
+    m_pBytes = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(size));
+    std::memcpy(m_pBytes.get(), bytes, static_cast<size_t>(size));
     m_iSize = size;
 }
 
 ReceivedMidiBufferItem::ReceivedMidiBufferItem(const ReceivedMidiBufferItem& other)
-    : ReceivedMidiBufferItem(other.m_pBytes, other.m_iSize, other.m_iId) {}
+    : ReceivedMidiBufferItem(other.m_pBytes.get(), other.m_iSize, other.m_iId) {}
 
 ReceivedMidiBufferItem& ReceivedMidiBufferItem::operator=(const ReceivedMidiBufferItem& other) {
     if (this != &other) assign(other);
@@ -23,8 +23,7 @@ ReceivedMidiBufferItem& ReceivedMidiBufferItem::operator=(const ReceivedMidiBuff
 }
 
 ReceivedMidiBufferItem::ReceivedMidiBufferItem(ReceivedMidiBufferItem&& other) noexcept
-    : m_iSize(other.m_iSize), m_pBytes(other.m_pBytes), m_iId(other.m_iId) {
-    other.m_pBytes = nullptr;
+    : m_iSize(other.m_iSize), m_pBytes(std::move(other.m_pBytes)), m_iId(other.m_iId) {
     other.m_iSize = 0;
     other.m_iId = -1;
 }
@@ -44,8 +43,7 @@ ReceivedMidiBufferItem::~ReceivedMidiBufferItem() {
 }
 
 void ReceivedMidiBufferItem::clear() {
-    delete[] m_pBytes;
-    m_pBytes = nullptr;
+    m_pBytes.reset();
     m_iSize = 0;
     m_iId = -1;
 }
@@ -61,9 +59,13 @@ void ReceivedMidiBufferItem::assign(const ReceivedMidiBufferItem& other) {
 }
 
 void ReceivedMidiBuffer::pushItem(const ReceivedMidiBufferItem& item, size_t maxBytes) {
+    pushItem(ReceivedMidiBufferItem(item), maxBytes);
+}
+
+void ReceivedMidiBuffer::pushItem(ReceivedMidiBufferItem&& item, size_t maxBytes) {
     const size_t size = static_cast<size_t>(item.getSize());
     while (!m_aItems.empty() && m_uBytes + size > maxBytes) popItem();
-    m_aItems.push_back(item);
+    m_aItems.push_back(std::move(item));
     m_uBytes += size;
 }
 

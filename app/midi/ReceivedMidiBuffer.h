@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 
 namespace midi {
 
@@ -24,8 +25,8 @@ public:
     bool isValidData() const { return m_pBytes != nullptr; }
 
     int32_t getSize() const { return m_iSize; }
-    const uint8_t* getBytes() const { return m_pBytes; }
-    uint8_t* getBytes() { return m_pBytes; }
+    const uint8_t* getBytes() const { return m_pBytes.get(); }
+    uint8_t* getBytes() { return m_pBytes.get(); }
     int32_t getId() const { return m_iId; }
     void setId(int id) { m_iId = id; }
 
@@ -36,7 +37,7 @@ private:
     void clear();
 
     int32_t m_iSize = 0;
-    uint8_t* m_pBytes = nullptr;
+    std::unique_ptr<uint8_t[]> m_pBytes;
     int32_t m_iId = -1;
 };
 
@@ -51,6 +52,8 @@ public:
     // device on the cable may talk between transfers), so the oldest go once the queue holds more
     // than maxBytes.
     void pushItem(const ReceivedMidiBufferItem& item, size_t maxBytes = kMaxQueuedBytes);
+    // The same for an item that is not needed any more: its bytes move into the queue.
+    void pushItem(ReceivedMidiBufferItem&& item, size_t maxBytes = kMaxQueuedBytes);
     // The caller checks that the queue is not empty.
     ReceivedMidiBufferItem popItem();
     bool empty() const { return m_aItems.empty(); }

@@ -31,7 +31,6 @@ CT2840DumpProgressDialog::CT2840DumpProgressDialog(int mode)
       m_iByteCount(0),
       m_pSample(nullptr),
       m_pHeader(nullptr),
-      m_pCs(new CEfCriticalSection("DumpProgressDlg")),
       m_pSendCompleteListener(nullptr),
       m_uTimer(0),
       m_iTickPeriodMs(kTickPeriodMs),
@@ -49,7 +48,6 @@ CT2840DumpProgressDialog::~CT2840DumpProgressDialog() {
         if (CHfcEventLoop* loop = HfcGetEventLoop()) loop->RemoveTimer(m_uTimer);
         m_uTimer = 0;
     }
-    EfRelease(m_pCs);
 }
 
 void CT2840DumpProgressDialog::RecomputeBlockSize() {

@@ -5,7 +5,6 @@
 #include <mutex>
 
 #include "app/midi/T2840ProgressDialog.h"
-#include "framework/core/EfObject.h"
 #include "platform/core/HfcFourCC.h"
 #include "platform/midi/HfcMidiListener.h"
 
@@ -83,7 +82,6 @@ private:
     int32_t m_iByteCount;
     CT2840SampleData* m_pSample;
     tagT2840NativeSampleInfo* m_pHeader;
-    CEfCriticalSection* m_pCs;
     CHfcMidiListener* m_pSendCompleteListener;
     uint32_t m_uTimer;
     int32_t m_iTickPeriodMs;

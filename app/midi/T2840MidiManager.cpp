@@ -100,7 +100,6 @@ const uint8_t CT2840MidiManager::sm_abHeader[6] = {0xF0, 0x42, 0x30, 0x00, 0x01,
 
 CT2840MidiManager::CT2840MidiManager()
     : m_pMidi(nullptr),
-      m_pSema(nullptr),
       m_pRecvSema(nullptr),
       m_pSendFinishSema(nullptr),
       m_pRecvWakeSema(nullptr),
@@ -113,10 +112,7 @@ CT2840MidiManager::CT2840MidiManager()
       m_iVersion2(0),
       m_pProgressDialog(nullptr),
       m_pCs(nullptr),
-      m_pSampleDumpCs(nullptr),
       m_iMaxProgress(0),
-      m_pPayload(nullptr),
-      m_iPayloadSize(0),
       m_iDetectedInIndex(-1),
       m_iDetectedOutIndex(-1),
       m_szDetectedInName(),
@@ -139,14 +135,11 @@ bool CT2840MidiManager::Create() {
     // Without a MIDI service no port is listed; the port opening then reports it.
     m_pMidi->Create("ZQ7+ MIDI");
     m_pMidi->SetListener(this);
-    m_pSema = new CEfSemaphore(0, 0, "MidiManagerSema");
     m_pRecvSema = new CEfSemaphore(0, 1, "MidiManagerRecvSema");
     m_pSendFinishSema = new CEfSemaphore(0, 0, "SendFinishSema");
     m_pRecvWakeSema = new CEfSemaphore(0, 0, "MidiManagerRecvWakeSema");
     m_pCs = new CEfCriticalSection("MidiManagerCs");
-    m_pSampleDumpCs = new CEfCriticalSection("SampleDumpCs");
-    m_pPayload = nullptr;
-    m_iPayloadSize = 0;
+    m_aPayload.clear();
     return true;
 }
 
@@ -154,9 +147,7 @@ void CT2840MidiManager::Destroy() {
     DestroyProgressDialog();
     {
         CEfAutoLock lock(m_pCs);
-        delete[] m_pPayload;
-        m_pPayload = nullptr;
-        m_iPayloadSize = 0;
+        std::vector<uint8_t>().swap(m_aPayload);
     }
     if (!m_pMidi) return;
     // Closing the ports first guarantees that no MIDI thread calls back into this object any more.
@@ -165,9 +156,7 @@ void CT2840MidiManager::Destroy() {
     m_pMidi->Destroy();
     delete m_pMidi;
     m_pMidi = nullptr;
-    EfRelease(m_pSampleDumpCs);
     EfRelease(m_pCs);
-    EfRelease(m_pSema);
     EfRelease(m_pRecvSema);
     EfRelease(m_pSendFinishSema);
     EfRelease(m_pRecvWakeSema);
@@ -229,13 +218,11 @@ midi::ReceivedMidiBufferItem CT2840MidiManager::waitToReceiveSpecificMessage(con
 
 void CT2840MidiManager::SetPayload(const uint8_t* bytes, int size) {
     CEfAutoLock lock(m_pCs);
-    delete[] m_pPayload;
-    m_pPayload = nullptr;
-    m_iPayloadSize = 0;
-    if (size < 1) return;
-    m_pPayload = new uint8_t[size];
-    std::memcpy(m_pPayload, bytes, static_cast<size_t>(size));
-    m_iPayloadSize = size;
+    if (size < 1) {
+        m_aPayload.clear();
+        return;
+    }
+    m_aPayload.assign(bytes, bytes + size);
 }
 
 int CT2840MidiManager::AnalyzeReceivedMessage(const uint8_t* bytes, int size) {
@@ -281,14 +268,14 @@ void CT2840MidiManager::AnalyzeDeviceInquiry(const uint8_t* bytes, int size) {
 
 bool CT2840MidiManager::UnpackPayload(uint8_t* dst, int n) {
     CEfAutoLock lock(m_pCs);
-    if (!dst || n < 0 || m_iPayloadSize < CHfcMidi::CalcDumpMessageSize(n)) return false;
-    CHfcMidi::MidiToMemory(dst, m_pPayload, n);
+    if (!dst || n < 0 || static_cast<int>(m_aPayload.size()) < CHfcMidi::CalcDumpMessageSize(n)) return false;
+    CHfcMidi::MidiToMemory(dst, m_aPayload.data(), n);
     return true;
 }
 
 std::vector<uint8_t> CT2840MidiManager::GetPayload() {
     CEfAutoLock lock(m_pCs);
-    return std::vector<uint8_t>(m_pPayload, m_pPayload + m_iPayloadSize);
+    return m_aPayload;
 }
 
 // --- identification ------------------------------------------------------------------------------

@@ -214,7 +214,6 @@ private:
     bool OpenByNameAndIndex(bool input, const char* name, int index);
 
     CHfcMidi* m_pMidi;
-    CEfSemaphore* m_pSema;
     CEfSemaphore* m_pRecvSema;
     CEfSemaphore* m_pSendFinishSema;
     // Signalled with every message queued, so a waiting reader sleeps instead of spinning.
@@ -228,11 +227,10 @@ private:
     int32_t m_iVersion2;
     CT2840ProgressDialog* m_pProgressDialog;
     CEfCriticalSection* m_pCs;
-    CEfCriticalSection* m_pSampleDumpCs;
     midi::ReceivedMidiBuffer m_cRecvBuffer;
     int32_t m_iMaxProgress;
-    uint8_t* m_pPayload;
-    int32_t m_iPayloadSize;
+    // The data bytes of the last analysed message, under m_pCs.
+    std::vector<uint8_t> m_aPayload;
     int32_t m_iDetectedInIndex;
     int32_t m_iDetectedOutIndex;
     char m_szDetectedInName[kNameSize];

@@ -14,9 +14,7 @@ CEfAudioData::CEfAudioData()
       m_iBytesPerFrame(sm_mInitAudioDataInfo.iBytesPerFrame),
       m_iFrameLength(sm_mInitAudioDataInfo.iFrameLength) {}
 
-CEfAudioData::~CEfAudioData() {
-    std::free(m_pData);
-}
+CEfAudioData::~CEfAudioData() = default;
 
 void CEfAudioData::Clear() {
     CEfAudioData::FreeAudioData();
@@ -38,7 +36,7 @@ bool CEfAudioData::Assign(CEfAudioData& other) {
     if (!AllocAudioData()) return false;
     const int32_t size =
         other.GetAudioMemorySize() < m_iMemorySize ? other.GetAudioMemorySize() : m_iMemorySize;
-    std::memcpy(m_pData, other.GetAudioDataPtr(), static_cast<size_t>(size));
+    std::memcpy(m_pData.get(), other.GetAudioDataPtr(), static_cast<size_t>(size));
     return true;
 }
 
@@ -85,15 +83,14 @@ bool CEfAudioData::AllocAudioData() {
     const long size = RequiredSize();
     if (size < 0) return false;
     if (size == 0) return true;  // nothing to hold
-    m_pData = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(size), 1));
+    m_pData.reset(static_cast<uint8_t*>(std::calloc(static_cast<size_t>(size), 1)));
     if (!m_pData) return false;
     m_iMemorySize = static_cast<int32_t>(size);
     return true;
 }
 
 bool CEfAudioData::FreeAudioData() {
-    std::free(m_pData);
-    m_pData = nullptr;
+    m_pData.reset();
     m_iMemorySize = 0;
     return true;
 }
@@ -109,7 +106,7 @@ bool CEfAudioData::ReallocAudioData() {
         CEfAudioData::FreeAudioData();
         return false;
     }
-    auto* grown = static_cast<uint8_t*>(std::realloc(m_pData, static_cast<size_t>(size)));
+    auto* grown = static_cast<uint8_t*>(std::realloc(m_pData.get(), static_cast<size_t>(size)));
     if (!grown) {
         CEfAudioData::FreeAudioData();  // the old block is released too: unallocated, as reported
         return false;
@@ -117,7 +114,8 @@ bool CEfAudioData::ReallocAudioData() {
     // What the old buffer did not cover is silence rather than leftover memory.
     const long kept = m_pData ? m_iMemorySize : 0;
     if (size > kept) std::memset(grown + kept, 0, static_cast<size_t>(size - kept));
-    m_pData = grown;
+    (void)m_pData.release();  // realloc has taken it over
+    m_pData.reset(grown);
     m_iMemorySize = static_cast<int32_t>(size);
     return true;
 }
@@ -133,7 +131,7 @@ long CEfAudioData::ValueOffset(long frame, int channel) const {
 int32_t CEfAudioData::GetAudioData(long frame, int channel) const {
     const long offset = ValueOffset(frame, channel);
     if (offset < 0) return 0;
-    const uint8_t* p = m_pData + offset;
+    const uint8_t* p = m_pData.get() + offset;
     switch (m_iBitsPerSample) {
         case 8:
             return int32_t{p[0]} - 128;
@@ -154,7 +152,7 @@ int32_t CEfAudioData::GetAudioData(long frame, int channel) const {
 void CEfAudioData::SetAudioData(long frame, int channel, long value) {
     const long offset = ValueOffset(frame, channel);
     if (offset < 0) return;
-    uint8_t* p = m_pData + offset;
+    uint8_t* p = m_pData.get() + offset;
     const auto v = static_cast<uint32_t>(value);
     switch (m_iBitsPerSample) {
         case 8:

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 
 // The format of a PCM buffer, in the order the buffer keeps it.
 struct tagEfAudioDataInfo {
@@ -49,8 +51,8 @@ public:
     virtual bool IsAllocated() const { return m_pData != nullptr; }
     virtual bool ReallocAudioData();
     virtual int32_t GetAudioMemorySize() const { return m_iMemorySize; }
-    virtual uint8_t* GetAudioDataPtr() { return m_pData; }
-    virtual const uint8_t* GetAudioDataPtr() const { return m_pData; }
+    virtual uint8_t* GetAudioDataPtr() { return m_pData.get(); }
+    virtual const uint8_t* GetAudioDataPtr() const { return m_pData.get(); }
 
     // 0 when unallocated or out of range.
     virtual int32_t GetAudioData(long frame, int channel) const;
@@ -64,6 +66,11 @@ public:
     static const tagEfAudioDataInfo sm_mInitAudioDataInfo;
 
 private:
+    // The buffer comes from malloc, so that it can grow in place with realloc.
+    struct tagFree {
+        void operator()(uint8_t* p) const { std::free(p); }
+    };
+
     // The byte offset of a value, or -1 when the position is outside the buffer.
     long ValueOffset(long frame, int channel) const;
     // bytes per frame x frame length, or -1 when it is negative or beyond 31 bits.
@@ -74,6 +81,6 @@ private:
     int32_t m_iBitsPerSample;
     int32_t m_iBytesPerFrame;
     int32_t m_iFrameLength;
-    uint8_t* m_pData = nullptr;
+    std::unique_ptr<uint8_t, tagFree> m_pData;
     int32_t m_iMemorySize = 0;
 };

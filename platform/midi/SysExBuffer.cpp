@@ -36,9 +36,9 @@ int CSysExBuffer::Append(const uint8_t* bytes, int count) {
     return n;
 }
 
-uint8_t* CSysExBuffer::GetBufferPtr() const {
+std::unique_ptr<uint8_t[]> CSysExBuffer::GetBufferPtr() const {
     if (m_aBytes.empty()) return nullptr;
-    uint8_t* copy = new (std::nothrow) uint8_t[m_aBytes.size()];
-    if (copy) std::memcpy(copy, m_aBytes.data(), m_aBytes.size());
+    std::unique_ptr<uint8_t[]> copy(new (std::nothrow) uint8_t[m_aBytes.size()]);
+    if (copy) std::memcpy(copy.get(), m_aBytes.data(), m_aBytes.size());
     return copy;
 }

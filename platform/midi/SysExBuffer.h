@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // The assembly buffer of one incoming System Exclusive message, from its F0 on. It holds at most
@@ -26,8 +27,8 @@ public:
     int Append(const uint8_t* bytes, int count);
     int GetSize() const { return static_cast<int>(m_aBytes.size()); }
     const uint8_t* GetData() const { return m_aBytes.data(); }
-    // A copy made with new[]; the caller frees it. Null when empty.
-    uint8_t* GetBufferPtr() const;
+    // A copy of the bytes for the caller to keep; null when empty or when the memory is not there.
+    std::unique_ptr<uint8_t[]> GetBufferPtr() const;
     // The message itself, lent out without a copy and given back with ReturnBytes, so that its
     // memory serves the next message.
     std::vector<uint8_t> LendBytes() { return std::move(m_aBytes); }
