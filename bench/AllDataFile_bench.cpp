@@ -16,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/data/T2840AllData.h"
@@ -218,6 +219,9 @@ void BM_SaveAllDataFile(benchmark::State& state) {
     }
     std::vector<double> saves, writes, rewrites;
     for (auto _ : state) {
+        // The file the last save replaced is freed on a thread of its own after the save returns:
+        // that ends before anything else is timed.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         Settle(fixture.folder);
         auto start = Clock::now();
         const bool plainDone = WriteAndFlush(plain, fixture.bytes);
@@ -252,6 +256,6 @@ void BM_SaveAllDataFile(benchmark::State& state) {
     ReportAgainstFloor(state, figure, "write_fsync", Median(writes), 1.5);
     ReportReference(state, figure, "in_place", Median(rewrites));
 }
-BENCHMARK(BM_SaveAllDataFile)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
+BENCHMARK(BM_SaveAllDataFile)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(5.0);
 
 }  // namespace

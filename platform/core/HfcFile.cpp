@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <thread>
 
 namespace {
 
@@ -68,6 +69,32 @@ void SyncFolder(const std::string& folder) {
     if (fd < 0) return;
     fsync(fd);
     close(fd);
+}
+
+// Replacing a large file leaves the file system to free all its blocks, which takes a while (about
+// 10 ms for a 10 MB file) and need not hold up the save, which is complete once the rename is on
+// the disk. The file the save replaces is held open across the rename; its last close, which frees
+// it, is then made on a thread of its own.
+constexpr off_t kReleaseApartFrom = 1 << 20;
+
+int HoldReplacedFile(const std::string& target) {
+    const int fd = open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < kReleaseApartFrom || st.st_nlink != 1) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void ReleaseReplacedFile(int fd) {
+    if (fd < 0) return;
+    try {
+        std::thread([fd] { close(fd); }).detach();
+    } catch (...) {
+        close(fd);
+    }
 }
 
 // A new regular file, or a missing one; folders, devices and pipes are never opened as files.
@@ -279,11 +306,18 @@ void CHfcFile::DropTemp() {
 bool CHfcFile::Commit() {
     if (!IsOpened()) return false;
     if (!IsSaving()) return fsync(m_iRef) == 0;
-    if (m_bFailed || fsync(m_iRef) != 0 || rename(m_sTempPath.c_str(), m_sTarget.c_str()) != 0) {
+    if (m_bFailed || fsync(m_iRef) != 0) {
+        DropTemp();
+        return false;
+    }
+    const int replaced = HoldReplacedFile(m_sTarget);
+    if (rename(m_sTempPath.c_str(), m_sTarget.c_str()) != 0) {
+        if (replaced >= 0) close(replaced);
         DropTemp();
         return false;
     }
     SyncFolder(FolderOf(m_sTarget));
+    ReleaseReplacedFile(replaced);
     m_sTempPath.clear();
     m_sTarget.clear();
     return true;

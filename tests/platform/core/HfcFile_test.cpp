@@ -177,6 +177,25 @@ TEST_F(HfcFileTest, CommittedSaveReplacesTheOldFileWhole) {
     EXPECT_EQ(st.st_mode & 0777, 0640u) << "a save keeps the file's permissions";
 }
 
+// A large file that a save replaces is released after the save (its blocks are freed on a thread
+// of its own): the save is complete at once, and the replaced file is not kept open for long.
+TEST_F(HfcFileTest, ALargeReplacedFileIsReleasedAfterTheSave) {
+    auto openFiles = [] { return std::distance(fs::directory_iterator("/proc/self/fd"), {}); };
+    const std::string big(3 << 20, 'o');
+    WriteFile("doc.q7a", big);
+    const auto before = openFiles();
+    CHfcFile file;
+    ASSERT_TRUE(file.Open(PathOf("doc.q7a").c_str(), 2));
+    ASSERT_EQ(file.Write("new", 3), 3);
+    ASSERT_TRUE(file.Commit());
+    EXPECT_TRUE(file.Close());
+    EXPECT_EQ(ReadFile("doc.q7a"), "new");
+    EXPECT_EQ(CountEntries(), 1u);
+    // Only a lost descriptor waits this long.
+    for (int i = 0; i < 1000 && openFiles() > before; ++i) usleep(10000);
+    EXPECT_EQ(openFiles(), before);
+}
+
 TEST_F(HfcFileTest, CreatedFileIsEmptyWithTypeAndCreator) {
     WriteFile("bank.q7s", std::string(1000, 'o'));
     CHfcFile file;
