@@ -5,7 +5,7 @@ FUZZ_BUILD ?= build-fuzz
 RELEASE_BUILD ?= build-release
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test asan fuzz release bench clean
+.PHONY: deps configure build run test asan fuzz release bench pictures clean
 
 deps:
 	@bash scripts/deps.sh
@@ -52,6 +52,11 @@ fuzz: deps
 release: deps
 	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DZQ7_WERROR=ON
 	cmake --build $(RELEASE_BUILD) -j $(JOBS)
+
+# Draws the interface's pictures into the build's resources and writes the contact sheet of them all.
+pictures: configure
+	cmake --build $(BUILD) -j $(JOBS) --target zq7_pictures
+	@echo "contact sheet: $(BUILD)/pictures-contact-sheet.png"
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done

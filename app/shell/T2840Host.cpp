@@ -9,7 +9,9 @@
 #include "app/data/T2840ClipboardTypeManager.h"
 #include "app/data/T2840DataManager.h"
 #include "app/midi/T2840MidiManager.h"
+#include "app/shell/T2840FontManager.h"
 #include "app/shell/T2840PreferencesData.h"
+#include "app/shell/T2840ResourceManager.h"
 #include "app/shell/T2840StringTable.h"
 #include "framework/data/EfData.h"
 #include "platform/core/HfcBackends.h"
@@ -49,9 +51,12 @@ bool CT2840Host::OnCreate() {
     // Each step's result is ignored: a service that does not start leaves a host that still runs.
     ClearListener();
 
-    // The process-wide managers, bitmaps not yet loaded. The bitmap resource manager and the
-    // bitmap font manager come first here, once they exist. Only a reference that was taken is
-    // given back at the end, so a manager that did not start never costs another user its own.
+    // The process-wide managers. The bitmap resource manager only lists the names (each picture
+    // is decoded on first use); the font manager, which needs it, decodes the three glyph strips.
+    // Only a reference that was taken is given back at the end, so a manager that did not start
+    // never costs another user its own.
+    m_bResources = CT2840ResourceManager::CreateInstance() != nullptr;
+    m_bFonts = CT2840FontManager::CreateInstance() != nullptr;
     m_bClipboardTypes = CT2840ClipboardTypeManager::CreateInstance() != nullptr;
     m_bStringTable = CT2840StringTable::CreateInstance() != nullptr;
 
@@ -144,8 +149,10 @@ void CT2840Host::OnDestroy() {
 
     if (m_bStringTable) CT2840StringTable::DestroyInstance();
     if (m_bClipboardTypes) CT2840ClipboardTypeManager::DestroyInstance();
-    m_bStringTable = m_bClipboardTypes = false;
-    // The bitmap font manager and the bitmap resource manager are released after these.
+    // The fonts point into the bitmaps: the font manager goes first.
+    if (m_bFonts) CT2840FontManager::DestroyInstance();
+    if (m_bResources) CT2840ResourceManager::DestroyInstance();
+    m_bStringTable = m_bClipboardTypes = m_bFonts = m_bResources = false;
 }
 
 void CT2840Host::SetMainWindow(CT2840MainWindow* window) {

@@ -168,6 +168,8 @@ private:
     bool m_bDialogShown = false;
     bool m_bMovieFrameworkEntered = false;
     bool m_bCreated = false;
+    bool m_bResources = false;
+    bool m_bFonts = false;
     bool m_bClipboardTypes = false;
     bool m_bStringTable = false;
 

@@ -47,9 +47,10 @@ bool IsProduct(const std::string& path) {
     return StartsWith(path, "platform/") || StartsWith(path, "framework/") || StartsWith(path, "app/");
 }
 
-// The tests, the benchmarks and the fuzz harnesses: never part of the program.
+// The tests, the benchmarks, the fuzz harnesses and the developer tools: never part of the program.
 bool IsTestCode(const std::string& path) {
-    return StartsWith(path, "tests/") || StartsWith(path, "bench/") || StartsWith(path, "fuzz/");
+    return StartsWith(path, "tests/") || StartsWith(path, "bench/") || StartsWith(path, "fuzz/") ||
+           StartsWith(path, "tools/");
 }
 
 bool IsBackend(const std::string& path) {
@@ -169,7 +170,9 @@ TEST(Layers, EachKindOfBreakIsFound) {
         {"platform/ui/Plain.cpp", "#include <gtk/gtk.h>\n"},
         {"framework/core/C.h", "#include \"platform/core/A.h\"\n#include \"app/shell/D.h\"\n"},
         {"app/shell/D.h", "#include \"framework/core/C.h\"\n#include \"Near.h\"\n"},
-        {"app/shell/E.cpp", "#include \"tests/support/Unit.h\"\n#include \"bench/Timing.h\"\n"},
+        {"app/shell/E.cpp",
+         "#include \"tests/support/Unit.h\"\n#include \"bench/Timing.h\"\n#include "
+         "\"tools/pictures/Table.h\"\n"},
         {"bench/Timing.h", "#include \"app/shell/D.h\"\n"},
         {"bench/A_bench.cpp", "#include \"bench/Timing.h\"\n"},
         {"tests/support/Unit.h", "#include \"platform/core/A.h\"\n"},
@@ -179,7 +182,8 @@ TEST(Layers, EachKindOfBreakIsFound) {
         {"tests/platform/core/Unit_test.cpp",
          "#include \"tests/support/Unit.h\"\n#include <alsa/asoundlib.h>\n"},
         {"tests/platform/core/Low_test.cpp", "#include \"tests/support/Low.h\"\n"},
-        {"tests/app/shell/Unit_test.cpp", "#include \"tests/support/Unit.h\"\n"},
+        {"tests/app/shell/Unit_test.cpp",
+         "#include \"tests/support/Unit.h\"\n#include \"tools/pictures/Table.h\"\n"},
     };
     for (const auto& [path, text] : tree) {
         fs::create_directories((root / path).parent_path());
@@ -195,6 +199,7 @@ TEST(Layers, EachKindOfBreakIsFound) {
         "app/shell/D.h:2: \"Near.h\" is not written from the repository's root",
         "app/shell/E.cpp:1: the program includes test code \"tests/support/Unit.h\"",
         "app/shell/E.cpp:2: the program includes test code \"bench/Timing.h\"",
+        "app/shell/E.cpp:3: the program includes test code \"tools/pictures/Table.h\"",
         // Unit.h itself is low, but its source needs the app through another support file.
         "tests/platform/core/Unit_test.cpp:1: the platform layer includes \"tests/support/Unit.h\" of the "
         "app "

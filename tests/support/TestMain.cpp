@@ -1,5 +1,5 @@
 // The main of every test binary: each test process gets a configuration folder of its own, so no
-// test ever reads or writes the user's preferences, and finds the resources in the source tree.
+// test ever reads or writes the user's preferences, and finds the resources the build made.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -20,7 +20,7 @@ public:
             std::filesystem::create_directories(m_sDir + "/config");
             std::filesystem::create_directories(m_sDir + "/home");
         }
-        if (!getenv("ZQ7_RESOURCES")) setenv("ZQ7_RESOURCES", ZQ7_SOURCE_RESOURCES, 1);
+        if (!getenv("ZQ7_RESOURCES")) setenv("ZQ7_RESOURCES", ZQ7_BUILD_RESOURCES, 1);
     }
     void TearDown() override {
         if (!m_sDir.empty()) {

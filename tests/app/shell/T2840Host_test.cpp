@@ -10,7 +10,9 @@
 #include "app/data/T2840AllData.h"
 #include "app/data/T2840ClipboardTypeManager.h"
 #include "app/shell/T2840DialogFlag.h"
+#include "app/shell/T2840FontManager.h"
 #include "app/shell/T2840PreferencesData.h"
+#include "app/shell/T2840ResourceManager.h"
 #include "app/shell/T2840StringTable.h"
 #include "framework/core/EfMessageManager.h"
 #include "framework/data/EfDataManager.h"
@@ -103,6 +105,13 @@ TEST_F(T2840HostTest, StartsWithTheDocumentAndTheDefaultState) {
     EXPECT_NE(GetT2840StringTable(), nullptr);
     EXPECT_EQ(CT2840StringTable::GetRefCount(), 1);
     EXPECT_EQ(CT2840ClipboardTypeManager::GetRefCount(), 1);
+    // The bitmap manager first, then the fonts, which decoded their three strips from it.
+    EXPECT_EQ(CT2840ResourceManager::GetRefCount(), 1);
+    EXPECT_EQ(CT2840FontManager::GetRefCount(), 1);
+    ASSERT_NE(GetBmpFontInfo("TrebuchetMS12P"), nullptr);
+    EXPECT_EQ(GetBmpFontInfo("TrebuchetMS12P")->pBmp, GetBitmap("TrebuchetMS12P"));
+    EXPECT_TRUE(GetResourceManager()->IsLoaded(58));
+    EXPECT_FALSE(GetResourceManager()->IsLoaded(0));
     EXPECT_FALSE(m_pHost->IsModified());
     int x = 0, y = 0;
     m_pHost->GetWindowPosition(x, y);
@@ -300,6 +309,8 @@ TEST(T2840HostLifeTest, DestroyTakesTheServicesDownAndWritesThePositionBack) {
         EXPECT_FALSE(host.IsModified());
         EXPECT_EQ(CT2840StringTable::GetRefCount(), 0);
         EXPECT_EQ(CT2840ClipboardTypeManager::GetRefCount(), 0);
+        EXPECT_EQ(GetFontManager(), nullptr);
+        EXPECT_EQ(GetResourceManager(), nullptr);
     }
     CT2840PreferencesData preferences;
     ASSERT_TRUE(preferences.Create());

@@ -1,0 +1,76 @@
+#include "app/shell/T2840ResourceManager.h"
+
+namespace {
+
+const char kBmpNames[CT2840ResourceManager::kBmpCount][CT2840ResourceManager::kBmpNameStride] = {
+    "BG_About",
+    "BG_SampleLibrarian",
+    "BG_ExtCtrlEdit",
+    "BG_ExtCtrlParamEdit",
+    "BG_ProgramMemoryEdit",
+    "BG_GlobalEditCommon",
+    "BG_GlobalEdit",
+    "BG_MainToolBar",
+    "ButtonBankSelectA",
+    "ButtonBankSelectB",
+    "ButtonBankSelectC",
+    "ButtonBankSelectD",
+    "ButtonDownSmall",
+    "ButtonUpSmall",
+    "ButtonProgramReceive",
+    "ButtonProgramTransmit",
+    "ButtonProgramLoad",
+    "ButtonProgramSave",
+    "ButtonGlobalReceive",
+    "ButtonGlobalTransmit",
+    "ButtonGlobalLoad",
+    "ButtonGlobalSave",
+    "ButtonSampleLoop",
+    "ButtonSampleOneShot",
+    "ButtonSampleExport",
+    "ButtonSampleImport",
+    "ButtonSamplePreview",
+    "ButtonSampleBeat1",
+    "ButtonSampleBeat2",
+    "ButtonSampleBeat4",
+    "ButtonSampleBeat8",
+    "ButtonSampleBeat16",
+    "ButtonSampleReceive",
+    "ButtonSampleWrite",
+    "ButtonSampleTap",
+    "ButtonSliceTrigger",
+    "ButtonTabGlobalExtCtrl",
+    "ButtonTabGlobalGlobal",
+    "ButtonTabModeSampleLibrarian",
+    "ButtonTabModeProgramMemory",
+    "ButtonTabModeGlobal",
+    "ButtonMemory1",
+    "ButtonMemory2",
+    "ButtonMemory3",
+    "ButtonMemory4",
+    "ButtonMemory5",
+    "ButtonMemory6",
+    "ButtonMemory7",
+    "ButtonMemory8",
+    "ButtonCheckBox",
+    "ButtonCcNumber",
+    "ButtonCcNumberPad",
+    "ButtonAllOpen",
+    "ButtonAllSave",
+    "ButtonAllReceive",
+    "ButtonAllTransmit",
+    "BitmapListPadPattern",
+    "VuMeterHorizontal",
+    "TrebuchetMS12P",
+    "TrebuchetMS13P",
+    "TrebuchetMS12with7Seg",
+    "WaveGraphImage",
+};
+
+}  // namespace
+
+const char* CT2840ResourceManager::GetBmpNames(long* count, long* stride) {
+    if (count) *count = kBmpCount;
+    if (stride) *stride = kBmpNameStride;
+    return &kBmpNames[0][0];
+}

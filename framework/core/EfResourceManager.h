@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "framework/core/EfObject.h"
+
+class CHfcBmp;
+
+// The interface's pictures by name: one bitmap per name of the application's table, each decoded
+// from the resource "<name>.png" the first time it is asked for and kept until the end. A picture
+// that is missing or does not decode stays an empty bitmap and is not tried again.
+class CEfResourceManager : public CEfObject {
+public:
+    CEfResourceManager();
+    ~CEfResourceManager() override;
+
+    // The application's table: count names in fixed fields of stride bytes, each zero-terminated.
+    virtual const char* GetBmpNames(long* count, long* stride) = 0;
+    // Not used.
+    virtual long GetBmpLoadCacheSize() { return 0; }
+
+    // Builds the table of names and the empty bitmaps; decodes nothing. False without memory.
+    bool LoadBmps();
+    // Destroys the bitmaps, last to first, and forgets the names.
+    void UnloadBmps();
+    // The bitmap of an index, decoded on the first request; null outside the table.
+    CHfcBmp* GetBmp(long index);
+    // The bitmap of a name; null for a name not in the table.
+    CHfcBmp* GetBmp(const char* name);
+    int32_t GetCount() const { return m_iCount; }
+    // True once the index was asked for (whether or not it decoded).
+    bool IsLoaded(long index) const;
+    // "ResourceManager": held by a layer while it copies its background to its window.
+    CEfSemaphore* GetLock() const { return m_pLock; }
+
+    // The singleton's set-up and tear-down.
+    bool OnCreate() { return LoadBmps(); }
+    void OnDestroy() { UnloadBmps(); }
+
+    // The process-wide instance, or null.
+    static CEfResourceManager* GetInstance() { return sm_pInstance; }
+
+protected:
+    // Kept by CEfResourceManagerSingleton.
+    static CEfResourceManager* sm_pInstance;
+    static int32_t sm_iRefCount;
+
+private:
+    int32_t m_iCount = 0;
+    std::unique_ptr<uint8_t[]> m_pLoaded;
+    std::unique_ptr<CHfcBmp[]> m_pBitmaps;
+    CEfSemaphore* m_pLock;
+    std::map<std::string, int32_t> m_mIndexByName;
+};
+
+CEfResourceManager* GetResourceManager();
+// The named picture, decoded on first use; null without a manager or for a name not in its table.
+CHfcBmp* GetBitmap(const char* name);
+CHfcBmp* GetBitmap(int index);

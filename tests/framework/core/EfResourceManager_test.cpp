@@ -1,0 +1,124 @@
+#include "framework/core/EfResourceManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "framework/core/EfFontManagerSingleton.h"
+#include "framework/core/EfResourceManagerSingleton.h"
+#include "platform/core/HfcResourceFile.h"
+#include "platform/ui/HfcBmp.h"
+#include "tests/support/PngTestUtil.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+// Three names in fields of 16 bytes; "Broken" and "Missing" have no picture that decodes.
+class CTestResourceManager : public CEfResourceManagerSingleton<CTestResourceManager> {
+public:
+    const char* GetBmpNames(long* count, long* stride) override {
+        static const char kNames[3][16] = {"Dot", "Broken", "Missing"};
+        *count = 3;
+        *stride = 16;
+        return &kNames[0][0];
+    }
+};
+
+class EfResourceManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Write("Dot", EncodeTestPngArgb(1, 1, {0xFF112233}));
+        Write("Broken", {0x89, 'P', 'N', 'G'});
+        HfcMacSetBundle(m_mDir.Path().c_str());
+        m_pManager = CTestResourceManager::CreateInstance();
+        ASSERT_NE(m_pManager, nullptr);
+    }
+    void TearDown() override {
+        while (CTestResourceManager::GetRefCount() > 0) CTestResourceManager::DestroyInstance();
+        HfcMacSetBundle(nullptr);
+    }
+    void Write(const std::string& name, const std::vector<uint8_t>& bytes) {
+        FILE* f = std::fopen(m_mDir.PathOf(name + ".png").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+
+    CTestTempDir m_mDir;
+    CTestResourceManager* m_pManager = nullptr;
+};
+
+TEST_F(EfResourceManagerTest, APictureIsDecodedOnItsFirstRequestAndKept) {
+    EXPECT_EQ(m_pManager->GetCount(), 3);
+    for (long i = 0; i < 3; ++i) EXPECT_FALSE(m_pManager->IsLoaded(i)) << i;
+    EXPECT_EQ(GetResourceManager(), m_pManager);
+
+    CHfcBmp* dot = GetBitmap("Dot");
+    ASSERT_NE(dot, nullptr);
+    EXPECT_TRUE(m_pManager->IsLoaded(0));
+    EXPECT_FALSE(m_pManager->IsLoaded(1));
+    EXPECT_EQ(dot->GetPixel(0, 0), 0xFF112233u);
+    // A later change of the file is not seen: the first decoding is kept and shared.
+    Write("Dot", EncodeTestPngArgb(2, 2, {1, 2, 3, 4}));
+    EXPECT_EQ(GetBitmap("Dot"), dot);
+    EXPECT_EQ(GetBitmap(0), dot);
+    EXPECT_EQ(dot->GetWidth(), 1);
+}
+
+TEST_F(EfResourceManagerTest, AMissingOrBrokenPictureIsTriedOnceAndStaysEmpty) {
+    for (const char* name : {"Broken", "Missing"}) {
+        CHfcBmp* bmp = GetBitmap(name);
+        ASSERT_NE(bmp, nullptr) << name;
+        EXPECT_EQ(bmp->GetWidth(), 0) << name;
+        Write(name, EncodeTestPngArgb(1, 1, {0xFFFFFFFF}));
+        EXPECT_EQ(GetBitmap(name)->GetWidth(), 0) << name << " was decoded a second time";
+    }
+    EXPECT_EQ(GetBitmap("Unknown"), nullptr);
+    EXPECT_EQ(GetBitmap(static_cast<const char*>(nullptr)), nullptr);
+    EXPECT_EQ(m_pManager->GetBmp(3L), nullptr);
+    EXPECT_EQ(m_pManager->GetBmp(-1L), nullptr);
+}
+
+TEST_F(EfResourceManagerTest, TheManagerLivesUntilItsLastUserLetsGo) {
+    CHfcBmp* dot = GetBitmap("Dot");
+    EXPECT_EQ(CTestResourceManager::CreateInstance(), m_pManager);
+    EXPECT_EQ(CTestResourceManager::GetRefCount(), 2);
+    CTestResourceManager::DestroyInstance();
+    EXPECT_EQ(GetBitmap("Dot"), dot);
+    CTestResourceManager::DestroyInstance();
+    EXPECT_EQ(GetResourceManager(), nullptr);
+    EXPECT_EQ(GetBitmap("Dot"), nullptr);
+    CTestResourceManager::DestroyInstance();
+    EXPECT_EQ(CTestResourceManager::GetRefCount(), 0);
+}
+
+class CTestFontManager : public CEfFontManagerSingleton<CTestFontManager> {};
+
+TEST(EfFontManagerTest, FontsAreFoundByTheNameTheyWereAddedUnder) {
+    CTestFontManager* manager = CTestFontManager::CreateInstance();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(GetBmpFontInfo("Any"), nullptr);
+    tagHfcBmpFontInfo font{};
+    font.iCellHeight = 12;
+    font.aiAdvance['a'] = 7;
+    EXPECT_TRUE(manager->AddFont(font, "First"));
+    font.iCellHeight = 13;
+    EXPECT_TRUE(manager->AddFont(font, "Second"));
+    EXPECT_TRUE(manager->AddFont(font, "First"));  // the first font keeps the name
+    EXPECT_FALSE(manager->AddFont(font, nullptr));
+    EXPECT_EQ(manager->GetCount(), 3);
+    ASSERT_NE(GetBmpFontInfo("First"), nullptr);
+    EXPECT_EQ(GetBmpFontInfo("First")->iCellHeight, 12);
+    EXPECT_EQ(GetBmpFontInfo("First")->aiAdvance['a'], 7);
+    EXPECT_EQ(GetBmpFontInfo("Second")->iCellHeight, 13);
+    EXPECT_EQ(GetBmpFontInfo(1), GetBmpFontInfo("Second"));
+    EXPECT_EQ(GetBmpFontInfo(3), nullptr);
+    EXPECT_EQ(GetBmpFontInfo("first"), nullptr);
+    CTestFontManager::DestroyInstance();
+    EXPECT_EQ(GetFontManager(), nullptr);
+    EXPECT_EQ(GetBmpFontInfo("First"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Drawing helpers of the picture generator: colours, the panel, button faces, LEDs and text in the
+// fixed font files, all on cairo image surfaces.
+
+struct tagColor {
+    double r, g, b, a;
+};
+
+// #RRGGBB, with an alpha of 0 to 1.
+tagColor Hex(uint32_t rgb, double alpha = 1.0);
+// Each channel times factor (0.85 is 15 % darker).
+tagColor Shade(const tagColor& c, double factor);
+// a + (b - a) * t, channel by channel.
+tagColor Mix(const tagColor& a, const tagColor& b, double t);
+void SetColor(cairo_t* cr, const tagColor& c);
+
+// The palette.
+namespace pal {
+extern const tagColor kPanelTop, kPanelBottom, kInset, kInsetHighlight, kInsetShadow, kCaption, kTitle,
+    kAccent, kIdle, kReadout, kLane, kWaveDim, kMeterGreen, kMeterRed, kFaceTop, kFaceBottom, kBorder,
+    kFaceHighlight, kLabel, kDarkLabel;
+}
+
+// The main window's panel: a vertical gradient over its 526 rows. Fills (x, y, w, h) of cr with the
+// part of the window from windowTop down.
+void FillPanel(cairo_t* cr, double x, double y, double w, double h, double windowTop,
+               double windowHeight = 526);
+void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+// A rounded rectangle with only its top corners rounded.
+void TopRoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+
+// The face of a button: rounded, top-lit, a 1-pixel darker border; 15 % darker when pressed. An
+// accent face is amber instead of grey.
+void ButtonFace(cairo_t* cr, double x, double y, double w, double h, bool pressed, bool accent = false,
+                double radius = 3.0);
+// An inset well (the LED bars, the check box, pads): dark, a shadow at the top, a highlight below.
+void Inset(cairo_t* cr, double x, double y, double w, double h, double radius, const tagColor& fill);
+// An LED of the rectangle: amber with a soft glow when lit, the idle grey when not.
+void Led(cairo_t* cr, double x, double y, double w, double h, bool lit);
+
+// A font file drawn through FreeType, with the interface's rendering options.
+class CPictureFont {
+public:
+    CPictureFont() = default;
+    ~CPictureFont();
+    CPictureFont(const CPictureFont&) = delete;
+    CPictureFont& operator=(const CPictureFont&) = delete;
+
+    bool Open(const std::string& path);
+    // Selects the font at size pixels on cr.
+    void Use(cairo_t* cr, double size, bool hinted = true) const;
+
+private:
+    void* m_pLibrary = nullptr;
+    void* m_pFace = nullptr;
+    cairo_font_face_t* m_pCairoFace = nullptr;
+};
+
+struct tagFonts {
+    CPictureFont mRegular;
+    CPictureFont mBold;
+};
+
+// The width of text's ink in the current font.
+double TextInkWidth(cairo_t* cr, const char* text);
+// Text centred on (cx, cy): its ink box centred horizontally, its capital height vertically, the
+// baseline on a whole pixel.
+void CenteredText(cairo_t* cr, const char* text, double cx, double cy, const tagColor& color);
+
+// A picture being drawn: a premultiplied cairo surface that ends as straight-alpha 0xAARRGGBB.
+class CPicture {
+public:
+    CPicture(int width, int height);
+    ~CPicture();
+    CPicture(const CPicture&) = delete;
+    CPicture& operator=(const CPicture&) = delete;
+
+    cairo_t* Cr() const { return m_pCr; }
+    cairo_surface_t* Surface() const { return m_pSurface; }
+    int Width() const { return m_iWidth; }
+    int Height() const { return m_iHeight; }
+    // The pixels, straight alpha, row by row.
+    std::vector<uint32_t> Pixels() const;
+
+private:
+    int m_iWidth, m_iHeight;
+    cairo_surface_t* m_pSurface;
+    cairo_t* m_pCr;
+};
+
+// Writes straight-alpha pixels as an RGBA PNG; the same pixels always give the same bytes.
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint32_t>& pixels);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/pictures/Painter.h"
+#include "tools/pictures/PictureTable.h"
+
+// Draws the picture of a table row into picture (spec.iWidth x spec.iFrameHeight * spec.iFrames);
+// false for a name it has no drawing for.
+bool DrawPicture(const tagPictureSpec& spec, const tagFonts& fonts, CPicture& picture);
+// Draws the glyph strip of a font's bitmap; false for a name that is no strip.
+bool DrawGlyphStrip(const tagPictureSpec& spec, const tagFonts& fonts, CPicture& picture);
+bool IsGlyphStrip(const tagPictureSpec& spec);
+
+struct tagDrawnPicture {
+    const tagPictureSpec* pSpec;
+    std::vector<uint32_t> aPixels;
+};
+
+// One sheet of every picture at 100 % and 200 % under its name; the glyph strips shown as 16 x 8
+// cells with a line of text set in the font's widths.
+bool WriteContactSheet(const std::string& path, const std::vector<tagDrawnPicture>& pictures,
+                       const tagFonts& fonts);
