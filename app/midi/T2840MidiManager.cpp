@@ -179,7 +179,7 @@ bool CT2840MidiManager::SendMidiMessage(const uint8_t* bytes, int size, bool sta
     while (m_pSendFinishSema->Wait(0ul) == 0) {
     }
     if (!m_pMidi->Out(size, copy.data())) Fail(CT2840MidiException::kSendMessageFailed);
-    if (m_pSendFinishSema->Wait(static_cast<unsigned long>(std::max(0, m_iMidiTimeout))) != 0)
+    if (m_pSendFinishSema->Wait(static_cast<unsigned long>(std::max(0, m_iMidiTimeout.load()))) != 0)
         Fail(CT2840MidiException::kTimeout);
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -143,7 +144,8 @@ public:
     // A copy of the payload.
     std::vector<uint8_t> GetPayload();
 
-    // The time-outs of sends and replies, and of port detection; shortened by tests.
+    // The time-outs of sends and replies, and of port detection; shortened by tests, from any
+    // thread. Each wait takes the value as it begins.
     int GetMidiTimeout() const { return m_iMidiTimeout; }
     void SetMidiTimeout(int ms) { m_iMidiTimeout = ms; }
     int GetDetectTimeout() const { return m_iDetectTimeout; }
@@ -186,7 +188,8 @@ public:
     bool ReceiveProgramDataProcess(CT2840ProgramMemoryData* data, int program, int& progress);
     bool ReceiveSampleDataProcess(CT2840SampleData* sample, int bank, int& progress, bool allData);
 
-    // The timer period of the sample-dump window, whose silence limit is 91 ticks; shortened by tests.
+    // The timer period of the sample-dump window, whose silence limit is 91 ticks; shortened by
+    // tests, from any thread. The window takes it once the unit has been asked for the dump.
     void SetDumpTickPeriod(int ms) { m_iDumpTickPeriodMs = ms; }
 
 private:
@@ -235,10 +238,10 @@ private:
     int32_t m_iDetectedOutIndex;
     char m_szDetectedInName[kNameSize];
     char m_szDetectedOutName[kNameSize];
-    int32_t m_iMidiTimeout;
-    int32_t m_iDetectTimeout;
+    std::atomic<int32_t> m_iMidiTimeout;
+    std::atomic<int32_t> m_iDetectTimeout;
     CT2840PreferencesData* m_pPreferences;
-    int32_t m_iDumpTickPeriodMs = 50;
+    std::atomic<int32_t> m_iDumpTickPeriodMs = 50;
 };
 
 // The host's MIDI manager, or null while there is no host.

@@ -150,9 +150,9 @@ bool CT2840MidiManager::ReceiveSampleDataProcess(CT2840SampleData* sample, int b
         dialog->SetSampleData(sample, &header);
         dialog->SetMaxProgress(m_iMaxProgress);
         dialog->SetSampleDumpProgress(progress);
-        dialog->SetTickPeriod(m_iDumpTickPeriodMs);
         m_pMidi->SetListener(dialog.get());
         SendTemplate(sm_abSampleReady, sizeof(sm_abSampleReady), -1, true);
+        dialog->SetTickPeriod(m_iDumpTickPeriodMs);
         const int result = dialog->Execute(T2840GetDialogParent(), nullptr);
         // Waits for a notification still running on the MIDI thread, so nothing touches the
         // sample or the window after this.

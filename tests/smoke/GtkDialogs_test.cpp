@@ -13,6 +13,7 @@
 #include "framework/ui/EfModalDialog.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/ui/gtk/HfcGtkDialogBackend.h"
+#include "tests/support/Patience.h"
 
 namespace {
 
@@ -30,17 +31,17 @@ protected:
         CHfcBackend<CHfcEventLoop>::Install(nullptr);
     }
 
-    // Tries the action every 20 ms from inside whatever loop runs, until it answers true. After
-    // about five seconds it gives up and closes every dialog, so a fault fails instead of hanging.
+    // Tries the action every 20 ms from inside whatever loop runs, until it answers true. When it
+    // has waited patiently it gives up and closes every dialog, so a fault fails instead of hanging.
     void WhenReady(std::function<bool()> action) {
         m_fAction = std::move(action);
-        m_iTries = 0;
+        m_iStartUs = g_get_monotonic_time();
         g_timeout_add(20, Tick, this);
     }
     static gboolean Tick(gpointer self) {
         auto* test = static_cast<GtkDialogsTest*>(self);
         if (test->m_fAction()) return G_SOURCE_REMOVE;
-        if (++test->m_iTries < 250) return G_SOURCE_CONTINUE;
+        if (g_get_monotonic_time() - test->m_iStartUs < gint64(kPatientMs) * 1000) return G_SOURCE_CONTINUE;
         ADD_FAILURE() << "the dialog never came up";
         for (GtkWindow* w : Toplevels()) gtk_window_close(w);
         return G_SOURCE_REMOVE;
@@ -75,7 +76,7 @@ protected:
     }
 
     std::function<bool()> m_fAction;
-    int m_iTries = 0;
+    gint64 m_iStartUs = 0;
 };
 
 TEST_F(GtkDialogsTest, MessageBoxAnswersByButtonAndEscape) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/midi/HfcMidi.h"
+#include "tests/support/Patience.h"
 
 // Records everything a port object tells its listeners, from any thread, and lets a test wait for it.
 class CRecordingMidiListener : public CHfcMidiListener {
@@ -32,8 +33,8 @@ public:
     std::string Trace();
 
     // Waits until at least n complete System Exclusive messages (or completions) have arrived.
-    bool WaitLongs(size_t n, unsigned timeoutMs = 2000);
-    bool WaitCompletions(size_t n, unsigned timeoutMs = 2000);
+    bool WaitLongs(size_t n, unsigned timeoutMs = kPatientMs);
+    bool WaitCompletions(size_t n, unsigned timeoutMs = kPatientMs);
     void Clear();
 
 private:

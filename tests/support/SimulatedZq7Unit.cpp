@@ -116,6 +116,15 @@ void CSimulatedZq7Unit::SetPrepackDataDumps(bool prepack) {
     for (Bytes& p : m_aPrepacked) p.clear();
 }
 
+void CSimulatedZq7Unit::SetFaultListener(std::function<void()> listener) {
+    std::lock_guard<std::mutex> lock(m_mMutex);
+    m_fFaultListener = std::move(listener);
+}
+
+void CSimulatedZq7Unit::ReportFault() {
+    if (m_fFaultListener) m_fFaultListener();
+}
+
 int64_t CSimulatedZq7Unit::GetOwnCpuNs() {
     std::lock_guard<std::mutex> lock(m_mMutex);
     return m_iOwnCpuNs;
@@ -353,6 +362,7 @@ void CSimulatedZq7Unit::OnDeviceMessage(const Bytes& m) {
                         dump.end() - 1 - std::min<int>(-m_iDataDumpLengthChange, int(dump.size()) - 11),
                         dump.end() - 1);
                 if (m_bDataDumpCutShort) dump.resize(dump.size() / 2);
+                if (m_bDataDumpCutShort || m_iDataDumpLengthChange) ReportFault();
                 Reply(std::move(dump));
                 m_iPendingSend = -1;
             }
@@ -410,9 +420,13 @@ void CSimulatedZq7Unit::Acknowledge(bool accepted) {
 }
 
 void CSimulatedZq7Unit::Reply(Bytes message) {
-    if (m_bSilent || m_bSilenced) return;
+    if (m_bSilent || m_bSilenced) {
+        ReportFault();
+        return;
+    }
     if (m_iOverrideIn == 0) {
         m_iOverrideIn = -1;
+        ReportFault();
         if (m_iOverrideFunction == kFallSilent) {
             m_bSilenced = true;
             return;
@@ -425,6 +439,7 @@ void CSimulatedZq7Unit::Reply(Bytes message) {
     } else if (m_iOverrideIn > 0) {
         --m_iOverrideIn;
     }
+    if (m_iLengthChange) ReportFault();
     if (m_iLengthChange > 0) message.insert(message.end() - 1, static_cast<size_t>(m_iLengthChange), 0x00);
     if (m_iLengthChange < 0) {
         // Never cuts into the header or the F7.

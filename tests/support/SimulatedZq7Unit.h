@@ -3,10 +3,12 @@
 #include <array>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <vector>
 
 #include "platform/midi/virtual/HfcVirtualMidi.h"
+#include "tests/support/Patience.h"
 
 // A ZQ7+ unit on the virtual MIDI wire, for tests. It has a MIDI input (a destination of the wire)
 // and a MIDI output (a source), answers the program's System Exclusive requests as the unit does,
@@ -62,6 +64,11 @@ public:
     // The unit's sample data dumps of full banks are packed when the bank is set, so that a
     // request is answered at once (for measuring the receiving side).
     void SetPrepackDataDumps(bool prepack);
+    // Called on the wire's delivery thread, with the unit's lock held, each time the unit holds a
+    // reply back or sends it spoiled (silent, fallen silent, an override, a changed length, a cut
+    // or resized data dump), before the wire reports the request's send complete. A test that
+    // expects the program to time out then need not wait the program's whole time-out.
+    void SetFaultListener(std::function<void()> listener);
 
     // The processor time the unit itself spent handling messages, on the wire's delivery thread,
     // and that thread's id (0 before the first message), for telling it apart from the receiver's.
@@ -79,7 +86,7 @@ public:
     // What arrived: every complete message in order, and every send as it came (slices included).
     std::vector<Bytes> Received();
     std::vector<Bytes> Pieces();
-    bool WaitReceived(size_t n, unsigned timeoutMs = 2000);
+    bool WaitReceived(size_t n, unsigned timeoutMs = kPatientMs);
     void ClearRecords();
 
     int GetSourceId() const { return m_iSource; }
@@ -102,6 +109,7 @@ private:
     void OnDeviceMessage(const Bytes& message);
     void Reply(Bytes message);
     void Acknowledge(bool accepted);
+    void ReportFault();
     Bytes DataDump(int bank);
 
     CHfcVirtualMidi& m_rWire;
@@ -131,6 +139,7 @@ private:
     int m_iDataDumpLengthChange = 0;
     bool m_bDataDumpCutShort = false;
     bool m_bPrepack = false;
+    std::function<void()> m_fFaultListener;
     std::array<Bytes, kBanks> m_aPrepacked;
     int64_t m_iOwnCpuNs = 0;
     long m_lHandlerThread = 0;

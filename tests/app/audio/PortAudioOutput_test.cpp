@@ -15,6 +15,7 @@
 #include "framework/audio/EfAudioEngine.h"
 #include "platform/audio/null/HfcNullAudioOutput.h"
 #include "platform/audio/portaudio/HfcPortAudioOutput.h"
+#include "tests/support/Patience.h"
 
 namespace {
 
@@ -29,12 +30,7 @@ public:
 };
 
 bool WaitForFrames(const CCountingEngine& engine, long long frames) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (engine.m_iFrames < frames) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return WaitUntil([&] { return engine.m_iFrames >= frames; });
 }
 
 class PortAudioOutput : public ::testing::Test {

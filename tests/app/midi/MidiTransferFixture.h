@@ -19,18 +19,26 @@
 #include "platform/midi/HfcMidi.h"
 #include "platform/ui/HfcDialogBackend.h"
 #include "platform/ui/headless/HfcHeadlessDialogBackend.h"
+#include "tests/support/Patience.h"
 #include "tests/support/SimulatedUnitPorts.h"
 #include "tests/support/SimulatedZq7Unit.h"
 #include "tests/support/VirtualMidiScope.h"
 
 // The program's host with its MIDI manager on a virtual wire, one simulated unit chosen in the
-// preferences, short time-outs, and failures shown in headless message boxes.
+// preferences, and failures shown in headless message boxes.
+//
+// The program's waits are patient, so that however busy the machine, only a real fault runs them
+// out. A case that is to end in a time-out shortens them: at once when nothing is to come from
+// the start (ShortWaits), or the moment the unit holds back or spoils the reply that will not come
+// (PrepareFor), so the waits before it stay patient.
 class MidiTransferTest : public ::testing::Test {
 protected:
     using Bytes = std::vector<uint8_t>;
     using Unit = CSimulatedZq7Unit;
-    static constexpr int kShortTimeout = 250;
     static constexpr uint32_t kT284 = 0x54323834;
+    // A wait that is to run out; the dump window's silence limit is 91 of its ticks.
+    static constexpr int kFaultWaitMs = 20;
+    static constexpr int kFaultTickMs = 1;
 
     void SetUp() override {
         HfcInstallHeadlessBackends();
@@ -43,12 +51,13 @@ protected:
         ASSERT_NE(prefs, nullptr);
         SelectSimulatedUnitPorts(*prefs);
         ASSERT_NE(Manager(), nullptr);
-        Manager()->SetMidiTimeout(kShortTimeout);
-        Manager()->SetDetectTimeout(50);
-        Manager()->SetDumpTickPeriod(5);
+        Manager()->SetMidiTimeout(static_cast<int>(kPatientMs));
+        Manager()->SetDetectTimeout(static_cast<int>(kPatientMs));
+        Manager()->SetDumpTickPeriod(static_cast<int>(kPatientMs / 91 + 1));
         CT2840MessageBox::InstallExceptionDisplay();
     }
     void TearDown() override {
+        m_pUnit->SetFaultListener(nullptr);
         m_aHooks.clear();
         m_pHost->Destroy();
         m_pHost.reset();
@@ -61,6 +70,16 @@ protected:
     void Fresh() {
         TearDown();
         SetUp();
+    }
+
+    // For a fault there from the start: no reply or completion is to come at all.
+    void ShortWaits() { ShortenWaits(Manager()); }
+    // For a case that ends with code: when that is a time-out, the waits shorten as the unit holds
+    // back or spoils a reply, which it does before the wire reports the request sent.
+    void PrepareFor(int code) {
+        if (code != CT2840MidiException::kTimeout) return;
+        CT2840MidiManager* manager = Manager();
+        m_pUnit->SetFaultListener([manager] { ShortenWaits(manager); });
     }
 
     CHfcVirtualMidi& Wire() { return m_pScope->Wire(); }
@@ -129,6 +148,7 @@ protected:
              [](MidiTransferTest& t) {
                  t.m_pUnit->SetSilent(true);
                  t.Prefs()->SetAutoDetect(true);
+                 t.ShortWaits();
              },
              CT2840MidiException::kDeviceNotFound},
             {"port gone", [](MidiTransferTest& t) { t.Prefs()->SetMidiOutDeviceName("Elsewhere - Port"); },
@@ -139,9 +159,17 @@ protected:
              CT2840MidiException::kDeviceInquiry},
             {"sampling", [](MidiTransferTest& t) { t.m_pUnit->SetMode(Unit::EMode::kSampling); },
              CT2840MidiException::kDeviceInquiry},
-            {"no identity reply", [](MidiTransferTest& t) { t.m_pUnit->SetSilent(true); },
+            {"no identity reply",
+             [](MidiTransferTest& t) {
+                 t.m_pUnit->SetSilent(true);
+                 t.ShortWaits();
+             },
              CT2840MidiException::kTimeout},
-            {"send never completed", [](MidiTransferTest& t) { t.Wire().SetCompletionDropped(true); },
+            {"send never completed",
+             [](MidiTransferTest& t) {
+                 t.Wire().SetCompletionDropped(true);
+                 t.ShortWaits();
+             },
              CT2840MidiException::kTimeout},
         };
     }
@@ -168,6 +196,12 @@ protected:
     CHfcHeadlessDialogBackend* m_pDialogs = nullptr;
 
 private:
+    static void ShortenWaits(CT2840MidiManager* manager) {
+        manager->SetMidiTimeout(kFaultWaitMs);
+        manager->SetDetectTimeout(kFaultWaitMs);
+        manager->SetDumpTickPeriod(kFaultTickMs);
+    }
+
     struct tagHook {
         std::function<bool()> f;
         uint32_t timer = 0;

@@ -10,6 +10,7 @@
 #include "app/data/T2840SampleData.h"
 #include "platform/midi/HfcMidi.h"
 #include "tests/support/HeadlessDialogs.h"
+#include "tests/support/Patience.h"
 #include "tests/support/SimulatedZq7Unit.h"
 #include "tests/support/VirtualMidiScope.h"
 
@@ -17,6 +18,9 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 using Unit = CSimulatedZq7Unit;
+
+// A dialog whose dump is to come waits patiently: its silence limit is 91 ticks.
+constexpr int kPatientTickMs = static_cast<int>(kPatientMs / 91 + 1);
 
 // Records what the dialog would hand to the sample, and answers as told.
 class CTestDumpDialog : public CT2840DumpProgressDialog {
@@ -146,6 +150,7 @@ TEST_F(DumpDialogOnWire, AMatchingDumpIsDecodedIntoTheSample) {
     for (const Case& c : cases) {
         tagT2840NativeSampleInfo header = HeaderWithEnd(c.end);
         CTestDumpDialog dialog(1);
+        dialog.SetTickPeriod(kPatientTickMs);
         dialog.m_bAccept = c.accept;
         dialog.SetSampleData(nullptr, &header);
         m_pMidi->SetListener(&dialog);
@@ -220,10 +225,11 @@ TEST_F(DumpDialogOnWire, TheNinetyFirstIdleTickEndsTheDialog) {
 TEST_F(DumpDialogOnWire, AResultThatComesBeforeTheDialogRunsIsKept) {
     tagT2840NativeSampleInfo header = HeaderWithEnd(0);
     CTestDumpDialog dialog(1);
+    dialog.SetTickPeriod(kPatientTickMs);
     dialog.SetSampleData(nullptr, &header);
     m_pMidi->SetListener(&dialog);
     Emit(Dump(Frames(1)));
-    ASSERT_TRUE(m_pScope->Wire().WaitIdle());
+    ASSERT_TRUE(m_pScope->Wire().WaitIdle(kPatientMs));
     EXPECT_EQ(dialog.Stored(), Frames(1));
     EXPECT_EQ(dialog.Execute(static_cast<CHfcWindow*>(nullptr), nullptr),
               CT2840DumpProgressDialog::kResultDone);
@@ -234,6 +240,7 @@ TEST_F(DumpDialogOnWire, ProgressContinuesTheOperationsCount) {
     // 1000 frames: packed 4572 bytes, a block of 45; the dump arrives in packets of 64 bytes.
     tagT2840NativeSampleInfo header = HeaderWithEnd(0x400 * 999);
     CTestDumpDialog dialog(1);
+    dialog.SetTickPeriod(kPatientTickMs);
     dialog.SetSampleData(nullptr, &header);
     dialog.SetMaxProgress(409);
     dialog.SetSampleDumpProgress(100);
@@ -257,7 +264,7 @@ TEST_F(DumpDialogOnWire, SendCompletionsReachTheManager) {
     m_pMidi->SetListener(&dialog);
     uint8_t ready[8] = {0xF0, 0x42, 0x30, 0x00, 0x01, 0x1A, 0x27, 0xF7};
     ASSERT_TRUE(m_pMidi->Out(8, ready));
-    ASSERT_TRUE(m_pScope->Wire().WaitIdle());
+    ASSERT_TRUE(m_pScope->Wire().WaitIdle(kPatientMs));
     m_pMidi->ClearListeners();
     EXPECT_EQ(manager.m_iCompletions, 1);
 }
@@ -266,6 +273,7 @@ TEST_F(DumpDialogOnWire, TheDumpRebuildsTheSample) {
     tagT2840NativeSampleInfo header = HeaderWithEnd(0x400 * 9);
     CT2840SampleData sample;
     CT2840DumpProgressDialog dialog(0);
+    dialog.SetTickPeriod(kPatientTickMs);
     dialog.SetSampleData(&sample, &header);
     m_pMidi->SetListener(&dialog);
     const Bytes data = Frames(10);
@@ -283,6 +291,7 @@ TEST_F(DumpDialogOnWire, TheDumpRebuildsTheSample) {
 
     // Without a sample there is nothing to store into.
     CT2840DumpProgressDialog orphan(0);
+    orphan.SetTickPeriod(kPatientTickMs);
     orphan.SetSampleData(nullptr, &header);
     m_pMidi->SetListener(&orphan);
     Emit(Dump(data), 20);

@@ -106,6 +106,7 @@ void GlobalProgramTransfer::RunFailures(int operation) {
         }
     };
     auto check = [&](const std::string& what, int code) {
+        PrepareFor(code);
         const Bytes globalBefore = GlobalBytes(m_cGlobal);
         const std::vector<Bytes> programsBefore = AllProgramBytes(m_cPrograms);
         EXPECT_FALSE(run()) << what;

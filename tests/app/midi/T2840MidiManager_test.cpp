@@ -12,6 +12,7 @@
 #include "app/shell/T2840PreferencesData.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/midi/HfcMidi.h"
+#include "tests/support/Patience.h"
 #include "tests/support/SimulatedZq7Unit.h"
 #include "tests/support/VirtualMidiScope.h"
 
@@ -20,7 +21,10 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using Unit = CSimulatedZq7Unit;
 
-const int kShortTimeout = 300;
+// What a reply or a completion that comes is given: only a real fault runs it out. What is to run
+// out (nothing comes, or nothing the wait takes) is given a short time.
+const int kPatient = static_cast<int>(kPatientMs);
+const int kRunsOut = 100;
 
 // The manager on a virtual wire with one simulated unit, its ports chosen in the preferences.
 class MidiManagerOnWire : public ::testing::Test {
@@ -37,8 +41,8 @@ protected:
         m_cPrefs.SetMidiOutDeviceIndex(0);
         m_pManager = new CT2840MidiManager;
         m_pManager->SetPreferencesData(&m_cPrefs);
-        m_pManager->SetMidiTimeout(kShortTimeout);
-        m_pManager->SetDetectTimeout(100);
+        m_pManager->SetMidiTimeout(kPatient);
+        m_pManager->SetDetectTimeout(kPatient);
         ASSERT_TRUE(m_pManager->Create());
     }
     void TearDown() override {
@@ -157,7 +161,7 @@ TEST_F(MidiManagerOnWire, RepliesAnalyseToTheirIdsAndLengths) {
 TEST_F(MidiManagerOnWire, IdentificationLearnsTheChannelAndIdentity) {
     m_pUnit->SetChannel(7);
     ASSERT_TRUE(Manager().MidiPortOpen());
-    EXPECT_TRUE(Manager().DeviceInquiry(kShortTimeout, true));
+    EXPECT_TRUE(Manager().DeviceInquiry(kPatient, true));
     EXPECT_EQ(Manager().GetInquiryReceived(), 1);
     EXPECT_EQ(Manager().GetDeviceChannel(), 7);
     EXPECT_EQ(Manager().GetManufacturerId(), 0x42);
@@ -200,7 +204,8 @@ TEST_F(MidiManagerOnWire, IdentificationFailuresCloseThePorts) {
         for (bool raise : {true, false}) {
             ASSERT_TRUE(Manager().MidiPortOpen()) << c.what;
             bool answer = true;
-            const int code = CodeOf([&] { answer = Manager().DeviceInquiry(kShortTimeout, raise); });
+            const int code =
+                CodeOf([&] { answer = Manager().DeviceInquiry(c.silent ? kRunsOut : kPatient, raise); });
             EXPECT_EQ(code, raise ? c.codeRaised : -1) << c.what << " raise " << raise;
             if (code == -1) {
                 EXPECT_FALSE(answer) << c.what;
@@ -211,14 +216,14 @@ TEST_F(MidiManagerOnWire, IdentificationFailuresCloseThePorts) {
     }
     // Without open ports nothing is sent.
     m_pUnit->ClearRecords();
-    EXPECT_FALSE(Manager().DeviceInquiry(kShortTimeout, true));
+    EXPECT_FALSE(Manager().DeviceInquiry(kRunsOut, true));
     EXPECT_TRUE(m_pUnit->Received().empty());
 }
 
 TEST_F(MidiManagerOnWire, AnIdentityReplyOfTheWrongLengthTimesOut) {
     m_pUnit->SetReplyLengthChange(1);
     ASSERT_TRUE(Manager().MidiPortOpen());
-    EXPECT_EQ(CodeOf([&] { Manager().DeviceInquiry(kShortTimeout, true); }), CT2840MidiException::kTimeout);
+    EXPECT_EQ(CodeOf([&] { Manager().DeviceInquiry(kRunsOut, true); }), CT2840MidiException::kTimeout);
 }
 
 TEST_F(MidiManagerOnWire, SendsWaitForTheirCompletion) {
@@ -231,20 +236,22 @@ TEST_F(MidiManagerOnWire, SendsWaitForTheirCompletion) {
     Wire().SetCompletionDelay(50);
     EXPECT_TRUE(Manager().SendMidiMessage(ready, 8, true));
 
+    Manager().SetMidiTimeout(kRunsOut);
     Wire().SetCompletionDropped(true);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(CodeOf([&] { Manager().SendMidiMessage(ready, 8, true); }), CT2840MidiException::kTimeout);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kShortTimeout - 10));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kRunsOut - 10));
     EXPECT_FALSE(Manager().GetMidi()->MidiInIsOpen());
     EXPECT_FALSE(Manager().GetMidi()->MidiOutIsOpen());
 
-    // A completion that comes after its send timed out does not count for the next send.
+    // A completion that comes after its send timed out does not count for the next send. It comes
+    // a second after the time-out, which is over long before unless the machine stalls that long.
     Wire().SetCompletionDropped(false);
-    Wire().SetCompletionDelay(kShortTimeout + 150);
+    Wire().SetCompletionDelay(kRunsOut + 1000);
     ASSERT_TRUE(Manager().MidiPortOpen());
     EXPECT_EQ(CodeOf([&] { Manager().SendMidiMessage(ready, 8, true); }), CT2840MidiException::kTimeout);
     // The closed port drops it; one that slipped through all the same is counted here.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(Wire().WaitIdle(kPatientMs));
     Manager().OnHfcMidiOutSysExSendComplete(nullptr, 8);
     Wire().SetCompletionDropped(true);
     ASSERT_TRUE(Manager().MidiPortOpen());
@@ -259,8 +266,7 @@ TEST_F(MidiManagerOnWire, AWaitSkipsRepliesItDoesNotWaitFor) {
     Manager().OnHfcMidiInLongMessageReceived(nullptr, int(ack.size()), ack.data());
     Manager().OnHfcMidiInLongMessageReceived(nullptr, int(broken.size()), broken.data());
     Manager().OnHfcMidiInLongMessageReceived(nullptr, int(global.size()), global.data());
-    const midi::ReceivedMidiBufferItem item =
-        Manager().waitToReceiveSpecificMessage({4, 9, 10}, kShortTimeout);
+    const midi::ReceivedMidiBufferItem item = Manager().waitToReceiveSpecificMessage({4, 9, 10}, kPatient);
     ASSERT_TRUE(item.isValidData());
     EXPECT_EQ(item.getId(), 4);
     EXPECT_EQ(item.getSize(), 301);
@@ -273,16 +279,17 @@ TEST_F(MidiManagerOnWire, AWaitSkipsRepliesItDoesNotWaitFor) {
     EXPECT_FALSE(none.isValidData());
     EXPECT_EQ(none.getId(), -1);
     EXPECT_GE(waited, std::chrono::milliseconds(115));
-    EXPECT_LT(waited, std::chrono::milliseconds(1000));
+    EXPECT_LT(waited, std::chrono::milliseconds(kPatientMs));  // it ends, however late
 }
 
 TEST_F(MidiManagerOnWire, AReplyArrivingDuringTheWaitEndsItAtOnce) {
     ASSERT_TRUE(Manager().MidiPortOpen());
     Wire().Emit(m_pUnit->GetSourceId(), Message(0x27, 8), 80);
     const auto start = std::chrono::steady_clock::now();
-    const midi::ReceivedMidiBufferItem item = Manager().waitToReceiveSpecificMessage(7, 2000);
+    const midi::ReceivedMidiBufferItem item = Manager().waitToReceiveSpecificMessage(7, kPatient);
     EXPECT_TRUE(item.isValidData());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    // Woken by the reply, not by its time-out: half the time-out is more than any stall.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kPatientMs / 2));
 }
 
 TEST_F(MidiManagerOnWire, UnpackingThePayloadChecksItsLength) {
@@ -367,6 +374,10 @@ TEST_F(MidiManagerOnWire, DetectionFindsTheUnitAmongDecoysAndCachesIt) {
     echo.SetEcho(true);
     m_pUnit = std::make_unique<Unit>(Wire());
     m_cPrefs.SetAutoDetect(true);
+    // One time-out serves the whole scan: each decoy runs it out, the unit must answer within it.
+    // Two seconds are far beyond any answer of a working unit on the wire, and cost the two decoys
+    // four seconds.
+    Manager().SetDetectTimeout(2000);
 
     ASSERT_TRUE(Manager().MidiPortOpen());
     EXPECT_STREQ(m_cPrefs.GetCacheMidiInDeviceName(), "ZQ7+ - MIDI Out");
@@ -374,7 +385,7 @@ TEST_F(MidiManagerOnWire, DetectionFindsTheUnitAmongDecoysAndCachesIt) {
     EXPECT_STREQ(m_cPrefs.GetCacheMidiOutDeviceName(), "ZQ7+ - MIDI In");
     EXPECT_EQ(m_cPrefs.GetCacheMidiOutDeviceIndex(), 2);
     EXPECT_TRUE(Manager().IsMidiPortOpened());
-    EXPECT_TRUE(Manager().DeviceInquiry(kShortTimeout, true));
+    EXPECT_TRUE(Manager().DeviceInquiry(kPatient, true));
     char name[CT2840MidiManager::kNameSize];
     int index = 0;
     Manager().AutoDetect(1, name, index);
@@ -392,6 +403,7 @@ TEST_F(MidiManagerOnWire, DetectionFindsTheUnitAmongDecoysAndCachesIt) {
 TEST_F(MidiManagerOnWire, DetectionThatFindsNothingFailsAndScansAgainNextTime) {
     m_pUnit->SetSilent(true);
     m_cPrefs.SetAutoDetect(true);
+    Manager().SetDetectTimeout(kRunsOut);
     EXPECT_EQ(CodeOf([&] { Manager().MidiPortOpen(); }), CT2840MidiException::kDeviceNotFound);
     EXPECT_STREQ(m_cPrefs.GetCacheMidiInDeviceName(), "");
     EXPECT_EQ(Manager().GetDetectedInIndex(), -1);
@@ -403,6 +415,7 @@ TEST_F(MidiManagerOnWire, DetectionThatFindsNothingFailsAndScansAgainNextTime) {
     EXPECT_EQ(index, -2);
 
     m_pUnit->SetSilent(false);
+    Manager().SetDetectTimeout(kPatient);
     EXPECT_TRUE(Manager().MidiPortOpen());
     EXPECT_EQ(m_cPrefs.GetCacheMidiOutDeviceIndex(), 0);
     Manager().MidiPortClose();
@@ -437,7 +450,7 @@ TEST_F(MidiManagerOnWire, AFailureClosesTheProgressWindowAndThePorts) {
 
     m_pUnit->SetSilent(true);
     ASSERT_TRUE(Manager().MidiPortOpen());
-    EXPECT_EQ(CodeOf([&] { Manager().DeviceInquiry(kShortTimeout, true); }), CT2840MidiException::kTimeout);
+    EXPECT_EQ(CodeOf([&] { Manager().DeviceInquiry(kRunsOut, true); }), CT2840MidiException::kTimeout);
     EXPECT_EQ(Manager().GetProgressDialog(), nullptr);
     EXPECT_FALSE(Manager().IsMidiPortOpened());
 }

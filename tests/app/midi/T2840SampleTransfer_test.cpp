@@ -116,8 +116,6 @@ protected:
 };
 
 TEST_F(SampleTransfer, AllDataGoesOutAndComesBackInTheUnitsForm) {
-    // Megabytes each way: the unit's and the program's threads get the time-outs the program has.
-    Manager()->SetMidiTimeout(CT2840MidiManager::kMidiTimeout);
     m_pUnit->SetChannel(3);
     CT2840SampleData& a = *m_pDoc->GetSampleData(0);
     FillOneShot(a, 1000, 48000);
@@ -159,7 +157,6 @@ TEST_F(SampleTransfer, AllDataGoesOutAndComesBackInTheUnitsForm) {
     CT2840AllData received;
     m_pUnit->ClearRecords();
     Wire().SetPacketSize(65536);
-    Manager()->SetDumpTickPeriod(CT2840DumpProgressDialog::kTickPeriodMs);
     ASSERT_TRUE(received.Receive()) << ShownMidiCode();
     EXPECT_EQ(AlertCount(), 0u);
     ExpectAllClosed("receive");
@@ -350,6 +347,7 @@ TEST_F(SampleTransfer, TransmitFailuresLeaveOnlyTheConversion) {
             ASSERT_TRUE(expected.Assign(&bank));
             ASSERT_TRUE(expected.FsConvertTo48k(false));
             m_pUnit->SetReplyOverride(c.reply, c.function);
+            PrepareFor(c.code);
             EXPECT_FALSE(bank.Transmit(1)) << what;
             EXPECT_EQ(ShownMidiCode(), c.code) << what;
             ExpectAllClosed(what);
@@ -363,6 +361,7 @@ TEST_F(SampleTransfer, TransmitFailuresLeaveOnlyTheConversion) {
     for (const tagFailure& f : FrameFailures()) {
         Fresh();
         f.arrange(*this);
+        PrepareFor(f.code);
         CT2840SampleData bank;
         FillOneShot(bank, 10, 48000);
         EXPECT_FALSE(bank.Transmit(0)) << f.what;
@@ -410,6 +409,7 @@ TEST_F(SampleTransfer, ReceiveFailuresLeaveTheDocumentAsItWas) {
         MakeLoop(*m_pDoc->GetSampleData(3), 5000, 120.0, 2);
         const Bytes before = DocumentImage(*m_pDoc);
         c.arrange(*m_pUnit);
+        PrepareFor(c.code);
         EXPECT_FALSE(m_pDoc->Receive()) << c.what;
         EXPECT_EQ(ShownMidiCode(), c.code) << c.what;
         ExpectAllClosed(c.what);
@@ -434,6 +434,7 @@ TEST_F(SampleTransfer, ReceiveFailuresLeaveTheDocumentAsItWas) {
         MakeLoop(bank, 9000, 140.0, 1);
         const tagNative before = NativeOf(bank);
         c.arrange(*m_pUnit);
+        PrepareFor(c.code);
         EXPECT_FALSE(bank.Receive(0)) << c.what;
         EXPECT_EQ(ShownMidiCode(), c.code) << c.what;
         ExpectAllClosed(c.what);

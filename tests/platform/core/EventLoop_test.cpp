@@ -12,6 +12,7 @@
 #include "platform/core/HfcFourCC.h"
 #include "platform/core/glib/HfcGlibEventLoop.h"
 #include "platform/core/headless/HfcHeadlessEventLoop.h"
+#include "tests/support/Patience.h"
 
 namespace {
 
@@ -179,7 +180,7 @@ TEST_P(EventLoopTest, ThreadDrivesANestedRunToItsEnd) {
     CRecorder dialog;
     dialog.RegisterEventTarget();
     CHfcModalRun run;
-    int ticks = 0;
+    std::atomic<int> ticks{0};
     uint32_t timer = m_pLoop->InstallTimer(5, [&] { ++ticks; });
     dialog.m_fHook = [&](const tagHfcEvent& event) {
         if (event.m_aiParam[0] == 3) m_pLoop->EndModal(run);
@@ -187,6 +188,8 @@ TEST_P(EventLoopTest, ThreadDrivesANestedRunToItsEnd) {
     std::thread device([&] {
         for (int i = 1; i <= 3; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            // The last event only once the timer has run in the nested loop, however slowly it runs.
+            if (i == 3) WaitUntil([&] { return ticks >= 3; });
             Post(dialog, i);
         }
     });
@@ -194,7 +197,7 @@ TEST_P(EventLoopTest, ThreadDrivesANestedRunToItsEnd) {
     device.join();
     m_pLoop->RemoveTimer(timer);
     EXPECT_EQ(dialog.m_aSeen, (std::vector<int64_t>{1, 2, 3}));
-    EXPECT_GE(ticks, 3);  // timers run on the monotonic clock inside the nested run
+    EXPECT_GE(ticks.load(), 3);  // timers run on the monotonic clock inside the nested run
     EXPECT_TRUE(run.IsEnded());
 }
 

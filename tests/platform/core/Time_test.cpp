@@ -31,9 +31,10 @@ TEST(TimeTest, SystemTimeWrapsModulo2To32AndDifferencesSurviveTheWrap) {
 }
 
 TEST(TimeTest, DefaultClockIsTheMonotonicClock) {
-    uint64_t mono = HfcGetMonotonicMs();
-    uint32_t now = HfcGetSystemTimeMs();
-    EXPECT_LE(uint32_t(now - uint32_t(mono)), 1000u);
+    const uint64_t before = HfcGetMonotonicMs();
+    const uint32_t now = HfcGetSystemTimeMs();
+    const uint64_t after = HfcGetMonotonicMs();
+    EXPECT_LE(uint32_t(now - uint32_t(before)), uint32_t(after - before));
 }
 
 }  // namespace

@@ -84,9 +84,9 @@ TEST_F(HfcAlsaMidiOnSequencer, LoopsSysExThroughTheThroughPort) {
     for (int i = 0; i < 800; ++i) message.push_back(static_cast<uint8_t>(i & 0x7F));
     message.push_back(0xF7);
     ASSERT_TRUE(m_cMidi.Out(static_cast<int>(message.size()), message.data()));
-    ASSERT_TRUE(listener.WaitCompletions(1, 5000));
+    ASSERT_TRUE(listener.WaitCompletions(1));
     EXPECT_EQ(listener.Completions()[0], static_cast<int>(message.size()));
-    ASSERT_TRUE(listener.WaitLongs(1, 5000));
+    ASSERT_TRUE(listener.WaitLongs(1));
     EXPECT_EQ(listener.Longs()[0], message);
     m_cMidi.MidiInClose();
     m_cMidi.MidiOutClose();

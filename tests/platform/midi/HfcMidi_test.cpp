@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "tests/support/Patience.h"
 #include "tests/support/RecordingMidiListener.h"
 #include "tests/support/VirtualMidiScope.h"
 
@@ -81,7 +83,7 @@ TEST_F(HfcMidiOnWire, OpeningByPositionAndName) {
     Wire().Emit(m_iSourceA, {0xF0, 0x0A, 0xF7});
     Wire().Emit(m_iSourceB, {0xF0, 0x0B, 0xF7});
     ASSERT_TRUE(m_cListener.WaitLongs(1));
-    Wire().WaitIdle();
+    Wire().WaitIdle(kPatientMs);
     EXPECT_EQ(m_cListener.Longs(), (std::vector<Bytes>{{0xF0, 0x0B, 0xF7}}));
 
     // Closing one side leaves the other.
@@ -89,7 +91,7 @@ TEST_F(HfcMidiOnWire, OpeningByPositionAndName) {
     EXPECT_FALSE(m_cMidi.MidiInIsOpen());
     EXPECT_TRUE(m_cMidi.MidiOutIsOpen());
     Wire().Emit(m_iSourceB, {0xF0, 0x0C, 0xF7});
-    Wire().WaitIdle();
+    Wire().WaitIdle(kPatientMs);
     EXPECT_EQ(m_cListener.Longs().size(), 1u);
 }
 
@@ -97,7 +99,7 @@ TEST_F(HfcMidiOnWire, SendingNeedsAnOpenOutput) {
     uint8_t bytes[] = {0xF0, 0x01, 0xF7};
     EXPECT_FALSE(m_cMidi.Out(3, bytes));
     EXPECT_FALSE(m_cMidi.Out(0x90, 0x3C, 0x40));
-    Wire().WaitIdle();
+    Wire().WaitIdle(kPatientMs);
     EXPECT_TRUE(ReceivedAt(0).empty());
     EXPECT_FALSE(m_cMidi.IsSysExTransmitting());
 }
@@ -108,7 +110,7 @@ TEST_F(HfcMidiOnWire, ShortMessagesGoOutAtTheirLength) {
     EXPECT_TRUE(m_cMidi.Out(3, 0x90, 0x3C, 0x40));
     CHfcMidiMessage sysex(std::vector<uint8_t>{0xF0, 0x02, 0xF7}.data(), 3);
     EXPECT_TRUE(m_cMidi.Out(sysex));
-    Wire().WaitIdle();
+    Wire().WaitIdle(kPatientMs);
     EXPECT_EQ(ReceivedAt(0), (std::vector<Bytes>{{0xC0, 0x05}, {0x93, 0x3C, 0x40}, {0xF0, 0x02, 0xF7}}));
     // Short messages report no completion; the System Exclusive one does.
     EXPECT_EQ(m_cListener.Completions(), std::vector<int>{3});
@@ -124,30 +126,34 @@ TEST_F(HfcMidiOnWire, CompletionIsReportedLateOrNever) {
     ASSERT_TRUE(m_cListener.WaitCompletions(1));
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(55));
     EXPECT_EQ(m_cListener.Completions(), std::vector<int>{4});
-    Wire().WaitIdle();
+    Wire().WaitIdle(kPatientMs);
     EXPECT_FALSE(m_cMidi.IsSysExTransmitting());
 
     Wire().SetCompletionDelay(0);
     Wire().SetCompletionDropped(true);
     ASSERT_TRUE(m_cMidi.Out(4, bytes));
-    EXPECT_FALSE(m_cListener.WaitCompletions(2, 100));
+    // Once the wire is done with the send, the bytes are out and no report came.
+    ASSERT_TRUE(Wire().WaitIdle(kPatientMs));
+    EXPECT_EQ(ReceivedAt(0).size(), 2u);
+    EXPECT_EQ(m_cListener.Completions().size(), 1u);
     EXPECT_TRUE(m_cMidi.IsSysExTransmitting());
-    EXPECT_EQ(ReceivedAt(0).size(), 2u);  // the bytes went out; only the report is missing
 }
 
 TEST_F(HfcMidiOnWire, NoCompletionComesAfterTheOutputClosed) {
     // A late report of a send made before the close must not count for a send after reopening.
+    // It comes a second after the bytes, so the close is sure to be earlier unless the machine
+    // stalls that long.
     ASSERT_TRUE(m_cMidi.MidiOutOpen(0));
-    Wire().SetCompletionDelay(60);
+    Wire().SetCompletionDelay(1000);
     uint8_t bytes[] = {0xF0, 0x01, 0x02, 0xF7};
     ASSERT_TRUE(m_cMidi.Out(4, bytes));
     // The bytes are out and the report is on its way.
-    for (int i = 0; i < 200 && ReceivedAt(0).empty(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(WaitUntil([this] { return !ReceivedAt(0).empty(); }));
     ASSERT_EQ(ReceivedAt(0).size(), 1u);
     m_cMidi.MidiOutClose();
     ASSERT_TRUE(m_cMidi.MidiOutOpen(0));
-    EXPECT_FALSE(m_cListener.WaitCompletions(1, 150));
+    // Once the wire has run the late report, nothing has reached the listener.
+    ASSERT_TRUE(Wire().WaitIdle(kPatientMs));
     EXPECT_TRUE(m_cListener.Completions().empty());
 }
 
@@ -170,7 +176,7 @@ TEST_F(HfcMidiOnWire, SplitPacketsAndStrayClocksStillGiveTheWholeMessage) {
 TEST_F(HfcMidiOnWire, OpeningTheInputStartsTheParserIdle) {
     ASSERT_TRUE(m_cMidi.MidiInOpen(0));
     Wire().Emit(m_iSourceA, {0xF0, 0x01, 0x02});  // never ended
-    Wire().WaitIdle();
+    Wire().WaitIdle(kPatientMs);
     EXPECT_TRUE(m_cMidi.IsSysExReceiving());
     m_cMidi.MidiInClose();
     ASSERT_TRUE(m_cMidi.MidiInOpen(0));
@@ -192,7 +198,7 @@ TEST_F(HfcMidiOnWire, ListenerListIsReplacedBySetListener) {
     ASSERT_TRUE(m_cMidi.MidiInOpen(0));
     Wire().Emit(m_iSourceA, {0xF0, 0x01, 0xF7, 0xF8});
     ASSERT_TRUE(a.WaitLongs(1));
-    Wire().WaitIdle();
+    Wire().WaitIdle(kPatientMs);
     EXPECT_EQ(a.Trace(), "plLsS");
     EXPECT_TRUE(b.Trace().empty());
     EXPECT_TRUE(m_cListener.Trace().empty());
@@ -225,7 +231,9 @@ TEST_F(HfcMidiOnWire, ClientLifecycle) {
 TEST_F(HfcMidiOnWire, CloseWaitsForADeliveryInProgress) {
     // A listener slow on the read thread: the close waits for it, and nothing comes after.
     struct Slow : CRecordingMidiListener {
+        std::atomic<bool> entered{false};
         void OnHfcMidiInLongMessageReceived(CHfcMidi* midi, int size, uint8_t* bytes) override {
+            entered = true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             CRecordingMidiListener::OnHfcMidiInLongMessageReceived(midi, size, bytes);
         }
@@ -234,20 +242,21 @@ TEST_F(HfcMidiOnWire, CloseWaitsForADeliveryInProgress) {
     ASSERT_TRUE(m_cMidi.MidiInOpen(0));
     Wire().Emit(m_iSourceA, {0xF0, 0x01, 0xF7});
     Wire().Emit(m_iSourceA, {0xF0, 0x02, 0xF7}, 20);
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Closed while the first message is in the listener.
+    ASSERT_TRUE(WaitUntil([&slow] { return slow.entered.load(); }));
     m_cMidi.MidiInClose();
     const size_t atClose = slow.Longs().size();
-    Wire().WaitIdle();
+    Wire().WaitIdle(kPatientMs);
     EXPECT_EQ(slow.Longs().size(), atClose);
     EXPECT_GE(atClose, 1u);  // the one in progress was let finish
 }
 
 TEST_F(HfcMidiOnWire, SetupChangeNotifiesListeners) {
-    Wire().WaitIdle();
+    Wire().WaitIdle(kPatientMs);
     const int before = m_cListener.Notifications();
     const int source = Wire().AddSource("Late", "Out");
     Wire().RemoveEndpoint(source);
-    Wire().WaitIdle();
+    Wire().WaitIdle(kPatientMs);
     EXPECT_EQ(m_cListener.Notifications(), before + 2);
     EXPECT_EQ(m_cMidi.GetNumMidiInDevices(), 2);
 }

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/midi/HfcMidi.h"
+#include "tests/support/Patience.h"
 #include "tests/support/RecordingMidiListener.h"
 #include "tests/support/VirtualMidiScope.h"
 
@@ -44,7 +45,7 @@ protected:
             Send(Bytes(message.begin() + at, message.begin() + std::min(message.size(), at + slice)));
     }
     // The next reply, or an empty one when none comes.
-    Bytes Reply(unsigned timeoutMs = 2000) {
+    Bytes Reply(unsigned timeoutMs = kPatientMs) {
         if (!m_cListener.WaitLongs(++m_uReplies, timeoutMs)) {
             --m_uReplies;
             return {};
