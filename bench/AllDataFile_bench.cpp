@@ -127,7 +127,9 @@ struct tagFixture {
     }
 };
 
-// The program loads into a new document and takes it over only once the load has succeeded.
+// The program loads into a new document and takes it over only once the load has succeeded. The
+// figure is the load; beside it, for reference, the whole of opening a file (the load, then the
+// open document's copy of the loaded one).
 void BM_LoadAllDataFile(benchmark::State& state) {
     tagFixture fixture;
     if (fixture.bytes.empty()) {
@@ -135,7 +137,8 @@ void BM_LoadAllDataFile(benchmark::State& state) {
         return;
     }
     std::vector<unsigned char> warm(fixture.bytes.size());
-    std::vector<double> loads, reads, warmReads;
+    std::vector<double> loads, reads, warmReads, opens;
+    CT2840AllData opened;
     auto readInto = [&](unsigned char* buffer) {
         const int fd = open(fixture.path.c_str(), O_RDONLY | O_CLOEXEC);
         const ssize_t got = fd >= 0 ? read(fd, buffer, fixture.bytes.size()) : -1;
@@ -169,10 +172,18 @@ void BM_LoadAllDataFile(benchmark::State& state) {
             state.SkipWithError("the loaded banks differ from the saved ones");
             break;
         }
+        start = Clock::now();
+        const bool assigned = opened.Assign(doc.get());
+        opens.push_back(loads.back() + SecondsSince(start));
+        if (!assigned) {
+            state.SkipWithError("the loaded document could not be taken over");
+            break;
+        }
     }
     const double figure = Median(loads);
     ReportAgainstFloor(state, figure, "read", Median(reads), 3.0);
     ReportReference(state, figure, "read_warm", Median(warmReads));
+    state.counters["open_ms"] = Median(opens) * 1e3;
     state.counters["file_MB"] = static_cast<double>(fixture.bytes.size()) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_LoadAllDataFile)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);

@@ -66,10 +66,6 @@ const Bank& TheBank() {
 
 using Clock = BenchClock;
 
-// Seconds per bank of the reference runs (medians, as every figure here), for the ratios of ours.
-double g_dSoxrHqSeconds = 0.0;
-double g_dSoxrVhqSeconds = 0.0;
-
 // --- quality ----------------------------------------------------------------------------------
 
 // A converter for the quality measurement: one channel of 44.1 kHz floats in, 48 kHz floats out.
@@ -221,6 +217,77 @@ int ConvertBank(CFsConverter& conv, std::vector<float>& outL, std::vector<float>
     return written;
 }
 
+#if ZQ7_HAVE_SOXR
+soxr_t MakeSoxr(bool vhq, unsigned channels, soxr_error_t* error) {
+    const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+    const soxr_quality_spec_t quality = soxr_quality_spec(vhq ? SOXR_VHQ : SOXR_HQ, 0);
+    const soxr_runtime_spec_t runtime = soxr_runtime_spec(1);  // one thread, as ours
+    return soxr_create(44100, 48000, channels, error, &io, &quality, &runtime);
+}
+
+std::vector<float> ConvertSoxrMono(bool vhq, const std::vector<float>& x) {
+    soxr_error_t error = nullptr;
+    soxr_t soxr = MakeSoxr(vhq, 1, &error);
+    if (error) return {};
+    std::vector<float> y(x.size() * 160 / 147 + 4096);
+    size_t done = 0, produced = 0, tail = 0;
+    soxr_process(soxr, x.data(), x.size(), &done, y.data(), y.size(), &produced);
+    soxr_process(soxr, nullptr, 0, nullptr, y.data() + produced, y.size() - produced, &tail);
+    soxr_delete(soxr);
+    y.resize(produced + tail);
+    return y;
+}
+
+// libsoxr on the bank, made once; Time() clears it outside the timing and times one conversion.
+class CSoxrBank {
+public:
+    explicit CSoxrBank(bool vhq) : m_aOut(2 * (kOutputs + 4096)) { m_pSoxr = MakeSoxr(vhq, 2, &m_pError); }
+    ~CSoxrBank() {
+        if (m_pSoxr) soxr_delete(m_pSoxr);
+    }
+    CSoxrBank(const CSoxrBank&) = delete;
+    CSoxrBank& operator=(const CSoxrBank&) = delete;
+    const char* Error() const { return m_pError; }
+
+    double Time() {
+        const Bank& bank = TheBank();
+        soxr_clear(m_pSoxr);
+        // A frame first: whatever the clear left to be set up again is done outside the timing.
+        size_t done = 0, produced = 0;
+        soxr_process(m_pSoxr, bank.interleaved.data(), 1, &done, m_aOut.data(), kOutputs + 4096, &produced);
+        const auto start = Clock::now();
+        size_t rest = 0;
+        soxr_process(m_pSoxr, bank.interleaved.data() + 2 * done, kFrames - done, nullptr,
+                     m_aOut.data() + 2 * produced, kOutputs + 4096 - produced, &rest);
+        benchmark::DoNotOptimize(rest);
+        return SecondsSince(start);
+    }
+
+private:
+    soxr_error_t m_pError = nullptr;
+    soxr_t m_pSoxr = nullptr;
+    std::vector<float> m_aOut;
+};
+
+void BM_SoxrBank(benchmark::State& state) {
+    const bool vhq = state.range(0) != 0;
+    CSoxrBank soxr(vhq);
+    if (soxr.Error()) {
+        state.SkipWithError(soxr.Error());
+        return;
+    }
+    std::vector<double> times;
+    for (auto _ : state) {
+        times.push_back(soxr.Time());
+        state.SetIterationTime(times.back());
+    }
+    state.counters["ms_per_bank"] = Median(times) * 1e3;
+    ReportQuality(state, QualityOf(vhq ? "soxr_vhq" : "soxr_hq",
+                                   [vhq](const std::vector<float>& x) { return ConvertSoxrMono(vhq, x); }));
+}
+BENCHMARK(BM_SoxrBank)->Arg(0)->Arg(1)->ArgName("vhq")->Unit(benchmark::kMillisecond)->UseManualTime();
+#endif
+
 // One timed pass of the kernel over the bank, its state cleared beforehand.
 double TimeKernel(CFsConverter& conv, std::vector<float>& outL, std::vector<float>& outR) {
     conv.Reset();
@@ -257,72 +324,31 @@ void BM_FsConverterProcessMode0(benchmark::State& state) {
     }
     conv.SetSimdLevel(level);
     std::vector<double> times;
+#if ZQ7_HAVE_SOXR
+    // The references are timed in turn with ours, so that the ratios compare the same moments.
+    CSoxrBank hq(false), vhq(true);
+    std::vector<double> hqTimes, vhqTimes;
+#endif
     for (auto _ : state) {
         times.push_back(TimeKernel(conv, outL, outR));
         state.SetIterationTime(times.back());
+#if ZQ7_HAVE_SOXR
+        if (!hq.Error() && !vhq.Error()) {
+            hqTimes.push_back(hq.Time());
+            vhqTimes.push_back(vhq.Time());
+        }
+#endif
     }
     const double seconds = Median(times);
     state.counters["ms_per_bank"] = seconds * 1e3;
-    if (g_dSoxrVhqSeconds > 0.0) state.counters["ratio_to_soxr_vhq"] = seconds / g_dSoxrVhqSeconds;
-    if (g_dSoxrHqSeconds > 0.0) state.counters["ratio_to_soxr_hq"] = seconds / g_dSoxrHqSeconds;
+#if ZQ7_HAVE_SOXR
+    if (!hqTimes.empty()) {
+        state.counters["ratio_to_soxr_hq"] = seconds / Median(hqTimes);
+        state.counters["ratio_to_soxr_vhq"] = seconds / Median(vhqTimes);
+    }
+#endif
     ReportQuality(state, QualityOf("ours", ConvertOursMono));
 }
-
-#if ZQ7_HAVE_SOXR
-soxr_t MakeSoxr(bool vhq, unsigned channels, soxr_error_t* error) {
-    const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
-    const soxr_quality_spec_t quality = soxr_quality_spec(vhq ? SOXR_VHQ : SOXR_HQ, 0);
-    const soxr_runtime_spec_t runtime = soxr_runtime_spec(1);  // one thread, as ours
-    return soxr_create(44100, 48000, channels, error, &io, &quality, &runtime);
-}
-
-std::vector<float> ConvertSoxrMono(bool vhq, const std::vector<float>& x) {
-    soxr_error_t error = nullptr;
-    soxr_t soxr = MakeSoxr(vhq, 1, &error);
-    if (error) return {};
-    std::vector<float> y(x.size() * 160 / 147 + 4096);
-    size_t done = 0, produced = 0, tail = 0;
-    soxr_process(soxr, x.data(), x.size(), &done, y.data(), y.size(), &produced);
-    soxr_process(soxr, nullptr, 0, nullptr, y.data() + produced, y.size() - produced, &tail);
-    soxr_delete(soxr);
-    y.resize(produced + tail);
-    return y;
-}
-
-void BM_SoxrBank(benchmark::State& state) {
-    const Bank& bank = TheBank();
-    const bool vhq = state.range(0) != 0;
-    soxr_error_t error = nullptr;
-    soxr_t soxr = MakeSoxr(vhq, 2, &error);
-    if (error) {
-        state.SkipWithError(error);
-        return;
-    }
-    std::vector<float> out(2 * (kOutputs + 4096));
-    std::vector<double> times;
-    for (auto _ : state) {
-        soxr_clear(soxr);
-        // A few frames first: whatever the clear left to be set up again is done outside the timing.
-        size_t done = 0, produced = 0;
-        soxr_process(soxr, bank.interleaved.data(), 1, &done, out.data(), kOutputs + 4096, &produced);
-        const auto start = Clock::now();
-        size_t rest = 0;
-        soxr_process(soxr, bank.interleaved.data() + 2 * done, kFrames - done, nullptr,
-                     out.data() + 2 * produced, kOutputs + 4096 - produced, &rest);
-        benchmark::DoNotOptimize(rest);
-        times.push_back(SecondsSince(start));
-        state.SetIterationTime(times.back());
-    }
-    soxr_delete(soxr);
-    const double seconds = Median(times);
-    state.counters["ms_per_bank"] = seconds * 1e3;
-    (vhq ? g_dSoxrVhqSeconds : g_dSoxrHqSeconds) = seconds;
-    ReportQuality(state, QualityOf(vhq ? "soxr_vhq" : "soxr_hq",
-                                   [vhq](const std::vector<float>& x) { return ConvertSoxrMono(vhq, x); }));
-}
-// Registered first so that the converter's ratios can be taken against these runs.
-BENCHMARK(BM_SoxrBank)->Arg(0)->Arg(1)->ArgName("vhq")->Unit(benchmark::kMillisecond)->UseManualTime();
-#endif
 
 #if ZQ7_HAVE_SAMPLERATE
 void BM_SamplerateSincBestBank(benchmark::State& state) {
