@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -58,6 +59,14 @@ protected:
     }
     void TearDown() override {
         m_pUnit->SetFaultListener(nullptr);
+        // A time-out with the patient waits is a real fault, or a case that forgot to shorten them
+        // and waited half a minute for nothing.
+        for (const auto& alert : m_pDialogs->GetAlerts()) {
+            if (alert.informative == CT2840MessageBox::GetMessageText(16 + CT2840MidiException::kTimeout) &&
+                !m_bWaitsShortened)
+                ADD_FAILURE() << "a transfer ran its patient time-out out";
+        }
+        m_bWaitsShortened = false;
         m_aHooks.clear();
         m_pHost->Destroy();
         m_pHost.reset();
@@ -73,13 +82,14 @@ protected:
     }
 
     // For a fault there from the start: no reply or completion is to come at all.
-    void ShortWaits() { ShortenWaits(Manager()); }
+    void ShortWaits() { ShortenWaits(Manager(), m_bWaitsShortened); }
     // For a case that ends with code: when that is a time-out, the waits shorten as the unit holds
     // back or spoils a reply, which it does before the wire reports the request sent.
     void PrepareFor(int code) {
         if (code != CT2840MidiException::kTimeout) return;
         CT2840MidiManager* manager = Manager();
-        m_pUnit->SetFaultListener([manager] { ShortenWaits(manager); });
+        std::atomic<bool>& shortened = m_bWaitsShortened;
+        m_pUnit->SetFaultListener([manager, &shortened] { ShortenWaits(manager, shortened); });
     }
 
     CHfcVirtualMidi& Wire() { return m_pScope->Wire(); }
@@ -196,11 +206,13 @@ protected:
     CHfcHeadlessDialogBackend* m_pDialogs = nullptr;
 
 private:
-    static void ShortenWaits(CT2840MidiManager* manager) {
+    static void ShortenWaits(CT2840MidiManager* manager, std::atomic<bool>& shortened) {
         manager->SetMidiTimeout(kFaultWaitMs);
         manager->SetDetectTimeout(kFaultWaitMs);
         manager->SetDumpTickPeriod(kFaultTickMs);
+        shortened = true;
     }
+    std::atomic<bool> m_bWaitsShortened{false};
 
     struct tagHook {
         std::function<bool()> f;

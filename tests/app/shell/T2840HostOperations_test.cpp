@@ -557,6 +557,7 @@ TEST_F(HostTransferTest, ReceiveAllDataReplacesTheDocumentWithoutAsking) {
     // A receive that fails: its error, and the document as it was.
     m_pHost->SetModified(false);
     m_pUnit->SetSilent(true);
+    ShortWaits();  // nothing is to come
     m_pHost->OnMenuReceiveAllData();
     EXPECT_EQ(ShownMidiCode(), CT2840MidiException::kTimeout);
     EXPECT_EQ(Bytes(got.aucData, got.aucData + 256), global);
