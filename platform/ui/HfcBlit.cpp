@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
 #define HFC_HAVE_X86 1
@@ -64,10 +65,10 @@ inline uint32_t OverPixel(uint32_t d, uint32_t s, float alpha) {
     const float fd = float(d >> 24) / 255.0f;
     const float k = fd * (1.0f - fa);
     const float outA = fa + k;
-    const float den = std::max(outA, kLeastAlpha);
+    const float inverse = 1.0f / std::max(outA, kLeastAlpha);
     uint32_t out = Quantize(outA * 255.0f) << 24;
     for (int shift = 0; shift < 24; shift += 8) {
-        const float c = (float((s >> shift) & 0xFF) * fa + float((d >> shift) & 0xFF) * k) / den;
+        const float c = (float((s >> shift) & 0xFF) * fa + float((d >> shift) & 0xFF) * k) * inverse;
         out |= Quantize(c) << shift;
     }
     return out;
@@ -77,7 +78,16 @@ void OverRow(uint32_t* dst, const uint32_t* src, int n, float alpha) {
     for (int i = 0; i < n; ++i) dst[i] = OverPixel(dst[i], src[i], alpha);
 }
 
-const tagHfcBlitKernels kKernels = {"plain", AlphaOverRow, AlphaOverScaledRow, OverRow};
+void TintRow(uint32_t* dst, const uint32_t* src, int n, uint32_t color) {
+    for (int i = 0; i < n; ++i) {
+        uint32_t out = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+            out |= ((((src[i] >> shift) & 0xFF) * ((color >> shift) & 0xFF)) >> 8) << shift;
+        dst[i] = out;
+    }
+}
+
+const tagHfcBlitKernels kKernels = {"plain", AlphaOverRow, AlphaOverScaledRow, OverRow, TintRow};
 
 }  // namespace plain
 
@@ -109,6 +119,12 @@ const tagHfcBlitKernels kKernels = {"plain", AlphaOverRow, AlphaOverScaledRow, O
     }                                                              \
     HFC_TARGET inline V Set32(int32_t v) {                         \
         return prefix##_set1_epi32(v);                             \
+    }                                                              \
+    HFC_TARGET inline V Add32(V a, V b) {                          \
+        return prefix##_add_epi32(a, b);                           \
+    }                                                              \
+    HFC_TARGET inline V Sub32(V a, V b) {                          \
+        return prefix##_sub_epi32(a, b);                           \
     }                                                              \
     HFC_TARGET inline V Unpacklo8(V a, V b) {                      \
         return prefix##_unpacklo_epi8(a, b);                       \
@@ -186,6 +202,20 @@ constexpr int W = 4;
 using V = __m128i;
 using F = __m128;
 HFC_VECTOR_OPS(_mm, si128)
+HFC_TARGET inline bool AllSame(V a, V b) {
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(a, b)) == 0xFFFF;
+}
+// The first n pixels (n below W); the others read as 0 and are not written.
+HFC_TARGET inline V LoadPart(const uint32_t* p, int n) {
+    uint32_t part[W] = {};
+    std::memcpy(part, p, size_t(n) * 4);
+    return LoadU(part);
+}
+HFC_TARGET inline void StorePart(uint32_t* p, V v, int n) {
+    uint32_t part[W];
+    StoreU(part, v);
+    std::memcpy(p, part, size_t(n) * 4);
+}
 #include "platform/ui/HfcBlitKernel.inc"
 #undef HFC_TARGET
 }  // namespace sse2
@@ -197,6 +227,18 @@ constexpr int W = 8;
 using V = __m256i;
 using F = __m256;
 HFC_VECTOR_OPS(_mm256, si256)
+HFC_TARGET inline bool AllSame(V a, V b) {
+    return _mm256_movemask_epi8(_mm256_cmpeq_epi8(a, b)) == -1;
+}
+HFC_TARGET inline V PartMask(int n) {
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+HFC_TARGET inline V LoadPart(const uint32_t* p, int n) {
+    return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), PartMask(n));
+}
+HFC_TARGET inline void StorePart(uint32_t* p, V v, int n) {
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(p), PartMask(n), v);
+}
 #include "platform/ui/HfcBlitKernel.inc"
 #undef HFC_TARGET
 }  // namespace avx2
@@ -208,6 +250,15 @@ constexpr int W = 16;
 using V = __m512i;
 using F = __m512;
 HFC_VECTOR_OPS(_mm512, si512)
+HFC_TARGET inline bool AllSame(V a, V b) {
+    return _mm512_cmpeq_epi8_mask(a, b) == ~__mmask64{0};
+}
+HFC_TARGET inline V LoadPart(const uint32_t* p, int n) {
+    return _mm512_maskz_loadu_epi32(__mmask16((1u << n) - 1), p);
+}
+HFC_TARGET inline void StorePart(uint32_t* p, V v, int n) {
+    _mm512_mask_storeu_epi32(p, __mmask16((1u << n) - 1), v);
+}
 #include "platform/ui/HfcBlitKernel.inc"
 #undef HFC_TARGET
 }  // namespace avx512
@@ -265,10 +316,16 @@ void HfcClearCoverageRow(uint32_t* dst, const uint8_t* coverage, int n, float al
 }
 
 const tagHfcBlitKernels& HfcGetBestBlitKernels() {
-    static const tagHfcBlitKernels* s_pBest = [] {
-        for (int level = kHfcBlitLevels - 1; level > kHfcBlitPlain; --level)
-            if (const tagHfcBlitKernels* kernels = HfcGetBlitKernels(level)) return kernels;
-        return &plain::kKernels;
+    static const tagHfcBlitKernels s_mBest = [] {
+        const tagHfcBlitKernels* widest = &plain::kKernels;
+        for (int level = kHfcBlitLevels - 1; level > kHfcBlitPlain && widest == &plain::kKernels; --level)
+            if (const tagHfcBlitKernels* kernels = HfcGetBlitKernels(level)) widest = kernels;
+        tagHfcBlitKernels best = *widest;
+        // The window's blend divides in single precision, which does not pay at 512 bits: it
+        // stays at 256.
+        const tagHfcBlitKernels* avx2 = HfcGetBlitKernels(kHfcBlitAvx2);
+        if (avx2 && widest == HfcGetBlitKernels(kHfcBlitAvx512)) best.pOver = avx2->pOver;
+        return best;
     }();
-    return *s_pBest;
+    return s_mBest;
 }

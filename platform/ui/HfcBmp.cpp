@@ -12,6 +12,7 @@
 
 #include "platform/core/HfcFile.h"
 #include "platform/core/HfcResourceFile.h"
+#include "platform/ui/HfcBlit.h"
 
 namespace {
 
@@ -208,7 +209,7 @@ uint32_t CHfcBmp::GetPixel(int x, int y) const {
 
 void CHfcBmp::FilterColor(uint32_t color, CHfcBmp* src, int sx, int sy) {
     if (!m_pStore || !src || !src->m_pStore) return;
-    const uint32_t cb = color & 0xFF, cg = (color >> 8) & 0xFF, cr = (color >> 16) & 0xFF, ca = color >> 24;
+    const auto tint = HfcGetBestBlitKernels().pTint;
     // The columns and rows of this bitmap whose source pixel lies inside src; the rest become 0.
     const int64_t x0 = std::max<int64_t>(0, -int64_t(sx));
     const int64_t x1 = std::min<int64_t>(m_iWidth, int64_t(src->m_iWidth) - sx);
@@ -219,14 +220,9 @@ void CHfcBmp::FilterColor(uint32_t color, CHfcBmp* src, int sx, int sy) {
             std::memset(out, 0, size_t(m_iWidth) * 4);
             continue;
         }
-        const uint32_t* in = src->GetRow(int(srcY));
-        for (int64_t x = 0; x < x0; ++x) out[x] = 0;
-        for (int64_t x = x0; x < x1; ++x) {
-            const uint32_t p = in[sx + x];
-            out[x] = ((((p >> 24) * ca) >> 8) << 24) | (((((p >> 16) & 0xFF) * cr) >> 8) << 16) |
-                     (((((p >> 8) & 0xFF) * cg) >> 8) << 8) | (((p & 0xFF) * cb) >> 8);
-        }
-        for (int64_t x = x1; x < m_iWidth; ++x) out[x] = 0;
+        std::memset(out, 0, size_t(x0) * 4);
+        tint(out + x0, src->GetRow(int(srcY)) + (sx + x0), int(x1 - x0), color);
+        std::memset(out + x1, 0, size_t(m_iWidth - x1) * 4);
     }
 }
 

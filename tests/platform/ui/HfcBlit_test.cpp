@@ -128,9 +128,36 @@ TEST(HfcBlitTest, EveryKernelMatchesThePlainLoopOnRowsOfAnyLength) {
                 Plain().pAlphaOver(expected.data() + start, src.data() + 5, n);
                 k->pAlphaOver(got.data() + start, src.data() + 5, n);
                 ASSERT_EQ(got, expected) << k->pName << " n " << n;
+                for (uint32_t color : {0xFFFFFFFFu, 0x80FF8040u, 0u}) {
+                    expected = got = dst;
+                    Plain().pTint(expected.data() + start, src.data() + 3, n, color);
+                    k->pTint(got.data() + start, src.data() + 3, n, color);
+                    ASSERT_EQ(got, expected) << k->pName << " tint, n " << n;
+                }
             }
         }
     }
+}
+
+// Whole vectors of opaque or of transparent source pixels take the vector kernels' short ways;
+// they must end as the blend does, over every destination alpha.
+TEST(HfcBlitTest, TheWindowsShortWaysAgreeWithItsBlend) {
+    std::mt19937 random(5);
+    for (uint32_t sourceAlpha : {0u, 255u}) {
+        std::vector<uint32_t> src(256), dst(256);
+        for (uint32_t i = 0; i < 256; ++i) {
+            src[i] = (sourceAlpha << 24) | (random() & 0xFFFFFF);
+            dst[i] = (i << 24) | (random() & 0xFFFFFF);
+        }
+        for (const tagHfcBlitKernels* k : AllKernels())
+            for (float alpha : {1.0f, 0.5f}) {
+                std::vector<uint32_t> expected = dst, got = dst;
+                Plain().pOver(expected.data(), src.data(), 256, alpha);
+                k->pOver(got.data(), src.data(), 256, alpha);
+                ASSERT_EQ(got, expected) << k->pName << " source alpha " << sourceAlpha << " faded " << alpha;
+            }
+    }
+    EXPECT_NE(HfcGetBestBlitKernels().pOver, nullptr);
 }
 
 TEST(HfcBlitTest, TheWindowsOverBlendsLikeTheScreen) {
