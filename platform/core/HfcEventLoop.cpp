@@ -13,6 +13,10 @@ void CHfcEventLoop::EndModal(CHfcModalRun& run) {
     Wakeup();
 }
 
+void CHfcEventLoop::EndHold() {
+    if (m_iHold > 0 && --m_iHold == 0) OnHoldEnded();
+}
+
 bool CHfcEventLoop::PostEvent(const tagHfcEvent& event) {
     if (!m_bCreated.load(std::memory_order_acquire)) return false;
     try {
@@ -32,6 +36,7 @@ bool CHfcEventLoop::HasPosted() {
 }
 
 void CHfcEventLoop::DispatchPosted() {
+    if (IsHeld()) return;
     // Everything waiting now joins what earlier calls took and have not delivered yet, behind it;
     // one swap under the lock, so a busy sender is held up no longer than before.
     {

@@ -63,7 +63,18 @@ public:
 
     bool IsQuitRequested() const { return m_bQuit.load(std::memory_order_acquire); }
 
+    // Holds the program's own work while the window system runs a loop that must not re-enter it
+    // (a popup menu being tracked): posted events stay queued, a timer that falls due meanwhile
+    // misses that firing, and a quit request waits for the end of the hold; the window system's
+    // events go on. Holds nest. Main thread only.
+    void BeginHold() { ++m_iHold; }
+    void EndHold();
+    bool IsHeld() const { return m_iHold > 0; }
+
 protected:
+    // Called when the last hold has ended.
+    virtual void OnHoldEnded() {}
+
     // Wakes the loop if it is waiting. Any thread.
     virtual void Wakeup() = 0;
 
@@ -78,8 +89,11 @@ protected:
     // The top-level run's flag; Run() clears it on the way out so that the loop can run again.
     std::atomic<bool> m_bQuit{false};
     std::atomic<bool> m_bCreated{false};
+    // A quit request that came during a hold; main thread only.
+    bool m_bQuitRequestWaiting = false;
 
 private:
+    int m_iHold = 0;
     std::mutex m_mPostLock;
     std::deque<tagHfcEvent> m_aPosted;
     // Events taken from the queue and not yet delivered, oldest first; main thread only.

@@ -46,19 +46,12 @@ struct tagParseState {
     bool propertyOfWindow = false;
 };
 
-const char* Attribute(const char** names, const char** values, const char* wanted) {
-    for (int i = 0; names[i]; ++i) {
-        if (!std::strcmp(names[i], wanted)) return values[i];
-    }
-    return nullptr;
-}
-
 void StartElement(GMarkupParseContext*, const gchar* element, const gchar** names, const gchar** values,
                   gpointer data, GError**) {
     auto* s = static_cast<tagParseState*>(data);
     if (!std::strcmp(element, "object")) {
-        const char* id = Attribute(names, values, "id");
-        const char* cls = Attribute(names, values, "class");
+        const char* id = CHfcDialogDescription::Attribute(names, values, "id");
+        const char* cls = CHfcDialogDescription::Attribute(names, values, "class");
         int item = -1;
         if (s->objects.empty()) {
             tagHfcDialogWindowDescription window;
@@ -75,14 +68,14 @@ void StartElement(GMarkupParseContext*, const gchar* element, const gchar** name
         s->objects.push_back(item);
     } else if (!std::strcmp(element, "signal") && !s->objects.empty() && s->objects.back() >= 0) {
         uint32_t command = 0;
-        const char* handler = Attribute(names, values, "handler");
+        const char* handler = CHfcDialogDescription::Attribute(names, values, "handler");
         if (handler && CHfcDialogDescription::ParseCommand(handler, &command)) {
             tagHfcDialogItemDescription& d = s->windows->back().items[s->objects.back()];
             d.hasCommand = true;
             d.command = command;
         }
     } else if (!std::strcmp(element, "property") && !s->objects.empty()) {
-        const char* name = Attribute(names, values, "name");
+        const char* name = CHfcDialogDescription::Attribute(names, values, "name");
         s->property = name ? name : "";
         s->propertyItem = s->objects.back();
         s->propertyOfWindow = s->objects.size() == 1;
@@ -109,19 +102,30 @@ void Text(GMarkupParseContext*, const gchar* text, gsize length, gpointer data, 
 
 bool CHfcDialogDescription::Load(const char* path) {
     m_aWindows.clear();
+    tagParseState state{&m_aWindows, {}, {}, -1, false};
+    const GMarkupParser parser = {StartElement, EndElement, Text, nullptr, nullptr};
+    const bool ok = ParseFile(path, parser, &state);
+    if (!ok) m_aWindows.clear();
+    return ok;
+}
+
+bool CHfcDialogDescription::ParseFile(const char* path, const GMarkupParser& parser, void* data) {
     gchar* contents = nullptr;
     gsize length = 0;
     if (!path || !g_file_get_contents(path, &contents, &length, nullptr)) return false;
-    tagParseState state{&m_aWindows, {}, {}, -1, false};
-    GMarkupParser parser = {StartElement, EndElement, Text, nullptr, nullptr};
-    GMarkupParseContext* context =
-        g_markup_parse_context_new(&parser, G_MARKUP_DEFAULT_FLAGS, &state, nullptr);
+    GMarkupParseContext* context = g_markup_parse_context_new(&parser, G_MARKUP_DEFAULT_FLAGS, data, nullptr);
     const bool ok = g_markup_parse_context_parse(context, contents, gssize(length), nullptr) &&
                     g_markup_parse_context_end_parse(context, nullptr);
     g_markup_parse_context_free(context);
     g_free(contents);
-    if (!ok) m_aWindows.clear();
     return ok;
+}
+
+const char* CHfcDialogDescription::Attribute(const char** names, const char** values, const char* wanted) {
+    for (int i = 0; names[i]; ++i) {
+        if (!std::strcmp(names[i], wanted)) return values[i];
+    }
+    return nullptr;
 }
 
 const tagHfcDialogWindowDescription* CHfcDialogDescription::GetWindow(const char* name) const {

@@ -6,6 +6,8 @@
 
 #include "platform/ui/HfcDialogWindow.h"
 
+typedef struct _GMarkupParser GMarkupParser;
+
 // One item of a described dialog window.
 struct tagHfcDialogItemDescription {
     uint32_t signature = 0;
@@ -44,6 +46,12 @@ public:
     static bool ParseCommand(const char* handler, uint32_t* command);
     // The item kind of a toolkit class name ("GtkCheckButton" is a check box, and so on).
     static EHfcDialogItemKind KindOfClass(const char* className);
+
+    // Runs the parser over the whole file; false when it can't be read or is not well formed (or
+    // a callback set an error).
+    static bool ParseFile(const char* path, const GMarkupParser& parser, void* data);
+    // The value of an element's attribute, or null.
+    static const char* Attribute(const char** names, const char** values, const char* wanted);
 
 private:
     std::vector<tagHfcDialogWindowDescription> m_aWindows;

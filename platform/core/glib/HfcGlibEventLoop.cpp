@@ -20,6 +20,7 @@ CHfcGlibEventLoop::~CHfcGlibEventLoop() {
     m_mTimers.clear();
     for (unsigned& id : m_auSignalSources)
         if (id) g_source_remove(id);
+    if (m_uWaitingQuitSource) g_source_remove(m_uWaitingQuitSource);
     if (m_pPostedSource) {
         g_source_destroy(m_pPostedSource);
         g_source_unref(m_pPostedSource);
@@ -45,7 +46,7 @@ bool CHfcGlibEventLoop::Create() {
 }
 
 bool CHfcGlibEventLoop::PostedReady() {
-    return m_iHoldPosted == 0 && HasPosted();
+    return m_iHoldPosted == 0 && !IsHeld() && HasPosted();
 }
 
 int CHfcGlibEventLoop::OnPostedPrepare(GSource* source, int* timeout) {
@@ -108,13 +109,15 @@ int CHfcGlibEventLoop::OnTimer(void* data) {
     auto it = self->m_mTimers.find(id);
     if (it == self->m_mTimers.end()) return G_SOURCE_REMOVE;
     tagTimer& timer = it->second;  // stays put: removal waits until the callback has returned
-    timer.m_bFiring = true;
-    try {
-        std::function<void()> callback = timer.m_fCallback;
-        callback();
-    } catch (...) {
+    if (!self->IsHeld()) {
+        timer.m_bFiring = true;
+        try {
+            std::function<void()> callback = timer.m_fCallback;
+            callback();
+        } catch (...) {
+        }
+        timer.m_bFiring = false;
     }
-    timer.m_bFiring = false;
     if (timer.m_bRemoved) {
         self->m_mTimers.erase(id);
         return G_SOURCE_REMOVE;
@@ -157,8 +160,25 @@ bool CHfcGlibEventLoop::RemoveTimer(uint32_t timerId) {
 
 int CHfcGlibEventLoop::OnQuitSignal(void* data) {
     auto* self = static_cast<CHfcGlibEventLoop*>(data);
-    if (self->m_fQuitHandler) self->m_fQuitHandler();
+    if (self->IsHeld())
+        self->m_bQuitRequestWaiting = true;
+    else if (self->m_fQuitHandler)
+        self->m_fQuitHandler();
     return G_SOURCE_CONTINUE;
+}
+
+int CHfcGlibEventLoop::OnWaitingQuitRequest(void* data) {
+    auto* self = static_cast<CHfcGlibEventLoop*>(data);
+    self->m_uWaitingQuitSource = 0;
+    OnQuitSignal(data);
+    return G_SOURCE_REMOVE;
+}
+
+void CHfcGlibEventLoop::OnHoldEnded() {
+    // Delivered from the loop, not from inside whatever ended the hold.
+    if (!m_bQuitRequestWaiting || m_uWaitingQuitSource) return;
+    m_bQuitRequestWaiting = false;
+    m_uWaitingQuitSource = g_idle_add(&OnWaitingQuitRequest, this);
 }
 
 bool CHfcGlibEventLoop::SetQuitRequestHandler(std::function<void()> handler) {

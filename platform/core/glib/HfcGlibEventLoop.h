@@ -24,6 +24,7 @@ public:
 
 protected:
     void Wakeup() override;
+    void OnHoldEnded() override;
 
 private:
     struct tagTimer {
@@ -45,6 +46,7 @@ private:
     static int OnPostedDispatch(GSource* source, int (*)(void*), void*);
     static int OnTimer(void* data);
     static int OnQuitSignal(void* data);
+    static int OnWaitingQuitRequest(void* data);
     unsigned AddTimerSource(uint32_t ms, uint32_t timerId);
     bool PostedReady();
     void RunUntil(const std::atomic<bool>& ended);
@@ -57,4 +59,5 @@ private:
     std::map<uint32_t, tagTimer> m_mTimers;
     std::function<void()> m_fQuitHandler;
     unsigned m_auSignalSources[2] = {0, 0};
+    unsigned m_uWaitingQuitSource = 0;
 };

@@ -9,6 +9,7 @@
 #include "platform/media/HfcMovieAudio.h"
 #include "platform/midi/alsa/HfcAlsaMidi.h"
 #include "platform/ui/gtk/HfcGtkDialogBackend.h"
+#include "platform/ui/gtk/HfcGtkMenuBackend.h"
 #include "platform/ui/headless/HfcHeadlessClipboard.h"
 #if ZQ7_HAVE_FFMPEG
 #include "platform/media/ffmpeg/HfcFfmpegMovieAudio.h"
@@ -30,6 +31,9 @@ void HfcInstallRealBackends() {
     // confirm what nobody saw.
     auto dialogs = std::make_unique<CHfcGtkDialogBackend>();
     CHfcBackend<CHfcDialogBackend>::Install(dialogs->Create() ? std::move(dialogs) : nullptr);
+    // Nor any menu: a menu bar loads its items but shows nothing, and a pop-up answers no choice.
+    auto menus = std::make_unique<CHfcGtkMenuBackend>();
+    CHfcBackend<CHfcMenuBackend>::Install(menus->Create() ? std::move(menus) : nullptr);
     // MP3 and M4A import, when the build has it; without it the program has no movie import.
 #if ZQ7_HAVE_FFMPEG
     CHfcBackend<CHfcMovieAudio>::Install(std::make_unique<CHfcFfmpegMovieAudio>());

@@ -6,6 +6,7 @@
 #include "platform/midi/virtual/HfcVirtualMidi.h"
 #include "platform/ui/headless/HfcHeadlessClipboard.h"
 #include "platform/ui/headless/HfcHeadlessDialogBackend.h"
+#include "platform/ui/headless/HfcHeadlessMenuBackend.h"
 
 void HfcInstallHeadlessBackends() {
     HfcInstallHeadlessEventLoop();
@@ -14,6 +15,7 @@ void HfcInstallHeadlessBackends() {
     HfcSetAudioOutputFactory(&CHfcNullAudioOutput::Create, nullptr);
     CHfcBackend<CHfcClipboardBackend>::Install(std::make_unique<CHfcHeadlessClipboard>());
     CHfcBackend<CHfcDialogBackend>::Install(std::make_unique<CHfcHeadlessDialogBackend>());
+    CHfcBackend<CHfcMenuBackend>::Install(std::make_unique<CHfcHeadlessMenuBackend>());
     // No movie import: a test that wants one installs the scripted CHfcHeadlessMovieAudio, or a
     // real decoder.
     CHfcBackend<CHfcMovieAudio>::Install(nullptr);

@@ -19,6 +19,10 @@ void CHfcHeadlessEventLoop::Wakeup() {
 }
 
 void CHfcHeadlessEventLoop::ProcessMessage() {
+    if (m_bQuitRequestWaiting && !IsHeld()) {
+        m_bQuitRequestWaiting = false;
+        RequestQuit();
+    }
     DispatchPosted();
     FireDueTimers();
 }
@@ -45,6 +49,7 @@ void CHfcHeadlessEventLoop::FireDueTimers() {
         std::shared_ptr<tagTimer> timer = it->second;
         uint64_t next = timer->m_uDueMs + timer->m_uPeriodMs;
         timer->m_uDueMs = next > m_uNowMs ? next : m_uNowMs + timer->m_uPeriodMs;
+        if (IsHeld()) continue;  // this firing is missed
         timer->m_bFiring = true;
         try {
             timer->m_fCallback();
@@ -92,7 +97,10 @@ bool CHfcHeadlessEventLoop::SetQuitRequestHandler(std::function<void()> handler)
 }
 
 void CHfcHeadlessEventLoop::RequestQuit() {
-    if (m_fQuitHandler) m_fQuitHandler();
+    if (IsHeld())
+        m_bQuitRequestWaiting = true;
+    else if (m_fQuitHandler)
+        m_fQuitHandler();
 }
 
 void CHfcHeadlessEventLoop::RunUntil(const std::atomic<bool>& ended) {

@@ -2,16 +2,14 @@
 
 #include <gtk/gtk.h>
 
-#include <atomic>
 #include <string>
 
 #include "platform/ui/HfcDialogDescription.h"
 #include "platform/ui/gtk/HfcGtkDialogWindow.h"
 #include "platform/ui/gtk/HfcGtkFileChooser.h"
+#include "platform/ui/gtk/HfcGtkMainThread.h"
 
 namespace {
-
-std::atomic<GThread*> g_pMainThread{nullptr};
 
 GtkMessageType MessageTypeOf(EHfcAlertIcon icon) {
     switch (icon) {
@@ -30,13 +28,11 @@ GtkMessageType MessageTypeOf(EHfcAlertIcon icon) {
 }  // namespace
 
 bool CHfcGtkDialogBackend::Create() {
-    if (!gtk_init_check(nullptr, nullptr)) return false;
-    g_pMainThread.store(g_thread_self());
-    return true;
+    return HfcGtkInit();
 }
 
 bool CHfcGtkDialogBackend::IsMainThread() {
-    return g_pMainThread.load() == g_thread_self();
+    return HfcGtkIsMainThread();
 }
 
 CHfcDialogWindow* CHfcGtkDialogBackend::CreateDialogWindow(const char* nib, const char* window,

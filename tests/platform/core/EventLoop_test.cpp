@@ -228,6 +228,53 @@ TEST_P(EventLoopTest, QuitRequestReachesTheHandlerOnTheLoop) {
     m_pLoop->SetQuitRequestHandler(nullptr);
 }
 
+TEST_P(EventLoopTest, AHeldLoopDeliversNothingOfOursUntilTheHoldEnds) {
+    CRecorder target;
+    target.RegisterEventTarget();
+    int ticks = 0;
+    uint32_t timer = m_pLoop->InstallTimer(5, [&] { ++ticks; });
+    bool asked = false;
+    ASSERT_TRUE(m_pLoop->SetQuitRequestHandler([&] { asked = true; }));
+    ASSERT_TRUE(Post(target, 1));
+
+    m_pLoop->BeginHold();
+    m_pLoop->BeginHold();  // holds nest
+    m_pLoop->EndHold();
+    EXPECT_TRUE(m_pLoop->IsHeld());
+    // A nested run under the hold, ended from another thread as the window system would end it.
+    CHfcModalRun run;
+    std::thread other([&] {
+        Post(target, 2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        m_pLoop->EndModal(run);
+    });
+    if (GetParam() == Backend::Headless)
+        static_cast<CHfcHeadlessEventLoop*>(m_pLoop)->RequestQuit();
+    else
+        raise(SIGTERM);
+    m_pLoop->RunModal(run);
+    other.join();
+    m_pLoop->ProcessMessage();
+    EXPECT_TRUE(target.m_aSeen.empty());
+    EXPECT_EQ(ticks, 0);
+    EXPECT_FALSE(asked);
+
+    m_pLoop->EndHold();
+    EXPECT_FALSE(m_pLoop->IsHeld());
+    CHfcModalRun after;
+    std::thread ender([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        m_pLoop->EndModal(after);
+    });
+    m_pLoop->RunModal(after);
+    ender.join();
+    EXPECT_EQ(target.m_aSeen, (std::vector<int64_t>{1, 2}));
+    EXPECT_GE(ticks, 1);
+    EXPECT_TRUE(asked) << "the quit request waited for the end of the hold";
+    m_pLoop->RemoveTimer(timer);
+    m_pLoop->SetQuitRequestHandler(nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, EventLoopTest, ::testing::Values(Backend::Headless, Backend::Glib),
                          [](const auto& info) {
                              return info.param == Backend::Headless ? "Headless" : "Glib";

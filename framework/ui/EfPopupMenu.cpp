@@ -1,0 +1,20 @@
+#include "framework/ui/EfPopupMenu.h"
+
+#include "platform/ui/HfcMenuBackend.h"
+
+bool CEfPopupMenu::InsertItem(int after, const char* text, unsigned flags) {
+    return CHfcPopupMenu::InsertItem(after, after + 1, text, flags);
+}
+
+bool CEfPopupMenu::InsertItemWithId(int after, int id, const char* text, unsigned flags) {
+    return CHfcPopupMenu::InsertItem(after, id + 1, text, flags);
+}
+
+int CEfPopupMenu::TrackPopupById(int x, int y, CHfcWindow* window, int initialItem) {
+    if (!GetMenu()) return -1;
+    tagHfcPopupPlace place;
+    PlaceInWindow(x, y, window, &place);
+    tagHfcMenuChoice choice;
+    if (!Track(place, initialItem - 1, &choice)) return -1;
+    return choice.m_pMenu->GetItemId(choice.m_iIndex) - 1;
+}

@@ -1,0 +1,320 @@
+// The menus on the real toolkit, driven by real X input from xdotool: the menu bar opened by its
+// mnemonic and an item chosen by key, the shortcuts with the Edit items' enabling computed when the
+// key comes, and pop-up menus picked by keyboard and mouse or dismissed with Escape. There is no
+// window manager under the virtual display, so the test gives the window the focus itself.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/core/HfcAppBase.h"
+#include "platform/core/HfcBackends.h"
+#include "platform/core/HfcEventTarget.h"
+#include "platform/core/HfcFourCC.h"
+#include "platform/ui/HfcDialogBackend.h"
+#include "platform/ui/HfcMenuBar.h"
+#include "platform/ui/HfcMenuBarListener.h"
+#include "platform/ui/HfcPopupMenu.h"
+#include "platform/ui/gtk/HfcGtkMenuBackend.h"
+#include "platform/ui/gtk/HfcGtkMenuBar.h"
+#include "tests/support/MenuCommandRecorders.h"
+
+// Last: the X headers define names (None, Bool) that the others use otherwise.
+#include <gdk/gdkx.h>
+
+namespace {
+
+// Enables the Edit items only when asked, as the host does, and may keep a shortcut's key for the
+// window.
+class CEditEnabling : public CHfcMenuBarListener {
+public:
+    void OnHfcMenuBarTracking(CHfcMenuBar* bar) override {
+        ++m_iTracked;
+        for (uint32_t command :
+             {HfcFourCC("cut "), HfcFourCC("copy"), HfcFourCC("past"), HfcFourCC("clea")}) {
+            bar->GetMenuBarHandle()->ForEachCommand(
+                command, [&](CHfcMenu* menu, int i) { menu->EnableItem(i, m_bEditable); });
+        }
+    }
+    bool OnHfcMenuBarShortcut(CHfcMenuBar*, uint32_t, int) override { return m_bShortcuts; }
+    std::atomic<int> m_iTracked{0};
+    bool m_bEditable = false;
+    bool m_bShortcuts = true;
+};
+
+class GtkMenusTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::system("xdotool version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
+        HfcInstallRealBackends();
+        ASSERT_NE(dynamic_cast<CHfcGtkMenuBackend*>(HfcGetMenuBackend()), nullptr) << "no display";
+        m_pLoop = HfcGetEventLoop();
+        ASSERT_EQ(CHfcAppBase::GetInstance(), &m_mApp);
+
+        m_pWindow = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+        gtk_window_set_title(m_pWindow, "Menus");
+        gtk_window_move(m_pWindow, 40, 40);
+        m_pBox = GTK_BOX(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0));
+        m_pContent = gtk_drawing_area_new();
+        gtk_widget_set_size_request(m_pContent, 400, 300);
+        gtk_box_pack_start(m_pBox, m_pContent, TRUE, TRUE, 0);
+        gtk_container_add(GTK_CONTAINER(m_pWindow), GTK_WIDGET(m_pBox));
+        // Keys that nothing before the window took.
+        g_signal_connect_after(m_pWindow, "key-press-event", G_CALLBACK(OnWindowKey), this);
+        gtk_widget_show_all(GTK_WIDGET(m_pWindow));
+        ASSERT_TRUE(WaitFor([&] { return gtk_widget_get_mapped(m_pContent); }));
+    }
+    void TearDown() override {
+        if (m_cInput.joinable()) m_cInput.join();
+        if (m_pWindow) {
+            HfcGtkDetachMenuBar(&m_mBar);
+            gtk_widget_destroy(GTK_WIDGET(m_pWindow));
+        }
+        m_mBar.Destroy();
+        CHfcBackend<CHfcMenuBackend>::Install(nullptr);
+        CHfcBackend<CHfcDialogBackend>::Install(nullptr);
+        CHfcBackend<CHfcEventLoop>::Install(nullptr);
+    }
+
+    void ShowMenuBar() {
+        ASSERT_TRUE(m_mBar.LoadFromNib("main", "MenuBar"));
+        ASSERT_TRUE(m_mBar.SetMenuBar());
+        m_mTarget.RegisterEventTarget();
+        m_mBar.SetCommandTarget(m_mTarget.GetEventTargetHandle());
+        m_mBar.SetListener(&m_mEnabling);
+        ASSERT_TRUE(HfcGtkAttachMenuBar(&m_mBar, m_pWindow, m_pBox));
+        EXPECT_FALSE(HfcGtkAttachMenuBar(&m_mBar, m_pWindow, m_pBox)) << "a bar shows in one window";
+        ASSERT_TRUE(WaitFor([&] { return gtk_widget_get_mapped(HfcGtkGetMenuBarWidget(&m_mBar)); }));
+    }
+
+    static gboolean OnWindowKey(GtkWidget*, GdkEventKey* event, gpointer data) {
+        static_cast<GtkMenusTest*>(data)->m_aWindowKeys.push_back(event->keyval);
+        return TRUE;
+    }
+
+    // Runs the toolkit's loop until the condition holds or ten seconds have passed.
+    static bool WaitFor(const std::function<bool()>& condition) {
+        for (int i = 0; i < 2000; ++i) {
+            if (condition()) return true;
+            while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+            g_usleep(5000);
+        }
+        return condition();
+    }
+    // Lets the loop run for a while, for checks that something did not happen.
+    static void Settle() {
+        for (int i = 0; i < 60; ++i) {
+            while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+            g_usleep(5000);
+        }
+    }
+
+    unsigned long Xid() const { return gdk_x11_window_get_xid(gtk_widget_get_window(GTK_WIDGET(m_pWindow))); }
+    std::string Focus() const { return "windowfocus --sync " + std::to_string(Xid()) + " "; }
+
+    // Runs xdotool with the commands in a thread of its own, so that the loop goes on taking input.
+    void Input(const std::string& commands) {
+        if (m_cInput.joinable()) m_cInput.join();
+        m_cInput = std::thread([commands] {
+            const int status = std::system(("xdotool " + commands).c_str());
+            if (status != 0) ADD_FAILURE() << "xdotool " << commands;
+        });
+    }
+    // Types the keys into the focused window and waits until a command more has come in.
+    bool Press(const std::string& keys, size_t* seen) {
+        Input(Focus() + "key --delay 40 " + keys);
+        const bool arrived = WaitFor([&] { return m_mApp.m_aCommands.size() > *seen; });
+        *seen = m_mApp.m_aCommands.size();
+        return arrived;
+    }
+
+    // The pop-up menu the toolkit shows, or null.
+    static GtkMenu* ShownPopup() {
+        GtkMenu* found = nullptr;
+        GList* all = gtk_window_list_toplevels();
+        for (GList* l = all; l && !found; l = l->next) {
+            GtkWidget* child = gtk_bin_get_child(GTK_BIN(l->data));
+            if (child && GTK_IS_MENU(child) && gtk_widget_get_mapped(child)) found = GTK_MENU(child);
+        }
+        g_list_free(all);
+        return found;
+    }
+    // Once a pop-up shows (tried every 50 ms from inside the tracking loop), act is called on the
+    // main thread with it and the xdotool commands it answers are run. After thirty seconds the
+    // menu is taken down, so a fault fails instead of hanging.
+    void WhenPopupShown(std::function<std::string(GtkMenu*)> act) {
+        m_fAct = std::move(act);
+        m_iTries = 0;
+        g_timeout_add(50, OnPopupTick, this);
+    }
+    static gboolean OnPopupTick(gpointer data) {
+        auto* self = static_cast<GtkMenusTest*>(data);
+        if (GtkMenu* menu = ShownPopup()) {
+            self->Input(self->m_fAct(menu));
+            return G_SOURCE_REMOVE;
+        }
+        if (++self->m_iTries < 600) return G_SOURCE_CONTINUE;
+        ADD_FAILURE() << "the menu never came up";
+        return G_SOURCE_REMOVE;
+    }
+    // The screen point in the middle of the menu's item at index.
+    static std::string ItemPoint(GtkMenu* menu, int index) {
+        GList* items = gtk_container_get_children(GTK_CONTAINER(menu));
+        GtkWidget* item = GTK_WIDGET(g_list_nth_data(items, guint(index)));
+        g_list_free(items);
+        GtkAllocation a;
+        gtk_widget_get_allocation(item, &a);
+        int x = 0, y = 0;
+        gdk_window_get_origin(gtk_widget_get_window(item), &x, &y);
+        return std::to_string(x + a.x + a.width / 2) + " " + std::to_string(y + a.y + a.height / 2);
+    }
+
+    CCommandRecordingApp m_mApp;
+    CCommandRecordingTarget m_mTarget;
+    CEditEnabling m_mEnabling;
+    CHfcMenuBar m_mBar;
+    CHfcEventLoop* m_pLoop = nullptr;
+    GtkWindow* m_pWindow = nullptr;
+    GtkBox* m_pBox = nullptr;
+    GtkWidget* m_pContent = nullptr;
+    std::vector<guint> m_aWindowKeys;
+    std::thread m_cInput;
+    std::function<std::string(GtkMenu*)> m_fAct;
+    int m_iTries = 0;
+};
+
+TEST_F(GtkMenusTest, MenuBarItemsAreChosenByKeyboardAndByShortcut) {
+    ShowMenuBar();
+    size_t seen = 0;
+    // Alt+F opens File; N picks New by its mnemonic.
+    ASSERT_TRUE(Press("alt+f n", &seen));
+    EXPECT_EQ(m_mApp.m_aCommands.back(), HfcFourCC("new "));
+    EXPECT_GE(m_mEnabling.m_iTracked, 1) << "the enabling was brought up to date before File opened";
+    // Into Edit with the arrows: Preferences is the last item there.
+    ASSERT_TRUE(Press("alt+e Up Return", &seen));
+    EXPECT_EQ(m_mApp.m_aCommands.back(), HfcFourCC("pref"));
+
+    ASSERT_TRUE(Press("ctrl+s", &seen));
+    EXPECT_EQ(m_mApp.m_aCommands.back(), HfcFourCC("save"));
+    ASSERT_TRUE(Press("ctrl+shift+s", &seen));
+    EXPECT_EQ(m_mApp.m_aCommands.back(), HfcFourCC("svas"));
+
+    // Cut is disabled when the key comes, though the item showed enabled before: nothing is sent.
+    GtkWidget* cut = HfcGtkGetMenuBarItem(&m_mBar, HfcFourCC("cut "));
+    ASSERT_NE(cut, nullptr);
+    m_mEnabling.m_bEditable = true;
+    m_mEnabling.OnHfcMenuBarTracking(&m_mBar);
+    EXPECT_TRUE(gtk_widget_get_sensitive(cut));
+    m_mEnabling.m_bEditable = false;
+    Input(Focus() + "key ctrl+x");
+    m_cInput.join();
+    Settle();
+    EXPECT_EQ(m_mApp.m_aCommands.size(), seen);
+    EXPECT_FALSE(gtk_widget_get_sensitive(cut));
+    // Enabled when the key comes: sent.
+    m_mEnabling.m_bEditable = true;
+    ASSERT_TRUE(Press("ctrl+x", &seen));
+    EXPECT_EQ(m_mApp.m_aCommands.back(), HfcFourCC("cut "));
+    ASSERT_TRUE(Press("Delete", &seen));
+    EXPECT_EQ(m_mApp.m_aCommands.back(), HfcFourCC("clea"));
+
+    // A shortcut the listener keeps back reaches the window as a key.
+    m_mEnabling.m_bShortcuts = false;
+    m_aWindowKeys.clear();
+    Input(Focus() + "key Delete");
+    ASSERT_TRUE(WaitFor([&] {
+        return std::find(m_aWindowKeys.begin(), m_aWindowKeys.end(), guint(GDK_KEY_Delete)) !=
+               m_aWindowKeys.end();
+    }));
+    EXPECT_EQ(m_mApp.m_aCommands.size(), seen);
+
+    // The close command goes past the application to the window.
+    m_mEnabling.m_bShortcuts = true;
+    Input(Focus() + "key ctrl+w");
+    ASSERT_TRUE(WaitFor([&] { return !m_mTarget.m_aCommands.empty(); }));
+    EXPECT_EQ(m_mTarget.m_aCommands, (std::vector<uint32_t>{HfcFourCC("clos")}));
+}
+
+TEST_F(GtkMenusTest, PopupMenusAnswerTheItemPickedOrMinusOneAndHoldTheProgramMeanwhile) {
+    CHfcPopupMenu menu;
+    ASSERT_TRUE(menu.Create(0));
+    menu.InsertItem(0, 1, "Normalize", 0);
+    menu.InsertItem(1, 2, "Reverse_Half", 0);  // program text: the underscore is shown, no mnemonic
+    menu.InsertItem(2, 0, "", CHfcPopupMenu::kFlagSeparator);
+    menu.InsertItem(3, 4, "Clear", 0);
+    menu.CheckItem(1, true);  // a check mark set before the menu shows is no choice
+
+    CCommandRecordingTarget target;
+    target.RegisterEventTarget();
+    int ticks = 0;
+    const uint32_t timer = m_pLoop->InstallTimer(10, [&] { ++ticks; });
+    ASSERT_TRUE(WaitFor([&] { return ticks > 0; }));
+
+    int x = 0, y = 0;
+    gdk_window_get_origin(gtk_widget_get_window(m_pContent), &x, &y);
+    std::string label;
+    int placedX = 0, placedY = 0;
+    int ticksWhenShown = 0;
+    WhenPopupShown([&](GtkMenu* shown) {
+        GList* items = gtk_container_get_children(GTK_CONTAINER(shown));
+        label = gtk_menu_item_get_label(GTK_MENU_ITEM(g_list_nth_data(items, 1)));
+        g_list_free(items);
+        gdk_window_get_origin(gtk_widget_get_window(gtk_widget_get_toplevel(GTK_WIDGET(shown))), &placedX,
+                              &placedY);
+        m_pLoop->PostEvent(HfcMakeEvent(HfcFourCC("Test"), 1, target.GetEventTargetHandle()));
+        ticksWhenShown = ticks;
+        return std::string("sleep 0.3 key --delay 60 Down Down Return");
+    });
+    EXPECT_EQ(menu.TrackPopup(x + 20, y + 30, static_cast<void*>(m_pWindow), -1), 1);
+    EXPECT_EQ(label, "Reverse_Half");
+    EXPECT_NEAR(placedX, x + 20, 2);
+    EXPECT_NEAR(placedY, y + 30, 2);
+    EXPECT_EQ(ticks, ticksWhenShown) << "no timer of the program ran while the menu was open";
+    EXPECT_EQ(target.m_iEvents, 0) << "nor any posted event";
+    ASSERT_TRUE(WaitFor([&] { return target.m_iEvents == 1 && ticks > ticksWhenShown; }));
+    EXPECT_TRUE(menu.IsItemChecked(1));
+    EXPECT_EQ(ShownPopup(), nullptr);
+
+    // Picked with the mouse.
+    WhenPopupShown(
+        [&](GtkMenu* shown) { return "sleep 0.3 mousemove --sync " + ItemPoint(shown, 3) + " click 1"; });
+    EXPECT_EQ(menu.TrackPopup(x + 50, y + 50, static_cast<void*>(m_pWindow), -1), 3);
+
+    // Escape answers -1, as does a click on the separator followed by Escape.
+    WhenPopupShown([](GtkMenu*) { return std::string("sleep 0.3 key Escape"); });
+    EXPECT_EQ(menu.TrackPopup(x + 20, y + 30, static_cast<void*>(m_pWindow), -1), -1);
+    WhenPopupShown([&](GtkMenu* shown) {
+        return "sleep 0.3 mousemove --sync " + ItemPoint(shown, 2) + " click 1 sleep 0.2 key Escape";
+    });
+    EXPECT_EQ(menu.TrackPopup(x + 20, y + 30, static_cast<void*>(m_pWindow), -1), -1);
+    m_pLoop->RemoveTimer(timer);
+}
+
+TEST_F(GtkMenusTest, AnItemOfASubmenuAnswersItsIdAndTheSubmenuOutlivesTheMenu) {
+    CHfcPopupMenu main, category;
+    ASSERT_TRUE(main.Create(0));
+    ASSERT_TRUE(category.Create(3));
+    category.InsertItem(0, 301, "Scratch", 0);
+    category.InsertItem(1, 302, "Gate", 0);
+    main.InsertItem(0, 100, "Init", 0);
+    main.InsertItem(1, 200, "Category", 0);
+    ASSERT_TRUE(main.SetSubMenu(1, &category));
+    int x = 0, y = 0;
+    gdk_window_get_origin(gtk_widget_get_window(m_pContent), &x, &y);
+    for (int round = 0; round < 2; ++round) {
+        WhenPopupShown(
+            [](GtkMenu*) { return std::string("sleep 0.3 key --delay 80 Down Down Right Down Return"); });
+        EXPECT_EQ(main.TrackPopupById(x + 10, y + 10, nullptr, -1), 302) << round;
+    }
+    // Both menus are still whole after being shown twice.
+    EXPECT_EQ(category.GetNumItems(), 2);
+    EXPECT_EQ(main.GetMenu()->GetSubMenu(1), category.GetMenu());
+}
+
+}  // namespace
