@@ -6,9 +6,11 @@
 #include "app/shell/T2840Host.h"
 #include "platform/core/HfcFourCC.h"
 #include "platform/media/HfcMovieAudio.h"
+#include "platform/ui/HfcMenuBar.h"
 
 CT2840Application::~CT2840Application() {
-    // Normally gone with OnExitInstance; a start-up that never ran the loop may leave it.
+    // Normally gone with OnExitInstance; a start-up that never ran the loop may leave them.
+    CT2840Application::UnloadMenuBar();
     if (m_pHost) {
         m_pHost->Destroy();
         EfRelease(m_pHost);
@@ -74,7 +76,9 @@ bool CT2840Application::OnInitInstance() {
     if (host) host->SetMovieFrameworkEntered(HfcGetMovieAudio() != nullptr);
     LoadMenuBar();
     // The main window (at the host's stored position, placed on the display by PlaceMainWindow) is
-    // created, shown and handed to the host here once the window layer exists.
+    // created, shown and handed to the host here once the window layer exists; the host's menu bar
+    // object is bound to the loaded bar meanwhile, as SetMainWindow would bind it.
+    if (host && m_pMenuBar) host->SetMenuBar(m_pMenuBar);
     return true;
 }
 
@@ -101,11 +105,20 @@ bool CT2840Application::OnFileOpen(const char* path) {
 }
 
 void CT2840Application::LoadMenuBar() {
-    // The menu bar "MenuBar" of "main" is loaded here once the menus exist; without it the program
-    // runs without a menu bar.
+    if (m_pMenuBar) return;
+    m_pMenuBar = new (std::nothrow) CHfcMenuBar;
+    // Without it the program runs without a menu bar.
+    if (m_pMenuBar && !m_pMenuBar->LoadFromNib("main", "MenuBar")) {
+        delete m_pMenuBar;
+        m_pMenuBar = nullptr;
+    }
 }
 
 void CT2840Application::UnloadMenuBar() {
+    if (!m_pMenuBar) return;
+    if (CT2840Host* host = GetT2840AppHost()) host->SetMenuBar(nullptr);
+    m_pMenuBar->Destroy();
+    delete m_pMenuBar;
     m_pMenuBar = nullptr;
 }
 

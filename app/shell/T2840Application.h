@@ -29,6 +29,8 @@ public:
 
     virtual void LoadMenuBar();
     virtual void UnloadMenuBar();
+    // The loaded menu bar, or null.
+    CHfcMenuBar* GetMenuBar() const { return m_pMenuBar; }
 
     CT2840Host* GetT2840AppHost() const;
 

@@ -14,8 +14,11 @@
 #include "app/shell/T2840ResourceManager.h"
 #include "app/shell/T2840StringTable.h"
 #include "framework/data/EfData.h"
+#include "framework/ui/EfMenuBar.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/core/HfcEventLoop.h"
+#include "platform/core/HfcFourCC.h"
+#include "platform/ui/HfcMenuBar.h"
 
 namespace {
 
@@ -94,7 +97,8 @@ bool CT2840Host::OnCreate() {
         m_iWindowY = m_pPreferences->GetWindowY();
     }
 
-    // The menu bar object comes last (SetMainWindow binds it).
+    // The menu bar object comes last (SetMenuBar binds it).
+    m_pMenuBar = new (std::nothrow) CEfMenuBar;
 
     // The preview reports reach the listeners on the main thread through this timer.
     m_pRelayLoop = HfcGetEventLoop();
@@ -110,7 +114,8 @@ void CT2840Host::OnDestroy() {
     if (!m_bCreated) return;
     m_bCreated = false;
 
-    // The menu bar object goes first, once it exists.
+    SetMenuBar(nullptr);
+    EfRelease(m_pMenuBar);
 
     if (m_pPreferences) {
         m_pPreferences->SetWindowX(m_iWindowX);
@@ -158,6 +163,21 @@ void CT2840Host::OnDestroy() {
 void CT2840Host::SetMainWindow(CT2840MainWindow* window) {
     m_pMainWindow = window;
     // With a window that has a menu bar, the host's menu bar object is bound to it here.
+}
+
+void CT2840Host::SetMenuBar(CHfcMenuBar* menuBar) {
+    if (m_pPlatformMenuBar) {
+        if (m_pPlatformMenuBar->GetListener() == this) m_pPlatformMenuBar->SetListener(nullptr);
+        m_pPlatformMenuBar = nullptr;
+        // The object holds the bar's items, which go with the bar: a fresh one holds nothing.
+        if (m_pMenuBar && m_pMenuBar->IsBound()) {
+            EfRelease(m_pMenuBar);
+            m_pMenuBar = new (std::nothrow) CEfMenuBar;
+        }
+    }
+    if (!menuBar || !m_pMenuBar || !m_pMenuBar->Create(menuBar->GetMenuBarHandle())) return;
+    m_pPlatformMenuBar = menuBar;
+    menuBar->SetListener(this);
 }
 
 const char* CT2840Host::GetFileName() const {
@@ -277,8 +297,8 @@ void CT2840Host::SetDialogShown(bool shown) {
         CEfAutoLock guard(m_pFileLockGuard);
         m_bDialogShown = shown;
     }
-    // The menu bar disables the close-window command 'clos' while a dialog is shown and enables it
-    // again after, once the menu bar exists.
+    // No window is closed from the menu while a dialog is up.
+    if (m_pMenuBar) m_pMenuBar->EnableItem(HfcFourCC("clos"), 0, !shown);
 }
 
 void CT2840Host::NotePreviewReport(uint32_t report) {

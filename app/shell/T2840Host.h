@@ -7,9 +7,12 @@
 #include "app/shell/T2840HostListener.h"
 #include "framework/core/EfHost.h"
 #include "framework/core/EfMessageManager.h"
+#include "platform/ui/HfcMenuBarListener.h"
 
 class CEfCriticalSection;
 class CEfData;
+class CEfMenuBar;
+class CHfcMenuBar;
 class CT2840AllData;
 class CT2840AllDataIO;
 class CHfcEventLoop;
@@ -20,7 +23,7 @@ class CT2840PreferencesData;
 
 // The application's hub: the services it owns, the user-interface state several screens share,
 // the document's modified flag, the file lock and the dialog guard's flag.
-class CT2840Host : public CEfHost {
+class CT2840Host : public CEfHost, public CHfcMenuBarListener {
 public:
     explicit CT2840Host(bool isPlugin);
     ~CT2840Host() override;
@@ -37,6 +40,12 @@ public:
     CT2840MainWindow* GetMainWindow() const { return m_pMainWindow; }
     CT2840MidiManager* GetMidiManager() const { return m_pMidiManager; }
     void SetMainWindow(CT2840MainWindow* window);
+    // The host's menu bar object: made by OnCreate, bound by SetMenuBar; null before and after.
+    CEfMenuBar* GetMenuBar() const { return m_pMenuBar; }
+    // Binds the menu bar object to the application's menu bar, whose menus opening and shortcuts
+    // the host then hears of; null lets go of the bar before it goes. SetMainWindow does this for
+    // a window that shows a menu bar.
+    void SetMenuBar(CHfcMenuBar* menuBar);
     int GetDataId() const { return m_iDataId; }
     // The document the data manager holds under GetDataId(), or null.
     CT2840AllData* GetAllData() const;
@@ -123,6 +132,7 @@ public:
     // Before the menu bar opens (or a shortcut is matched): enables the Edit items as the page
     // and the clipboard allow.
     void OnPopupMenuBar();
+    void OnHfcMenuBarTracking(CHfcMenuBar*) override { OnPopupMenuBar(); }
     // Whether the Edit command ('cut ', 'copy', 'past', 'clea') is enabled in the current state.
     bool IsEditCommandEnabled(uint32_t command) const;
 
@@ -151,6 +161,8 @@ private:
 
     std::vector<CT2840HostListener*> m_aListeners;
     CT2840MainWindow* m_pMainWindow = nullptr;
+    CEfMenuBar* m_pMenuBar = nullptr;
+    CHfcMenuBar* m_pPlatformMenuBar = nullptr;  // the application's, while bound
     CT2840PreferencesData* m_pPreferences = nullptr;
     CT2840AllDataIO* m_pAllDataIO = nullptr;
     CT2840MidiManager* m_pMidiManager = nullptr;

@@ -17,6 +17,7 @@
 #include "app/shell/T2840PreferencesData.h"
 #include "framework/data/EfClipboardTypeManager.h"
 #include "framework/data/EfDataId.h"
+#include "framework/ui/EfMenuBar.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/core/HfcEventLoop.h"
 #include "platform/core/HfcFourCC.h"
@@ -257,7 +258,19 @@ bool CT2840Host::IsEditCommandEnabled(uint32_t command) const {
 }
 
 void CT2840Host::OnPopupMenuBar() {
-    // The menu bar takes these states once it exists; the commands' listeners decide meanwhile.
+    // The numbers name the items on another platform; this one goes by the commands.
+    static const struct {
+        uint32_t command;
+        uint32_t number;
+    } kEditItems[] = {
+        {HfcFourCC("cut "), 40021},
+        {HfcFourCC("copy"), 40031},
+        {HfcFourCC("past"), 40030},
+        {HfcFourCC("clea"), 40022},
+    };
+    if (!m_pMenuBar) return;
+    for (const auto& item : kEditItems)
+        m_pMenuBar->EnableItem(item.command, item.number, IsEditCommandEnabled(item.command));
 }
 
 void CT2840Host::OnMenuAbout() {

@@ -12,13 +12,19 @@
 #include "app/data/T2840GlobalData.h"
 #include "app/shell/T2840DialogFlag.h"
 #include "app/shell/T2840Host.h"
+#include "app/shell/T2840HostListener.h"
 #include "app/shell/T2840StringTable.h"
+#include "framework/data/EfClipboardTypeManager.h"
+#include "framework/ui/EfMenuBar.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/core/HfcFile.h"
 #include "platform/core/HfcFourCC.h"
 #include "platform/core/headless/HfcHeadlessEventLoop.h"
 #include "platform/media/HfcMovieAudio.h"
 #include "platform/media/headless/HfcHeadlessMovieAudio.h"
+#include "platform/ui/HfcClipboardBackend.h"
+#include "platform/ui/HfcMenuBar.h"
+#include "platform/ui/headless/HfcHeadlessMenuBackend.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -106,6 +112,90 @@ TEST_F(T2840ApplicationTest, CommandTable) {
     EXPECT_EQ(app.OnMacEvent({HfcFourCC("cmds"), 2, HfcFourCC("quit")}), CHfcAppBase::kNotHandled);
     EXPECT_EQ(app.OnMacEvent({HfcFourCC("keyb"), 1, 0}), CHfcAppBase::kNotHandled);
     EXPECT_EQ(app.OnMacEvent({HfcFourCC("mous"), 1, 0}), CHfcAppBase::kNotHandled);
+    app.ExitInstance();
+}
+
+// The menu bar is loaded at start-up and its items reach the host's operations through the
+// command table, which ignores them while a dialog is shown; the close item is disabled meanwhile.
+TEST_F(T2840ApplicationTest, MenuBarItemsRunTheHostsOperations) {
+    CT2840Application app;
+    ASSERT_TRUE(app.InitInstance());
+    CHfcMenuBar* bar = app.GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(GetT2840Host()->GetMenuBar(), nullptr);
+    EXPECT_TRUE(GetT2840Host()->GetMenuBar()->IsBound());
+    {
+        CT2840DialogFlag dialog;
+        ASSERT_TRUE(dialog.Show());
+        EXPECT_FALSE(CHfcHeadlessMenuBackend::IsCommandEnabled(bar, HfcFourCC("clos")));
+        EXPECT_TRUE(CHfcHeadlessMenuBackend::ChooseCommand(bar, HfcFourCC("quit")));
+        EXPECT_FALSE(m_pLoop->IsQuitRequested());
+    }
+    EXPECT_TRUE(CHfcHeadlessMenuBackend::IsCommandEnabled(bar, HfcFourCC("clos")));
+    EXPECT_TRUE(bar->PressShortcut("q", 2));
+    EXPECT_TRUE(m_pLoop->IsQuitRequested());
+
+    // Unloaded, the bar leaves the host's menu bar object holding nothing of it.
+    app.UnloadMenuBar();
+    EXPECT_EQ(app.GetMenuBar(), nullptr);
+    EXPECT_FALSE(GetT2840Host()->GetMenuBar()->IsBound());
+    {
+        CT2840DialogFlag dialog;
+        EXPECT_TRUE(dialog.Show());
+    }
+    app.ExitInstance();
+}
+
+// The Edit items are enabled by the page and the clipboard when the menu opens and when their
+// shortcut is pressed, and the commands go to the page shown.
+TEST_F(T2840ApplicationTest, EditItemsFollowThePageWhenTheyAreUsed) {
+    class CEditPage : public CT2840HostListener {
+    public:
+        explicit CEditPage(int page) : m_iPage(page) {}
+        void OnHostMenuEditCut() override { m_aLog.push_back("cut"); }
+        void OnHostMenuEditCopy() override { m_aLog.push_back("copy"); }
+        void OnHostMenuEditPaste() override { m_aLog.push_back("paste"); }
+        void OnHostMenuEditClear() override { m_aLog.push_back("clear"); }
+        int GetHostMenuTarget() override { return m_iPage; }
+        int m_iPage;
+        std::vector<std::string> m_aLog;
+    };
+    CT2840Application app;
+    ASSERT_TRUE(app.InitInstance());
+    CT2840Host* host = GetT2840Host();
+    CHfcMenuBar* bar = app.GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    CEditPage samples(0), global(2);
+    host->AddListener(&samples);
+    host->AddListener(&global);
+    CHfcClipboardBackend* clipboard = HfcGetClipboardBackend();
+    clipboard->Empty();
+
+    EXPECT_FALSE(CHfcHeadlessMenuBackend::IsCommandEnabled(bar, HfcFourCC("past")));
+    EXPECT_TRUE(bar->PressShortcut("c", 2));
+    EXPECT_FALSE(bar->PressShortcut("v", 2)) << "nothing to paste";
+    const char byte = 1;
+    clipboard->SetData(uint32_t(GetClipboardType("SampleData")), &byte, 1);
+    EXPECT_TRUE(bar->PressShortcut("v", 2)) << "the clipboard is looked at when the key comes";
+    EXPECT_EQ(samples.m_aLog, (std::vector<std::string>{"copy", "paste"}));
+
+    // The XY pad of the Global page has nothing to edit.
+    host->SetCurrentPage(2);
+    host->SetCurrentGlobalPage(1);
+    host->SetCurrentExtCtrlPage(2);
+    for (uint32_t command : {HfcFourCC("cut "), HfcFourCC("copy"), HfcFourCC("past"), HfcFourCC("clea")})
+        EXPECT_FALSE(CHfcHeadlessMenuBackend::IsCommandEnabled(bar, command)) << command;
+    EXPECT_FALSE(bar->PressShortcut("Delete", 0));
+    host->SetCurrentExtCtrlPage(0);
+    EXPECT_TRUE(bar->PressShortcut("Delete", 0));
+    EXPECT_TRUE(CHfcHeadlessMenuBackend::ChooseCommand(bar, HfcFourCC("cut ")));
+    EXPECT_EQ(global.m_aLog, (std::vector<std::string>{"clear", "cut"}));
+    // Items other than the Edit ones are left as they are.
+    EXPECT_TRUE(CHfcHeadlessMenuBackend::IsCommandEnabled(bar, HfcFourCC("open")));
+
+    host->DeleteListener(&samples);
+    host->DeleteListener(&global);
+    clipboard->Empty();
     app.ExitInstance();
 }
 
