@@ -8,7 +8,8 @@
 
 namespace {
 
-// A loaded bar's widgets: the GtkMenuBar, the accel group of its shortcuts, and where it shows.
+// A loaded bar's widgets: the GtkMenuBar and the accel group of its shortcuts, which go onto
+// whichever window the bar is packed into.
 class CHfcGtkMenuBarView : public CHfcMenuBarView {
 public:
     explicit CHfcGtkMenuBarView(CHfcMenuBar* menuBar) : m_pMenuBar(menuBar) {
@@ -25,10 +26,14 @@ public:
         hooks.observe = true;
         m_pWidgets =
             std::make_unique<CHfcGtkMenuWidgets>(menuBar->GetMenuBarHandle(), GTK_MENU_SHELL(m_pBar), hooks);
+        m_uHierarchyHandler =
+            g_signal_connect(m_pBar, "hierarchy-changed", G_CALLBACK(OnHierarchyChanged), this);
         gtk_widget_show(m_pBar);
     }
     ~CHfcGtkMenuBarView() override {
         Detach();
+        g_signal_handler_disconnect(m_pBar, m_uHierarchyHandler);
+        SetShortcutWindow(nullptr);
         m_pWidgets.reset();
         gtk_widget_destroy(m_pBar);
         g_object_unref(m_pBar);
@@ -36,29 +41,16 @@ public:
     }
 
     bool Attach(GtkWindow* window, GtkBox* box) {
-        if (m_pWindow || !window || !box) return false;
+        if (gtk_widget_get_parent(m_pBar) || !window || !box ||
+            gtk_widget_get_toplevel(GTK_WIDGET(box)) != GTK_WIDGET(window))
+            return false;
         gtk_box_pack_start(box, m_pBar, FALSE, FALSE, 0);
         gtk_box_reorder_child(box, m_pBar, 0);
-        gtk_window_add_accel_group(window, m_pAccelGroup);
-        m_pWindow = window;
-        m_pBox = box;
-        // A window destroyed without detaching first still lets go of the bar.
-        g_object_add_weak_pointer(G_OBJECT(m_pWindow), reinterpret_cast<gpointer*>(&m_pWindow));
-        g_object_add_weak_pointer(G_OBJECT(m_pBox), reinterpret_cast<gpointer*>(&m_pBox));
         return true;
     }
     void Detach() {
-        if (m_pBox) {
-            if (gtk_widget_get_parent(m_pBar) == GTK_WIDGET(m_pBox))
-                gtk_container_remove(GTK_CONTAINER(m_pBox), m_pBar);
-            g_object_remove_weak_pointer(G_OBJECT(m_pBox), reinterpret_cast<gpointer*>(&m_pBox));
-            m_pBox = nullptr;
-        }
-        if (m_pWindow) {
-            gtk_window_remove_accel_group(m_pWindow, m_pAccelGroup);
-            g_object_remove_weak_pointer(G_OBJECT(m_pWindow), reinterpret_cast<gpointer*>(&m_pWindow));
-            m_pWindow = nullptr;
-        }
+        if (GtkWidget* parent = gtk_widget_get_parent(m_pBar))
+            gtk_container_remove(GTK_CONTAINER(parent), m_pBar);
     }
 
     GtkWidget* GetBar() const { return m_pBar; }
@@ -75,13 +67,32 @@ private:
     static void OnOpening(void* data) {
         static_cast<CHfcGtkMenuBarView*>(data)->m_pMenuBar->OnTrackingBegins();
     }
+    static void OnHierarchyChanged(GtkWidget* bar, GtkWidget*, gpointer data) {
+        GtkWidget* toplevel = gtk_widget_get_toplevel(bar);
+        static_cast<CHfcGtkMenuBarView*>(data)->SetShortcutWindow(
+            GTK_IS_WINDOW(toplevel) ? GTK_WINDOW(toplevel) : nullptr);
+    }
+    // Moves the shortcuts onto the window (null: off the window they were on).
+    void SetShortcutWindow(GtkWindow* window) {
+        if (window == m_pWindow) return;
+        if (m_pWindow) {
+            gtk_window_remove_accel_group(m_pWindow, m_pAccelGroup);
+            g_object_remove_weak_pointer(G_OBJECT(m_pWindow), reinterpret_cast<gpointer*>(&m_pWindow));
+        }
+        m_pWindow = window;
+        if (m_pWindow) {
+            gtk_window_add_accel_group(m_pWindow, m_pAccelGroup);
+            // A window that goes while the bar is in it clears this.
+            g_object_add_weak_pointer(G_OBJECT(m_pWindow), reinterpret_cast<gpointer*>(&m_pWindow));
+        }
+    }
 
     CHfcMenuBar* m_pMenuBar;
     GtkWidget* m_pBar = nullptr;
     GtkAccelGroup* m_pAccelGroup = nullptr;
     std::unique_ptr<CHfcGtkMenuWidgets> m_pWidgets;
+    gulong m_uHierarchyHandler = 0;
     GtkWindow* m_pWindow = nullptr;
-    GtkBox* m_pBox = nullptr;
 };
 
 CHfcGtkMenuBarView* ViewOf(CHfcMenuBar* menuBar) {

@@ -6,10 +6,11 @@
 
 class CHfcMenuBar;
 
-// The menu bar's widgets for the GTK window that shows it. Attach packs the bar's GtkMenuBar at the
-// top of the box and puts its shortcuts on the window; false when the bar has no widgets or shows in
-// another window already. Detach takes both away again: the window calls it before it is destroyed,
-// since the widgets belong to the menu bar (a bar destroyed while attached detaches itself).
+// The menu bar's widgets for the GTK window that shows it. The bar's GtkMenuBar may be packed
+// anywhere in a window; its shortcuts go onto whichever window it is in. Attach packs it at the top
+// of the box (of the window); false when the bar has no widgets or is packed already. Detach takes
+// it out again: a window calls it before it is destroyed, since the widgets belong to the menu bar
+// (a bar destroyed while packed takes itself out).
 bool HfcGtkAttachMenuBar(CHfcMenuBar* menuBar, GtkWindow* window, GtkBox* box);
 void HfcGtkDetachMenuBar(CHfcMenuBar* menuBar);
 
