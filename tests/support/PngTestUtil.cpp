@@ -83,6 +83,8 @@ bool Encode(const tagTestPng& desc, std::vector<uint8_t>* out) {
 }  // namespace
 
 std::vector<uint8_t> EncodeTestPng(const tagTestPng& png) {
+    const size_t samples = size_t(png.iWidth) * size_t(png.iHeight) * size_t(Channels(png.iColorType));
+    if (png.iWidth <= 0 || png.iHeight <= 0 || png.aSamples.size() != samples) return {};
     std::vector<uint8_t> out;
     if (!Encode(png, &out)) out.clear();
     return out;

@@ -18,7 +18,8 @@ struct tagTestPng {
     uint16_t auTransparent[3] = {};      // gray, or red, green, blue
 };
 
-// The PNG file of the description; empty when libpng refuses it.
+// The PNG file of the description; empty when the samples do not fill the picture or libpng
+// refuses it.
 std::vector<uint8_t> EncodeTestPng(const tagTestPng& png);
-// An opaque RGBA picture of 0xAARRGGBB pixels, row by row.
+// An RGBA picture of 0xAARRGGBB pixels, row by row, one for every pixel.
 std::vector<uint8_t> EncodeTestPngArgb(int width, int height, const std::vector<uint32_t>& pixels);

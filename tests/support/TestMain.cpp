@@ -35,6 +35,12 @@ private:
 
 }  // namespace
 
+// Under the leak checker: what the font configuration library keeps for the life of the process
+// (the system font of the draw context's text loads it) is not the program's.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new TempConfigEnvironment);

@@ -43,6 +43,13 @@ cairo_surface_t* SurfaceOf(const tagDrawnPicture& p, int* width, int* height) {
     return surface;
 }
 
+// "name  width x frame height", with " x frames" for a strip of frames.
+std::string Label(const tagPictureSpec& s) {
+    char label[160];
+    std::snprintf(label, sizeof label, "%s  %d x %d", s.pName, s.iWidth, s.iFrameHeight);
+    return s.iFrames > 1 ? label + (" x " + std::to_string(s.iFrames)) : label;
+}
+
 void Checkerboard(cairo_t* cr, double x, double y, double w, double h) {
     cairo_save(cr);
     cairo_rectangle(cr, x, y, w, h);
@@ -101,12 +108,15 @@ bool WriteContactSheet(const std::string& path, const std::vector<tagDrawnPictur
         int x, y, w, h;
     };
     std::vector<Tile> tiles;
+    CPicture measure(1, 1);
+    fonts.mRegular.Use(measure.Cr(), 11);
     int x = kMargin, y = kMargin, rowHeight = 0;
     for (const tagDrawnPicture& p : pictures) {
         int w, h;
         cairo_surface_destroy(SurfaceOf(p, &w, &h));
         const int extra = IsGlyphStrip(*p.pSpec) ? 2 * (p.pSpec->iFrameHeight * 2 + 8) : 0;
-        const int tileW = std::max(3 * w + kMargin, 170), tileH = kLabel + 2 * h + extra;
+        const int label = int(TextInkWidth(measure.Cr(), Label(*p.pSpec).c_str())) + 8;
+        const int tileW = std::max(3 * w + kMargin, label), tileH = kLabel + 2 * h + extra;
         if (x + tileW > kSheetWidth - kMargin && x > kMargin) {
             x = kMargin;
             y += rowHeight + kMargin;
@@ -125,13 +135,10 @@ bool WriteContactSheet(const std::string& path, const std::vector<tagDrawnPictur
         int w, h;
         cairo_surface_t* surface = SurfaceOf(*t.picture, &w, &h);
         const tagPictureSpec& s = *t.picture->pSpec;
-        char label[160];
-        std::snprintf(label, sizeof label, "%s  %d x %d%s", s.pName, s.iWidth, s.iFrameHeight,
-                      s.iFrames > 1 ? (" x " + std::to_string(s.iFrames)).c_str() : "");
         fonts.mRegular.Use(cr, 11);
         cairo_move_to(cr, t.x, t.y + 12);
         SetColor(cr, pal::kCaption);
-        cairo_show_text(cr, label);
+        cairo_show_text(cr, Label(s).c_str());
         const int top = t.y + kLabel;
         Checkerboard(cr, t.x, top, w, h);
         Checkerboard(cr, t.x + w + kMargin, top, 2 * w, 2 * h);

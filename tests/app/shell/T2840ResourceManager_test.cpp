@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/shell/T2840FontManager.h"
 #include "app/shell/T2840FontRecords.h"
+#include "platform/core/HfcResourceFile.h"
 #include "platform/ui/HfcBmp.h"
 #include "platform/ui/HfcOffscreenContext.h"
+#include "tests/support/PngTestUtil.h"
+#include "tests/support/TempDir.h"
 #include "tools/pictures/PictureTable.h"
 
 namespace {
@@ -130,6 +135,35 @@ TEST_F(T2840ResourceManagerTest, TextDrawnIntoABitmapLandsGlyphByGlyph) {
     b.DrawBmpTextProportional(0, 0, "8", 8, font, 0xFFFFFFFF);
     EXPECT_EQ(InkedColumns(*a.GetBitmap()).size(), 7u);
     EXPECT_NE(InkedColumns(*a.GetBitmap()), InkedColumns(*b.GetBitmap()));
+}
+
+// A strip too short for 128 cells, or none at all, leaves its font without glyphs: its text still
+// measures, and draws nothing.
+TEST(T2840FontManagerTest, AStripShorterThan128CellsIsNotUsed) {
+    CTestTempDir dir;
+    const std::vector<uint8_t> shortStrip =
+        EncodeTestPngArgb(11, 12 * 127, std::vector<uint32_t>(11 * 12 * 127, 0xFFFFFFFF));
+    FILE* f = std::fopen(dir.PathOf("TrebuchetMS12P.png").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(shortStrip.data(), 1, shortStrip.size(), f);
+    std::fclose(f);
+    HfcMacSetBundle(dir.Path().c_str());
+    ASSERT_NE(CT2840ResourceManager::CreateInstance(), nullptr);
+    ASSERT_NE(CT2840FontManager::CreateInstance(), nullptr);
+    EXPECT_EQ(GetFontManager()->GetCount(), 3);
+    for (const char* name : {"TrebuchetMS12P", "TrebuchetMS13P", "TrebuchetMS12w7"}) {
+        const tagHfcBmpFontInfo* font = GetBmpFontInfo(name);
+        ASSERT_NE(font, nullptr) << name;
+        EXPECT_EQ(font->pBmp, nullptr) << name;
+        EXPECT_GT(HfcGetBmpTextWidth(font, "Gate"), 0) << name;
+        CHfcOffscreenContext dc(40, 13);
+        dc.DrawBmpTextProportional(0, 0, "Gate", 40, font, 0xFFFFFFFF);
+        EXPECT_TRUE(InkedColumns(*dc.GetBitmap()).empty()) << name;
+    }
+    EXPECT_EQ(GetBitmap("TrebuchetMS12P")->GetHeight(), 12 * 127);
+    CT2840FontManager::DestroyInstance();
+    CT2840ResourceManager::DestroyInstance();
+    HfcMacSetBundle(nullptr);
 }
 
 TEST(T2840FontRecordsTest, EveryGlyphStripOfTheTableIsAsWideAsItsWidestCharacter) {
