@@ -167,8 +167,8 @@ TEST_P(EventLoopTest, TimerMayRemoveItselfFromItsCallback) {
         EXPECT_TRUE(m_pLoop->RemoveTimer(id));
     });
     CHfcModalRun run;
+    int calls = 0;  // one count per loop under test
     uint32_t stopper = m_pLoop->InstallTimer(50, [&] {
-        static int calls = 0;
         if (++calls == 2) m_pLoop->EndModal(run);
     });
     m_pLoop->RunModal(run);
