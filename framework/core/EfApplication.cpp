@@ -7,6 +7,9 @@
 #include "platform/core/HfcBackends.h"
 #include "platform/core/HfcEventLoop.h"
 #include "platform/core/HfcFile.h"
+#include "platform/ui/HfcDrag.h"
+#include "platform/ui/HfcKey.h"
+#include "platform/ui/HfcMouse.h"
 
 namespace {
 CEfApplication* g_pApplication = nullptr;
@@ -35,8 +38,10 @@ CEfApplication::~CEfApplication() {
 
 bool CEfApplication::InitInstance() {
     if (!CHfcApp::InitInstance()) return false;
-    // The mouse, keyboard and drag services count their users; they start here once more each
-    // when the window layer provides them.
+    // The mouse, keyboard and drag services count their users: the framework is one more each.
+    CHfcMouse::Initialize(true);
+    CHfcKey::Initialize();
+    CHfcDrag::Initialize();
     if (!OnInitInstance()) return false;
 
     CHfcEventLoop* loop = HfcGetEventLoop();
@@ -64,7 +69,9 @@ void CEfApplication::ExitInstance() {
         m_uOpenTimer = 0;
     }
     OnExitInstance();
-    // The drag, keyboard and mouse services stop here when the window layer provides them.
+    CHfcDrag::Uninitialize();
+    CHfcKey::Uninitialize();
+    CHfcMouse::Uninitialize();
     CHfcApp::ExitInstance();
 }
 

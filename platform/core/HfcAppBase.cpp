@@ -3,6 +3,8 @@
 #include "platform/core/HfcBackends.h"
 #include "platform/core/HfcEventLoop.h"
 #include "platform/core/HfcFourCC.h"
+#include "platform/ui/HfcKey.h"
+#include "platform/ui/HfcMouse.h"
 
 CHfcAppBase* CHfcAppBase::sm_pInstance = nullptr;
 
@@ -21,12 +23,14 @@ CHfcAppBase::~CHfcAppBase() {
 }
 
 bool CHfcAppBase::InitInstance() {
-    // The mouse and keyboard services start here once the window layer provides them.
+    CHfcMouse::Initialize(true);
+    CHfcKey::Initialize();
     return true;
 }
 
 void CHfcAppBase::ExitInstance() {
-    // The keyboard, then the mouse service stop here once the window layer provides them.
+    CHfcKey::Uninitialize();
+    CHfcMouse::Uninitialize();
     // No quit request reaches the application after this.
     if (CHfcEventLoop* loop = HfcGetEventLoop()) loop->SetQuitRequestHandler(nullptr);
 }

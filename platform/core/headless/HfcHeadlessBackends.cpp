@@ -7,6 +7,7 @@
 #include "platform/ui/headless/HfcHeadlessClipboard.h"
 #include "platform/ui/headless/HfcHeadlessDialogBackend.h"
 #include "platform/ui/headless/HfcHeadlessMenuBackend.h"
+#include "platform/ui/headless/HfcHeadlessWindowBackend.h"
 
 void HfcInstallHeadlessBackends() {
     HfcInstallHeadlessEventLoop();
@@ -19,5 +20,5 @@ void HfcInstallHeadlessBackends() {
     // No movie import: a test that wants one installs the scripted CHfcHeadlessMovieAudio, or a
     // real decoder.
     CHfcBackend<CHfcMovieAudio>::Install(nullptr);
-    // Each further service installs its headless twin here (window system).
+    CHfcBackend<CHfcWindowBackend>::Install(std::make_unique<CHfcHeadlessWindowBackend>());
 }

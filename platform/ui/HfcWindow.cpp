@@ -1,0 +1,585 @@
+#include "platform/ui/HfcWindow.h"
+
+#include <glib.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/core/HfcBackends.h"
+#include "platform/ui/HfcDrawContext.h"
+#include "platform/ui/HfcKey.h"
+#include "platform/ui/HfcKeyFocus.h"
+#include "platform/ui/HfcMouse.h"
+#include "platform/ui/HfcOffscreenContext.h"
+#include "platform/ui/HfcWindowLayer.h"
+#include "platform/ui/HfcWindowList.h"
+
+namespace {
+
+constexpr unsigned int kKnownAttributes =
+    CHfcWindow::kAttrCloseBox | CHfcWindow::kAttrHorizontalZoom | CHfcWindow::kAttrVerticalZoom |
+    CHfcWindow::kAttrCollapseBox | CHfcWindow::kAttrResizable | CHfcWindow::kAttrSideTitleBar |
+    CHfcWindow::kAttrNoUpdates | CHfcWindow::kAttrNoActivates | CHfcWindow::kAttrOpaqueForEvents |
+    CHfcWindow::kAttrNoShadow | CHfcWindow::kAttrHideOnSuspend | CHfcWindow::kAttrHideOnFullScreen |
+    CHfcWindow::kAttrInWindowMenu | CHfcWindow::kAttrLiveResize;
+
+bool Contains(const tagHfcRect& outer, const tagHfcRect& inner) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+}  // namespace
+
+CHfcWindow::CDispatchScope::CDispatchScope(CHfcWindow* window) : m_pWindow(window) {
+    ++m_pWindow->m_iDispatchDepth;
+}
+
+CHfcWindow::CDispatchScope::~CDispatchScope() {
+    m_pWindow->EndDispatch();
+}
+
+CHfcWindow::CHfcWindow() : m_pKeyFocus(new CHfcKeyFocus) {
+    CHfcWindowList::Add(this);
+}
+
+CHfcWindow::~CHfcWindow() {
+    CHfcWindowList::Remove(this);
+    KillTimer();
+    if (m_pPlatform) {
+        // Deleted while its system window still stands: the window goes without reaching us.
+        CHfcPlatformWindow* platform = m_pPlatform;
+        m_bDisposing = true;
+        m_bKeepObjectOnDispose = true;
+        platform->Dispose();
+    }
+    if (CHfcMouse* mouse = CHfcMouse::GetInstance()) {
+        mouse->ForgetWindow(this);
+        if (mouse->GetCapture() == static_cast<CHfcMouseListener*>(this)) mouse->ReleaseCapture();
+    }
+    if (CHfcKey* key = CHfcKey::GetInstance()) key->ForgetWindow(this);
+    delete m_pKeyFocus;
+}
+
+unsigned int CHfcWindow::MacAttrToWindowAttributes(unsigned int attributes) {
+    return (attributes & kKnownAttributes) | kAttrStandardHandler;
+}
+
+bool CHfcWindow::Create(const char* title, int x, int y, int width, int height, unsigned int attributes,
+                        CHfcMenuBar* menuBar, CHfcWindow*, CHfcAppBase* application) {
+    if (m_pPlatform) return false;
+    m_pApplication = application;
+    CHfcWindowBackend* backend = HfcGetWindowBackend();
+    if (!backend || width <= 0 || height <= 0) return false;
+    try {
+        tagHfcWindowParam param;
+        if (title) param.title.assign(title, strnlen(title, kMaxTitle));
+        param.x = x;
+        param.y = y;
+        param.width = width;
+        param.height = height;
+        param.attributes = MacAttrToWindowAttributes(attributes);
+        param.menuBarWidget = HfcGetMenuBarWidget(menuBar);
+        if (!m_mFrame.Create(width, height)) return false;
+        m_pPlatform = backend->CreatePlatformWindow(param, this);
+    } catch (...) {
+        m_pPlatform = nullptr;
+    }
+    if (!m_pPlatform) {
+        m_mFrame.Destroy();
+        return false;
+    }
+    m_bDisposing = false;
+    m_bPostDestroyPending = false;
+    CHfcWindowList::Add(this);
+    RegisterEventTarget();
+    SetTitle(title);
+    MacInstallDragEventHandler();
+    bool created = false;
+    {
+        CDispatchScope scope(this);
+        try {
+            created = OnCreate();
+        } catch (...) {
+            created = false;
+        }
+        if (!created && m_pPlatform) {
+            // The creator still holds the object: the window goes, the object stays.
+            m_bKeepObjectOnDispose = true;
+            m_pPlatform->Dispose();
+            m_bKeepObjectOnDispose = false;
+        }
+    }
+    if (!created) return false;
+    m_pMenuBar = menuBar;
+    return m_pPlatform != nullptr;
+}
+
+bool CHfcWindow::Destroy() {
+    if (!m_pPlatform) return false;
+    m_pPlatform->Dispose();
+    return true;
+}
+
+bool CHfcWindow::Show() {
+    if (!m_pPlatform) return false;
+    m_pPlatform->Show();
+    return true;
+}
+
+bool CHfcWindow::Hide() {
+    if (!m_pPlatform) return false;
+    m_pPlatform->Hide();
+    return true;
+}
+
+bool CHfcWindow::Activate() {
+    if (m_pPlatform) m_pPlatform->Activate();
+    return false;
+}
+
+bool CHfcWindow::IsPlatformWindowActive() const {
+    return m_pPlatform && m_pPlatform->IsActive();
+}
+
+bool CHfcWindow::Collapse() {
+    return m_pPlatform && m_pPlatform->Collapse();
+}
+
+bool CHfcWindow::Expand() {
+    return m_pPlatform && m_pPlatform->Expand();
+}
+
+void* CHfcWindow::GetToolkitWindow() const {
+    return m_pPlatform ? m_pPlatform->GetToolkitWindow() : nullptr;
+}
+
+void CHfcWindow::GetClientRect(tagHfcRect* rect) {
+    if (!rect) return;
+    *rect = {0, 0, 0, 0};
+    if (m_pPlatform) *rect = {0, 0, m_mFrame.GetWidth(), m_mFrame.GetHeight()};
+}
+
+void CHfcWindow::GetWindowRect(tagHfcRect* rect) {
+    if (!rect) return;
+    *rect = m_pPlatform ? m_pPlatform->GetContentRect() : tagHfcRect{0, 0, 0, 0};
+}
+
+int CHfcWindow::GetWidth() {
+    return m_pPlatform ? m_mFrame.GetWidth() : 0;
+}
+
+int CHfcWindow::GetHeight() {
+    return m_pPlatform ? m_mFrame.GetHeight() : 0;
+}
+
+bool CHfcWindow::Resize(int width, int height, bool) {
+    if (!m_pPlatform || width <= 0 || height <= 0) return false;
+    if (!m_mFrame.Resize(width, height)) return false;
+    m_aComposed.clear();
+    return m_pPlatform->SetContentSize(width, height);
+}
+
+bool CHfcWindow::GlobalToLocal(tagHfcPoint* point) {
+    if (!m_pPlatform || !point) return false;
+    const tagHfcRect content = m_pPlatform->GetContentRect();
+    point->x -= content.left;
+    point->y -= content.top;
+    return true;
+}
+
+bool CHfcWindow::LocalToGlobal(tagHfcPoint* point) {
+    if (!m_pPlatform || !point) return false;
+    const tagHfcRect content = m_pPlatform->GetContentRect();
+    point->x += content.left;
+    point->y += content.top;
+    return true;
+}
+
+bool CHfcWindow::SetTitle(const char* title) {
+    if (!m_pPlatform) return false;
+    g_strlcpy(m_szTitle, title ? title : "", sizeof m_szTitle);
+    m_pPlatform->SetTitle(m_szTitle);
+    return true;
+}
+
+bool CHfcWindow::GetTitle(char* buffer, int size) {
+    if (!buffer || size <= 0) return false;
+    g_strlcpy(buffer, m_szTitle, size_t(size));
+    return true;
+}
+
+void CHfcWindow::SetModified(bool modified) {
+    m_bModified = modified;
+    if (m_pPlatform) m_pPlatform->SetModified(modified);
+}
+
+bool CHfcWindow::IsModified() {
+    return m_bModified;
+}
+
+CHfcWindow* CHfcWindow::FindChildWindow(const char* title) {
+    if (!title) return nullptr;
+    for (CHfcWindow* window : CHfcWindowList::FrontToBack())
+        if (window->m_pPlatform && std::strcmp(window->m_szTitle, title) == 0) return window;
+    return nullptr;
+}
+
+bool CHfcWindow::SetTimer(int periodMs) {
+    if (!m_pPlatform) return false;
+    if (m_uTimer) return true;
+    CHfcEventLoop* loop = HfcGetEventLoop();
+    if (!loop) return false;
+    m_uTimer = loop->InstallTimer(uint32_t(std::max(periodMs, 1)), [this] {
+        if (m_bDisposing) return;
+        CDispatchScope scope(this);
+        try {
+            OnTimer();
+        } catch (...) {
+        }
+    });
+    return m_uTimer != 0;
+}
+
+void CHfcWindow::KillTimer() {
+    if (!m_uTimer) return;
+    if (CHfcEventLoop* loop = HfcGetEventLoop()) loop->RemoveTimer(m_uTimer);
+    m_uTimer = 0;
+}
+
+// --- the layer stack ---
+
+int CHfcWindow::GetLayerIndex(const CHfcWindowLayer* layer) const {
+    if (!layer) return -1;
+    auto it = std::find(m_aLayers.begin(), m_aLayers.end(), layer);
+    return it == m_aLayers.end() ? -1 : int(it - m_aLayers.begin());
+}
+
+CHfcWindowLayer* CHfcWindow::GetLayerByIndex(int index) const {
+    return index >= 0 && index < int(m_aLayers.size()) ? m_aLayers[size_t(index)] : nullptr;
+}
+
+void CHfcWindow::RedrawAll() {
+    Update(nullptr);
+}
+
+bool CHfcWindow::AddLayer(CHfcWindowLayer* layer, bool redraw) {
+    if (!layer || HoldsLayer(layer)) return false;
+    try {
+        m_aLayers.push_back(layer);
+    } catch (...) {
+        return false;
+    }
+    layer->SetParentWindow(this);
+    if (redraw) RedrawAll();
+    return true;
+}
+
+bool CHfcWindow::RemoveLayer(CHfcWindowLayer* layer, bool redraw) {
+    const int index = GetLayerIndex(layer);
+    if (index < 0) return false;
+    layer->OnRemoveFromParent(this);
+    // The hook may have changed the stack: the layer is looked up again.
+    const int now = GetLayerIndex(layer);
+    if (now >= 0) m_aLayers.erase(m_aLayers.begin() + now);
+    if (m_aLayers.empty()) m_aLayers.shrink_to_fit();
+    if (redraw) RedrawAll();
+    return true;
+}
+
+void CHfcWindow::RemoveAllLayers(bool redraw) {
+    while (!m_aLayers.empty()) RemoveLayer(m_aLayers.back(), false);
+    if (redraw) RedrawAll();
+}
+
+bool CHfcWindow::ReplaceLayer(CHfcWindowLayer* oldLayer, CHfcWindowLayer* newLayer, bool redraw) {
+    if (!newLayer || GetLayerIndex(oldLayer) < 0) return false;
+    // A layer that is in the stack already would be held twice.
+    if (newLayer != oldLayer && HoldsLayer(newLayer)) return false;
+    oldLayer->OnRemoveFromParent(this);
+    const int index = GetLayerIndex(oldLayer);
+    if (index < 0) return false;
+    m_aLayers[size_t(index)] = newLayer;
+    newLayer->SetParentWindow(this);
+    if (redraw) RedrawAll();
+    return true;
+}
+
+bool CHfcWindow::OrderLayer(CHfcWindowLayer* layer, int order, bool redraw) {
+    const int index = GetLayerIndex(layer);
+    if (index < 0) return false;
+    if (order == 0) {
+        m_aLayers.erase(m_aLayers.begin() + index);
+        m_aLayers.push_back(layer);
+    } else if (order == 1) {
+        m_aLayers.erase(m_aLayers.begin() + index);
+        m_aLayers.insert(m_aLayers.begin(), layer);
+    }
+    if (redraw) RedrawAll();
+    return true;
+}
+
+void CHfcWindow::DrawLayers(bool now) {
+    DrawLayers(nullptr, now);
+}
+
+void CHfcWindow::DrawLayers(const tagHfcRect* rect, bool now) {
+    if (now) {
+        tagHfcRect copy{0, 0, 0, 0};
+        if (rect) copy = *rect;
+        Update(rect ? &copy : nullptr);
+    } else {
+        AddUpdateRect(rect);
+    }
+}
+
+// --- composing and presenting ---
+
+void CHfcWindow::SetUpdateMethod(int method) {
+    if (method == 0 || method == 1) m_iUpdateMethod = method;
+}
+
+bool CHfcWindow::ClipToClient(const tagHfcRect* rect, tagHfcRect* clipped) {
+    const tagHfcRect client{0, 0, m_mFrame.GetWidth(), m_mFrame.GetHeight()};
+    if (!rect) {
+        *clipped = client;
+    } else {
+        clipped->left = std::max(rect->left, client.left);
+        clipped->top = std::max(rect->top, client.top);
+        clipped->right = std::min(rect->right, client.right);
+        clipped->bottom = std::min(rect->bottom, client.bottom);
+    }
+    return clipped->right > clipped->left && clipped->bottom > clipped->top;
+}
+
+void CHfcWindow::ComposeRect(CHfcDrawContext* dc, tagHfcRect rect, bool clear) {
+    if (clear && m_mFrame.LockPixels()) {
+        const size_t bytes = size_t(rect.right - rect.left) * 4;
+        for (int y = rect.top; y < rect.bottom; ++y) std::memset(m_mFrame.GetRow(y) + rect.left, 0, bytes);
+        m_mFrame.UnlockPixels();
+    }
+    try {
+        m_aComposed.push_back(rect);
+    } catch (...) {
+        // Without a record of it the rectangle is shown with the next full present.
+    }
+    OnUpdate(dc, &rect);
+}
+
+void CHfcWindow::OnUpdate(CHfcDrawContext* dc, tagHfcRect* rect) {
+    if (!dc || !rect) return;
+    const int w = rect->right - rect->left, h = rect->bottom - rect->top;
+    if (w <= 0 || h <= 0) return;
+    for (CHfcWindowLayer* layer : m_aLayers) {
+        CHfcOffscreenContext* offscreen = layer->GetOffscreen();
+        if (!layer->IsVisible() || !offscreen) continue;
+        const tagHfcRect& place = layer->GetRect();
+        offscreen->CopyToContext(dc, rect->left, rect->top, w, h, rect->left - place.left,
+                                 rect->top - place.top);
+    }
+}
+
+void CHfcWindow::OnPostUpdate(CHfcDrawContext* dc, tagHfcRect*) {
+    if (dc) dc->Flush();
+}
+
+void CHfcWindow::Update(tagHfcRect* rect) {
+    if (!m_pPlatform) return;
+    tagHfcRect clipped;
+    if (!ClipToClient(rect, &clipped)) return;
+    CHfcDrawContext dc(this);
+    // Composed on a cleared frame, so translucent layers never build up over an old picture.
+    ComposeRect(&dc, clipped, true);
+    OnPostUpdate(&dc, &clipped);
+}
+
+void CHfcWindow::AddUpdateRect(const tagHfcRect* rect) {
+    if (!m_pPlatform) return;
+    const tagHfcRect added = rect ? *rect : tagHfcRect{0, 0, m_mFrame.GetWidth(), m_mFrame.GetHeight()};
+    if (m_iUpdateMethod == 1) {
+        for (tagHfcRect& listed : m_aUpdateRects) {
+            if (Contains(listed, added)) return;
+            if (Contains(added, listed)) {
+                listed = added;
+                return;
+            }
+        }
+        try {
+            m_aUpdateRects.push_back(added);
+        } catch (...) {
+            // Could not be queued: the area is shown at once instead.
+            tagHfcRect copy = added;
+            Update(&copy);
+        }
+        return;
+    }
+    if (m_mUpdateUnion.right - m_mUpdateUnion.left > 0) {
+        m_mUpdateUnion.left = std::min(m_mUpdateUnion.left, added.left);
+        m_mUpdateUnion.top = std::min(m_mUpdateUnion.top, added.top);
+        m_mUpdateUnion.right = std::max(m_mUpdateUnion.right, added.right);
+        m_mUpdateUnion.bottom = std::max(m_mUpdateUnion.bottom, added.bottom);
+    } else {
+        m_mUpdateUnion = added;
+    }
+}
+
+void CHfcWindow::FlushUpdateRect() {
+    if (m_iUpdateMethod == 0) {
+        tagHfcRect pending = m_mUpdateUnion;
+        m_mUpdateUnion = {0, 0, 0, 0};
+        if (pending.right - pending.left >= 1 && pending.bottom - pending.top >= 1) Update(&pending);
+        return;
+    }
+    if (m_aUpdateRects.empty()) return;
+    std::vector<tagHfcRect> pending;
+    pending.swap(m_aUpdateRects);
+    if (!m_pPlatform) return;
+    CHfcDrawContext dc(this);
+    for (const tagHfcRect& rect : pending) {
+        tagHfcRect clipped;
+        if (ClipToClient(&rect, &clipped)) ComposeRect(&dc, clipped, true);
+    }
+    dc.Flush();
+}
+
+void CHfcWindow::FlushPort() {
+    if (m_aComposed.empty()) return;
+    if (m_pPlatform) m_pPlatform->Present(m_mFrame, m_aComposed.data(), int(m_aComposed.size()));
+    m_aComposed.clear();
+}
+
+// --- the system window's reports ---
+
+void CHfcWindow::EndDispatch() {
+    if (--m_iDispatchDepth > 0 || !m_bPostDestroyPending) return;
+    m_bPostDestroyPending = false;
+    // Last thing: the object may be gone after this.
+    OnPostDestroy();
+}
+
+void CHfcWindow::OnDestroy() {
+    RemoveAllLayers(false);
+    MacUninstallDragEventHandler();
+}
+
+void CHfcWindow::OnPostDestroy() {
+    delete this;
+}
+
+void CHfcWindow::OnPlatformDisposed() {
+    if (!m_pPlatform) return;
+    m_bDisposing = true;
+    m_pPlatform = nullptr;
+    UnregisterEventTarget();
+    KillTimer();
+    if (CHfcMouse* mouse = CHfcMouse::GetInstance()) {
+        mouse->ForgetWindow(this);
+        if (mouse->GetCapture() == static_cast<CHfcMouseListener*>(this)) mouse->ReleaseCapture();
+    }
+    if (CHfcKey* key = CHfcKey::GetInstance()) key->ForgetWindow(this);
+    CHfcWindowList::Remove(this);
+    const bool keepObject = m_bKeepObjectOnDispose;
+    {
+        CDispatchScope scope(this);
+        try {
+            OnDestroy();
+        } catch (...) {
+        }
+        m_mFrame.Destroy();
+        m_aComposed.clear();
+        m_aUpdateRects.clear();
+        m_mUpdateUnion = {0, 0, 0, 0};
+        if (!keepObject) m_bPostDestroyPending = true;
+    }
+    // The scope's end ran OnPostDestroy unless an event of this window is still being handled.
+}
+
+void CHfcWindow::OnPlatformPaint() {
+    if (m_bDisposing || !m_pPlatform) return;
+    CDispatchScope scope(this);
+    tagHfcRect client{0, 0, m_mFrame.GetWidth(), m_mFrame.GetHeight()};
+    CHfcDrawContext dc(this);
+    try {
+        ComposeRect(&dc, client, true);
+        OnPostUpdate(&dc, &client);
+    } catch (...) {
+    }
+}
+
+void CHfcWindow::OnPlatformActivated(bool active) {
+    if (m_bDisposing) return;
+    CDispatchScope scope(this);
+    try {
+        if (active) {
+            CHfcWindowList::BringToFront(this);
+            OnActivated();
+        } else {
+            OnDeactivated();
+            m_bClickSeen = false;
+        }
+    } catch (...) {
+    }
+}
+
+bool CHfcWindow::OnPlatformCloseRequest() {
+    if (m_bDisposing) return false;
+    CDispatchScope scope(this);
+    try {
+        return OnClose();
+    } catch (...) {
+        return false;
+    }
+}
+
+void CHfcWindow::OnPlatformMoved(int x, int y) {
+    if (m_bDisposing) return;
+    CDispatchScope scope(this);
+    try {
+        OnMoved(x, y);
+    } catch (...) {
+    }
+}
+
+void CHfcWindow::OnPlatformGrabBroken() {
+    if (CHfcMouse* mouse = CHfcMouse::GetInstance()) mouse->OnLostCaptureBySystem();
+}
+
+bool CHfcWindow::OnPlatformMouse(const tagHfcMouseEvent& event) {
+    if (m_bDisposing || !m_pPlatform) return false;
+    CDispatchScope scope(this);
+    try {
+        return HandleMouse(event);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool CHfcWindow::OnPlatformKey(const tagHfcKeyEvent& event) {
+    if (m_bDisposing || !m_pPlatform) return false;
+    CDispatchScope scope(this);
+    try {
+        return HandleKey(event);
+    } catch (...) {
+        return false;
+    }
+}
+
+int CHfcWindow::OnPlatformDrag(int message, const std::vector<tagHfcDragRecord>& records, int x, int y,
+                               int modifiers) {
+    if (m_bDisposing || !m_pPlatform) return 0;
+    CDispatchScope scope(this);
+    try {
+        return HandleDrag(message, records, x, y, modifiers);
+    } catch (...) {
+        return 0;
+    }
+}
+
+int CHfcWindow::OnPlatformDrop(const std::vector<tagHfcDragRecord>& records, int x, int y, int modifiers) {
+    if (m_bDisposing || !m_pPlatform) return 0;
+    CDispatchScope scope(this);
+    try {
+        return HandleDrag(0, records, x, y, modifiers);
+    } catch (...) {
+        return 0;
+    }
+}

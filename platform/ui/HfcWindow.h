@@ -1,0 +1,299 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/HfcEventTarget.h"
+#include "platform/core/HfcTypes.h"
+#include "platform/ui/HfcBmp.h"
+#include "platform/ui/HfcDragListener.h"
+#include "platform/ui/HfcDrawPort.h"
+#include "platform/ui/HfcMouseListener.h"
+#include "platform/ui/HfcWindowBackend.h"
+
+class CHfcAppBase;
+class CHfcDrawContext;
+class CHfcKeyFocus;
+class CHfcKeyFocusListener;
+class CHfcMenuBar;
+class CHfcWindowLayer;
+
+// A top-level window whose whole content the program draws itself: a stack of layers
+// (CHfcWindowLayer), index 0 at the bottom, each with its own bitmap. The window composes the
+// layers into its frame, queues the rectangles that must reach the screen and flushes them, runs a
+// repeating timer, turns the system window's events into hooks, and routes the mouse, the keyboard
+// and drags to its layers.
+//
+// Life: constructed, Create (the system window is made and OnCreate builds the content), live, then
+// closed by the user or Destroy: the system window goes, OnDestroy runs and OnPostDestroy deletes
+// the object. A window whose OnCreate failed is not deleted: its creator still holds it. A window
+// destroyed from inside one of its own events is deleted once that event has been handled, so no
+// event handler ever runs on a deleted window. Main thread only.
+class CHfcWindow : public CHfcMouseListener,
+                   public CHfcDragListener,
+                   public CHfcEventTarget,
+                   private CHfcPlatformWindowListener,
+                   private CHfcDrawPort {
+public:
+    // The window attribute bits that reach the system (the system's own numbering).
+    enum : uint32_t {
+        kAttrCloseBox = 0x1,
+        kAttrHorizontalZoom = 0x2,
+        kAttrVerticalZoom = 0x4,
+        kAttrCollapseBox = 0x8,
+        kAttrResizable = 0x10,
+        kAttrSideTitleBar = 0x20,
+        kAttrNoUpdates = 0x10000,
+        kAttrNoActivates = 0x20000,
+        kAttrOpaqueForEvents = 0x40000,
+        kAttrNoShadow = 0x200000,
+        kAttrHideOnSuspend = 0x1000000,
+        kAttrStandardHandler = 0x2000000,
+        kAttrHideOnFullScreen = 0x4000000,
+        kAttrInWindowMenu = 0x8000000,
+        kAttrLiveResize = 0x10000000,
+    };
+    // The longest title that reaches the system.
+    static constexpr int kMaxTitle = 255;
+
+    CHfcWindow();
+    ~CHfcWindow() override;
+    CHfcWindow(const CHfcWindow&) = delete;
+    CHfcWindow& operator=(const CHfcWindow&) = delete;
+
+    // Makes the system window: (x, y) is its outer top-left corner, the content below the menu bar
+    // is width x height. OnCreate runs inside; false when the window exists already, when the
+    // system refuses or when OnCreate answers false (the system window is gone again then, and the
+    // object stays the caller's). The parent is not used.
+    virtual bool Create(const char* title, int x, int y, int width, int height, unsigned int attributes,
+                        CHfcMenuBar* menuBar, CHfcWindow* parent, CHfcAppBase* application);
+    // Disposes of the system window (OnDestroy and OnPostDestroy follow); true.
+    virtual bool Destroy();
+    virtual bool Show();
+    virtual bool Hide();
+    // Brings the window to the front and activates it; answers false.
+    virtual bool Activate();
+    virtual bool IsWindowActive() { return false; }
+    virtual bool IsMouseOnWindow() { return false; }
+    virtual bool Collapse();
+    virtual bool Expand();
+    // Composes rect (null: the client area) and shows it at once.
+    virtual void Update(tagHfcRect* rect);
+    // Queues rect (null: the client area) for the next flush.
+    virtual void AddUpdateRect(const tagHfcRect* rect);
+    // Composes and shows what was queued.
+    virtual void FlushUpdateRect();
+    virtual void GetWindowRect(tagHfcRect* rect);
+    virtual void GetClientRect(tagHfcRect* rect);
+    // The content becomes width x height; true.
+    virtual bool Resize(int width, int height, bool redraw);
+
+    // Hooks, with their defaults.
+    virtual bool OnCreate() { return true; }
+    // Removes every layer (without redraw) and the drag handling.
+    virtual void OnDestroy();
+    // Deletes the object.
+    virtual void OnPostDestroy();
+    // Composes the visible layers, bottom first, under rect into dc.
+    virtual void OnUpdate(CHfcDrawContext* dc, tagHfcRect* rect);
+    virtual void OnUpdateWithoutFlushBuffer(CHfcDrawContext*, tagHfcRect*) {}
+    // Flushes dc.
+    virtual void OnPostUpdate(CHfcDrawContext* dc, tagHfcRect* rect);
+    virtual void OnActivated() {}
+    virtual void OnDeactivated() {}
+    virtual void OnSizeChanging(int*, int*) {}
+    virtual void OnSizeChanged(int, int) {}
+    virtual void OnMoving(int*, int*) {}
+    virtual void OnMoved(int, int) {}
+    virtual bool OnCollapse() { return true; }
+    virtual bool OnExpand() { return true; }
+    // False keeps the window open.
+    virtual bool OnClose() { return true; }
+    virtual bool OnGetMinSize(int*, int*) { return false; }
+    virtual bool OnGetMaxSize(int*, int*) { return false; }
+    virtual bool OnTimer() { return true; }
+
+    // Drags over the window: the global forms offer the drag to the visible layers from the bottom
+    // up, then to the window's own local handler.
+    bool OnHfcDragTrackingEnterWindowGlobal(CHfcDrag* drag, CHfcDragFlavor* flavor, int x, int y,
+                                            int modifiers, int* effect) override;
+    bool OnHfcDragTrackingInWindowGlobal(CHfcDrag* drag, CHfcDragFlavor* flavor, int x, int y, int modifiers,
+                                         int* effect) override;
+    bool OnHfcDragTrackingLeaveWindowGlobal(CHfcDrag* drag) override;
+    bool OnHfcDragReceiveGlobal(CHfcDrag* drag, CHfcDragFlavor* flavor, int x, int y, int modifiers,
+                                int* effect) override;
+
+    // The first live window, from the one activated last, whose title is title exactly.
+    virtual CHfcWindow* FindChildWindow(const char* title);
+    virtual bool OnEnumChildWindow(CHfcWindow*) { return true; }
+    virtual bool EnumChildWindows() { return false; }
+    // Keeps exactly the window attribute bits the system knows and adds its standard handling.
+    virtual unsigned int MacAttrToWindowAttributes(unsigned int attributes);
+
+    // The layer stack.
+    bool AddLayer(CHfcWindowLayer* layer, bool redraw);
+    bool RemoveLayer(CHfcWindowLayer* layer, bool redraw);
+    void RemoveAllLayers(bool redraw);
+    bool ReplaceLayer(CHfcWindowLayer* oldLayer, CHfcWindowLayer* newLayer, bool redraw);
+    // Order 0 moves the layer to the top, 1 to the bottom; any other order moves nothing.
+    bool OrderLayer(CHfcWindowLayer* layer, int order, bool redraw);
+    int GetLayerIndex(const CHfcWindowLayer* layer) const;
+    CHfcWindowLayer* GetLayerByIndex(int index) const;
+    int GetLayerCount() const { return int(m_aLayers.size()); }
+    void DrawLayers(bool now);
+    void DrawLayers(const tagHfcRect* rect, bool now);
+
+    // 0: the queue is one union rectangle; 1: a list of rectangles. Other values are ignored.
+    void SetUpdateMethod(int method);
+    int GetUpdateMethod() const { return m_iUpdateMethod; }
+    // What is queued (tests and benchmarks).
+    tagHfcRect GetUpdateUnion() const { return m_mUpdateUnion; }
+    const std::vector<tagHfcRect>& GetUpdateRects() const { return m_aUpdateRects; }
+
+    int GetWidth();
+    int GetHeight();
+    bool GlobalToLocal(tagHfcPoint* point);
+    bool LocalToGlobal(tagHfcPoint* point);
+    bool ScreenToClient(tagHfcPoint*) { return false; }
+    bool ClientToScreen(tagHfcPoint*) { return false; }
+    // At most kMaxTitle characters reach the system.
+    bool SetTitle(const char* title);
+    // Copies the title, cut to fit size bytes with its terminating zero; false for no buffer.
+    bool GetTitle(char* buffer, int size);
+    void SetModified(bool modified);
+    bool IsModified();
+
+    // A repeating timer calling OnTimer: first at the loop's next pass, then every periodMs.
+    bool SetTimer(int periodMs);
+    void KillTimer();
+
+    // The window's keyboard focus.
+    bool SetFocus(CHfcKeyFocusListener* listener);
+    bool IsFocused(CHfcKeyFocusListener* listener);
+    // Releases the focus when listener holds it, or whoever holds it when listener is null.
+    void ReleaseFocus(CHfcKeyFocusListener* listener);
+    CHfcKeyFocus* GetKeyFocus() const { return m_pKeyFocus; }
+    // The window's content gets the keyboard.
+    void GrabPlatformKeyFocus();
+
+    // Drag and drop reach the window while the handling is installed (and the drag service exists).
+    bool MacInstallDragEventHandler();
+    void MacUninstallDragEventHandler();
+    bool IsDragEventHandlerInstalled() const { return m_bDragHandlers; }
+    int GetDragEffect() const { return m_iDragEffect; }
+
+    // The system window's own active state (IsWindowActive is a hook answering false).
+    bool IsPlatformWindowActive() const;
+    bool IsCreated() const { return m_pPlatform != nullptr; }
+    CHfcAppBase* GetApplication() const { return m_pApplication; }
+    CHfcMenuBar* GetMenuBar() const { return m_pMenuBar; }
+    CHfcPlatformWindow* GetPlatformWindow() const { return m_pPlatform; }
+    // The toolkit's window (a GtkWindow*), for dialogs that belong to this window; null headless.
+    void* GetToolkitWindow() const;
+    // The composed frame: what the window shows once flushed.
+    const CHfcBmp& GetFrame() const { return m_mFrame; }
+
+    // Mouse routing. The global forms (from the system or the capture) remember the event in the
+    // mouse service, convert the point to client coordinates and call the local form; the local
+    // forms offer the event to the visible layers under the point from the top down.
+    bool OnHfcMouseLButtonDown(CHfcMouse* mouse, int x, int y, int modifiers) override;
+    bool OnHfcMouseLButtonDoubleClick(CHfcMouse* mouse, int x, int y, int modifiers) override;
+    bool OnHfcMouseLButtonUp(CHfcMouse* mouse, int x, int y, int modifiers) override;
+    bool OnHfcMouseRButtonDown(CHfcMouse* mouse, int x, int y, int modifiers) override;
+    bool OnHfcMouseRButtonDoubleClick(CHfcMouse* mouse, int x, int y, int modifiers) override;
+    bool OnHfcMouseRButtonUp(CHfcMouse* mouse, int x, int y, int modifiers) override;
+    bool OnHfcMouseMButtonDown(CHfcMouse* mouse, int x, int y, int modifiers) override;
+    bool OnHfcMouseMButtonDoubleClick(CHfcMouse* mouse, int x, int y, int modifiers) override;
+    bool OnHfcMouseMButtonUp(CHfcMouse* mouse, int x, int y, int modifiers) override;
+    bool OnHfcMouseMove(CHfcMouse* mouse, int x, int y, int modifiers) override;
+    bool OnHfcMouseWheelMoved(CHfcMouse* mouse, int x, int y, int axis, int delta, int modifiers) override;
+    bool OnHfcMouseLButtonDownGlobal(CHfcMouse* mouse, int x, int y, int modifiers) override;
+    bool OnHfcMouseLButtonDoubleClickGlobal(CHfcMouse* mouse, int x, int y, int modifiers) override;
+    bool OnHfcMouseLButtonUpGlobal(CHfcMouse* mouse, int x, int y, int modifiers) override;
+    bool OnHfcMouseRButtonDownGlobal(CHfcMouse* mouse, int x, int y, int modifiers) override;
+    bool OnHfcMouseRButtonDoubleClickGlobal(CHfcMouse* mouse, int x, int y, int modifiers) override;
+    bool OnHfcMouseRButtonUpGlobal(CHfcMouse* mouse, int x, int y, int modifiers) override;
+    bool OnHfcMouseMButtonDownGlobal(CHfcMouse* mouse, int x, int y, int modifiers) override;
+    bool OnHfcMouseMButtonDoubleClickGlobal(CHfcMouse* mouse, int x, int y, int modifiers) override;
+    bool OnHfcMouseMButtonUpGlobal(CHfcMouse* mouse, int x, int y, int modifiers) override;
+    bool OnHfcMouseMoveGlobal(CHfcMouse* mouse, int x, int y, int modifiers) override;
+    bool OnHfcMouseWheelMovedGlobal(CHfcMouse* mouse, int x, int y, int axis, int delta,
+                                    int modifiers) override;
+
+protected:
+    // Keeps a window being destroyed alive until the outermost event of it has been handled.
+    class CDispatchScope {
+    public:
+        explicit CDispatchScope(CHfcWindow* window);
+        ~CDispatchScope();
+        CDispatchScope(const CDispatchScope&) = delete;
+        CDispatchScope& operator=(const CDispatchScope&) = delete;
+
+    private:
+        CHfcWindow* m_pWindow;
+    };
+    // True once the system window is going: events are ignored from then on.
+    bool IsDisposing() const { return m_bDisposing; }
+
+private:
+    enum EMouseKind { kDown, kDoubleClick, kUp, kMove };
+    typedef bool (CHfcWindowLayer::*LayerMouseFn)(CHfcMouse*, int, int, int);
+    typedef bool (CHfcWindow::*LocalMouseFn)(CHfcMouse*, int, int, int);
+
+    // CHfcPlatformWindowListener
+    void OnPlatformPaint() override;
+    void OnPlatformActivated(bool active) override;
+    bool OnPlatformCloseRequest() override;
+    void OnPlatformMoved(int x, int y) override;
+    bool OnPlatformMouse(const tagHfcMouseEvent& event) override;
+    bool OnPlatformKey(const tagHfcKeyEvent& event) override;
+    void OnPlatformGrabBroken() override;
+    int OnPlatformDrag(int message, const std::vector<tagHfcDragRecord>& records, int x, int y,
+                       int modifiers) override;
+    int OnPlatformDrop(const std::vector<tagHfcDragRecord>& records, int x, int y, int modifiers) override;
+    void OnPlatformDisposed() override;
+    // CHfcDrawPort
+    CHfcBmp* GetPortBitmap() override { return &m_mFrame; }
+    void FlushPort() override;
+
+    bool HandleMouse(const tagHfcMouseEvent& event);
+    bool HandleKey(const tagHfcKeyEvent& event);
+    int HandleDrag(int message, const std::vector<tagHfcDragRecord>& records, int x, int y, int modifiers);
+    // The global handler's common part: remembers the event and calls the local form.
+    bool GlobalMouse(CHfcMouse* mouse, int x, int y, int modifiers, LocalMouseFn local);
+    // Offers a mouse event to the visible layers under the point, from the top down.
+    bool RouteMouseToLayers(CHfcMouse* mouse, int x, int y, int modifiers, LayerMouseFn pre);
+    template <class Offer>
+    bool OfferMouseToLayers(int x, int y, Offer offer);
+    // Composes rect (already inside the client area) and counts it for the next present.
+    void ComposeRect(CHfcDrawContext* dc, tagHfcRect rect, bool clear);
+    bool ClipToClient(const tagHfcRect* rect, tagHfcRect* clipped);
+    bool HoldsLayer(const CHfcWindowLayer* layer) const { return GetLayerIndex(layer) >= 0; }
+    void RedrawAll();
+    void EndDispatch();
+
+    CHfcAppBase* m_pApplication = nullptr;
+    CHfcPlatformWindow* m_pPlatform = nullptr;
+    CHfcMenuBar* m_pMenuBar = nullptr;
+    std::vector<CHfcWindowLayer*> m_aLayers;
+    tagHfcRect m_mUpdateUnion{0, 0, 0, 0};
+    std::vector<tagHfcRect> m_aUpdateRects;
+    int32_t m_iUpdateMethod = 0;
+    CHfcKeyFocus* m_pKeyFocus;
+    bool m_bClickSeen = false;
+    uint32_t m_uTimer = 0;
+    int32_t m_iDragEffect = 0;
+    bool m_bDragHandlers = false;
+
+    CHfcBmp m_mFrame;
+    // The rectangles composed since the last present.
+    std::vector<tagHfcRect> m_aComposed;
+    char m_szTitle[kMaxTitle + 1] = {};
+    bool m_bModified = false;
+    bool m_bDisposing = false;
+    // Set while a failed Create or the destructor disposes of the system window: the object is
+    // not deleted then.
+    bool m_bKeepObjectOnDispose = false;
+    bool m_bPostDestroyPending = false;
+    int32_t m_iDispatchDepth = 0;
+};

@@ -1,0 +1,160 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/HfcBackends.h"
+#include "platform/core/HfcTypes.h"
+
+class CHfcBmp;
+class CHfcDragFlavor;
+class CHfcMenuBar;
+
+// A mouse event as a system window reports it, already in the system's values: buttons 1 primary,
+// 2 secondary, 3 middle (other numbers for further buttons), modifier bits 1 shift, 2 command
+// (Ctrl), 4 option (Alt), 8 control (Super), screen coordinates. Presses come one by one, never as
+// the toolkit's own double clicks: the window counts clicks itself.
+struct tagHfcMouseEvent {
+    enum EKind : int32_t { kPress, kRelease, kMove, kWheel };
+    EKind kind = kMove;
+    int32_t button = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t modifiers = 0;
+    bool buttonHeld = false;  // a move while a button is held
+    int32_t axis = 0;         // wheel: 0 horizontal, 1 vertical
+    int32_t delta = 0;        // wheel steps, positive up or to the left
+    uint32_t timeMs = 0;      // the event's time, for counting clicks
+};
+
+// A key as a system window reports it, through the key table: the system's character and key
+// number, and the modifier bits.
+struct tagHfcKeyEvent {
+    enum EKind : int32_t { kDown, kRepeat, kUp };
+    EKind kind = kDown;
+    int32_t character = 0;
+    int32_t key = 0;
+    int32_t modifiers = 0;
+};
+
+// One piece of what a drag brings into a window: a block of bytes under a registered type, or a
+// file by its path. Records of one dragged item share the item number.
+struct tagHfcDragRecord {
+    uint32_t type = 0;
+    std::vector<unsigned char> bytes;
+    std::string path;  // a file; type is then 'FILE'
+    int32_t item = 0;
+};
+
+// The tracking messages of a drag over a window.
+enum { kHfcDragEnterWindow = 2, kHfcDragInWindow = 3, kHfcDragLeaveWindow = 4 };
+
+// What a system window reports to its owner, always on the main thread.
+class CHfcPlatformWindowListener {
+public:
+    // The whole content is to be drawn again (first shown, or the system lost the picture).
+    virtual void OnPlatformPaint() = 0;
+    virtual void OnPlatformActivated(bool active) = 0;
+    // The close box was pressed: true lets the window close.
+    virtual bool OnPlatformCloseRequest() = 0;
+    // The window's outer position moved.
+    virtual void OnPlatformMoved(int x, int y) = 0;
+    // Answers whether the event was handled.
+    virtual bool OnPlatformMouse(const tagHfcMouseEvent& event) = 0;
+    virtual bool OnPlatformKey(const tagHfcKeyEvent& event) = 0;
+    // The system took the pointer away (another grab began).
+    virtual void OnPlatformGrabBroken() = 0;
+    // A drag entering, moving in or leaving the content (screen coordinates; none for a leave);
+    // answers the effect the window would perform: 0 none, 1 move, 2 copy, 3 link.
+    virtual int OnPlatformDrag(int message, const std::vector<tagHfcDragRecord>& records, int x, int y,
+                               int modifiers) = 0;
+    // A drop; answers the effect performed.
+    virtual int OnPlatformDrop(const std::vector<tagHfcDragRecord>& records, int x, int y, int modifiers) = 0;
+    // The system window is gone; nothing is reported after this.
+    virtual void OnPlatformDisposed() = 0;
+
+protected:
+    ~CHfcPlatformWindowListener() = default;
+};
+
+// What a window asks of the system when it is made. The position is the window's outer top-left
+// corner on the screen; the content below the menu bar is width x height.
+struct tagHfcWindowParam {
+    std::string title;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    uint32_t attributes = 0;        // the window attribute bits (0x1 close box, 0x8 collapse box, ...)
+    void* menuBarWidget = nullptr;  // the toolkit's menu bar shown above the content, or null
+};
+
+// One system window. Everything runs on the main thread.
+class CHfcPlatformWindow {
+public:
+    virtual ~CHfcPlatformWindow() = default;
+
+    virtual void Show() = 0;
+    virtual void Hide() = 0;
+    virtual bool IsVisible() const = 0;
+    // Brings the window to the front and gives it the keyboard.
+    virtual void Activate() = 0;
+    virtual bool IsActive() const = 0;
+    virtual bool Collapse() = 0;
+    virtual bool Expand() = 0;
+    virtual bool IsCollapsed() const = 0;
+    // The content's size; the window is never resized by the user.
+    virtual bool SetContentSize(int width, int height) = 0;
+    // The content area in screen coordinates.
+    virtual tagHfcRect GetContentRect() const = 0;
+    virtual void SetTitle(const char* title) = 0;
+    // The document-modified mark.
+    virtual void SetModified(bool modified) = 0;
+    virtual bool IsModified() const = 0;
+    // Shows these rectangles (content coordinates, inside the frame) of the window's composed frame.
+    virtual void Present(const CHfcBmp& frame, const tagHfcRect* rects, int count) = 0;
+    // Keys of this window go to its content from here on.
+    virtual void GrabKeyFocus() = 0;
+    // While off, the window accepts no drags.
+    virtual void SetDragReceive(bool enable) = 0;
+    // The toolkit's window (a GtkWindow*), for dialogs that belong to it; null headless.
+    virtual void* GetToolkitWindow() = 0;
+    // Destroys the system window; the owner hears OnPlatformDisposed before this returns. The
+    // object itself is freed by the backend later, so a caller inside one of its reports is safe.
+    virtual void Dispose() = 0;
+};
+
+// The window system: windows, the pointer, cursors and the drags the program starts.
+class CHfcWindowBackend {
+public:
+    CHfcWindowBackend() = default;
+    virtual ~CHfcWindowBackend() = default;
+    CHfcWindowBackend(const CHfcWindowBackend&) = delete;
+    CHfcWindowBackend& operator=(const CHfcWindowBackend&) = delete;
+
+    // A new hidden window reporting to listener; null on failure.
+    virtual CHfcPlatformWindow* CreatePlatformWindow(const tagHfcWindowParam& param,
+                                                     CHfcPlatformWindowListener* listener) = 0;
+    // The pointer's screen position; false when it cannot be known.
+    virtual bool GetPointerPosition(tagHfcPoint* point) = 0;
+    // Cursor 0 to 17 of the system's numbering (0 arrow, 1 copy arrow, 4 text beam, ...).
+    virtual void SetCursor(int id) = 0;
+    // Two presses of one button make a double click when the second comes within the interval
+    // of the first and within the distance (in pixels, on each axis).
+    virtual void GetDoubleClickSettings(uint32_t* intervalMs, int* distance) = 0;
+    // Runs a drag of the flavor's records from the pointer, its image at the offset from the
+    // pointer, until the user drops or cancels; answers the effect (0 none, 1 move, 2 copy, 3 link).
+    virtual int TrackDrag(CHfcDragFlavor& flavor, int xOffset, int yOffset) = 0;
+};
+
+// The window backend in use, or null: without one no window can be made.
+inline CHfcWindowBackend* HfcGetWindowBackend() {
+    return CHfcBackend<CHfcWindowBackend>::Get();
+}
+
+// The toolkit widget (a GtkWidget*) a window shows above its content for a menu bar; null shows
+// none. The menus install the source; until then windows show no menu bar.
+using HfcMenuBarWidgetSource = void* (*)(CHfcMenuBar* menuBar);
+void HfcSetMenuBarWidgetSource(HfcMenuBarWidgetSource source);
+void* HfcGetMenuBarWidget(CHfcMenuBar* menuBar);

@@ -1,0 +1,205 @@
+// A layer's routing of the mouse and of drags to its controls, and its own life.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/HfcKeyFocus.h"
+#include "tests/support/HeadlessWindows.h"
+
+namespace {
+
+using Events = std::vector<std::string>;
+
+class LayerTest : public HeadlessWindowsTest {
+protected:
+    void SetUp() override {
+        HeadlessWindowsTest::SetUp();
+        m_pWindow = new CHfcWindow;
+        ASSERT_TRUE(m_pWindow->Create("Layer", 0, 0, 200, 100, 1, nullptr, nullptr, nullptr));
+        m_pWindow->Show();
+        m_pScreen->ActivateWindow(Screen(m_pWindow));
+        ASSERT_TRUE(m_mLayer.Make(m_pWindow, 20, 10, 150, 80, 0xFF000000));
+        m_mLayer.Show(false);
+        m_mLayer.m_bHandles = false;
+    }
+    void TearDown() override {
+        m_mLayer.Destroy();
+        if (m_pWindow) m_pWindow->Destroy();
+        HeadlessWindowsTest::TearDown();
+    }
+    // Window coordinates of a layer point.
+    void Click(int x, int y) { m_pScreen->Click(Screen(m_pWindow), x + 20, y + 10); }
+
+    CHfcWindow* m_pWindow = nullptr;
+    ColourLayer m_mLayer;
+    Events m_aLog;
+};
+
+TEST_F(LayerTest, OverlappingControlsAreTriedInTheOrderTheyWereAdded) {
+    RecordingControl first("first", &m_aLog), second("second", &m_aLog), hidden("hidden", &m_aLog),
+        disabled("disabled", &m_aLog);
+    ASSERT_TRUE(hidden.Make(&m_mLayer, 0, 0, 100, 50));
+    hidden.Hide(false);
+    ASSERT_TRUE(disabled.Make(&m_mLayer, 0, 0, 100, 50));
+    disabled.Disable(false);
+    ASSERT_TRUE(first.Make(&m_mLayer, 10, 10, 40, 30));
+    ASSERT_TRUE(second.Make(&m_mLayer, 20, 20, 40, 30));
+
+    Click(25, 25);
+    EXPECT_EQ(m_aLog, (Events{"first move 15,15", "first down 15,15", "first up 15,15"}));
+    m_aLog.clear();
+    first.m_bAnswer = false;
+    Advance(1000);
+    Click(25, 25);
+    EXPECT_EQ(m_aLog, (Events{"first move 15,15", "second move 5,5", "first down 15,15", "second down 5,5",
+                              "first up 15,15", "second up 5,5"}));
+    // Nobody takes it: the layer's own handler, in layer coordinates.
+    m_aLog.clear();
+    m_mLayer.m_aEvents.clear();
+    second.m_bAnswer = false;
+    Advance(1000);
+    Click(25, 25);
+    EXPECT_EQ(m_mLayer.m_aEvents, (Events{"move 25,25", "down 25,25", "up 25,25"}));
+}
+
+TEST_F(LayerTest, ALayerHoldingTheCaptureGetsThePressesItself) {
+    RecordingControl control("control", &m_aLog);
+    ASSERT_TRUE(control.Make(&m_mLayer, 0, 0, 150, 80));
+    CHfcMouse::GetInstance()->SetCapture(&m_mLayer, m_pWindow);
+    m_pScreen->MoveInWindow(Screen(m_pWindow), 30, 30);
+    m_pScreen->PressButton(1);
+    EXPECT_TRUE(m_aLog.empty());
+    EXPECT_EQ(m_mLayer.m_aEvents.back(), "down 10,20");
+    m_pScreen->ReleaseButton(1);
+    CHfcMouse::GetInstance()->ReleaseCapture();
+}
+
+TEST_F(LayerTest, AHandlerThatRemovesALaterControlIsSafe) {
+    RecordingControl victim("victim", &m_aLog);
+    class Remover : public RecordingControl {
+    public:
+        using RecordingControl::RecordingControl;
+        bool OnHfcMouseLButtonDown(CHfcMouse*, int, int, int) override {
+            m_pParent->RemoveControl(m_pVictim, false);
+            return false;
+        }
+        CHfcControl* m_pVictim = nullptr;
+    } remover("remover", &m_aLog);
+    ASSERT_TRUE(remover.Make(&m_mLayer, 0, 0, 50, 50));
+    ASSERT_TRUE(victim.Make(&m_mLayer, 0, 0, 50, 50));
+    remover.m_pVictim = &victim;
+    m_aLog.clear();
+    m_pScreen->MoveInWindow(Screen(m_pWindow), 25, 15);
+    m_aLog.clear();
+    m_pScreen->PressButton(1);
+    EXPECT_TRUE(m_aLog.empty());  // the victim was gone before its turn
+    EXPECT_EQ(m_mLayer.GetControlCount(), 1);
+    m_pScreen->ReleaseButton(1);
+}
+
+TEST_F(LayerTest, ADragTracksTheControlItIsOverAndADropClearsWithoutALeave) {
+    RecordingControl a("a", &m_aLog), b("b", &m_aLog);
+    ASSERT_TRUE(a.Make(&m_mLayer, 0, 0, 50, 50));
+    ASSERT_TRUE(b.Make(&m_mLayer, 60, 0, 50, 50));
+    b.Disable(false);  // still receives drags
+    const std::vector<tagHfcDragRecord> records(1);
+    // Layer (10, 10) is window (30, 20); the window is at the screen's origin.
+    m_pScreen->DragMoveTo(30, 20, records);
+    EXPECT_EQ(m_aLog, (Events{"a drag enter 10,10"}));
+    EXPECT_EQ(m_pScreen->GetLastDragEffect(), 2);
+    m_aLog.clear();
+    m_pScreen->DragMoveTo(35, 25, records);
+    m_pScreen->DragMoveTo(95, 25, records);
+    EXPECT_EQ(m_aLog, (Events{"a drag in 15,15", "a drag leave", "b drag enter 15,15"}));
+    EXPECT_FALSE(a.GetDragInside());
+    EXPECT_TRUE(b.GetDragInside());
+    m_aLog.clear();
+    EXPECT_EQ(m_pScreen->DragDrop(96, 26, records), 2);
+    EXPECT_EQ(m_aLog, (Events{"b drop 16,16"}));
+    EXPECT_FALSE(b.GetDragInside());
+
+    // Leaving the window tells the control the drag is over.
+    m_aLog.clear();
+    m_pScreen->DragMoveTo(30, 20, records);
+    m_pScreen->DragMoveTo(500, 500, records);
+    EXPECT_EQ(m_aLog, (Events{"a drag enter 10,10", "a drag leave"}));
+    EXPECT_EQ(m_pScreen->GetLastDragEffect(), 0);
+}
+
+TEST_F(LayerTest, DestroyRefusedByOnDestroyKeepsTheLayerButReleasesFocusAndCapture) {
+    class Stubborn : public ColourLayer {
+    public:
+        bool OnDestroy() override { return m_bAllow; }
+        bool OnHfcMouseLostCapture(CHfcMouse*) override {
+            m_bLost = true;
+            return true;
+        }
+        void OnHfcKeyLostFocus(CHfcKeyFocus*) override { m_bFocusLost = true; }
+        bool m_bAllow = false, m_bLost = false, m_bFocusLost = false;
+    } layer;
+    ASSERT_TRUE(layer.Make(m_pWindow, 0, 0, 30, 30, 0xFF112233));
+    layer.Show(false);
+    RecordingControl control("c", &m_aLog);
+    ASSERT_TRUE(control.Make(&layer, 0, 0, 10, 10));
+    ASSERT_TRUE(m_pWindow->SetFocus(&layer));
+    CHfcMouse::GetInstance()->SetCapture(&layer, m_pWindow);
+
+    EXPECT_FALSE(layer.Destroy());
+    EXPECT_TRUE(layer.IsCreated());
+    EXPECT_TRUE(layer.IsVisible());
+    EXPECT_NE(layer.GetOffscreen(), nullptr);
+    EXPECT_EQ(layer.GetControlCount(), 1);
+    EXPECT_TRUE(layer.m_bLost);
+    EXPECT_TRUE(layer.m_bFocusLost);
+    EXPECT_EQ(CHfcMouse::GetInstance()->GetCapture(), nullptr);
+
+    layer.m_bAllow = true;
+    EXPECT_TRUE(layer.Destroy());
+    EXPECT_FALSE(layer.IsCreated());
+    EXPECT_EQ(layer.GetControlCount(), 0);
+    EXPECT_EQ(control.GetParent(), nullptr);
+    EXPECT_EQ(layer.GetWidth(), 0);
+    m_pWindow->RemoveLayer(&layer, false);
+}
+
+TEST_F(LayerTest, ShowQueuesOrPaintsAtOnce) {
+    m_pWindow->SetUpdateMethod(1);
+    m_pWindow->FlushUpdateRect();
+    CHfcHeadlessWindow* screen = Screen(m_pWindow);
+    screen->ResetPresentCounts();
+    ColourLayer layer;
+    ASSERT_TRUE(layer.Make(m_pWindow, 5, 5, 10, 10, 0xFFFF0000));
+    EXPECT_FALSE(layer.IsVisible());  // created hidden, on top
+    EXPECT_EQ(layer.GetIndex(), m_pWindow->GetLayerCount() - 1);
+    layer.Show(false);
+    EXPECT_EQ(screen->GetPresentCount(), 0);
+    EXPECT_EQ(m_pWindow->GetUpdateRects(), (std::vector<tagHfcRect>{{5, 5, 15, 15}}));
+    layer.Hide(true);
+    EXPECT_EQ(screen->GetPresentCount(), 1);
+    EXPECT_EQ(screen->GetScreen().GetPixel(6, 6), m_pWindow->GetFrame().GetPixel(6, 6));
+    layer.Show(true);
+    EXPECT_EQ(screen->GetScreen().GetPixel(6, 6), 0xFFFF0000u);
+    m_pWindow->RemoveLayer(&layer, false);
+}
+
+TEST_F(LayerTest, CoordinatesConvertThroughTheLayerAndTheWindow) {
+    Screen(m_pWindow)->MoveTo(300, 200);
+    tagHfcPoint point{1, 2};
+    EXPECT_TRUE(m_mLayer.LocalToGlobal(&point));
+    EXPECT_EQ(point.x, 321);
+    EXPECT_EQ(point.y, 212);
+    EXPECT_TRUE(m_mLayer.GlobalToLocal(&point));
+    EXPECT_EQ(point.x, 1);
+    EXPECT_EQ(point.y, 2);
+    RecordingControl control("c", &m_aLog);
+    ASSERT_TRUE(control.Make(&m_mLayer, 7, 8, 10, 10));
+    EXPECT_EQ(m_mLayer.FindControlByPosition(9, 9, true), &control);
+    EXPECT_EQ(m_mLayer.FindControlByPosition(17, 9, true), nullptr);
+    control.Hide(false);
+    EXPECT_EQ(m_mLayer.FindControlByPosition(9, 9, true), nullptr);
+    EXPECT_EQ(m_mLayer.FindControlByPosition(9, 9, false), &control);
+}
+
+}  // namespace

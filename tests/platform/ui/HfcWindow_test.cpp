@@ -1,0 +1,389 @@
+// The window core on the headless window system: the layer stack, the update queue in both
+// methods, composition and presentation, and the window's life.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/HfcDrawContext.h"
+#include "tests/support/HeadlessWindows.h"
+
+namespace {
+
+// Records its hooks; can refuse to be created or closed, and reports its own deletion.
+class TestWindow : public CHfcWindow {
+public:
+    explicit TestWindow(bool* deleted = nullptr) : m_pDeleted(deleted) {}
+    ~TestWindow() override {
+        if (m_pDeleted) *m_pDeleted = true;
+    }
+    bool OnCreate() override {
+        m_aHooks.push_back("create");
+        if (m_fOnCreate) m_fOnCreate(this);
+        return m_bCreateAnswer;
+    }
+    void OnDestroy() override {
+        m_aHooks.push_back("destroy");
+        CHfcWindow::OnDestroy();
+    }
+    void OnPostDestroy() override {
+        if (m_pHooksOut) m_pHooksOut->push_back("post-destroy");
+        CHfcWindow::OnPostDestroy();
+    }
+    bool OnClose() override {
+        m_aHooks.push_back("close");
+        return m_bCloseAnswer;
+    }
+    bool OnTimer() override {
+        ++m_iTicks;
+        return true;
+    }
+    void OnActivated() override { m_aHooks.push_back("activated"); }
+    void OnDeactivated() override { m_aHooks.push_back("deactivated"); }
+    void OnMoved(int x, int y) override {
+        m_aHooks.push_back("moved " + std::to_string(x) + "," + std::to_string(y));
+    }
+
+    bool* m_pDeleted;
+    std::vector<std::string> m_aHooks;
+    std::vector<std::string>* m_pHooksOut = nullptr;
+    bool m_bCreateAnswer = true;
+    bool m_bCloseAnswer = true;
+    int m_iTicks = 0;
+    std::function<void(TestWindow*)> m_fOnCreate;
+};
+
+class WindowTest : public HeadlessWindowsTest {
+protected:
+    void TearDown() override {
+        for (auto& layer : m_aLayers) layer.reset();
+        if (m_pWindow) m_pWindow->Destroy();
+        HeadlessWindowsTest::TearDown();
+    }
+    TestWindow* MakeWindow(int w = 100, int h = 80, unsigned attributes = 1) {
+        m_pWindow = new TestWindow(&m_bDeleted);
+        EXPECT_TRUE(m_pWindow->Create("Test", 10, 20, w, h, attributes, nullptr, nullptr, nullptr));
+        return m_pWindow;
+    }
+    ColourLayer* MakeLayer(int x, int y, int w, int h, uint32_t colour, bool show = true) {
+        m_aLayers.push_back(std::make_unique<ColourLayer>());
+        ColourLayer* layer = m_aLayers.back().get();
+        EXPECT_TRUE(layer->Make(m_pWindow, x, y, w, h, colour));
+        if (show) layer->Show(false);
+        return layer;
+    }
+    std::vector<CHfcWindowLayer*> Stack() const {
+        std::vector<CHfcWindowLayer*> stack;
+        for (int i = 0; i < m_pWindow->GetLayerCount(); ++i) stack.push_back(m_pWindow->GetLayerByIndex(i));
+        return stack;
+    }
+
+    TestWindow* m_pWindow = nullptr;
+    bool m_bDeleted = false;
+    std::vector<std::unique_ptr<ColourLayer>> m_aLayers;
+};
+
+TEST_F(WindowTest, LayerStackKeepsItsOrderThroughEveryOperation) {
+    MakeWindow();
+    ColourLayer* a = MakeLayer(0, 0, 10, 10, 0xFF000000);
+    ColourLayer* b = MakeLayer(0, 0, 10, 10, 0xFF000000);
+    ColourLayer* c = MakeLayer(0, 0, 10, 10, 0xFF000000);
+    EXPECT_EQ(Stack(), (std::vector<CHfcWindowLayer*>{a, b, c}));
+
+    EXPECT_FALSE(m_pWindow->AddLayer(b, false));  // already there: nothing changes
+    EXPECT_FALSE(m_pWindow->AddLayer(nullptr, false));
+    EXPECT_EQ(Stack(), (std::vector<CHfcWindowLayer*>{a, b, c}));
+
+    EXPECT_TRUE(m_pWindow->RemoveLayer(b, false));
+    EXPECT_EQ(Stack(), (std::vector<CHfcWindowLayer*>{a, c}));
+    EXPECT_EQ(b->GetParentWindow(), nullptr);
+    EXPECT_EQ(b->GetIndex(), -1);
+    EXPECT_FALSE(m_pWindow->RemoveLayer(b, false));
+
+    EXPECT_TRUE(m_pWindow->AddLayer(b, false));
+    EXPECT_TRUE(m_pWindow->OrderLayer(b, 1, false));  // the top one goes to the bottom
+    EXPECT_EQ(Stack(), (std::vector<CHfcWindowLayer*>{b, a, c}));
+    EXPECT_TRUE(m_pWindow->OrderLayer(b, 0, false));
+    EXPECT_EQ(Stack(), (std::vector<CHfcWindowLayer*>{a, c, b}));
+    EXPECT_TRUE(m_pWindow->OrderLayer(a, 7, false));  // other orders move nothing
+    EXPECT_EQ(Stack(), (std::vector<CHfcWindowLayer*>{a, c, b}));
+
+    ColourLayer other;
+    EXPECT_FALSE(m_pWindow->OrderLayer(&other, 0, false));
+    EXPECT_FALSE(m_pWindow->ReplaceLayer(&other, a, false));
+    EXPECT_FALSE(m_pWindow->ReplaceLayer(c, nullptr, false));
+    EXPECT_FALSE(m_pWindow->ReplaceLayer(c, a, false));  // a would be held twice
+    EXPECT_TRUE(m_pWindow->ReplaceLayer(c, &other, false));
+    EXPECT_EQ(Stack(), (std::vector<CHfcWindowLayer*>{a, &other, b}));
+    EXPECT_EQ(other.GetParentWindow(), m_pWindow);
+    EXPECT_EQ(c->GetParentWindow(), nullptr);
+    EXPECT_EQ(m_pWindow->GetLayerByIndex(-1), nullptr);
+    EXPECT_EQ(m_pWindow->GetLayerByIndex(3), nullptr);
+
+    m_pWindow->RemoveAllLayers(false);
+    EXPECT_EQ(m_pWindow->GetLayerCount(), 0);
+    EXPECT_EQ(a->GetParentWindow(), nullptr);
+}
+
+TEST_F(WindowTest, ALayerDeletedWhileInTheStackLeavesIt) {
+    MakeWindow();
+    MakeLayer(0, 0, 10, 10, 0xFF000000);
+    auto doomed = std::make_unique<ColourLayer>();
+    ASSERT_TRUE(doomed->Make(m_pWindow, 0, 0, 10, 10, 0xFF00FF00));
+    doomed->Show(false);
+    ASSERT_EQ(m_pWindow->GetLayerCount(), 2);
+    doomed.reset();
+    EXPECT_EQ(m_pWindow->GetLayerCount(), 1);
+    m_pWindow->Update(nullptr);  // composes only what is left
+}
+
+TEST_F(WindowTest, ListMethodMergesContainedRectangles) {
+    MakeWindow();
+    m_pWindow->SetUpdateMethod(1);
+    const tagHfcRect first{0, 0, 10, 10}, second{50, 50, 60, 60}, third{20, 0, 30, 10};
+    m_pWindow->AddUpdateRect(&first);
+    m_pWindow->AddUpdateRect(&second);
+    m_pWindow->AddUpdateRect(&third);
+    const tagHfcRect inside{2, 2, 5, 5};
+    m_pWindow->AddUpdateRect(&inside);  // inside a listed one: unchanged
+    m_pWindow->AddUpdateRect(&second);  // the same twice: one entry
+    EXPECT_EQ(m_pWindow->GetUpdateRects(), (std::vector<tagHfcRect>{first, second, third}));
+
+    // Contains the first and the third: replaces the first only; the third stays.
+    const tagHfcRect wide{0, 0, 40, 20};
+    m_pWindow->AddUpdateRect(&wide);
+    EXPECT_EQ(m_pWindow->GetUpdateRects(), (std::vector<tagHfcRect>{wide, second, third}));
+
+    m_pWindow->SetUpdateMethod(5);  // ignored
+    EXPECT_EQ(m_pWindow->GetUpdateMethod(), 1);
+}
+
+TEST_F(WindowTest, UnionMethodCountsAZeroWidthUnionAsEmpty) {
+    MakeWindow();
+    ASSERT_EQ(m_pWindow->GetUpdateMethod(), 0);
+    MakeLayer(0, 0, 100, 80, 0xFF102030);
+    m_pWindow->FlushUpdateRect();
+    Screen(m_pWindow)->ResetPresentCounts();
+
+    const tagHfcRect thin{0, 0, 0, 10}, dot{5, 5, 6, 6};
+    m_pWindow->AddUpdateRect(&thin);
+    m_pWindow->AddUpdateRect(&dot);
+    EXPECT_EQ(m_pWindow->GetUpdateUnion(), dot);
+    const tagHfcRect other{20, 30, 25, 32};
+    m_pWindow->AddUpdateRect(&other);
+    EXPECT_EQ(m_pWindow->GetUpdateUnion(), (tagHfcRect{5, 5, 25, 32}));
+    m_pWindow->FlushUpdateRect();
+    EXPECT_EQ(Screen(m_pWindow)->GetLastPresented(), (std::vector<tagHfcRect>{{5, 5, 25, 32}}));
+
+    // A union 10 wide and 0 high draws nothing and is reset.
+    const tagHfcRect flat{0, 0, 10, 0};
+    m_pWindow->AddUpdateRect(&flat);
+    m_pWindow->FlushUpdateRect();
+    EXPECT_EQ(Screen(m_pWindow)->GetPresentCount(), 1);
+    EXPECT_EQ(m_pWindow->GetUpdateUnion(), (tagHfcRect{0, 0, 0, 0}));
+}
+
+TEST_F(WindowTest, FlushComposesTheVisibleLayersAndPresentsOnlyTheQueuedRectangles) {
+    MakeWindow(100, 80);
+    m_pWindow->SetUpdateMethod(1);
+    MakeLayer(0, 0, 100, 80, 0xFF0000FF);                              // opaque blue background
+    ColourLayer* top = MakeLayer(40, 30, 20, 20, 0x80FF0000);          // translucent red
+    ColourLayer* hidden = MakeLayer(0, 0, 10, 10, 0xFF00FF00, false);  // never shown
+    (void)hidden;
+    m_pWindow->FlushUpdateRect();
+    Screen(m_pWindow)->ResetPresentCounts();
+
+    // Two rectangles, one reaching outside the frame: each is cut to it.
+    const tagHfcRect a{35, 25, 45, 35}, b{90, 70, 130, 120};
+    m_pWindow->AddUpdateRect(&a);
+    m_pWindow->AddUpdateRect(&b);
+    m_pWindow->FlushUpdateRect();
+    EXPECT_EQ(Screen(m_pWindow)->GetPresentCount(), 1);
+    EXPECT_EQ(Screen(m_pWindow)->GetLastPresented(),
+              (std::vector<tagHfcRect>{{35, 25, 45, 35}, {90, 70, 100, 80}}));
+    EXPECT_EQ(Screen(m_pWindow)->GetPresentedPixels(), 100 + 100);
+
+    const CHfcBmp& screen = Screen(m_pWindow)->GetScreen();
+    EXPECT_EQ(screen.GetPixel(36, 26), 0xFF0000FFu);  // outside the red layer
+    const uint32_t mixed = screen.GetPixel(41, 31);   // red over blue, half and half
+    EXPECT_EQ(mixed >> 24, 0xFFu);
+    EXPECT_NEAR(int((mixed >> 16) & 0xFF), 128, 1);
+    EXPECT_NEAR(int(mixed & 0xFF), 127, 1);
+    EXPECT_EQ(screen.GetPixel(95, 75), 0xFF0000FFu);
+    EXPECT_EQ(screen.GetPixel(5, 5), 0xFF0000FFu);  // the hidden layer never shows
+
+    // A change inside the top layer reaches the screen only once flushed, and only there.
+    top->Paint(0xFF00FF00);
+    top->CopyToWindow(false);
+    EXPECT_NE(screen.GetPixel(50, 40), 0xFF00FF00u);
+    m_pWindow->FlushUpdateRect();
+    EXPECT_EQ(screen.GetPixel(50, 40), 0xFF00FF00u);
+    EXPECT_EQ(Screen(m_pWindow)->GetLastPresented(), (std::vector<tagHfcRect>{{40, 30, 60, 50}}));
+
+    // Nothing queued: nothing presented.
+    const int presents = Screen(m_pWindow)->GetPresentCount();
+    m_pWindow->FlushUpdateRect();
+    EXPECT_EQ(Screen(m_pWindow)->GetPresentCount(), presents);
+}
+
+TEST_F(WindowTest, ComposingAgainNeverBuildsUpTranslucentLayers) {
+    MakeWindow(20, 20);
+    MakeLayer(0, 0, 20, 20, 0x80FFFFFF);
+    m_pWindow->Update(nullptr);
+    const uint32_t once = m_pWindow->GetFrame().GetPixel(3, 3);
+    m_pWindow->Update(nullptr);
+    m_pWindow->SetUpdateMethod(1);
+    m_pWindow->AddUpdateRect(nullptr);
+    m_pWindow->FlushUpdateRect();
+    EXPECT_EQ(m_pWindow->GetFrame().GetPixel(3, 3), once);
+    EXPECT_EQ(once >> 24, 0x80u);
+}
+
+TEST_F(WindowTest, ShowingPaintsTheWholeWindow) {
+    MakeWindow(30, 20);
+    MakeLayer(0, 0, 30, 20, 0xFF123456);
+    Screen(m_pWindow)->ResetPresentCounts();
+    m_pWindow->Show();
+    EXPECT_EQ(Screen(m_pWindow)->GetLastPresented(), (std::vector<tagHfcRect>{{0, 0, 30, 20}}));
+    EXPECT_EQ(Screen(m_pWindow)->GetScreen().GetPixel(29, 19), 0xFF123456u);
+}
+
+TEST_F(WindowTest, AFailedOnCreateLeavesTheObjectToItsCreator) {
+    bool deleted = false;
+    auto* window = new TestWindow(&deleted);
+    window->m_bCreateAnswer = false;
+    EXPECT_FALSE(window->Create("No", 0, 0, 50, 50, 1, nullptr, nullptr, nullptr));
+    EXPECT_FALSE(deleted);
+    EXPECT_EQ(window->m_aHooks, (std::vector<std::string>{"create", "destroy"}));
+    EXPECT_FALSE(window->IsCreated());
+    EXPECT_TRUE(m_pScreen->GetWindows().empty());
+    // The creator may try again, or delete it.
+    window->m_bCreateAnswer = true;
+    EXPECT_TRUE(window->Create("Yes", 0, 0, 50, 50, 1, nullptr, nullptr, nullptr));
+    window->Destroy();
+    EXPECT_TRUE(deleted);
+}
+
+TEST_F(WindowTest, CloseIsVetoedByOnCloseOtherwiseTheWindowIsDeleted) {
+    MakeWindow();
+    std::vector<std::string> after;
+    m_pWindow->m_pHooksOut = &after;
+    m_pWindow->m_bCloseAnswer = false;
+    Screen(m_pWindow)->PressCloseBox();
+    EXPECT_FALSE(m_bDeleted);
+    EXPECT_TRUE(m_pWindow->IsCreated());
+
+    m_pWindow->m_bCloseAnswer = true;
+    Screen(m_pWindow)->PressCloseBox();
+    EXPECT_TRUE(m_bDeleted);
+    EXPECT_EQ(after, (std::vector<std::string>{"post-destroy"}));
+    m_pWindow = nullptr;
+}
+
+TEST_F(WindowTest, AWindowDestroyedInsideItsOwnEventIsDeletedAfterTheEvent) {
+    MakeWindow();
+    m_pWindow->Show();
+    m_pWindow->Activate();
+    // A layer whose press handler destroys the window and then still uses the window.
+    class Closer : public ColourLayer {
+    public:
+        bool OnHfcMouseLButtonDown(CHfcMouse*, int, int, int) override {
+            CHfcWindow* window = GetParentWindow();
+            window->Destroy();
+            m_bStillThere = *m_pDeleted == false;
+            return true;
+        }
+        bool* m_pDeleted = nullptr;
+        bool m_bStillThere = false;
+    };
+    Closer closer;
+    closer.m_pDeleted = &m_bDeleted;
+    ASSERT_TRUE(closer.Make(m_pWindow, 0, 0, 100, 80, 0xFF000000));
+    closer.Show(false);
+    m_pScreen->Click(Screen(m_pWindow), 5, 5);
+    EXPECT_TRUE(closer.m_bStillThere);
+    EXPECT_TRUE(m_bDeleted);
+    EXPECT_EQ(closer.GetParentWindow(), nullptr);
+    m_pWindow = nullptr;
+}
+
+TEST_F(WindowTest, TitlesAreCutToTheLimitAndToTheCallersBuffer) {
+    MakeWindow();
+    const std::string longTitle(300, 'x');
+    m_pWindow->SetTitle(longTitle.c_str());
+    EXPECT_EQ(Screen(m_pWindow)->GetTitle(), std::string(255, 'x'));
+    char small[8];
+    std::memset(small, '#', sizeof small);
+    EXPECT_TRUE(m_pWindow->GetTitle(small, 4));
+    EXPECT_STREQ(small, "xxx");
+    EXPECT_EQ(small[4], '#');  // nothing written past the size given
+    EXPECT_FALSE(m_pWindow->GetTitle(nullptr, 4));
+    m_pWindow->SetModified(true);
+    EXPECT_TRUE(m_pWindow->IsModified());
+    EXPECT_TRUE(Screen(m_pWindow)->IsModified());
+}
+
+TEST_F(WindowTest, TheTimerFiresAtOnceThenEveryPeriodUntilKilled) {
+    MakeWindow();
+    EXPECT_TRUE(m_pWindow->SetTimer(30));
+    EXPECT_TRUE(m_pWindow->SetTimer(10));  // one exists already
+    EXPECT_EQ(m_pWindow->m_iTicks, 0);     // never inside the call
+    Advance(0);
+    EXPECT_EQ(m_pWindow->m_iTicks, 1);
+    Advance(90);
+    EXPECT_EQ(m_pWindow->m_iTicks, 4);
+    m_pWindow->KillTimer();
+    Advance(90);
+    EXPECT_EQ(m_pWindow->m_iTicks, 4);
+    // A destroyed window's timer goes with it.
+    m_pWindow->SetTimer(30);
+    const size_t timers = m_pLoop->GetTimerCount();
+    m_pWindow->Destroy();
+    m_pWindow = nullptr;
+    EXPECT_EQ(m_pLoop->GetTimerCount(), timers - 1);
+    Advance(90);
+}
+
+TEST_F(WindowTest, ActivationMovesAndPositionReachTheHooks) {
+    MakeWindow();
+    m_pWindow->Show();
+    auto* second = new TestWindow;
+    ASSERT_TRUE(second->Create("Second", 200, 0, 50, 50, 1, nullptr, nullptr, nullptr));
+    second->Show();
+    m_pWindow->Activate();
+    EXPECT_TRUE(m_pWindow->IsPlatformWindowActive());
+    m_pScreen->ActivateWindow(Screen(second));
+    EXPECT_FALSE(m_pWindow->IsPlatformWindowActive());
+    EXPECT_EQ(m_pWindow->m_aHooks, (std::vector<std::string>{"create", "activated", "deactivated"}));
+    EXPECT_EQ(m_pWindow->FindChildWindow("Second"), second);
+    EXPECT_EQ(m_pWindow->FindChildWindow("Nobody"), nullptr);
+
+    Screen(m_pWindow)->MoveTo(40, 60);
+    EXPECT_EQ(m_pWindow->m_aHooks.back(), "moved 40,60");
+    tagHfcPoint point{45, 70};
+    m_pWindow->GlobalToLocal(&point);
+    EXPECT_EQ(point.x, 5);
+    EXPECT_EQ(point.y, 10);
+    tagHfcRect rect;
+    m_pWindow->GetWindowRect(&rect);
+    EXPECT_EQ(rect, (tagHfcRect{40, 60, 140, 140}));
+    second->Destroy();
+}
+
+TEST_F(WindowTest, AttributesKeepTheKnownBitsAndAddTheStandardHandler) {
+    CHfcWindow window;
+    EXPECT_EQ(window.MacAttrToWindowAttributes(9), 9u | 0x2000000u);
+    EXPECT_EQ(window.MacAttrToWindowAttributes(0x80000040u), 0x2000000u);
+    EXPECT_EQ(window.MacAttrToWindowAttributes(0xFFFFFFFFu), 0x1F27003Fu);
+    // Without a system window every operation answers false or does nothing.
+    EXPECT_FALSE(window.Show());
+    EXPECT_FALSE(window.SetTimer(10));
+    EXPECT_EQ(window.GetWidth(), 0);
+    window.Update(nullptr);
+    window.FlushUpdateRect();
+}
+
+}  // namespace
