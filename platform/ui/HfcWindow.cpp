@@ -6,9 +6,11 @@
 #include <cstring>
 
 #include "platform/core/HfcBackends.h"
+#include "platform/core/HfcFourCC.h"
 #include "platform/ui/HfcDrawContext.h"
 #include "platform/ui/HfcKey.h"
 #include "platform/ui/HfcKeyFocus.h"
+#include "platform/ui/HfcMenuBar.h"
 #include "platform/ui/HfcMouse.h"
 #include "platform/ui/HfcOffscreenContext.h"
 #include "platform/ui/HfcWindowLayer.h"
@@ -109,9 +111,14 @@ bool CHfcWindow::Create(const char* title, int x, int y, int width, int height, 
             m_bKeepObjectOnDispose = false;
         }
     }
-    if (!created) return false;
-    m_pMenuBar = menuBar;
-    return m_pPlatform != nullptr;
+    if (!created || !m_pPlatform) return false;
+    if (menuBar) {
+        // The bar is shown above the content; the commands the application leaves come here.
+        m_pMenuBar = menuBar;
+        menuBar->SetMenuBar();
+        menuBar->SetCommandTarget(GetEventTargetHandle());
+    }
+    return true;
 }
 
 bool CHfcWindow::Destroy() {
@@ -537,6 +544,18 @@ void CHfcWindow::OnPlatformMoved(int x, int y) {
         OnMoved(x, y);
     } catch (...) {
     }
+}
+
+bool CHfcWindow::OnHfcEvent(const tagHfcEvent& event) {
+    // The close command of the menu bar, which the application left to the window: the close box.
+    if (event.m_uClass == HfcFourCC("cmds") && event.m_uKind == 1 &&
+        uint32_t(event.m_aiParam[0]) == HfcFourCC("clos")) {
+        if (m_bDisposing || !m_pPlatform) return true;
+        CDispatchScope scope(this);
+        if (OnPlatformCloseRequest() && m_pPlatform) m_pPlatform->Dispose();
+        return true;
+    }
+    return false;
 }
 
 void CHfcWindow::OnPlatformGrabBroken() {

@@ -123,6 +123,10 @@ public:
     bool OnHfcDragReceiveGlobal(CHfcDrag* drag, CHfcDragFlavor* flavor, int x, int y, int modifiers,
                                 int* effect) override;
 
+    // The menu bar's close command ('cmds' kind 1, 'clos'), which the application leaves to the
+    // window, works as the close box. Subclasses answer other events and pass the rest on.
+    bool OnHfcEvent(const tagHfcEvent& event) override;
+
     // The first live window, from the one activated last, whose title is title exactly.
     virtual CHfcWindow* FindChildWindow(const char* title);
     virtual bool OnEnumChildWindow(CHfcWindow*) { return true; }

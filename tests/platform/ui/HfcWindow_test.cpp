@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/HfcFourCC.h"
 #include "platform/ui/HfcDrawContext.h"
 #include "tests/support/HeadlessWindows.h"
 
@@ -276,8 +277,15 @@ TEST_F(WindowTest, CloseIsVetoedByOnCloseOtherwiseTheWindowIsDeleted) {
     EXPECT_FALSE(m_bDeleted);
     EXPECT_TRUE(m_pWindow->IsCreated());
 
+    // The menu bar's close command, which the application leaves to the window, is the close box.
+    const uint64_t handle = m_pWindow->GetEventTargetHandle();
+    const tagHfcEvent close = HfcMakeEvent(HfcFourCC("cmds"), 1, handle, HfcFourCC("clos"));
+    EXPECT_TRUE(CHfcEventTarget::Dispatch(close));
+    EXPECT_FALSE(m_bDeleted);
+    EXPECT_FALSE(CHfcEventTarget::Dispatch(HfcMakeEvent(HfcFourCC("cmds"), 1, handle, HfcFourCC("quit"))));
+
     m_pWindow->m_bCloseAnswer = true;
-    Screen(m_pWindow)->PressCloseBox();
+    EXPECT_TRUE(CHfcEventTarget::Dispatch(close));
     EXPECT_TRUE(m_bDeleted);
     EXPECT_EQ(after, (std::vector<std::string>{"post-destroy"}));
     m_pWindow = nullptr;
