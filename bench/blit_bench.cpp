@@ -102,13 +102,27 @@ void BM_CopyBmpAlpha(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyBmpAlpha)->UseRealTime();
 
-// The window's composition, as a layer reaches the screen.
+// The window's composition, as a layer reaches the screen: a layer of mixed pixels (0), an opaque
+// one (1) and a wholly transparent one (2).
 void BM_WindowCopyBmp(benchmark::State& state) {
+    CHfcBmp layer;
+    layer.Create(kWidth, kHeight);
+    const uint32_t fill[] = {0, 0xFF303540, 0x00000000};
+    if (state.range(0) == 0) {
+        FillLayer(layer, 4);
+    } else {
+        layer.LockPixels();
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) layer.GetRow(y)[x] = fill[state.range(0)];
+        layer.UnlockPixels();
+    }
     CHfcBmpPort port(&TheFrames().dst);
     CHfcDrawContext dc(&port);
-    AgainstFloors(state, [&dc](Frames& f) { dc.CopyBmp(0, 0, kWidth, kHeight, &f.src, 0, 0); });
+    AgainstFloors(state, [&dc, &layer](Frames&) { dc.CopyBmp(0, 0, kWidth, kHeight, &layer, 0, 0); });
+    static const char* const kLayers[] = {"mixed", "opaque", "transparent"};
+    state.SetLabel(kLayers[state.range(0)]);
 }
-BENCHMARK(BM_WindowCopyBmp)->UseRealTime();
+BENCHMARK(BM_WindowCopyBmp)->DenseRange(0, 2)->UseRealTime();
 
 // Every kernel on its own over the frame's rows: the plain loop and each vector width.
 void BM_Kernel(benchmark::State& state) {
