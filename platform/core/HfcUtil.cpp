@@ -1,12 +1,18 @@
 #include "platform/core/HfcUtil.h"
 
+#include <glib.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 void HfcSetPoint(tagHfcPoint* p, int32_t x, int32_t y) {
     p->x = x;
@@ -121,6 +127,66 @@ int StrCompareNCS(const char* a, const char* b, int n) {
         if (ca == 0) return 0;
     }
     return 0;
+}
+
+namespace {
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Past the white space and the sign; *negative tells the sign.
+const char* SkipToDigits(const char* text, bool* negative) {
+    while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
+    *negative = *text == '-';
+    if (*text == '-' || *text == '+') ++text;
+    return text;
+}
+
+}  // namespace
+
+bool HfcParseLeadingInt(const char* text, int* value) {
+    if (!text || !value) return false;
+    bool negative = false;
+    const char* p = SkipToDigits(text, &negative);
+    if (!IsDigit(*p)) return false;
+    // Counted toward the sign's side, so INT_MIN itself fits.
+    long long v = 0;
+    for (; IsDigit(*p); ++p) {
+        v = v * 10 + (*p - '0');
+        if (v > 1LL + INT_MAX) v = 1LL + INT_MAX;
+    }
+    *value = negative ? int(std::max(-v, (long long)INT_MIN)) : int(std::min(v, (long long)INT_MAX));
+    return true;
+}
+
+bool HfcParseLeadingDecimal(const char* text, double* value) {
+    if (!text || !value) return false;
+    bool negative = false;
+    const char* start = SkipToDigits(text, &negative);
+    const char* p = start;
+    bool digits = false;
+    while (IsDigit(*p)) ++p, digits = true;
+    if (*p == '.') {
+        ++p;
+        while (IsDigit(*p)) ++p, digits = true;
+    }
+    if (!digits) return false;
+    // An exponent counts only when digits follow it: "12e" is 12.
+    if (*p == 'e' || *p == 'E') {
+        const char* e = p + 1;
+        if (*e == '+' || *e == '-') ++e;
+        if (IsDigit(*e)) {
+            while (IsDigit(*e)) ++e;
+            p = e;
+        }
+    }
+    // Only the checked characters reach the conversion, which reads a point whatever the locale.
+    const std::string number(start, p);
+    double v = g_ascii_strtod(number.c_str(), nullptr);
+    if (!std::isfinite(v)) v = DBL_MAX;
+    *value = negative ? -v : v;
+    return true;
 }
 
 void ExtractString(char* out, const char* in, int n) {

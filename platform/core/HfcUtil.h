@@ -68,6 +68,15 @@ inline bool IncludeInt(int v, int lo, int hi) {
     return lo <= v && v <= hi;
 }
 
+// Typed numbers. Both skip leading white space and take an optional sign, then read as far as the
+// number goes; false, and *value untouched, when the text does not start with one.
+// A decimal integer; one beyond the int range is held at INT_MIN or INT_MAX.
+bool HfcParseLeadingInt(const char* text, int* value);
+// A decimal number: digits with an optional point and fraction and an optional exponent. Nothing
+// else counts as a number ("nan", "inf", hexadecimal); one beyond the double range is held at the
+// largest finite value of its sign.
+bool HfcParseLeadingDecimal(const char* text, double* value);
+
 // Fixed-width text fields. out holds n + 1 bytes.
 // Copies at most n characters of in, drops trailing spaces and terminates out.
 void ExtractString(char* out, const char* in, int n);

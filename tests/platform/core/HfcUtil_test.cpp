@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -111,6 +113,73 @@ TEST(HfcUtilTest, MemoryBlocks) {
     for (int i = 0; i < 64; ++i) EXPECT_EQ(cleared[i], 0);
     HfcMemFree(cleared);
     EXPECT_EQ(HfcGetCpuSupport(), 77u);
+}
+
+TEST(HfcUtilTest, TypedIntegersClampAtTheIntRange) {
+    struct Case {
+        const char* pText;
+        bool bFound;
+        int iValue;
+    };
+    const Case cases[] = {
+        {"42", true, 42},
+        {"  -7x", true, -7},
+        {"+16", true, 16},
+        {"007", true, 7},
+        {"2147483647", true, INT_MAX},
+        {"2147483648", true, INT_MAX},
+        {"99999999999999999999999", true, INT_MAX},
+        {"-2147483648", true, INT_MIN},
+        {"-2147483649", true, INT_MIN},
+        {"-99999999999999999999999", true, INT_MIN},
+        {"abc", false, 0},
+        {"", false, 0},
+        {"-", false, 0},
+        {"- 5", false, 0},
+        {"0x10", true, 0},
+    };
+    for (const Case& c : cases) {
+        int value = 12345;
+        EXPECT_EQ(HfcParseLeadingInt(c.pText, &value), c.bFound) << c.pText;
+        EXPECT_EQ(value, c.bFound ? c.iValue : 12345) << c.pText;
+    }
+    int value = 0;
+    EXPECT_FALSE(HfcParseLeadingInt(nullptr, &value));
+}
+
+TEST(HfcUtilTest, TypedDecimalsAreDecimalsOnly) {
+    struct Case {
+        const char* pText;
+        bool bFound;
+        double dValue;
+    };
+    const Case cases[] = {
+        {"120", true, 120.0},
+        {"120.5", true, 120.5},
+        {" 99.95bpm", true, 99.95},
+        {".5", true, 0.5},
+        {"7.", true, 7.0},
+        {"-3.25", true, -3.25},
+        {"1e2", true, 100.0},
+        {"12e", true, 12.0},
+        {"12e+", true, 12.0},
+        {"0x1A", true, 0.0},  // the digit before the x
+        {"1e999", true, DBL_MAX},
+        {"-1e999", true, -DBL_MAX},
+        {"nan", false, 0},
+        {"NaN", false, 0},
+        {"inf", false, 0},
+        {"-infinity", false, 0},
+        {"x12", false, 0},
+        {".", false, 0},
+        {"", false, 0},
+        {"+", false, 0},
+    };
+    for (const Case& c : cases) {
+        double value = -1.0;
+        EXPECT_EQ(HfcParseLeadingDecimal(c.pText, &value), c.bFound) << c.pText;
+        EXPECT_EQ(value, c.bFound ? c.dValue : -1.0) << c.pText;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,114 @@
+#include "framework/controls/EfWavePeaks.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "framework/data/EfAudioData.h"
+#include "platform/ui/HfcDrawContext.h"
+
+namespace {
+
+constexpr int kLanes = 16;
+typedef int16_t Lanes16 __attribute__((vector_size(2 * kLanes)));
+
+// The running minima and maxima of 16 lanes over the first count / 16 * 16 values of p (both
+// starting at 0); answers how many values that was. One vector per bound, for the processor.
+__attribute__((target_clones("avx2", "default"))) long MinMax16(const int16_t* p, long count, int16_t* lo,
+                                                                int16_t* hi) {
+    Lanes16 vlo = {}, vhi = {};
+    long i = 0;
+    for (; i + kLanes <= count; i += kLanes) {
+        Lanes16 v;
+        std::memcpy(&v, p + i, sizeof v);
+        vlo = v < vlo ? v : vlo;
+        vhi = v > vhi ? v : vhi;
+    }
+    std::memcpy(lo, &vlo, sizeof vlo);
+    std::memcpy(hi, &vhi, sizeof vhi);
+    return i;
+}
+
+// One run of n frames of C interleaved 16-bit channels; lane k of the vectors holds channel k % C.
+template <int C>
+void ScanRun16(const int16_t* p, long n, tagEfWavePeak* out) {
+    static_assert(kLanes % C == 0);
+    const long count = n * C;
+    int16_t lo[kLanes], hi[kLanes];
+    long i = MinMax16(p, count, lo, hi);
+    for (int k = C; k < kLanes; ++k) {
+        lo[k % C] = std::min(lo[k % C], lo[k]);
+        hi[k % C] = std::max(hi[k % C], hi[k]);
+    }
+    for (; i < count; ++i) {
+        const int c = int(i % C);
+        lo[c] = std::min(lo[c], p[i]);
+        hi[c] = std::max(hi[c], p[i]);
+    }
+    for (int c = 0; c < C; ++c) out[c] = {lo[c], hi[c]};
+}
+
+void ScanRunAny(const CEfAudioData* data, long frame, long n, int channels, tagEfWavePeak* out) {
+    for (int c = 0; c < channels; ++c) out[c] = {0, 0};
+    for (long f = frame; f < frame + n; ++f)
+        for (int c = 0; c < channels; ++c) {
+            const int32_t s = data->GetAudioData(f, c);
+            out[c].iLow = std::min(out[c].iLow, s);
+            out[c].iHigh = std::max(out[c].iHigh, s);
+        }
+}
+
+}  // namespace
+
+int EfScanWavePeaks(const CEfAudioData* data, long first, long last, long framesPerColumn, int columns,
+                    tagEfWavePeak* out) {
+    if (!data || !out || columns <= 0) return 0;
+    const int channels = data->GetNumChannels();
+    if (channels < 1 || !data->IsAllocated()) return 0;
+    last = std::min<long>(last, data->GetAudioFrameLength());
+    first = std::max(first, 0L);
+    if (first >= last) return 0;
+    if (framesPerColumn <= 0) {
+        std::fill(out, out + long(columns) * channels, tagEfWavePeak{0, 0});
+        return columns;
+    }
+    const bool packed16 = data->GetBitsPerSample() == 16 && data->GetBytesPerFrame() == 2 * channels &&
+                          (channels == 1 || channels == 2);
+    const auto* samples = reinterpret_cast<const int16_t*>(data->GetAudioDataPtr());
+    int column = 0;
+    for (long frame = first; column < columns && frame < last; ++column) {
+        const long n = std::min(framesPerColumn, last - frame);
+        tagEfWavePeak* peaks = out + long(column) * channels;
+        if (packed16 && channels == 2)
+            ScanRun16<2>(samples + frame * 2, n, peaks);
+        else if (packed16)
+            ScanRun16<1>(samples + frame, n, peaks);
+        else
+            ScanRunAny(data, frame, n, channels, peaks);
+        frame += n;
+    }
+    return column;
+}
+
+void EfDrawWaveLane(CHfcDrawContext* dc, int left, int top, int width, int laneHeight,
+                    const tagEfWavePeak* peaks, int stride, int count, int32_t full, uint32_t colour,
+                    CHfcBmp* image) {
+    if (!dc || full <= 0 || width <= 0 || laneHeight <= 0) return;
+    const int half = laneHeight / 2, centre = top + half, bottom = top + laneHeight - 1;
+    const uint32_t brush = dc->GetBrushColor();
+    dc->SetBrushColor(colour);
+    count = std::clamp(count, 0, width);
+    for (int c = 0; c < count; ++c) {
+        const tagEfWavePeak& peak = peaks[long(c) * stride];
+        int high = int(int64_t(peak.iHigh) * half / full), low = int(int64_t(peak.iLow) * half / full);
+        if (high == low) high = low + 1;
+        // Full scale at an even lane height would reach one row past the lane: the lane holds it.
+        const int y0 = std::max(centre - high, top), y1 = std::min(centre - low, bottom);
+        if (y1 < y0) continue;
+        if (image)
+            dc->CopyBmp(left + c, y0, 1, y1 - y0 + 1, image, 0, half - (centre - y0));
+        else
+            dc->FillRect(left + c, y0, 1, y1 - y0 + 1);
+    }
+    if (count < width) dc->FillRect(left + count, centre, width - count, 1);
+    dc->SetBrushColor(brush);
+}
