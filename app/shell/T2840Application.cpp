@@ -7,6 +7,7 @@
 #include "platform/core/HfcFourCC.h"
 #include "platform/media/HfcMovieAudio.h"
 #include "platform/ui/HfcMenuBar.h"
+#include "platform/ui/HfcMouse.h"
 
 CT2840Application::~CT2840Application() {
     // Normally gone with OnExitInstance; a start-up that never ran the loop may leave them.
@@ -54,9 +55,9 @@ int CT2840Application::OnMacCommand(int command) {
     for (const tagCommand& entry : kTable) {
         if (entry.m_uId != static_cast<uint32_t>(command)) continue;
         CT2840Host* host = GetT2840AppHost();
-        // While a control is dragged the mouse service holds the capture; commands wait for it
-        // once the window layer provides that service.
-        if (host && !host->IsDialogShown()) (host->*entry.m_fOperation)();
+        // Nothing runs while a dialog is shown or while a control is dragged (it holds the mouse).
+        const CHfcMouse* mouse = CHfcMouse::GetInstance();
+        if (host && !host->IsDialogShown() && !(mouse && mouse->GetCapture())) (host->*entry.m_fOperation)();
         return kHandled;
     }
     // 'clos' and the rest are left to the platform (the window's close handler).

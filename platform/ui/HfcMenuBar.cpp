@@ -8,14 +8,18 @@
 #include "platform/core/HfcEventTarget.h"
 #include "platform/core/HfcFourCC.h"
 #include "platform/ui/HfcDialogDescription.h"
+#include "platform/ui/HfcKeyFocus.h"
 #include "platform/ui/HfcMenuBackend.h"
 #include "platform/ui/HfcMenuBarListener.h"
 #include "platform/ui/HfcMenuDescription.h"
+#include "platform/ui/HfcWindow.h"
 
 namespace {
 
 // Whether the platform wants Quit out of the File menu. Desktops here keep it in File.
 constexpr bool kPlatformMovesQuit = false;
+// The modifier bit of the command key (Ctrl).
+constexpr int kCommandModifier = 2;
 
 }  // namespace
 
@@ -74,8 +78,17 @@ void CHfcMenuBar::OnTrackingBegins() {
     }
 }
 
+bool CHfcMenuBar::IsKeyForTheFocus(const tagHfcMenuItem& item) const {
+    if (item.m_iShortcutModifiers & kCommandModifier) return false;
+    auto* window = dynamic_cast<CHfcWindow*>(CHfcEventTarget::Find(m_uCommandTarget));
+    CHfcKeyFocus* focus = window ? window->GetKeyFocus() : nullptr;
+    return focus && focus->GetFocusListener() && focus->IsFocused();
+}
+
 bool CHfcMenuBar::OnShortcut(const CHfcMenu* menu, int index) {
     if (!IsMenuOfBar(menu) || !menu->GetItem(index)) return false;
+    // A key that types (Delete, without the command key) belongs to the control being typed into.
+    if (IsKeyForTheFocus(*menu->GetItem(index))) return false;
     OnTrackingBegins();
     // The listener may have changed the items: look again.
     const tagHfcMenuItem* item = menu->GetItem(index);

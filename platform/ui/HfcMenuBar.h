@@ -50,8 +50,10 @@ public:
 
     // The view's reports. Before one of the bar's menus opens:
     void OnTrackingBegins();
-    // Before the shortcut of the item fires: brings the enabling up to date and asks the listener;
-    // true when the shortcut may go on (the item still has to be enabled to fire).
+    // Before the shortcut of the item fires: false for a shortcut without the command key while a
+    // control of the bar's window holds the keyboard focus (the key is the control's); else brings
+    // the enabling up to date and asks the listener. True when the shortcut may go on (the item
+    // still has to be enabled to fire).
     bool OnShortcut(const CHfcMenu* menu, int index);
     // The user chose the item (from its menu or by its shortcut): sends its command when the item
     // is enabled and has one. True when a command was sent.
@@ -69,6 +71,8 @@ public:
 
 private:
     bool IsMenuOfBar(const CHfcMenu* menu) const;
+    // Whether the item's shortcut key is one the window's keyboard focus takes instead.
+    bool IsKeyForTheFocus(const tagHfcMenuItem& item) const;
 
     // The bar first, then every menu below it.
     std::vector<std::unique_ptr<CHfcMenu>> m_aMenus;

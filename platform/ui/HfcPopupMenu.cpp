@@ -6,6 +6,8 @@
 #include "platform/ui/HfcDialogDescription.h"
 #include "platform/ui/HfcMenuBackend.h"
 #include "platform/ui/HfcMenuDescription.h"
+#include "platform/ui/HfcMouse.h"
+#include "platform/ui/HfcWindow.h"
 
 namespace {
 
@@ -120,13 +122,18 @@ bool CHfcPopupMenu::Track(const tagHfcPopupPlace& place, int initialIndex, tagHf
 }
 
 void CHfcPopupMenu::PlaceInWindow(int x, int y, CHfcWindow* window, tagHfcPopupPlace* place) {
-    place->m_iX = x;
-    place->m_iY = y;
-    place->m_bScreen = false;
-    // Until windows give their content widget, a menu over a window opens at the pointer, which
-    // is where the click that opened it was.
+    tagHfcPoint point = {x, y};
     place->m_pWidget = nullptr;
-    (void)window;
+    place->m_bScreen = false;
+    // Without a window the menu opens at the pointer, where the click that opened it was.
+    if (window && window->LocalToGlobal(&point)) {
+        place->m_pWidget = window->GetToolkitWindow();
+        place->m_bScreen = true;
+    }
+    place->m_iX = point.x;
+    place->m_iY = point.y;
+    // The control that opened the menu stops tracking the mouse.
+    if (CHfcMouse* mouse = CHfcMouse::GetInstance()) mouse->ReleaseCapture();
 }
 
 int CHfcPopupMenu::IndexOfChoice(bool chosen, const tagHfcMenuChoice& choice) const {
@@ -151,6 +158,8 @@ int CHfcPopupMenu::TrackPopup(int x, int y, void* window, int initialIndex) {
     place.m_bScreen = true;
     tagHfcMenuChoice choice;
     const bool chosen = Track(place, initialIndex, &choice);
+    // This form lets go of the mouse once the menu has closed.
+    if (CHfcMouse* mouse = CHfcMouse::GetInstance()) mouse->ReleaseCapture();
     return IndexOfChoice(chosen, choice);
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/core/HfcEventLoop.h"
 #include "platform/ui/HfcMenu.h"
+#include "platform/ui/HfcWindowBackend.h"
 #include "platform/ui/gtk/HfcGtkMainThread.h"
 #include "platform/ui/gtk/HfcGtkMenuBar.h"
 #include "platform/ui/gtk/HfcGtkMenuWidgets.h"
@@ -83,7 +84,10 @@ bool Popup(GtkMenu* menu, const tagHfcPopupPlace& place) {
 }  // namespace
 
 bool CHfcGtkMenuBackend::Create() {
-    return HfcGtkInit();
+    if (!HfcGtkInit()) return false;
+    // Windows show the bar's widget above their content.
+    HfcSetMenuBarWidgetSource([](CHfcMenuBar* menuBar) -> void* { return HfcGtkGetMenuBarWidget(menuBar); });
+    return true;
 }
 
 CHfcMenuBarView* CHfcGtkMenuBackend::CreateMenuBarView(CHfcMenuBar* menuBar) {

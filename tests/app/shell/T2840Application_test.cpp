@@ -24,6 +24,8 @@
 #include "platform/media/headless/HfcHeadlessMovieAudio.h"
 #include "platform/ui/HfcClipboardBackend.h"
 #include "platform/ui/HfcMenuBar.h"
+#include "platform/ui/HfcMouse.h"
+#include "platform/ui/HfcMouseListener.h"
 #include "platform/ui/headless/HfcHeadlessMenuBackend.h"
 #include "tests/support/TempDir.h"
 
@@ -196,6 +198,22 @@ TEST_F(T2840ApplicationTest, EditItemsFollowThePageWhenTheyAreUsed) {
     host->DeleteListener(&samples);
     host->DeleteListener(&global);
     clipboard->Empty();
+    app.ExitInstance();
+}
+
+// A command that comes while a control is dragged (it holds the mouse) is taken and does nothing.
+TEST_F(T2840ApplicationTest, CommandsWaitWhileAControlHoldsTheMouse) {
+    CRecordingApplication app;
+    ASSERT_TRUE(app.InitInstance());
+    CHfcMouse* mouse = CHfcMouse::GetInstance();
+    ASSERT_NE(mouse, nullptr);
+    CHfcMouseListener control;
+    mouse->SetCapture(&control, nullptr);
+    EXPECT_EQ(app.OnMacCommand(int(HfcFourCC("quit"))), CHfcAppBase::kHandled);
+    EXPECT_FALSE(m_pLoop->IsQuitRequested());
+    mouse->ReleaseCapture();
+    EXPECT_EQ(app.OnMacCommand(int(HfcFourCC("quit"))), CHfcAppBase::kHandled);
+    EXPECT_TRUE(m_pLoop->IsQuitRequested());
     app.ExitInstance();
 }
 
