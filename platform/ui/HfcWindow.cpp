@@ -257,12 +257,12 @@ void CHfcWindow::KillTimer() {
 
 int CHfcWindow::GetLayerIndex(const CHfcWindowLayer* layer) const {
     if (!layer) return -1;
-    auto it = std::find(m_aLayers.begin(), m_aLayers.end(), layer);
-    return it == m_aLayers.end() ? -1 : int(it - m_aLayers.begin());
+    auto it = std::find(m_aStack.begin(), m_aStack.end(), layer);
+    return it == m_aStack.end() ? -1 : int(it - m_aStack.begin());
 }
 
 CHfcWindowLayer* CHfcWindow::GetLayerByIndex(int index) const {
-    return index >= 0 && index < int(m_aLayers.size()) ? m_aLayers[size_t(index)] : nullptr;
+    return index >= 0 && index < int(m_aStack.size()) ? m_aStack[size_t(index)] : nullptr;
 }
 
 void CHfcWindow::RedrawAll() {
@@ -272,7 +272,7 @@ void CHfcWindow::RedrawAll() {
 bool CHfcWindow::AddLayer(CHfcWindowLayer* layer, bool redraw) {
     if (!layer || HoldsLayer(layer)) return false;
     try {
-        m_aLayers.push_back(layer);
+        m_aStack.push_back(layer);
     } catch (...) {
         return false;
     }
@@ -287,14 +287,14 @@ bool CHfcWindow::RemoveLayer(CHfcWindowLayer* layer, bool redraw) {
     layer->OnRemoveFromParent(this);
     // The hook may have changed the stack: the layer is looked up again.
     const int now = GetLayerIndex(layer);
-    if (now >= 0) m_aLayers.erase(m_aLayers.begin() + now);
-    if (m_aLayers.empty()) m_aLayers.shrink_to_fit();
+    if (now >= 0) m_aStack.erase(m_aStack.begin() + now);
+    if (m_aStack.empty()) m_aStack.shrink_to_fit();
     if (redraw) RedrawAll();
     return true;
 }
 
 void CHfcWindow::RemoveAllLayers(bool redraw) {
-    while (!m_aLayers.empty()) RemoveLayer(m_aLayers.back(), false);
+    while (!m_aStack.empty()) RemoveLayer(m_aStack.back(), false);
     if (redraw) RedrawAll();
 }
 
@@ -305,7 +305,7 @@ bool CHfcWindow::ReplaceLayer(CHfcWindowLayer* oldLayer, CHfcWindowLayer* newLay
     oldLayer->OnRemoveFromParent(this);
     const int index = GetLayerIndex(oldLayer);
     if (index < 0) return false;
-    m_aLayers[size_t(index)] = newLayer;
+    m_aStack[size_t(index)] = newLayer;
     newLayer->SetParentWindow(this);
     if (redraw) RedrawAll();
     return true;
@@ -315,11 +315,11 @@ bool CHfcWindow::OrderLayer(CHfcWindowLayer* layer, int order, bool redraw) {
     const int index = GetLayerIndex(layer);
     if (index < 0) return false;
     if (order == 0) {
-        m_aLayers.erase(m_aLayers.begin() + index);
-        m_aLayers.push_back(layer);
+        m_aStack.erase(m_aStack.begin() + index);
+        m_aStack.push_back(layer);
     } else if (order == 1) {
-        m_aLayers.erase(m_aLayers.begin() + index);
-        m_aLayers.insert(m_aLayers.begin(), layer);
+        m_aStack.erase(m_aStack.begin() + index);
+        m_aStack.insert(m_aStack.begin(), layer);
     }
     if (redraw) RedrawAll();
     return true;
@@ -376,7 +376,7 @@ void CHfcWindow::OnUpdate(CHfcDrawContext* dc, tagHfcRect* rect) {
     if (!dc || !rect) return;
     const int w = rect->right - rect->left, h = rect->bottom - rect->top;
     if (w <= 0 || h <= 0) return;
-    for (CHfcWindowLayer* layer : m_aLayers) {
+    for (CHfcWindowLayer* layer : m_aStack) {
         CHfcOffscreenContext* offscreen = layer->GetOffscreen();
         if (!layer->IsVisible() || !offscreen) continue;
         const tagHfcRect& place = layer->GetRect();

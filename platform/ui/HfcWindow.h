@@ -143,7 +143,7 @@ public:
     bool OrderLayer(CHfcWindowLayer* layer, int order, bool redraw);
     int GetLayerIndex(const CHfcWindowLayer* layer) const;
     CHfcWindowLayer* GetLayerByIndex(int index) const;
-    int GetLayerCount() const { return int(m_aLayers.size()); }
+    int GetLayerCount() const { return int(m_aStack.size()); }
     void DrawLayers(bool now);
     void DrawLayers(const tagHfcRect* rect, bool now);
 
@@ -279,7 +279,7 @@ private:
     CHfcAppBase* m_pApplication = nullptr;
     CHfcPlatformWindow* m_pPlatform = nullptr;
     CHfcMenuBar* m_pMenuBar = nullptr;
-    std::vector<CHfcWindowLayer*> m_aLayers;
+    std::vector<CHfcWindowLayer*> m_aStack;
     tagHfcRect m_mUpdateUnion{0, 0, 0, 0};
     std::vector<tagHfcRect> m_aUpdateRects;
     int32_t m_iUpdateMethod = 0;

@@ -194,7 +194,7 @@ bool CHfcWindow::GlobalMouse(CHfcMouse* mouse, int x, int y, int modifiers, Loca
 template <class Offer>
 bool CHfcWindow::OfferMouseToLayers(int x, int y, Offer offer) {
     // A handler may change the stack: each layer is looked up again before it is offered the event.
-    const std::vector<CHfcWindowLayer*> layers = m_aLayers;
+    const std::vector<CHfcWindowLayer*> layers = m_aStack;
     for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
         CHfcWindowLayer* layer = *it;
         if (!HoldsLayer(layer) || !layer->IsVisible()) continue;
@@ -304,7 +304,7 @@ bool OfferToLayers(const std::vector<CHfcWindowLayer*>& layers, const CHfcWindow
 
 bool CHfcWindow::OnHfcDragTrackingEnterWindowGlobal(CHfcDrag* drag, CHfcDragFlavor* flavor, int x, int y,
                                                     int modifiers, int* effect) {
-    if (OfferToLayers(m_aLayers, this, [&](CHfcWindowLayer* layer) {
+    if (OfferToLayers(m_aStack, this, [&](CHfcWindowLayer* layer) {
             return layer->OnHfcDragTrackingEnterWindowGlobal(drag, flavor, x, y, modifiers, effect);
         }))
         return true;
@@ -315,7 +315,7 @@ bool CHfcWindow::OnHfcDragTrackingEnterWindowGlobal(CHfcDrag* drag, CHfcDragFlav
 
 bool CHfcWindow::OnHfcDragTrackingInWindowGlobal(CHfcDrag* drag, CHfcDragFlavor* flavor, int x, int y,
                                                  int modifiers, int* effect) {
-    if (OfferToLayers(m_aLayers, this, [&](CHfcWindowLayer* layer) {
+    if (OfferToLayers(m_aStack, this, [&](CHfcWindowLayer* layer) {
             return layer->OnHfcDragTrackingInWindowGlobal(drag, flavor, x, y, modifiers, effect);
         }))
         return true;
@@ -325,7 +325,7 @@ bool CHfcWindow::OnHfcDragTrackingInWindowGlobal(CHfcDrag* drag, CHfcDragFlavor*
 }
 
 bool CHfcWindow::OnHfcDragTrackingLeaveWindowGlobal(CHfcDrag* drag) {
-    if (OfferToLayers(m_aLayers, this, [&](CHfcWindowLayer* layer) {
+    if (OfferToLayers(m_aStack, this, [&](CHfcWindowLayer* layer) {
             return layer->OnHfcDragTrackingLeaveWindowGlobal(drag);
         }))
         return true;
@@ -334,7 +334,7 @@ bool CHfcWindow::OnHfcDragTrackingLeaveWindowGlobal(CHfcDrag* drag) {
 
 bool CHfcWindow::OnHfcDragReceiveGlobal(CHfcDrag* drag, CHfcDragFlavor* flavor, int x, int y, int modifiers,
                                         int* effect) {
-    if (OfferToLayers(m_aLayers, this, [&](CHfcWindowLayer* layer) {
+    if (OfferToLayers(m_aStack, this, [&](CHfcWindowLayer* layer) {
             return layer->OnHfcDragReceiveGlobal(drag, flavor, x, y, modifiers, effect);
         }))
         return true;

@@ -31,19 +31,25 @@ CHfcWindow* CHfcWindowLayer::LiveParent() const {
     return CHfcWindowList::IsLive(m_pParent) ? m_pParent : nullptr;
 }
 
-bool CHfcWindowLayer::Create(int x, int y, int width, int height, CHfcWindow* parent) {
+bool CHfcWindowLayer::CreateSized(int x, int y, int width, int height, int bitmapWidth, int bitmapHeight) {
     CHfcUiLock lock;
     if (m_bCreated) return false;
-    auto* offscreen = new (std::nothrow) CHfcOffscreenContext(width, height);
+    auto* offscreen = new (std::nothrow) CHfcOffscreenContext(bitmapWidth, bitmapHeight);
     if (!offscreen || !offscreen->GetBitmap() || offscreen->GetBitmap()->GetWidth() <= 0) {
         delete offscreen;
         return false;
     }
     m_pOffscreen = offscreen;
     m_mRect = {x, y, x + width, y + height};
-    m_pParent = parent;
     m_bCreated = true;
     m_bVisible = false;
+    return true;
+}
+
+bool CHfcWindowLayer::Create(int x, int y, int width, int height, CHfcWindow* parent) {
+    CHfcUiLock lock;
+    if (!CreateSized(x, y, width, height, width, height)) return false;
+    m_pParent = parent;
     if (parent) parent->AddLayer(this, false);
     return OnCreate();
 }

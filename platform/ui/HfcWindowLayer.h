@@ -128,6 +128,11 @@ public:
     const tagHfcRect& GetRect() const { return m_mRect; }
     CHfcOffscreenContext* GetOffscreen() const { return m_pOffscreen; }
 
+protected:
+    // The common part of Create: a bitmapWidth x bitmapHeight bitmap for a rectangle of
+    // width x height at (x, y), created and hidden, in no window yet; no OnCreate.
+    bool CreateSized(int x, int y, int width, int height, int bitmapWidth, int bitmapHeight);
+
 private:
     typedef bool (CHfcMouseListener::*MouseFn)(CHfcMouse*, int, int, int);
     typedef bool (CHfcWindowLayer::*PreFn)(CHfcMouse*, int, int, int);

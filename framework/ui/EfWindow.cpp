@@ -1,0 +1,64 @@
+#include "framework/ui/EfWindow.h"
+
+#include "framework/core/EfApplication.h"
+#include "framework/ui/EfWindowLayer.h"
+#include "platform/core/HfcTime.h"
+
+bool CEfWindow::Create(const char* title, int x, int y, int width, int height, unsigned int attributes,
+                       CHfcMenuBar* menuBar, CEfWindowBase* parent) {
+    SetUpdateMethod(1);
+    CHfcWindow* parentWindow = parent ? parent->GetThisHfcWindow() : nullptr;
+    m_pThisHfcWindow = this;
+    CEfApplication* application = ::GetApplication();
+    if (!application) return false;
+    const bool created =
+        CHfcWindow::Create(title, x, y, width, height, attributes, menuBar, parentWindow, application);
+    RegistToMessageManager();
+    SetTimer(GetTimerInterval());
+    m_uLastTick = HfcGetSystemTimeMs();
+    m_bPreDestroyed = false;
+    m_bAlive = true;
+    return created;
+}
+
+void CEfWindow::SetDragReceiveEnable(bool enable) {
+    if (enable)
+        MacInstallDragEventHandler();
+    else
+        MacUninstallDragEventHandler();
+}
+
+void CEfWindow::PreDestroy() {
+    m_bAlive = false;
+    DeleteFromMessageManager();
+    m_bPreDestroyed = true;
+}
+
+void CEfWindow::OnDestroy() {
+    if (!m_bPreDestroyed) PreDestroy();
+    KillTimer();
+    CHfcWindow::OnDestroy();
+    // The platform window let every layer go; the list goes with them.
+    m_aLayers.clear();
+}
+
+bool CEfWindow::OnTimer() {
+    const uint32_t now = HfcGetSystemTimeMs();
+    const int elapsed = int(now - m_uLastTick);
+    m_uLastTick = now;
+    // A layer may change the list while it idles: each is looked up again before its call.
+    const std::vector<CEfWindowLayer*> layers = m_aLayers;
+    for (CEfWindowLayer* layer : layers)
+        if (EfGetLayerIndex(layer) >= 0) layer->OnIdle(elapsed);
+    if (!m_bLayerSwap && !IsDisposing()) FlushUpdateRect();
+    return true;
+}
+
+bool CEfWindow::OnHfcEvent(const tagHfcEvent& event) {
+    if (event.m_uClass == kEfMessageEventClass) {
+        if (IsDisposing()) return false;
+        CDispatchScope scope(this);
+        return HandleMessageEvent(event);
+    }
+    return CHfcWindow::OnHfcEvent(event);
+}
