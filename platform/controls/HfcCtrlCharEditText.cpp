@@ -1,0 +1,344 @@
+#include "platform/controls/HfcCtrlCharEditText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "platform/controls/HfcControlListener.h"
+#include "platform/core/HfcTime.h"
+#include "platform/ui/HfcBmp.h"
+#include "platform/ui/HfcDrawContext.h"
+#include "platform/ui/HfcKey.h"
+#include "platform/ui/HfcMouse.h"
+
+namespace {
+
+constexpr int kShift = 1;
+constexpr int kCursorArrow = 0;
+constexpr int kCharLeft = 0x1C, kCharRight = 0x1D, kCharUp = 0x1E, kCharDown = 0x1F, kCharDelete = 0x7F;
+
+uint32_t FadeAlpha(uint32_t colour, float alpha) {
+    const auto a = uint32_t(float(colour >> 24) * alpha);
+    return (std::min(a, 255u) << 24) | (colour & 0xFFFFFFu);
+}
+
+}  // namespace
+
+CHfcCtrlCharEditText::CHfcCtrlCharEditText()
+    : m_pEngine(new (std::nothrow) CHfcEditTextEngine(this, CHfcEditTextEngine::kMinCapacity)) {}
+
+CHfcCtrlCharEditText::~CHfcCtrlCharEditText() {
+    if (m_bCreated) Destroy();
+    FreeText();
+    delete m_pEngine;
+}
+
+void CHfcCtrlCharEditText::FreeText() {
+    std::free(m_pText);
+    m_pText = nullptr;
+}
+
+bool CHfcCtrlCharEditText::CreateEx2(const tagHfcCtrlCharEditTextParamEx2* param, int id, int userValue) {
+    if (!param || !param->pBmpChar || param->iColumns < 1 || param->iLines < 1 || !m_pEngine) return false;
+    const bool proportional = param->bProportional && param->pFont;
+    int charWidth = param->iCharWidth, charHeight = param->iCharHeight;
+    if (charWidth < 1) charWidth = param->pBmpChar->GetWidth();
+    if (charHeight < 1) charHeight = param->pBmpChar->GetHeight() / 128;
+    if (proportional) charWidth = param->pFont->aiAdvance['W'];
+    char* text = static_cast<char*>(std::calloc(size_t(param->iLines) * (size_t(param->iColumns) + 1), 1));
+    if (!text) return false;
+    FreeText();
+    m_pText = text;
+
+    m_pBmpChar = param->pBmpChar;
+    m_pBmpBack = param->pBmpBack;
+    m_iBackX = param->iBackX;
+    m_iBackY = param->iBackY;
+    m_iCharWidth = charWidth;
+    m_iCharHeight = charHeight;
+    m_iLines = param->iLines;
+    m_iColumns = param->iColumns;
+    m_uSelectionColor = param->uSelectionColor;
+    m_uFillColor = param->uFillColor;
+    m_uCaretColor = param->uCaretColor;
+    m_fDragStep = param->fDragStep;
+    m_fFineDragStep = param->fFineDragStep;
+    m_bProportional = proportional;
+    m_pFont = proportional ? param->pFont : nullptr;
+    m_uTextColor = param->uTextColor;
+    m_bEditing = false;
+
+    int width = param->width, height = param->height;
+    if (width == 0) width = proportional ? charWidth * m_iColumns - 1 : m_iColumns * charWidth + 1;
+    if (height == 0) height = m_iLines * charHeight;
+    m_mRect = {param->x, param->y, param->x + width, param->y + height};
+    SetFocusMergin(kFocusMargin);
+    m_iId = id;
+    m_iUserValue = userValue;
+    SetMinIntValue(param->iMinValue, true);
+    SetMaxIntValue(param->iMaxValue, true);
+    m_pEngine->SetDrawParameters(m_pBmpChar, m_uSelectionColor, m_uCaretColor, charWidth, charHeight,
+                                 m_iColumns);
+    m_pEngine->SetProportional(proportional, m_pFont, m_uTextColor);
+    m_bFocusOnPress = true;
+    m_bExtended = true;
+    m_bDirty = true;
+    m_bEnabled = true;
+    m_bCreated = true;
+    return true;
+}
+
+bool CHfcCtrlCharEditText::Destroy() {
+    LeaveEdit();
+    ReleaseKeyFocus();
+    FreeText();
+    return CHfcControl::Destroy();
+}
+
+void CHfcCtrlCharEditText::SetPtrValue(void* value, bool redraw) {
+    const char* text = static_cast<const char*>(value);
+    if (!text || !m_pText) return;
+    std::strncpy(m_pText, text, size_t(m_iColumns));
+    m_pText[m_iColumns] = 0;
+    if (m_bEditing) m_pEngine->SetText(text);
+    if (redraw) SetDirty(true);
+}
+
+bool CHfcCtrlCharEditText::EnterEdit(const char* text) {
+    if (!m_bCreated) return false;
+    if (m_iFocusIndex != 1) SetFocus(1);
+    if (m_bEditing) return false;
+    m_bEditing = true;
+    m_pEngine->SetText(text ? text : m_pText);
+    m_pEngine->SetCursorPosition(m_pEngine->GetLength());
+    SetDirty(true);
+    return true;
+}
+
+void CHfcCtrlCharEditText::LeaveEdit() {
+    if (!m_bEditing) return;
+    m_bEditing = false;
+    SetFocus(-1);
+    SetDirty(true);
+}
+
+void CHfcCtrlCharEditText::SetSelectionAll() {
+    if (m_bEditing) m_pEngine->SetSelection(0, m_pEngine->GetLength());
+}
+
+void CHfcCtrlCharEditText::OnIdle(int milliseconds) {
+    if (m_bEditing) m_pEngine->Idle(milliseconds);
+    CHfcControl::OnIdle(milliseconds);
+}
+
+void CHfcCtrlCharEditText::OnHfcEditTextEngineNeedRedrawn(CHfcEditTextEngine*) {
+    SetDirty(true);
+}
+
+void CHfcCtrlCharEditText::OnHfcEditTextEngineReturn(CHfcEditTextEngine*) {
+    // The owner may set the text back, which replaces the editor's: propose a copy.
+    const std::string typed = m_pEngine->GetText();
+    if (m_pListener) m_pListener->OnHfcCtrlPtrValueChanged(this, const_cast<char*>(typed.c_str()));
+    LeaveEdit();
+}
+
+void CHfcCtrlCharEditText::OnHfcEditTextEngineEsc(CHfcEditTextEngine*) {
+    LeaveEdit();
+}
+
+bool CHfcCtrlCharEditText::HoldsCapture() const {
+    CHfcMouse* mouse = CHfcMouse::GetInstance();
+    return mouse && mouse->GetCapture() == static_cast<const CHfcMouseListener*>(this);
+}
+
+// --- mouse ---
+
+bool CHfcCtrlCharEditText::OnHfcMouseLButtonDown(CHfcMouse* mouse, int x, int y, int modifiers) {
+    if (m_pListener && m_pListener->OnHfcCtrlMouseLButtonDown(this, x, y, modifiers)) return true;
+    m_uLastDragTime = HfcGetSystemTimeMs();
+    if (m_bEditing) {
+        m_pEngine->MouseLButtonDown(mouse, x, y, modifiers);
+        SetMouseCapture();
+        return true;
+    }
+    m_iLastProposed = GetIntValue();
+    m_dDragAccumulator = m_iLastProposed;
+    m_mLastPoint = {x, y};
+    m_bPressed = true;
+    SetMouseCapture();
+    if (m_bFocusOnPress)
+        SetFocus(0);
+    else
+        ReleaseFocus(nullptr);
+    return true;
+}
+
+bool CHfcCtrlCharEditText::OnHfcMouseMove(CHfcMouse* mouse, int x, int y, int modifiers) {
+    if (m_pListener && m_pListener->OnHfcCtrlMouseMove(this, x, y, modifiers)) return true;
+    if (!HoldsCapture()) return false;
+    m_bPressed = false;
+    if (m_bEditing) {
+        m_pEngine->MouseMove(mouse, x, y, modifiers);
+    } else if (y != m_mLastPoint.y) {
+        const double dy = double(m_mLastPoint.y) - double(y);  // upward is positive
+        m_dDragAccumulator +=
+            (modifiers & kShift) ? dy * m_fFineDragStep : dy * m_fDragStep * GetMouseDeltaRatio();
+        // The accumulator runs on past the range, so coming back takes the whole way back.
+        const double limited = std::clamp(m_dDragAccumulator, double(GetMinIntValue()),
+                                          double(std::max(GetMinIntValue(), GetMaxIntValue())));
+        const int candidate = int(std::trunc(limited));
+        if (m_pListener && candidate != m_iLastProposed)
+            m_pListener->OnHfcCtrlIntValueChanged(this, candidate);
+        m_iLastProposed = candidate;
+    }
+    m_mLastPoint = {x, y};
+    return true;
+}
+
+bool CHfcCtrlCharEditText::OnHfcMouseLButtonUp(CHfcMouse*, int x, int y, int modifiers) {
+    if (m_pListener && m_pListener->OnHfcCtrlMouseLButtonUp(this, x, y, modifiers)) return true;
+    m_bPressed = false;
+    ReleaseMouseCapture();
+    return true;
+}
+
+bool CHfcCtrlCharEditText::OnHfcMouseLButtonDoubleClick(CHfcMouse*, int x, int y, int modifiers) {
+    if (m_pListener && m_pListener->OnHfcCtrlMouseLButtonDoubleClick(this, x, y, modifiers)) return true;
+    if (!m_bDoubleClickEdits) return true;
+    EnterEdit(m_pText);
+    SetSelectionAll();
+    return true;
+}
+
+bool CHfcCtrlCharEditText::OnHfcMouseRButtonDown(CHfcMouse*, int x, int y, int modifiers) {
+    if (m_bEditing || !m_pListener) return false;
+    return m_pListener->OnHfcCtrlMouseRButtonDown(this, x, y, modifiers);
+}
+
+bool CHfcCtrlCharEditText::OnHfcMouseLostCapture(CHfcMouse* mouse) {
+    m_pEngine->MouseLostCapture(mouse);
+    if (m_pListener) m_pListener->OnHfcCtrlMouseLostCapture(this);
+    return true;
+}
+
+// --- keys ---
+
+void CHfcCtrlCharEditText::OnKeyLostFocus() {
+    if (m_bEditing) {
+        if (m_bAbandonOnFocusLoss) {
+            LeaveEdit();
+        } else {
+            // Out of the edit first: the owner's answer may set the value, which must not find the
+            // box still typing.
+            const std::string typed = m_pEngine->GetText();
+            LeaveEdit();
+            if (m_pListener) m_pListener->OnHfcCtrlPtrValueChanged(this, const_cast<char*>(typed.c_str()));
+        }
+    }
+    if (CHfcMouse* mouse = CHfcMouse::GetInstance()) mouse->SetCursorById(kCursorArrow);
+}
+
+bool CHfcCtrlCharEditText::StepByKey(int character) {
+    int64_t proposal;
+    switch (character) {
+        case kCharRight:
+        case kCharUp:
+            proposal = int64_t(GetIntValue()) + m_iKeyStep;
+            break;
+        case kCharLeft:
+        case kCharDown:
+            proposal = int64_t(GetIntValue()) - m_iKeyStep;
+            break;
+        default:
+            return true;
+    }
+    proposal = std::clamp<int64_t>(proposal, GetMinIntValue(), std::max(GetMinIntValue(), GetMaxIntValue()));
+    if (proposal != GetIntValue() && m_pListener) m_pListener->OnHfcCtrlIntValueChanged(this, int(proposal));
+    return true;
+}
+
+bool CHfcCtrlCharEditText::OnKeyDown(int character, int, int modifiers) {
+    if (HoldsCapture()) return true;
+    if (m_bEditing) {
+        // Printable characters come again as characters.
+        if (character <= 31 || character == kCharDelete) m_pEngine->KeyDown(character, modifiers);
+        return true;
+    }
+    return StepByKey(character);
+}
+
+bool CHfcCtrlCharEditText::OnKeyRepeat(int character, int key, int modifiers) {
+    return OnKeyDown(character, key, modifiers);
+}
+
+bool CHfcCtrlCharEditText::OnKeyChar(int character) {
+    if (!m_bEditing) return false;
+    m_pEngine->Input(character);
+    return true;
+}
+
+// --- drawing ---
+
+void CHfcCtrlCharEditText::DrawBackground(CHfcDrawContext* dc) {
+    const int margin = m_iFocusMargin;
+    dc->ClearRect(&m_mOuterRect);
+    if (m_pBmpBack) {
+        dc->CopyBmp(&m_mOuterRect, m_pBmpBack, m_iBackX - margin, m_iBackY - margin);
+    } else if (m_uFillColor != 0) {
+        const uint32_t brush = dc->GetBrushColor();
+        dc->SetBrushColor(m_uFillColor);
+        dc->FillRect(&m_mOuterRect);
+        dc->SetBrushColor(brush);
+    }
+}
+
+void CHfcCtrlCharEditText::DrawOwnText(CHfcDrawContext* dc) {
+    const int left = m_mRect.left, top = m_mRect.top;
+    const int width = m_mRect.right - left, height = m_mRect.bottom - top;
+    if (m_bProportional) {
+        const uint32_t colour = m_bEnabled ? m_uTextColor : FadeAlpha(m_uTextColor, m_fDisabledAlpha);
+        dc->DrawBmpTextProportional(left, top, m_pText, width, m_pFont, colour);
+        return;
+    }
+    const int lineHeight = std::min(m_iCharHeight, height);
+    const char* p = m_pText;
+    bool ended = false;
+    for (int line = 0; line < m_iLines; ++line) {
+        const int y = top + line * lineHeight;
+        if (y >= m_mRect.bottom) break;
+        for (int column = 0; column < m_iColumns; ++column) {
+            const int x = left + column * m_iCharWidth;
+            // Cells are cut to the box: nothing is drawn past it.
+            const int w = std::min(m_iCharWidth, m_mRect.right - x);
+            if (w <= 0) break;
+            int glyph = 0;
+            if (!ended) {
+                if (*p)
+                    glyph = static_cast<unsigned char>(*p++) & 127;
+                else
+                    ended = true;
+            }
+            if (m_bEnabled)
+                dc->CopyBmp(x, y, w, lineHeight, m_pBmpChar, 0, glyph * m_iCharHeight);
+            else
+                dc->CopyBmpAlpha(x, y, w, lineHeight, m_pBmpChar, m_fDisabledAlpha, 0, glyph * m_iCharHeight);
+        }
+    }
+}
+
+void CHfcCtrlCharEditText::Draw(CHfcDrawContext* dc) {
+    if (!dc || !m_bVisible || !m_pText) return;
+    DrawBackground(dc);
+    if (m_bEditing)
+        m_pEngine->Draw(dc, m_mRect.left, m_mRect.top, m_mRect.right - m_mRect.left, m_iCharHeight);
+    else
+        DrawOwnText(dc);
+    if (IsFocused()) DrawFocus(dc);
+}
+
+void CHfcCtrlCharEditText::Erase(CHfcDrawContext* dc) {
+    if (dc) DrawBackground(dc);
+}
