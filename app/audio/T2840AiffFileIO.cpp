@@ -70,7 +70,9 @@ bool CT2840AiffFileIO::LoadFromFile(CT2840SampleData* sample, CHfcFile* file) {
     m_iFramesInFile = 0;
     m_bDataLoaded = false;
     CT2840SampleData loaded;
-    loaded.Clear();
+    // A new bank's form without its buffer, as for a WAVE file.
+    loaded.SetSamplesPerSec(48000, false);
+    loaded.SetAudioFrameLength(CT2840SampleData::kMaxFrames, false);
     CScope<CT2840SampleData> scope(m_pFile, m_pSample, file, &loaded);
     LoadFormChunk();
     loaded.InitializeSampleInfo();

@@ -39,7 +39,10 @@ bool CT2840WaveFileIO::LoadFromFile(CT2840SampleData* sample, CHfcFile* file) {
     m_bDataLoaded = false;
     // The file is read into a sample of its own, which the target takes only once all went well.
     CT2840SampleData loaded;
-    loaded.Clear();
+    // A new bank's form (48 kHz over a whole bank) without its buffer yet: every way to success
+    // makes and fills the buffer itself, and a file refused early costs no bank-sized allocation.
+    loaded.SetSamplesPerSec(48000, false);
+    loaded.SetAudioFrameLength(CT2840SampleData::kMaxFrames, false);
     CScope<CT2840SampleData> scope(m_pFile, m_pSample, file, &loaded);
     LoadRiffChunk();
     loaded.InitializeSampleInfo();

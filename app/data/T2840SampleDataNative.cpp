@@ -171,10 +171,15 @@ bool CT2840SampleData::SetNativeSampleData(const tagT2840NativeSampleInfo* info,
     const int32_t frames = NativeFramesOf(info, hasFrames, size);
     if (frames < 0) return false;
 
+    // A bank already in the device's form keeps its buffer: setting the format frees it, and a new
+    // bank-sized one would be mapped and filled with zeros twice over.
+    const bool native = IsAllocated() && GetSamplesPerSec() == kNativeRate && GetBitsPerSample() == 16 &&
+                        GetNumChannels() == 2 && GetAudioFrameLength() == kMaxFrames &&
+                        GetAudioMemorySize() == kMaxFrames * Info::kBytesPerFrame;
     InitializeSampleInfo();
-    SetNativeFormat();
+    if (!native) SetNativeFormat();
     SetLoadedSampleFrameLength(frames);
-    if (!ReallocAudioData()) return false;
+    if (!native && !ReallocAudioData()) return false;
     // The frames, each value's bytes exchanged, and silence after them.
     const size_t used = static_cast<size_t>(frames) * Info::kBytesPerFrame;
     if (used) HfcSwapBytes16(GetAudioDataPtr(), data, used / 2);

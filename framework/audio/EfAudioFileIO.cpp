@@ -1,5 +1,6 @@
 #include "framework/audio/EfAudioFileIO.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -26,6 +27,14 @@ long CountZeroBytes(const uint8_t* p, long count) {
     return i;
 }
 
+// One value of the file as 16 bits: 8-bit values unsigned in little-endian files, signed in
+// big-endian ones; of wider ones the two most significant bytes (a 24-bit value's lowest is dropped).
+inline int32_t DecodeValue(const uint8_t* p, int32_t bytes, bool bigEndian) {
+    if (bytes == 1) return bigEndian ? static_cast<int8_t>(p[0]) * 256 : (p[0] - 128) * 256;
+    const uint8_t* top = bigEndian ? p : p + bytes - 2;
+    return static_cast<int16_t>(bigEndian ? HfcGetBE16(top) : HfcGetLE16(top));
+}
+
 }  // namespace
 
 int32_t CEfAudioFileIO::GetMaxImportFrames(int32_t rate) {
@@ -33,30 +42,35 @@ int32_t CEfAudioFileIO::GetMaxImportFrames(int32_t rate) {
 }
 
 bool CEfAudioFileIO::PrepareImportBuffer(CEfAudioData* data, int32_t frames) {
-    if (!data->SetNumChannels(2, false) || !data->SetBitsPerSample(16, false) ||
-        !data->SetAudioFrameLength(frames, false) || !data->ReallocAudioData() || !data->IsAllocated()) {
-        return false;
-    }
-    std::memset(data->GetAudioDataPtr(), 0, static_cast<size_t>(data->GetAudioMemorySize()));
-    return true;
+    // Each setter lets the old buffer go; the new one comes zero-filled from the allocator, whose
+    // fresh pages cost nothing until the frames are written.
+    return data->SetNumChannels(2, false) && data->SetBitsPerSample(16, false) &&
+           data->SetAudioFrameLength(frames, true) && data->IsAllocated();
 }
 
 void CEfAudioFileIO::DecodeFrames(CEfAudioData* data, const uint8_t* src, int32_t frames, int32_t channels,
                                   int32_t bits, bool bigEndian) {
     const int32_t bytes = bits / 8;
-    for (int32_t f = 0; f < frames; ++f) {
-        for (int32_t c = 0; c < channels; ++c) {
-            const uint8_t* p = src + (static_cast<long>(f) * channels + c) * bytes;
-            int32_t v = 0;
-            if (bytes == 1) {
-                v = bigEndian ? static_cast<int8_t>(p[0]) * 256 : (p[0] - 128) * 256;
-            } else {
-                // The two most significant bytes; a 24-bit value's lowest byte is dropped.
-                const uint8_t* top = bigEndian ? p : p + bytes - 2;
-                v = static_cast<int16_t>(bigEndian ? HfcGetBE16(top) : HfcGetLE16(top));
-            }
-            data->SetAudioData(f, c, v);
+    const long step = static_cast<long>(channels) * bytes;
+    if (data->GetBitsPerSample() == 16 && data->GetNumChannels() == 2 && data->IsAllocated()) {
+        // The bank's own form: the values go straight into the buffer, where and as SetAudioData
+        // would put them (low byte first); frames past the buffer are dropped, as it drops them.
+        const long room = std::min<long>(data->GetAudioFrameLength(), data->GetAudioMemorySize() / 4);
+        const long count = std::min<long>(frames, room);
+        uint8_t* out = data->GetAudioDataPtr();
+        for (long f = 0; f < count; ++f, src += step, out += 4) {
+            const int32_t left = DecodeValue(src, bytes, bigEndian);
+            const int32_t right = channels == 1 ? left : DecodeValue(src + bytes, bytes, bigEndian);
+            out[0] = static_cast<uint8_t>(left);
+            out[1] = static_cast<uint8_t>(left >> 8);
+            out[2] = static_cast<uint8_t>(right);
+            out[3] = static_cast<uint8_t>(right >> 8);
         }
+        return;
+    }
+    for (int32_t f = 0; f < frames; ++f) {
+        for (int32_t c = 0; c < channels; ++c)
+            data->SetAudioData(f, c, DecodeValue(src + f * step + c * bytes, bytes, bigEndian));
         if (channels == 1) data->SetAudioData(f, 1, data->GetAudioData(f, 0));
     }
 }

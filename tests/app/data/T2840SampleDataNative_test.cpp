@@ -316,6 +316,40 @@ TEST(T2840SampleNative, TakingNativeFramesInPlaceMakesTheCopiedBank) {
     EXPECT_TRUE(ImageOf(taken) == ImageOf(copied));
 }
 
+// A bank already in the device's form keeps its buffer, which must then hold nothing of before:
+// whatever the bank held, the same frames make the same bank.
+TEST(T2840SampleNative, NativeFramesMakeTheSameBankWhateverItHeld) {
+    constexpr int kMax = CT2840SampleData::kMaxFrames;
+    auto held = [](int form, CT2840SampleData& bank) {
+        if (form == 1) bank.Clear();
+        if (form == 2) {  // full native audio, a loop with settings of its own
+            FillOneShot(bank, kMax, 48000);
+            bank.SetSampleType(1);
+            bank.SetOriginalTempo(133.0);
+            bank.SetTriggerReset(true);
+        }
+        if (form == 3) FillOneShot(bank, 500, 44100);
+    };
+    const Bytes full = Pattern(size_t(kMax) * 4, 5);
+    const struct {
+        uint32_t end;
+        int size;
+    } inputs[] = {{999u << 10, 0}, {999u << 10, 400}, {uint32_t(kMax - 1) << 10, kMax * 4}};
+    for (const auto& in : inputs) {
+        const Info info = MakeInfo(in.end, 1337, 3, 0x5A, 2, 1, 99);
+        const unsigned char* data = in.size ? full.data() : nullptr;
+        CT2840SampleData fresh;
+        ASSERT_TRUE(fresh.SetNativeSampleData(&info, data, in.size));
+        const Bytes expected = ImageOf(fresh);
+        for (int form = 1; form <= 3; ++form) {
+            CT2840SampleData bank;
+            held(form, bank);
+            ASSERT_TRUE(bank.SetNativeSampleData(&info, data, in.size));
+            EXPECT_TRUE(ImageOf(bank) == expected) << "held " << form << ", " << in.size << " bytes";
+        }
+    }
+}
+
 TEST(T2840SampleNative, HeaderAnnouncingMoreThanABankIsRefused) {
     Bytes frames(16, 1);
     CT2840SampleData bank;

@@ -90,6 +90,28 @@ TEST(EfAudioFileIO, DecodesEachWidthIntoStereo16Bits) {
     }
 }
 
+// Into the bank's own form the frames go straight into the buffer; any other form takes them value
+// by value. Both give the same values for every width and order, and neither writes past the
+// buffer, whatever the frame count asks.
+TEST(EfAudioFileIO, DecodingIntoTheBanksFormGivesTheValueByValueResult) {
+    std::vector<uint8_t> src(3 * 2 * 700);
+    for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<uint8_t>(i * 151 + (i >> 5));
+    for (int32_t channels : {1, 2})
+        for (int32_t bits : {8, 16, 24})
+            for (bool bigEndian : {false, true}) {
+                CEfAudioData direct, byValue;
+                ASSERT_TRUE(CEfAudioFileIO::PrepareImportBuffer(&direct, 500));
+                ASSERT_TRUE(byValue.SetNumChannels(2, false) && byValue.SetBitsPerSample(32, false) &&
+                            byValue.SetAudioFrameLength(500, true));
+                for (CEfAudioData* d : {&direct, &byValue})
+                    CEfAudioFileIO::DecodeFrames(d, src.data(), 600, channels, bits, bigEndian);
+                for (long f = 0; f < 500; ++f)
+                    for (int c = 0; c < 2; ++c)
+                        ASSERT_EQ(direct.GetAudioData(f, c), byValue.GetAudioData(f, c))
+                            << channels << " ch " << bits << " bits " << bigEndian << " frame " << f;
+            }
+}
+
 }  // namespace
 
 namespace {
