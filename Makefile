@@ -34,7 +34,9 @@ asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
-# The fuzz harnesses as real libFuzzer binaries, each run for a few seconds over its corpus.
+# The fuzz harnesses as real libFuzzer binaries, each run for a few seconds over its corpus. An
+# input may be as long as the harness takes: a data file with four whole banks (12 MiB), an audio
+# file or a block image of a whole bank (4 MiB), 1 MiB for the others.
 FUZZ_SECONDS ?= 5
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZQ7_FUZZ=ON -DZQ7_WERROR=ON
@@ -42,9 +44,10 @@ fuzz: deps
 	@for f in $(FUZZ_BUILD)/*_fuzz; do \
 	  [ -x "$$f" ] || continue; \
 	  name=$$(basename $$f _fuzz); \
+	  case $$name in datafile) len=12582912;; audiofile|sample_block) len=4194304;; *) len=1048576;; esac; \
 	  echo "fuzzing $$name for $(FUZZ_SECONDS) s"; \
 	  work=$$(mktemp -d); cp -r fuzz/corpus/$$name/. $$work/ 2>/dev/null || true; \
-	  $$f -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -max_len=1048576 $$work >/dev/null 2>$$work.log || { tail -40 $$work.log; exit 1; }; \
+	  $$f -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -max_len=$$len $$work >/dev/null 2>$$work.log || { tail -40 $$work.log; exit 1; }; \
 	  rm -rf $$work $$work.log; \
 	done
 

@@ -1,8 +1,7 @@
-// Untrusted audio files: every input is read as a WAVE and as an AIFF file into a sample bank.
-// Refusals are file errors; anything else (a crash, a sanitizer report) is a fault.
-#include <sys/mman.h>
-#include <unistd.h>
-
+// Untrusted audio files: every input is read as a WAVE and then as an AIFF file into one sample
+// bank, from memory. Refusals are file errors; anything else (a crash, a sanitizer report) is a
+// fault. The bank is kept from one input to the next and put back to a new one's state after each
+// (see KeptBank.h).
 #include <cstddef>
 #include <cstdint>
 
@@ -10,36 +9,33 @@
 #include "app/audio/T2840WaveFileIO.h"
 #include "app/data/T2840SampleData.h"
 #include "framework/core/EfException.h"
-#include "platform/core/HfcFile.h"
+#include "fuzz/KeptBank.h"
+#include "tests/support/MemoryFile.h"
 
 namespace {
 
 template <class TReader>
-void ReadAs(int fd, CT2840SampleData& sample) {
-    if (lseek(fd, 0, SEEK_SET) != 0) return;
-    CHfcFile file;
-    file.MacAttach(dup(fd));
+void ReadAs(const uint8_t* data, size_t size, CT2840SampleData& sample) {
+    CTestMemoryFile file(CTestMemoryFile::kInPlace, data, size);
     TReader reader;
     try {
         reader.LoadFromFile(&sample, &file);
     } catch (const CEfException&) {
     }
-    file.Close();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // Real audio is far larger, but the readers' decisions all lie in the first few kilobytes.
-    if (size > (1u << 20)) return 0;
-    const int fd = memfd_create("audiofile", 0);
-    if (fd < 0) return 0;
-    if (write(fd, data, size) == static_cast<ssize_t>(size)) {
-        CT2840SampleData sample;
-        sample.Clear();
-        ReadAs<CT2840WaveFileIO>(fd, sample);
-        ReadAs<CT2840AiffFileIO>(fd, sample);
-    }
-    close(fd);
+    // A whole bank's length of 16-bit stereo at 48 kHz, and room around it.
+    if (size > (4u << 20)) return 0;
+    static CT2840SampleData& sample = *[] {
+        auto* bank = new CT2840SampleData;
+        bank->Clear();
+        return bank;
+    }();
+    ReadAs<CT2840WaveFileIO>(data, size, sample);
+    ReadAs<CT2840AiffFileIO>(data, size, sample);
+    fuzzkeep::RenewBank(sample, fuzzkeep::FramesWritten(sample));
     return 0;
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "app/data/T2840AllData.h"
@@ -16,24 +18,14 @@
 #include "app/data/T2840SampleData.h"
 #include "app/data/T2840SampleSet.h"
 #include "app/shell/T2840Exception.h"
+#include "fuzz/KeptBank.h"
 #include "tests/support/MemoryFile.h"
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using namespace fuzzkeep;
 
 enum { kAllData, kGlobal, kMemories, kSample, kEarlierAllData, kEarlierGlobal, kEarlierSample, kKinds };
-
-void Check(bool condition) {
-    if (!condition) std::abort();
-}
-
-template <class T>
-Bytes Saved(T& object) {
-    CTestMemoryFile file;
-    Check(object.SaveToFile(&file));
-    return file.Bytes();
-}
 
 bool IsBankSound(CT2840SampleData* bank) {
     return bank && bank->GetSamplesPerSec() == 48000 && bank->GetNumChannels() == 2 &&
@@ -62,34 +54,95 @@ bool IsSound(CT2840SampleData& bank) {
     return IsBankSound(&bank);
 }
 
-// Loads the file into a temporary T; on success checks it, saves it, loads that again to the same
-// bytes, and assigns it to live. On failure the code must be one of codes and live is untouched.
+// The objects are kept from one input to the next (see KeptBank.h). Renew puts each part that is
+// no longer as new back; false when the object must be made anew.
+bool Renew(CT2840GlobalData& global) {
+    static CT2840GlobalData fresh;
+    return global.Assign(&fresh);
+}
+bool Renew(CT2840ProgramMemorySet& set) {
+    static CT2840ProgramMemorySet fresh;
+    return set.Assign(&fresh) && set.GetNumData() == 8;
+}
+bool Renew(CT2840SampleData& bank) {
+    RenewBank(bank, FramesWritten(bank));
+    return true;
+}
+bool Renew(CT2840AllData& doc) {
+    if (doc.GetSampleSet()->GetNumData() != 4 || !doc.GetGlobalData() || !Renew(*doc.GetGlobalData()) ||
+        !Renew(*doc.GetProgramMemorySet()))
+        return false;
+    for (int i = 0; i < 4; ++i)
+        if (!Renew(*doc.GetSampleData(i))) return false;
+    return true;
+}
+
+template <class T>
+class CKept {
+public:
+    CKept() { Make(); }
+    T& operator*() { return *m_pObject; }
+    T* operator->() { return m_pObject.get(); }
+    // What a new object saves as.
+    const Bytes& Fresh() const { return m_aFresh; }
+    void Restore() {
+        if (!Renew(*m_pObject)) Make();
+        Check(Saved(*m_pObject) == m_aFresh);
+    }
+
+private:
+    void Make() {
+        m_pObject = std::make_unique<T>();
+        if constexpr (std::is_same_v<T, CT2840SampleData>) m_pObject->Clear();
+        if (m_aFresh.empty()) m_aFresh = Saved(*m_pObject);
+    }
+    std::unique_ptr<T> m_pObject;
+    Bytes m_aFresh;
+};
+
+// The live object, the temporary a file is loaded into, and the one its save is loaded back into.
+template <class T>
+struct tagSubjects {
+    CKept<T> live, loaded, again;
+};
+
+template <class T>
+tagSubjects<T>& Subjects() {
+    static tagSubjects<T> subjects;
+    return subjects;
+}
+
+// Loads the file into the temporary; on success checks it, saves it, loads that again to the same
+// bytes, and assigns it to the live object. On failure the code must be one of codes and the live
+// object is untouched.
 template <class T, class Prepare>
-void OpenInto(T& live, const uint8_t* data, size_t size, std::initializer_list<int> codes, Prepare prepare) {
-    const Bytes before = Saved(live);
-    T loaded;
+void OpenInto(const uint8_t* data, size_t size, std::initializer_list<int> codes, Prepare prepare) {
+    tagSubjects<T>& s = Subjects<T>();
     bool ok = false;
     try {
-        CTestMemoryFile file(data, size);
-        ok = loaded.LoadFromFile(&file);
+        CTestMemoryFile file(CTestMemoryFile::kInPlace, data, size);
+        ok = s.loaded->LoadFromFile(&file);
     } catch (const CT2840FileException& e) {
         bool known = false;
         for (int code : codes) known = known || code == e.GetErrorCode();
         Check(known);
     }
-    if (!ok) {
-        Check(Saved(live) == before);
-        return;
+    if (ok) {
+        T& loaded = *s.loaded;
+        Check(IsSound(loaded));
+        prepare(loaded);
+        const Bytes& bytes = Saved(loaded, 0);
+        CTestMemoryFile file(CTestMemoryFile::kInPlace, bytes.data(), bytes.size());
+        Check(s.again->LoadFromFile(&file));
+        Check(Saved(*s.again) == bytes);
+        Check(s.live->Assign(&loaded));
+        Check(Saved(*s.live) == bytes);
+        s.live.Restore();
+        s.again.Restore();
+    } else {
+        Check(Saved(*s.live) == s.live.Fresh());
     }
-    Check(IsSound(loaded));
-    prepare(loaded);
-    const Bytes bytes = Saved(loaded);
-    CTestMemoryFile again(bytes);
-    T reloaded;
-    Check(reloaded.LoadFromFile(&again));
-    Check(Saved(reloaded) == bytes);
-    Check(live.Assign(&loaded));
-    Check(Saved(live) == bytes);
+    s.loaded.Restore();
 }
 
 }  // namespace
@@ -102,31 +155,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     --size;
     switch (kind) {
         case kAllData:
-        case kEarlierAllData: {
-            CT2840AllData live;
+        case kEarlierAllData:
             // The earlier model's memories are not taken over.
-            OpenInto(live, data, size, {2, 4, 6, 12, 13}, [kind](CT2840AllData& doc) {
+            OpenInto<CT2840AllData>(data, size, {2, 4, 6, 12, 13}, [kind](CT2840AllData& doc) {
                 if (kind == kEarlierAllData) doc.ProgramMemorySetInitialize();
             });
             break;
-        }
         case kGlobal:
-        case kEarlierGlobal: {
-            CT2840GlobalData live;
-            OpenInto(live, data, size, {2, 4, 6}, [](CT2840GlobalData&) {});
+        case kEarlierGlobal:
+            OpenInto<CT2840GlobalData>(data, size, {2, 4, 6}, [](CT2840GlobalData&) {});
             break;
-        }
-        case kMemories: {
-            CT2840ProgramMemorySet live;
-            OpenInto(live, data, size, {2, 4, 6}, [](CT2840ProgramMemorySet&) {});
+        case kMemories:
+            OpenInto<CT2840ProgramMemorySet>(data, size, {2, 4, 6}, [](CT2840ProgramMemorySet&) {});
             break;
-        }
-        default: {
-            CT2840SampleData live;
-            live.Clear();
-            OpenInto(live, data, size, {2, 4, 12}, [](CT2840SampleData&) {});
+        default:
+            OpenInto<CT2840SampleData>(data, size, {2, 4, 12}, [](CT2840SampleData&) {});
             break;
-        }
     }
     return 0;
 }
