@@ -150,10 +150,17 @@ public:
 
 private:
     bool Note(const std::string& what, int x = kNoPoint, int y = kNoPoint) {
+        // g++ 12 at -O3 sees an impossible overlap inside std::string's concatenation here (a known
+        // false positive of -Wrestrict).
+#pragma GCC diagnostic push
+#ifndef __clang__
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
         if (m_pLog)
             m_pLog->push_back(
                 m_sName + " " + what +
                 (x != kNoPoint ? " " + std::to_string(x) + "," + std::to_string(y) : std::string()));
+#pragma GCC diagnostic pop
         return m_bAnswer;
     }
     static constexpr int kNoPoint = -99999;

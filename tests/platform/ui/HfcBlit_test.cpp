@@ -129,7 +129,14 @@ TEST(HfcBlitTest, EveryKernelMatchesThePlainLoopOnRowsOfAnyLength) {
                 k->pAlphaOver(got.data() + start, src.data() + 5, n);
                 ASSERT_EQ(got, expected) << k->pName << " n " << n;
                 for (uint32_t color : {0xFFFFFFFFu, 0x80FF8040u, 0u}) {
+                    // g++ 12 at -O3 takes the copy for one into no room (a known false positive of
+                    // -Wstringop-overflow); both vectors hold dst's size.
+#pragma GCC diagnostic push
+#ifndef __clang__
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
                     expected = got = dst;
+#pragma GCC diagnostic pop
                     Plain().pTint(expected.data() + start, src.data() + 3, n, color);
                     k->pTint(got.data() + start, src.data() + 3, n, color);
                     ASSERT_EQ(got, expected) << k->pName << " tint, n " << n;
