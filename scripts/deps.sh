@@ -16,6 +16,8 @@ packages=(
   sox libsndfile1-dev libsoxr-dev libsamplerate0-dev
   # the ffmpeg command makes the MP3 and M4A test files; xdotool and xwd drive and see the real dialogs
   ffmpeg xdotool x11-apps
+  # xclip plays another program taking the clipboard in the window tests
+  xclip
 )
 
 # One query for the whole list; packages dpkg has never heard of are simply not in its answer.

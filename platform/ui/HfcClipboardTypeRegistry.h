@@ -12,6 +12,8 @@ public:
     // The value of a name, registered on first use; 0 for a null or empty name, or when the
     // registry cannot grow.
     static uint32_t Register(const char* name);
+    // The value of a name registered already; 0 for any other name (nothing is registered).
+    static uint32_t Find(const char* name);
     // The name of a registered value; empty for any other value.
     static std::string GetName(uint32_t type);
 };

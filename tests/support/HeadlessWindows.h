@@ -120,6 +120,7 @@ public:
         dc->ClearRect(&m_mRect);
     }
     bool OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int) override { return Note("down", x, y); }
+    bool OnHfcMouseLButtonDoubleClick(CHfcMouse*, int x, int y, int) override { return Note("double", x, y); }
     bool OnHfcMouseLButtonUp(CHfcMouse*, int x, int y, int) override { return Note("up", x, y); }
     bool OnHfcMouseMove(CHfcMouse*, int x, int y, int) override { return Note("move", x, y); }
     bool OnHfcMouseLostCapture(CHfcMouse*) override {

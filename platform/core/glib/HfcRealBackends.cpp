@@ -8,8 +8,10 @@
 #include "platform/core/headless/HfcHeadlessEventLoop.h"
 #include "platform/media/HfcMovieAudio.h"
 #include "platform/midi/alsa/HfcAlsaMidi.h"
+#include "platform/ui/gtk/HfcGtkClipboard.h"
 #include "platform/ui/gtk/HfcGtkDialogBackend.h"
 #include "platform/ui/gtk/HfcGtkMenuBackend.h"
+#include "platform/ui/gtk/HfcGtkWindowBackend.h"
 #include "platform/ui/headless/HfcHeadlessClipboard.h"
 #if ZQ7_HAVE_FFMPEG
 #include "platform/media/ffmpeg/HfcFfmpegMovieAudio.h"
@@ -25,8 +27,15 @@ void HfcInstallRealBackends() {
     CHfcBackend<CHfcMidiDriver>::Install(std::make_unique<CHfcAlsaMidi>());
     // The engine opens the output itself and falls back to the null sink without a device.
     HfcSetAudioOutputFactory(&CHfcPortAudioOutput::Create, &CHfcNullAudioOutput::Create);
-    // The in-process clipboard until the window system's takes its place.
-    CHfcBackend<CHfcClipboardBackend>::Install(std::make_unique<CHfcHeadlessClipboard>());
+    // The display's clipboard; without a display the program's own, in the process.
+    auto clipboard = std::make_unique<CHfcGtkClipboard>();
+    if (clipboard->Create())
+        CHfcBackend<CHfcClipboardBackend>::Install(std::move(clipboard));
+    else
+        CHfcBackend<CHfcClipboardBackend>::Install(std::make_unique<CHfcHeadlessClipboard>());
+    // No display, no window: the program says so and ends.
+    auto windows = std::make_unique<CHfcGtkWindowBackend>();
+    CHfcBackend<CHfcWindowBackend>::Install(windows->Create() ? std::move(windows) : nullptr);
     // Without a display no dialog is shown at all: a stand-in that answered for the user could
     // confirm what nobody saw.
     auto dialogs = std::make_unique<CHfcGtkDialogBackend>();

@@ -43,3 +43,8 @@ bool CHfcHeadlessClipboard::GetData(uint32_t type, void* buffer, int32_t size) {
     if (count) std::memcpy(buffer, it->second.data(), count);
     return true;
 }
+
+void CHfcHeadlessClipboard::TakenByOtherProcess(uint32_t) {
+    std::lock_guard<std::mutex> lock(m_mMutex);
+    m_mData.clear();
+}

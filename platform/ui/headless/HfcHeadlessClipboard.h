@@ -15,6 +15,10 @@ public:
     bool Empty() override;
     bool SetData(uint32_t type, const void* data, int32_t size) override;
     bool GetData(uint32_t type, void* buffer, int32_t size) override;
+    // Another process took the clipboard, with data under a type of one of our names. Data of the
+    // program's types is read back only from the program that put it there: ours is gone and
+    // theirs is never offered.
+    void TakenByOtherProcess(uint32_t type);
 
 private:
     std::mutex m_mMutex;

@@ -1,0 +1,666 @@
+#include "platform/ui/gtk/HfcGtkWindow.h"
+
+#include <gdk/gdkx.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/HfcBmp.h"
+#include "platform/ui/HfcClipboardTypeRegistry.h"
+#include "platform/ui/HfcDragFlavor.h"
+#include "platform/ui/HfcKeyTable.h"
+#include "platform/ui/HfcUriList.h"
+#include "platform/ui/gtk/HfcGtkWindowBackend.h"
+
+namespace {
+
+// Blocks larger than this are not taken from a drag: no block of the program comes near it.
+constexpr int kMaxDragBlock = 64 * 1024 * 1024;
+
+int ModifiersOf(guint state) {
+    int modifiers = 0;
+    if (state & GDK_SHIFT_MASK) modifiers |= 1;
+    if (state & GDK_CONTROL_MASK) modifiers |= 2;
+    if (state & GDK_MOD1_MASK) modifiers |= 4;
+    if (state & (GDK_SUPER_MASK | GDK_MOD4_MASK)) modifiers |= 8;
+    return modifiers;
+}
+
+// The toolkit counts the middle button 2 and the secondary 3; the system the other way round.
+int ButtonOf(guint button) {
+    switch (button) {
+        case 2:
+            return 3;
+        case 3:
+            return 2;
+        default:
+            return int(button);
+    }
+}
+
+GdkDragAction ActionOf(int effect) {
+    switch (effect) {
+        case 1:
+            return GDK_ACTION_MOVE;
+        case 2:
+            return GDK_ACTION_COPY;
+        case 3:
+            return GDK_ACTION_LINK;
+        default:
+            return GdkDragAction(0);
+    }
+}
+
+// Straight alpha to the premultiplied pixels cairo paints.
+inline uint32_t Premultiplied(uint32_t p) {
+    const uint32_t a = p >> 24;
+    if (a == 255) return p;
+    if (a == 0) return 0;
+    auto scale = [a](uint32_t c) { return (c * a + 127) / 255; };
+    return (a << 24) | (scale((p >> 16) & 0xFF) << 16) | (scale((p >> 8) & 0xFF) << 8) | scale(p & 0xFF);
+}
+
+}  // namespace
+
+CHfcGtkWindow::CHfcGtkWindow(CHfcGtkWindowBackend* backend, CHfcPlatformWindowListener* listener)
+    : m_pBackend(backend), m_pListener(listener) {}
+
+CHfcGtkWindow::~CHfcGtkWindow() {
+    CancelDeferredLeave();
+    EndDrag();
+    if (m_pWindow) {
+        g_signal_handlers_disconnect_by_data(m_pWindow, this);
+        if (m_pArea) g_signal_handlers_disconnect_by_data(m_pArea, this);
+        if (m_pMenuBar) gtk_container_remove(GTK_CONTAINER(m_pBox), m_pMenuBar);
+        gtk_widget_destroy(m_pWindow);
+    }
+    if (m_pMenuBar) g_object_unref(m_pMenuBar);
+    if (m_pPicture) cairo_surface_destroy(m_pPicture);
+}
+
+bool CHfcGtkWindow::Create(const tagHfcWindowParam& param) {
+    m_pPicture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, param.width, param.height);
+    if (cairo_surface_status(m_pPicture) != CAIRO_STATUS_SUCCESS) return false;
+    m_pWindow = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    if (!m_pWindow) return false;
+    gtk_window_set_resizable(GTK_WINDOW(m_pWindow), FALSE);
+    gtk_window_set_deletable(GTK_WINDOW(m_pWindow), (param.attributes & 0x1) != 0);
+    SetTitle(param.title.c_str());
+    gtk_window_move(GTK_WINDOW(m_pWindow), param.x, param.y);
+    m_mOuter = {param.x, param.y};
+
+    m_pBox = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    gtk_container_add(GTK_CONTAINER(m_pWindow), m_pBox);
+    // A widget has one parent: only the first window given the bar shows it.
+    GtkWidget* menuBar = static_cast<GtkWidget*>(param.menuBarWidget);
+    if (menuBar && GTK_IS_WIDGET(menuBar) && !gtk_widget_get_parent(menuBar)) {
+        m_pMenuBar = GTK_WIDGET(g_object_ref(menuBar));
+        gtk_box_pack_start(GTK_BOX(m_pBox), m_pMenuBar, FALSE, FALSE, 0);
+    }
+    m_pArea = gtk_drawing_area_new();
+    gtk_widget_set_size_request(m_pArea, param.width, param.height);
+    gtk_widget_set_can_focus(m_pArea, TRUE);
+    gtk_widget_add_events(m_pArea, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
+                                       GDK_SCROLL_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK |
+                                       GDK_FOCUS_CHANGE_MASK);
+    gtk_box_pack_start(GTK_BOX(m_pBox), m_pArea, FALSE, FALSE, 0);
+    m_mContent = {param.x, param.y, param.x + param.width, param.y + param.height};
+
+    g_signal_connect(m_pWindow, "delete-event", G_CALLBACK(OnDelete), this);
+    g_signal_connect(m_pWindow, "destroy", G_CALLBACK(OnDestroy), this);
+    g_signal_connect(m_pWindow, "notify::is-active", G_CALLBACK(OnActiveChanged), this);
+    g_signal_connect(m_pWindow, "configure-event", G_CALLBACK(OnConfigure), this);
+    g_signal_connect(m_pWindow, "map-event", G_CALLBACK(OnMap), this);
+    g_signal_connect(m_pWindow, "window-state-event", G_CALLBACK(OnWindowState), this);
+    g_signal_connect(m_pWindow, "focus-out-event", G_CALLBACK(OnFocusOut), this);
+    g_signal_connect(m_pArea, "draw", G_CALLBACK(OnDraw), this);
+    g_signal_connect(m_pArea, "button-press-event", G_CALLBACK(OnButton), this);
+    g_signal_connect(m_pArea, "button-release-event", G_CALLBACK(OnButton), this);
+    g_signal_connect(m_pArea, "motion-notify-event", G_CALLBACK(OnMotion), this);
+    g_signal_connect(m_pArea, "scroll-event", G_CALLBACK(OnScroll), this);
+    g_signal_connect(m_pArea, "key-press-event", G_CALLBACK(OnKey), this);
+    g_signal_connect(m_pArea, "key-release-event", G_CALLBACK(OnKey), this);
+    g_signal_connect(m_pArea, "grab-broken-event", G_CALLBACK(OnGrabBroken), this);
+    g_signal_connect(m_pArea, "drag-motion", G_CALLBACK(OnDragMotion), this);
+    g_signal_connect(m_pArea, "drag-leave", G_CALLBACK(OnDragLeave), this);
+    g_signal_connect(m_pArea, "drag-drop", G_CALLBACK(OnDragDrop), this);
+    g_signal_connect(m_pArea, "drag-data-received", G_CALLBACK(OnDragDataReceived), this);
+
+    gtk_widget_show_all(m_pBox);
+    gtk_widget_realize(m_pWindow);
+    // Keys reach the content whenever the window has the keyboard.
+    gtk_widget_grab_focus(m_pArea);
+    return true;
+}
+
+unsigned long CHfcGtkWindow::GetXid() const {
+    GdkWindow* window = m_pWindow ? gtk_widget_get_window(m_pWindow) : nullptr;
+    return window && GDK_IS_X11_WINDOW(window) ? gdk_x11_window_get_xid(window) : 0;
+}
+
+void CHfcGtkWindow::Show() {
+    if (m_pWindow) gtk_widget_show(m_pWindow);
+}
+
+void CHfcGtkWindow::Hide() {
+    if (m_pWindow) gtk_widget_hide(m_pWindow);
+}
+
+bool CHfcGtkWindow::IsVisible() const {
+    return m_pWindow && gtk_widget_get_visible(m_pWindow);
+}
+
+void CHfcGtkWindow::Activate() {
+    if (m_pWindow) gtk_window_present(GTK_WINDOW(m_pWindow));
+}
+
+bool CHfcGtkWindow::IsActive() const {
+    return m_pWindow && gtk_window_is_active(GTK_WINDOW(m_pWindow));
+}
+
+bool CHfcGtkWindow::Collapse() {
+    if (!m_pWindow) return false;
+    gtk_window_iconify(GTK_WINDOW(m_pWindow));
+    return true;
+}
+
+bool CHfcGtkWindow::Expand() {
+    if (!m_pWindow) return false;
+    gtk_window_deiconify(GTK_WINDOW(m_pWindow));
+    return true;
+}
+
+bool CHfcGtkWindow::SetContentSize(int width, int height) {
+    if (!m_pWindow || width <= 0 || height <= 0) return false;
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(picture);
+        return false;
+    }
+    cairo_surface_destroy(m_pPicture);
+    m_pPicture = picture;
+    gtk_widget_set_size_request(m_pArea, width, height);
+    m_mContent.right = m_mContent.left + width;
+    m_mContent.bottom = m_mContent.top + height;
+    return true;
+}
+
+void CHfcGtkWindow::SetTitle(const char* title) {
+    if (!m_pWindow) return;
+    gchar* valid = g_utf8_make_valid(title ? title : "", -1);
+    gtk_window_set_title(GTK_WINDOW(m_pWindow), valid);
+    g_free(valid);
+}
+
+void CHfcGtkWindow::GrabKeyFocus() {
+    if (m_pArea) gtk_widget_grab_focus(m_pArea);
+}
+
+void CHfcGtkWindow::ApplyCursor(GdkCursor* cursor) {
+    GdkWindow* window = m_pArea ? gtk_widget_get_window(m_pArea) : nullptr;
+    if (window) gdk_window_set_cursor(window, cursor);
+}
+
+void CHfcGtkWindow::CopyPremultiplied(const CHfcBmp& bitmap, tagHfcRect area, cairo_surface_t* picture) {
+    cairo_surface_flush(picture);
+    unsigned char* base = cairo_image_surface_get_data(picture);
+    const int stride = cairo_image_surface_get_stride(picture);
+    area.left = std::max(area.left, 0);
+    area.top = std::max(area.top, 0);
+    area.right = std::min({area.right, bitmap.GetWidth(), cairo_image_surface_get_width(picture)});
+    area.bottom = std::min({area.bottom, bitmap.GetHeight(), cairo_image_surface_get_height(picture)});
+    if (!base || area.right <= area.left || area.bottom <= area.top) return;
+    for (int y = area.top; y < area.bottom; ++y) {
+        const uint32_t* source = bitmap.GetRow(y);
+        auto* target = reinterpret_cast<uint32_t*>(base + size_t(y) * size_t(stride));
+        for (int x = area.left; x < area.right; ++x) target[x] = Premultiplied(source[x]);
+    }
+    cairo_surface_mark_dirty_rectangle(picture, area.left, area.top, area.right - area.left,
+                                       area.bottom - area.top);
+}
+
+void CHfcGtkWindow::Present(const CHfcBmp& frame, const tagHfcRect* rects, int count) {
+    if (m_bDisposed || !m_pPicture || !rects) return;
+    for (int i = 0; i < count; ++i) {
+        CopyPremultiplied(frame, rects[i], m_pPicture);
+        // Inside the draw handler the whole area is being painted anyway.
+        const tagHfcRect& r = rects[i];
+        if (!m_bInDraw && m_pArea && r.right > r.left && r.bottom > r.top)
+            gtk_widget_queue_draw_area(m_pArea, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    }
+}
+
+gboolean CHfcGtkWindow::OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
+    auto* self = static_cast<CHfcGtkWindow*>(data);
+    if (!self->m_bPainted) {
+        // The first time the window appears the program draws its whole content.
+        self->m_bPainted = true;
+        self->m_bInDraw = true;
+        self->m_pListener->OnPlatformPaint();
+        self->m_bInDraw = false;
+        if (self->m_bDisposed) return TRUE;
+    }
+    cairo_set_source_surface(cr, self->m_pPicture, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    return TRUE;
+}
+
+void CHfcGtkWindow::Dispose() {
+    if (m_bDisposed) return;
+    m_bDisposed = true;
+    CancelDeferredLeave();
+    EndDrag();
+    if (m_pWindow) {
+        g_signal_handlers_disconnect_by_data(m_pWindow, this);
+        g_signal_handlers_disconnect_by_data(m_pArea, this);
+        // The menu bar's widgets belong to the bar: they leave before the window goes.
+        if (m_pMenuBar) {
+            gtk_container_remove(GTK_CONTAINER(m_pBox), m_pMenuBar);
+            g_object_unref(m_pMenuBar);
+            m_pMenuBar = nullptr;
+        }
+        gtk_widget_destroy(m_pWindow);
+    }
+    m_pWindow = m_pBox = m_pArea = nullptr;
+    m_pBackend->Forget(this);
+    m_pListener->OnPlatformDisposed();
+}
+
+void CHfcGtkWindow::OnDestroy(GtkWidget*, gpointer data) {
+    // Destroyed by someone else: the window is gone all the same.
+    auto* self = static_cast<CHfcGtkWindow*>(data);
+    if (self->m_bDisposed) return;
+    self->m_bDisposed = true;
+    self->CancelDeferredLeave();
+    self->EndDrag();
+    if (self->m_pMenuBar) {
+        g_object_unref(self->m_pMenuBar);
+        self->m_pMenuBar = nullptr;
+    }
+    self->m_pWindow = self->m_pBox = self->m_pArea = nullptr;
+    self->m_pBackend->Forget(self);
+    self->m_pListener->OnPlatformDisposed();
+}
+
+gboolean CHfcGtkWindow::OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
+    auto* self = static_cast<CHfcGtkWindow*>(data);
+    if (!self->m_bDisposed && self->m_pListener->OnPlatformCloseRequest() && !self->m_bDisposed)
+        self->Dispose();
+    // The window never closes on its own: it goes only through Dispose.
+    return TRUE;
+}
+
+void CHfcGtkWindow::OnActiveChanged(GObject*, GParamSpec*, gpointer data) {
+    auto* self = static_cast<CHfcGtkWindow*>(data);
+    if (!self->m_bDisposed) self->m_pListener->OnPlatformActivated(self->IsActive());
+}
+
+void CHfcGtkWindow::UpdateContentOrigin() {
+    GdkWindow* window = m_pArea ? gtk_widget_get_window(m_pArea) : nullptr;
+    if (!window) return;
+    int x = 0, y = 0;
+    gdk_window_get_origin(window, &x, &y);
+    const int w = m_mContent.right - m_mContent.left, h = m_mContent.bottom - m_mContent.top;
+    m_mContent = {x, y, x + w, y + h};
+}
+
+gboolean CHfcGtkWindow::OnConfigure(GtkWidget*, GdkEventConfigure* event, gpointer data) {
+    auto* self = static_cast<CHfcGtkWindow*>(data);
+    if (self->m_bDisposed) return FALSE;
+    self->UpdateContentOrigin();
+    if (event->x != self->m_mOuter.x || event->y != self->m_mOuter.y) {
+        self->m_mOuter = {event->x, event->y};
+        self->m_pListener->OnPlatformMoved(event->x, event->y);
+    }
+    return FALSE;
+}
+
+gboolean CHfcGtkWindow::OnMap(GtkWidget*, GdkEvent*, gpointer data) {
+    static_cast<CHfcGtkWindow*>(data)->UpdateContentOrigin();
+    return FALSE;
+}
+
+gboolean CHfcGtkWindow::OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data) {
+    static_cast<CHfcGtkWindow*>(data)->m_bCollapsed =
+        (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+    return FALSE;
+}
+
+gboolean CHfcGtkWindow::OnFocusOut(GtkWidget*, GdkEventFocus*, gpointer data) {
+    // Keys held while the window lost the keyboard start afresh when it comes back.
+    static_cast<CHfcGtkWindow*>(data)->m_aKeysDown.clear();
+    return FALSE;
+}
+
+// --- input ---
+
+void CHfcGtkWindow::ReportMouse(tagHfcMouseEvent event) {
+    if (m_bDisposed) return;
+    m_pBackend->BeginEvent(this);
+    const bool handled = m_pListener->OnPlatformMouse(event);
+    m_pBackend->EndEvent(this);
+    // A press the window leaves to the system activates it, as a click on an inactive window does.
+    if (!m_bDisposed && !handled && event.kind == tagHfcMouseEvent::kPress && !IsActive())
+        gtk_window_present_with_time(GTK_WINDOW(m_pWindow), event.timeMs);
+}
+
+gboolean CHfcGtkWindow::OnButton(GtkWidget*, GdkEventButton* event, gpointer data) {
+    auto* self = static_cast<CHfcGtkWindow*>(data);
+    // The toolkit's own double and triple clicks follow presses already sent: clicks are counted
+    // from the presses alone.
+    if (event->type != GDK_BUTTON_PRESS && event->type != GDK_BUTTON_RELEASE) return TRUE;
+    tagHfcMouseEvent mouse;
+    mouse.kind = event->type == GDK_BUTTON_PRESS ? tagHfcMouseEvent::kPress : tagHfcMouseEvent::kRelease;
+    mouse.button = ButtonOf(event->button);
+    mouse.x = self->m_mContent.left + int(std::floor(event->x));
+    mouse.y = self->m_mContent.top + int(std::floor(event->y));
+    mouse.modifiers = ModifiersOf(event->state);
+    mouse.timeMs = event->time;
+    self->ReportMouse(mouse);
+    return TRUE;
+}
+
+gboolean CHfcGtkWindow::OnMotion(GtkWidget*, GdkEventMotion* event, gpointer data) {
+    auto* self = static_cast<CHfcGtkWindow*>(data);
+    tagHfcMouseEvent mouse;
+    mouse.kind = tagHfcMouseEvent::kMove;
+    mouse.x = self->m_mContent.left + int(std::floor(event->x));
+    mouse.y = self->m_mContent.top + int(std::floor(event->y));
+    mouse.modifiers = ModifiersOf(event->state);
+    mouse.buttonHeld = (event->state & (GDK_BUTTON1_MASK | GDK_BUTTON2_MASK | GDK_BUTTON3_MASK |
+                                        GDK_BUTTON4_MASK | GDK_BUTTON5_MASK)) != 0;
+    mouse.timeMs = event->time;
+    self->ReportMouse(mouse);
+    return TRUE;
+}
+
+gboolean CHfcGtkWindow::OnScroll(GtkWidget*, GdkEventScroll* event, gpointer data) {
+    auto* self = static_cast<CHfcGtkWindow*>(data);
+    tagHfcMouseEvent mouse;
+    mouse.kind = tagHfcMouseEvent::kWheel;
+    mouse.x = self->m_mContent.left + int(std::floor(event->x));
+    mouse.y = self->m_mContent.top + int(std::floor(event->y));
+    mouse.modifiers = ModifiersOf(event->state);
+    mouse.timeMs = event->time;
+    auto send = [&](int axis, int delta) {
+        mouse.axis = axis;
+        mouse.delta = delta;
+        self->ReportMouse(mouse);
+    };
+    switch (event->direction) {
+        case GDK_SCROLL_UP:
+            send(1, 1);
+            break;
+        case GDK_SCROLL_DOWN:
+            send(1, -1);
+            break;
+        case GDK_SCROLL_LEFT:
+            send(0, 1);
+            break;
+        case GDK_SCROLL_RIGHT:
+            send(0, -1);
+            break;
+        case GDK_SCROLL_SMOOTH: {
+            // Whole steps only; the rest waits for the next event.
+            self->m_dScrollX += event->delta_x;
+            self->m_dScrollY += event->delta_y;
+            while (!self->m_bDisposed && std::fabs(self->m_dScrollY) >= 1.0) {
+                const int step = self->m_dScrollY > 0 ? 1 : -1;
+                self->m_dScrollY -= step;
+                send(1, -step);
+            }
+            while (!self->m_bDisposed && std::fabs(self->m_dScrollX) >= 1.0) {
+                const int step = self->m_dScrollX > 0 ? 1 : -1;
+                self->m_dScrollX -= step;
+                send(0, -step);
+            }
+            break;
+        }
+    }
+    return TRUE;
+}
+
+gboolean CHfcGtkWindow::OnKey(GtkWidget*, GdkEventKey* event, gpointer data) {
+    auto* self = static_cast<CHfcGtkWindow*>(data);
+    if (self->m_bDisposed) return FALSE;
+    tagHfcKeyEvent key;
+    if (event->type == GDK_KEY_PRESS) {
+        // The toolkit sends a held key's repeats as further presses.
+        const bool repeat = !self->m_aKeysDown.insert(event->hardware_keycode).second;
+        key.kind = repeat ? tagHfcKeyEvent::kRepeat : tagHfcKeyEvent::kDown;
+    } else {
+        self->m_aKeysDown.erase(event->hardware_keycode);
+        key.kind = tagHfcKeyEvent::kUp;
+    }
+    tagHfcKeyCode code;
+    if (!HfcTranslateKey(event->keyval, gdk_keyval_to_unicode(event->keyval), &code)) return FALSE;
+    key.character = code.character;
+    key.key = code.key;
+    key.modifiers = ModifiersOf(event->state);
+    return self->m_pListener->OnPlatformKey(key) ? TRUE : FALSE;
+}
+
+gboolean CHfcGtkWindow::OnGrabBroken(GtkWidget*, GdkEventGrabBroken*, gpointer data) {
+    auto* self = static_cast<CHfcGtkWindow*>(data);
+    if (!self->m_bDisposed) self->m_pListener->OnPlatformGrabBroken();
+    return FALSE;
+}
+
+// --- drags coming in ---
+
+void CHfcGtkWindow::SetDragReceive(bool enable) {
+    if (!m_pArea || enable == m_bDragReceive) return;
+    m_bDragReceive = enable;
+    if (enable) {
+        // No defaults: the window decides on every motion and fetches the data itself.
+        gtk_drag_dest_set(m_pArea, GtkDestDefaults(0), nullptr, 0,
+                          GdkDragAction(GDK_ACTION_COPY | GDK_ACTION_MOVE | GDK_ACTION_LINK));
+    } else {
+        gtk_drag_dest_unset(m_pArea);
+        CancelDeferredLeave();
+        EndDrag();
+    }
+}
+
+int CHfcGtkWindow::DragModifiers() const {
+    GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_display_get_default());
+    return keymap ? ModifiersOf(gdk_keymap_get_modifier_state(keymap)) : 0;
+}
+
+void CHfcGtkWindow::EndDrag() {
+    if (m_pDrag) g_object_unref(m_pDrag);
+    m_pDrag = nullptr;
+    m_aDragSlots.clear();
+    m_iDragPending = 0;
+    m_bDragEntered = m_bDropPending = m_bMotionPending = false;
+}
+
+void CHfcGtkWindow::BeginDrag(GdkDragContext* context, guint time) {
+    EndDrag();
+    m_pDrag = GDK_DRAG_CONTEXT(g_object_ref(context));
+    // The program's own types come only from a drag the program started: the same names from
+    // another process are refused. Files come by their URIs, fetched once for the whole drag.
+    const bool ours = gtk_drag_get_source_widget(context) != nullptr;
+    bool uriList = false;
+    for (GList* l = gdk_drag_context_list_targets(context); l; l = l->next) {
+        GdkAtom target = GDK_POINTER_TO_ATOM(l->data);
+        gchar* name = gdk_atom_name(target);
+        if (!name) continue;
+        uint32_t type = 0;
+        if (g_strcmp0(name, "text/uri-list") == 0 && !uriList) {
+            uriList = true;
+            type = CHfcDragFlavor::kTypeFile;
+        } else if (ours) {
+            type = CHfcClipboardTypeRegistry::Find(name);
+        }
+        g_free(name);
+        if (!type) continue;
+        try {
+            m_aDragSlots.push_back({target, type, false, {}});
+        } catch (...) {
+            continue;
+        }
+    }
+    m_iDragPending = int(m_aDragSlots.size());
+    // Targets are copied first: a reply may come before the last request is made.
+    std::vector<GdkAtom> targets;
+    for (const tagDragSlot& slot : m_aDragSlots) targets.push_back(slot.target);
+    for (GdkAtom target : targets)
+        if (m_pArea && m_pDrag == context) gtk_drag_get_data(m_pArea, context, target, time);
+}
+
+std::vector<tagHfcDragRecord> CHfcGtkWindow::DragRecords() const {
+    std::vector<tagHfcDragRecord> records;
+    for (const tagDragSlot& slot : m_aDragSlots)
+        for (const tagHfcDragRecord& record : slot.records) {
+            records.push_back(record);
+            records.back().item = int32_t(records.size() - 1);
+        }
+    return records;
+}
+
+void CHfcGtkWindow::CancelDeferredLeave() {
+    if (m_uLeaveSource) g_source_remove(m_uLeaveSource);
+    m_uLeaveSource = 0;
+}
+
+gboolean CHfcGtkWindow::OnDragMotion(GtkWidget*, GdkDragContext* context, gint x, gint y, guint time,
+                                     gpointer data) {
+    auto* self = static_cast<CHfcGtkWindow*>(data);
+    if (self->m_bDisposed || !self->m_bDragReceive) {
+        gdk_drag_status(context, GdkDragAction(0), time);
+        return TRUE;
+    }
+    if (self->m_uLeaveSource && context == self->m_pDrag) {
+        // Back in before the leave was told: it is not told at all.
+        self->CancelDeferredLeave();
+    } else if (self->m_uLeaveSource) {
+        OnDeferredLeave(self);
+    }
+    if (context != self->m_pDrag) self->BeginDrag(context, time);
+    self->m_iDragX = self->m_mContent.left + x;
+    self->m_iDragY = self->m_mContent.top + y;
+    self->m_uDragTime = time;
+    if (self->m_aDragSlots.empty()) {
+        // Nothing the program takes: the drag is refused here.
+        gdk_drag_status(context, GdkDragAction(0), time);
+        return TRUE;
+    }
+    if (!self->DragDataComplete()) {
+        self->m_bMotionPending = true;
+        gdk_drag_status(context, GdkDragAction(0), time);
+        return TRUE;
+    }
+    self->DeliverDragMotion();
+    return TRUE;
+}
+
+void CHfcGtkWindow::OnDragDataReceived(GtkWidget*, GdkDragContext* context, gint, gint,
+                                       GtkSelectionData* data, guint, guint, gpointer self_) {
+    auto* self = static_cast<CHfcGtkWindow*>(self_);
+    if (context != self->m_pDrag || !data) return;
+    const int length = gtk_selection_data_get_length(data);
+    const auto* bytes = reinterpret_cast<const char*>(gtk_selection_data_get_data(data));
+    const GdkAtom target = gtk_selection_data_get_target(data);
+    auto slot = std::find_if(self->m_aDragSlots.begin(), self->m_aDragSlots.end(),
+                             [target](const tagDragSlot& s) { return s.target == target && !s.done; });
+    if (slot == self->m_aDragSlots.end()) return;
+    slot->done = true;
+    try {
+        if (slot->type == CHfcDragFlavor::kTypeFile) {
+            if (length > 0 && bytes)
+                for (const std::string& path : CHfcUriList::ParseFiles(bytes, size_t(length))) {
+                    tagHfcDragRecord record;
+                    record.type = CHfcDragFlavor::kTypeFile;
+                    record.path = path;
+                    slot->records.push_back(std::move(record));
+                }
+        } else if (length >= 0 && length <= kMaxDragBlock) {
+            tagHfcDragRecord record;
+            record.type = slot->type;
+            if (length > 0 && bytes) record.bytes.assign(bytes, bytes + length);
+            slot->records.push_back(std::move(record));
+        }
+    } catch (...) {
+        slot->records.clear();
+    }
+    if (--self->m_iDragPending > 0) return;
+    if (self->m_bDropPending)
+        self->DeliverDrop();
+    else if (self->m_bMotionPending)
+        self->DeliverDragMotion();
+}
+
+void CHfcGtkWindow::DeliverDragMotion() {
+    m_bMotionPending = false;
+    if (!m_pDrag) return;
+    GdkDragContext* context = GDK_DRAG_CONTEXT(g_object_ref(m_pDrag));
+    const int message = m_bDragEntered ? kHfcDragInWindow : kHfcDragEnterWindow;
+    m_bDragEntered = true;
+    const int effect =
+        m_pListener->OnPlatformDrag(message, DragRecords(), m_iDragX, m_iDragY, DragModifiers());
+    GdkDragAction action = ActionOf(effect);
+    if (action && !(gdk_drag_context_get_actions(context) & action))
+        action = gdk_drag_context_get_suggested_action(context);
+    gdk_drag_status(context, action, m_uDragTime);
+    g_object_unref(context);
+}
+
+void CHfcGtkWindow::OnDragLeave(GtkWidget*, GdkDragContext* context, guint, gpointer data) {
+    auto* self = static_cast<CHfcGtkWindow*>(data);
+    if (context != self->m_pDrag || self->m_uLeaveSource) return;
+    // The toolkit sends the leave before the drop: it is told only if no drop follows.
+    self->m_uLeaveSource = g_idle_add(&OnDeferredLeave, self);
+}
+
+gboolean CHfcGtkWindow::OnDeferredLeave(gpointer data) {
+    auto* self = static_cast<CHfcGtkWindow*>(data);
+    self->m_uLeaveSource = 0;
+    const bool entered = self->m_bDragEntered;
+    self->EndDrag();
+    if (entered && !self->m_bDisposed) self->m_pListener->OnPlatformDrag(kHfcDragLeaveWindow, {}, 0, 0, 0);
+    return G_SOURCE_REMOVE;
+}
+
+gboolean CHfcGtkWindow::OnDragDrop(GtkWidget*, GdkDragContext* context, gint x, gint y, guint time,
+                                   gpointer data) {
+    auto* self = static_cast<CHfcGtkWindow*>(data);
+    self->CancelDeferredLeave();
+    if (self->m_bDisposed || !self->m_bDragReceive) {
+        gtk_drag_finish(context, FALSE, FALSE, time);
+        return TRUE;
+    }
+    if (context != self->m_pDrag) self->BeginDrag(context, time);
+    self->m_iDragX = self->m_mContent.left + x;
+    self->m_iDragY = self->m_mContent.top + y;
+    self->m_uDragTime = time;
+    if (self->m_aDragSlots.empty()) {
+        gtk_drag_finish(context, FALSE, FALSE, time);
+        self->EndDrag();
+        return TRUE;
+    }
+    if (!self->DragDataComplete()) {
+        self->m_bDropPending = true;
+        return TRUE;
+    }
+    self->DeliverDrop();
+    return TRUE;
+}
+
+void CHfcGtkWindow::DeliverDrop() {
+    m_bDropPending = false;
+    if (!m_pDrag) return;
+    GdkDragContext* context = GDK_DRAG_CONTEXT(g_object_ref(m_pDrag));
+    const guint time = m_uDragTime;
+    const std::vector<tagHfcDragRecord> records = DragRecords();
+    const int x = m_iDragX, y = m_iDragY;
+    EndDrag();
+    const int effect = m_pListener->OnPlatformDrop(records, x, y, DragModifiers());
+    GdkDragAction action = ActionOf(effect);
+    if (action && !(gdk_drag_context_get_actions(context) & action))
+        action = gdk_drag_context_get_suggested_action(context);
+    gdk_drag_status(context, action, time);
+    gtk_drag_finish(context, effect != 0, FALSE, time);
+    g_object_unref(context);
+}

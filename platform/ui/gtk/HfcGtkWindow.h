@@ -1,0 +1,131 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+#include "platform/ui/HfcWindowBackend.h"
+
+class CHfcBmp;
+
+class CHfcGtkWindowBackend;
+
+// One system window on GTK 3: a non-resizable GtkWindow holding, in a vertical box, the menu bar
+// given to it (when any) above a GtkDrawingArea of the content's size. All drawing is the
+// program's: Present converts the presented rectangles of the frame into the window's own cairo
+// picture and asks for just those to be drawn; the draw handler paints that picture within what
+// GTK asks for. Mouse, key, focus and drag events of the drawing area are turned into the system's
+// values and reported to the owner. Main thread only.
+class CHfcGtkWindow : public CHfcPlatformWindow {
+public:
+    CHfcGtkWindow(CHfcGtkWindowBackend* backend, CHfcPlatformWindowListener* listener);
+    ~CHfcGtkWindow() override;
+
+    // Makes the widgets; false when GTK refuses.
+    bool Create(const tagHfcWindowParam& param);
+
+    void Show() override;
+    void Hide() override;
+    bool IsVisible() const override;
+    void Activate() override;
+    bool IsActive() const override;
+    bool Collapse() override;
+    bool Expand() override;
+    bool IsCollapsed() const override { return m_bCollapsed; }
+    bool SetContentSize(int width, int height) override;
+    tagHfcRect GetContentRect() const override { return m_mContent; }
+    void SetTitle(const char* title) override;
+    void SetModified(bool modified) override { m_bModified = modified; }
+    bool IsModified() const override { return m_bModified; }
+    void Present(const CHfcBmp& frame, const tagHfcRect* rects, int count) override;
+    void GrabKeyFocus() override;
+    void SetDragReceive(bool enable) override;
+    void* GetToolkitWindow() override { return m_pWindow; }
+    void Dispose() override;
+
+    bool IsDisposed() const { return m_bDisposed; }
+    GtkWidget* GetDrawingArea() const { return m_pArea; }
+    // The X window of the toplevel, for tests that drive it from outside (0 when not realized).
+    unsigned long GetXid() const;
+    void ApplyCursor(GdkCursor* cursor);
+    // Copies the area (left, top) to (right, bottom) of a bitmap, cut to both, into a cairo
+    // picture at the same place, with its alpha premultiplied as cairo paints it.
+    static void CopyPremultiplied(const CHfcBmp& bitmap, tagHfcRect area, cairo_surface_t* picture);
+
+private:
+    static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer self);
+    static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self);
+    static void OnDestroy(GtkWidget*, gpointer self);
+    static void OnActiveChanged(GObject*, GParamSpec*, gpointer self);
+    static gboolean OnConfigure(GtkWidget*, GdkEventConfigure* event, gpointer self);
+    static gboolean OnMap(GtkWidget*, GdkEvent*, gpointer self);
+    static gboolean OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer self);
+    static gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer self);
+    static gboolean OnMotion(GtkWidget*, GdkEventMotion* event, gpointer self);
+    static gboolean OnScroll(GtkWidget*, GdkEventScroll* event, gpointer self);
+    static gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer self);
+    static gboolean OnFocusOut(GtkWidget*, GdkEventFocus*, gpointer self);
+    static gboolean OnGrabBroken(GtkWidget*, GdkEventGrabBroken*, gpointer self);
+    static gboolean OnDragMotion(GtkWidget*, GdkDragContext* context, gint x, gint y, guint time,
+                                 gpointer self);
+    static void OnDragLeave(GtkWidget*, GdkDragContext* context, guint time, gpointer self);
+    static gboolean OnDragDrop(GtkWidget*, GdkDragContext* context, gint x, gint y, guint time,
+                               gpointer self);
+    static void OnDragDataReceived(GtkWidget*, GdkDragContext* context, gint x, gint y,
+                                   GtkSelectionData* data, guint info, guint time, gpointer self);
+    static gboolean OnDeferredLeave(gpointer self);
+
+    // The content's screen origin, asked of the window system (after a move or a map).
+    void UpdateContentOrigin();
+    void ReportMouse(tagHfcMouseEvent event);
+    // The drag in progress over the window: what it brings, fetched once.
+    void BeginDrag(GdkDragContext* context, guint time);
+    void EndDrag();
+    bool DragDataComplete() const { return m_iDragPending == 0; }
+    void DeliverDragMotion();
+    void DeliverDrop();
+    void CancelDeferredLeave();
+    int DragModifiers() const;
+
+    CHfcGtkWindowBackend* m_pBackend;
+    CHfcPlatformWindowListener* m_pListener;
+    GtkWidget* m_pWindow = nullptr;
+    GtkWidget* m_pBox = nullptr;
+    GtkWidget* m_pArea = nullptr;
+    GtkWidget* m_pMenuBar = nullptr;  // the menu bar's, packed here while the window stands
+    cairo_surface_t* m_pPicture = nullptr;
+    tagHfcRect m_mContent{0, 0, 0, 0};
+    tagHfcPoint m_mOuter{0, 0};
+    bool m_bCollapsed = false;
+    bool m_bModified = false;
+    bool m_bDisposed = false;
+    bool m_bPainted = false;
+    bool m_bInDraw = false;
+    bool m_bDragReceive = false;
+    std::set<uint16_t> m_aKeysDown;
+    double m_dScrollX = 0.0;
+    double m_dScrollY = 0.0;
+
+    // One kind of data a drag brings, as it arrives.
+    struct tagDragSlot {
+        GdkAtom target;
+        uint32_t type;
+        bool done;
+        std::vector<tagHfcDragRecord> records;
+    };
+    // The records of every slot in order, each the next item.
+    std::vector<tagHfcDragRecord> DragRecords() const;
+
+    GdkDragContext* m_pDrag = nullptr;
+    std::vector<tagDragSlot> m_aDragSlots;
+    int m_iDragPending = 0;
+    bool m_bDragEntered = false;
+    bool m_bDropPending = false;
+    bool m_bMotionPending = false;
+    int m_iDragX = 0;
+    int m_iDragY = 0;
+    guint m_uDragTime = 0;
+    guint m_uLeaveSource = 0;
+};

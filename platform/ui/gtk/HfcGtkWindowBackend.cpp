@@ -1,0 +1,246 @@
+#include "platform/ui/gtk/HfcGtkWindowBackend.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "platform/core/HfcBackends.h"
+#include "platform/ui/HfcBmp.h"
+#include "platform/ui/HfcClipboardTypeRegistry.h"
+#include "platform/ui/HfcDragFlavor.h"
+#include "platform/ui/HfcOffscreenContext.h"
+#include "platform/ui/gtk/HfcGtkMainThread.h"
+#include "platform/ui/gtk/HfcGtkWindow.h"
+
+namespace {
+
+// The theme's names of the system's cursors 0 to 17.
+const char* const kCursorNames[18] = {
+    "default", "copy",    "alias",    "context-menu", "text",     "crosshair",
+    "cell",    "wait",    "grabbing", "grab",         "pointer",  "pointer",
+    "pointer", "pointer", "progress", "w-resize",     "e-resize", "ew-resize",
+};
+
+}  // namespace
+
+// What a drag the program started needs while it runs.
+struct CHfcGtkWindowBackend::tagDrag {
+    CHfcDragFlavor* flavor;
+    std::vector<uint32_t> types;  // by target info
+    CHfcModalRun run;
+    GdkDragAction action = GdkDragAction(0);
+    bool failed = false;
+};
+
+CHfcGtkWindowBackend::~CHfcGtkWindowBackend() {
+    if (m_uFreeSource) g_source_remove(m_uFreeSource);
+    for (CHfcGtkWindow* window : m_aDisposed) delete window;
+    // Windows still standing belong to owners being torn down: they go without reaching them.
+    const std::vector<CHfcGtkWindow*> windows = m_aWindows;
+    m_aWindows.clear();
+    for (CHfcGtkWindow* window : windows) delete window;
+    for (GdkCursor*& cursor : m_apCursors)
+        if (cursor) g_object_unref(cursor);
+}
+
+bool CHfcGtkWindowBackend::Create() {
+    return HfcGtkInit();
+}
+
+CHfcPlatformWindow* CHfcGtkWindowBackend::CreatePlatformWindow(const tagHfcWindowParam& param,
+                                                               CHfcPlatformWindowListener* listener) {
+    if (!listener || !HfcGtkIsMainThread() || param.width <= 0 || param.height <= 0) return nullptr;
+    auto* window = new (std::nothrow) CHfcGtkWindow(this, listener);
+    if (!window) return nullptr;
+    try {
+        m_aWindows.push_back(window);
+    } catch (...) {
+        delete window;
+        return nullptr;
+    }
+    if (!window->Create(param)) {
+        m_aWindows.pop_back();
+        delete window;
+        return nullptr;
+    }
+    if (m_iCursor && m_apCursors[m_iCursor]) window->ApplyCursor(m_apCursors[m_iCursor]);
+    return window;
+}
+
+void CHfcGtkWindowBackend::Forget(CHfcGtkWindow* window) {
+    m_aWindows.erase(std::remove(m_aWindows.begin(), m_aWindows.end(), window), m_aWindows.end());
+    if (m_pEventWindow == window) m_pEventWindow = nullptr;
+    // A drag from a window that goes ends with it.
+    if (m_pDrag && m_pDragSource == window) {
+        m_pDrag->failed = true;
+        if (CHfcEventLoop* loop = HfcGetEventLoop()) loop->EndModal(m_pDrag->run);
+    }
+    try {
+        m_aDisposed.push_back(window);
+    } catch (...) {
+        return;  // kept for good rather than freed under its caller
+    }
+    if (!m_uFreeSource) m_uFreeSource = g_idle_add(&OnFreeDisposed, this);
+}
+
+gboolean CHfcGtkWindowBackend::OnFreeDisposed(gpointer data) {
+    auto* self = static_cast<CHfcGtkWindowBackend*>(data);
+    self->m_uFreeSource = 0;
+    const std::vector<CHfcGtkWindow*> disposed = std::move(self->m_aDisposed);
+    self->m_aDisposed.clear();
+    for (CHfcGtkWindow* window : disposed) delete window;
+    return G_SOURCE_REMOVE;
+}
+
+void CHfcGtkWindowBackend::BeginEvent(CHfcGtkWindow* window) {
+    m_pEventWindow = window;
+}
+
+void CHfcGtkWindowBackend::EndEvent(CHfcGtkWindow* window) {
+    if (m_pEventWindow == window) m_pEventWindow = nullptr;
+}
+
+bool CHfcGtkWindowBackend::GetPointerPosition(tagHfcPoint* point) {
+    if (!point || !HfcGtkIsMainThread()) return false;
+    GdkDisplay* display = gdk_display_get_default();
+    GdkSeat* seat = display ? gdk_display_get_default_seat(display) : nullptr;
+    GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+    if (!pointer) return false;
+    int x = 0, y = 0;
+    gdk_device_get_position(pointer, nullptr, &x, &y);
+    *point = {x, y};
+    return true;
+}
+
+void CHfcGtkWindowBackend::SetCursor(int id) {
+    if (id < 0 || id >= 18 || !HfcGtkIsMainThread()) return;
+    m_iCursor = id;
+    GdkDisplay* display = gdk_display_get_default();
+    if (!m_apCursors[id] && display) {
+        m_apCursors[id] = gdk_cursor_new_from_name(display, kCursorNames[id]);
+        // A theme without the name: the arrow.
+        if (!m_apCursors[id]) m_apCursors[id] = gdk_cursor_new_from_name(display, "default");
+    }
+    for (CHfcGtkWindow* window : m_aWindows) window->ApplyCursor(id == 0 ? nullptr : m_apCursors[id]);
+}
+
+void CHfcGtkWindowBackend::GetDoubleClickSettings(uint32_t* intervalMs, int* distance) {
+    int time = 400, pixels = 5;
+    if (GtkSettings* settings = gtk_settings_get_default())
+        g_object_get(settings, "gtk-double-click-time", &time, "gtk-double-click-distance", &pixels, nullptr);
+    if (intervalMs) *intervalMs = uint32_t(std::max(time, 1));
+    if (distance) *distance = std::max(pixels, 0);
+}
+
+// --- the drags the program starts ---
+
+void CHfcGtkWindowBackend::OnDragDataGet(GtkWidget*, GdkDragContext*, GtkSelectionData* data, guint info,
+                                         guint, gpointer user) {
+    auto* drag = static_cast<tagDrag*>(user);
+    if (info >= drag->types.size()) return;
+    const uint32_t type = drag->types[info];
+    const CHfcDragFlavor& flavor = *drag->flavor;
+    if (type == CHfcDragFlavor::kTypeFile) {
+        std::string list;
+        for (int i = 0; i < flavor.GetCount(); ++i) {
+            const CHfcDragFlavor::tagFlavorData* record = flavor.GetRecord(i);
+            if (record->type != CHfcDragFlavor::kTypeFile) continue;
+            gchar* uri = g_filename_to_uri(record->path.c_str(), nullptr, nullptr);
+            if (uri) list += std::string(uri) + "\r\n";
+            g_free(uri);
+        }
+        gtk_selection_data_set(data, gtk_selection_data_get_target(data), 8,
+                               reinterpret_cast<const guchar*>(list.data()), int(list.size()));
+        return;
+    }
+    // The first record of the type: a drag carries one block per type.
+    for (int i = 0; i < flavor.GetCount(); ++i) {
+        const CHfcDragFlavor::tagFlavorData* record = flavor.GetRecord(i);
+        if (record->type != type) continue;
+        gtk_selection_data_set(data, gtk_selection_data_get_target(data), 8,
+                               static_cast<const guchar*>(record->data), record->size);
+        return;
+    }
+}
+
+void CHfcGtkWindowBackend::OnDragEnd(GtkWidget*, GdkDragContext* context, gpointer user) {
+    auto* drag = static_cast<tagDrag*>(user);
+    if (!drag->failed) drag->action = gdk_drag_context_get_selected_action(context);
+    if (CHfcEventLoop* loop = HfcGetEventLoop()) loop->EndModal(drag->run);
+}
+
+gboolean CHfcGtkWindowBackend::OnDragFailed(GtkWidget*, GdkDragContext*, GtkDragResult, gpointer user) {
+    static_cast<tagDrag*>(user)->failed = true;
+    // No animation back to the start: the drag simply ends.
+    return TRUE;
+}
+
+int CHfcGtkWindowBackend::TrackDrag(CHfcDragFlavor& flavor, int xOffset, int yOffset) {
+    CHfcEventLoop* loop = HfcGetEventLoop();
+    CHfcGtkWindow* source = m_pEventWindow;
+    if (!loop || !source || !HfcGtkIsMainThread() || !source->GetDrawingArea()) return 0;
+    GtkWidget* area = source->GetDrawingArea();
+    tagDrag drag;
+    drag.flavor = &flavor;
+    GtkTargetList* targets = gtk_target_list_new(nullptr, 0);
+    for (int i = 0; i < flavor.GetCount(); ++i) {
+        const uint32_t type = flavor.GetType(i);
+        if (std::find(drag.types.begin(), drag.types.end(), type) != drag.types.end()) continue;
+        if (type == CHfcDragFlavor::kTypeFile) {
+            gtk_target_list_add(targets, gdk_atom_intern_static_string("text/uri-list"), 0,
+                                guint(drag.types.size()));
+        } else {
+            const std::string name = CHfcClipboardTypeRegistry::GetName(type);
+            if (name.empty()) continue;
+            // The program's own types are for the program only.
+            gtk_target_list_add(targets, gdk_atom_intern(name.c_str(), FALSE), GTK_TARGET_SAME_APP,
+                                guint(drag.types.size()));
+        }
+        drag.types.push_back(type);
+    }
+    if (drag.types.empty()) {
+        gtk_target_list_unref(targets);
+        return 0;
+    }
+    // Held for the drag: the window may be disposed of before the drag ends.
+    g_object_ref(area);
+    m_pDrag = &drag;
+    m_pDragSource = source;
+    const gulong get = g_signal_connect(area, "drag-data-get", G_CALLBACK(OnDragDataGet), &drag);
+    const gulong end = g_signal_connect(area, "drag-end", G_CALLBACK(OnDragEnd), &drag);
+    const gulong failed = g_signal_connect(area, "drag-failed", G_CALLBACK(OnDragFailed), &drag);
+    GdkEvent* event = gtk_get_current_event();
+    GdkDragContext* context = gtk_drag_begin_with_coordinates(
+        area, targets, GdkDragAction(GDK_ACTION_COPY | GDK_ACTION_MOVE | GDK_ACTION_LINK), 1, event, -1, -1);
+    if (event) gdk_event_free(event);
+    gtk_target_list_unref(targets);
+    if (context) {
+        // The picture under the pointer: the flavor's image, its corner at the offset from it.
+        CHfcOffscreenContext* image = flavor.GetDragImage();
+        CHfcBmp* bitmap = image ? image->GetBitmap() : nullptr;
+        if (bitmap && bitmap->GetWidth() > 0) {
+            cairo_surface_t* icon =
+                cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bitmap->GetWidth(), bitmap->GetHeight());
+            if (cairo_surface_status(icon) == CAIRO_STATUS_SUCCESS) {
+                CHfcGtkWindow::CopyPremultiplied(*bitmap, {0, 0, bitmap->GetWidth(), bitmap->GetHeight()},
+                                                 icon);
+                cairo_surface_set_device_offset(icon, xOffset, yOffset);
+                gtk_drag_set_icon_surface(context, icon);
+            }
+            cairo_surface_destroy(icon);
+        }
+        // Until the drop or the cancel; the program's timers and posted events go on meanwhile.
+        loop->RunModal(drag.run);
+    }
+    m_pDrag = nullptr;
+    m_pDragSource = nullptr;
+    for (gulong handler : {get, end, failed})
+        if (g_signal_handler_is_connected(area, handler)) g_signal_handler_disconnect(area, handler);
+    g_object_unref(area);
+    if (!context || drag.failed) return 0;
+    if (drag.action & GDK_ACTION_COPY) return 2;
+    if (drag.action & GDK_ACTION_MOVE) return 1;
+    if (drag.action & GDK_ACTION_LINK) return 3;
+    return 0;
+}

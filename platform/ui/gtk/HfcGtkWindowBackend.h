@@ -1,0 +1,54 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <vector>
+
+#include "platform/ui/HfcWindowBackend.h"
+
+class CHfcGtkWindow;
+
+// The window system on GTK 3: windows, the pointer, the theme's cursors by name, the desktop's
+// double-click settings, and the drags the program starts, run to their end in a nested run of the
+// event loop. Main thread only.
+class CHfcGtkWindowBackend : public CHfcWindowBackend {
+public:
+    CHfcGtkWindowBackend() = default;
+    ~CHfcGtkWindowBackend() override;
+
+    // Opens the display; false without one.
+    bool Create();
+
+    CHfcPlatformWindow* CreatePlatformWindow(const tagHfcWindowParam& param,
+                                             CHfcPlatformWindowListener* listener) override;
+    bool GetPointerPosition(tagHfcPoint* point) override;
+    void SetCursor(int id) override;
+    void GetDoubleClickSettings(uint32_t* intervalMs, int* distance) override;
+    int TrackDrag(CHfcDragFlavor& flavor, int xOffset, int yOffset) override;
+
+    // A window's mouse event is being handled (a drag it starts begins from that window).
+    void BeginEvent(CHfcGtkWindow* window);
+    void EndEvent(CHfcGtkWindow* window);
+    // A window was disposed of: it is freed once the loop is idle, never inside its own event.
+    void Forget(CHfcGtkWindow* window);
+    const std::vector<CHfcGtkWindow*>& GetWindows() const { return m_aWindows; }
+    // The id of the cursor shown last.
+    int GetCursor() const { return m_iCursor; }
+
+private:
+    struct tagDrag;
+    static gboolean OnFreeDisposed(gpointer self);
+    static void OnDragDataGet(GtkWidget*, GdkDragContext*, GtkSelectionData* data, guint info, guint time,
+                              gpointer drag);
+    static void OnDragEnd(GtkWidget*, GdkDragContext* context, gpointer drag);
+    static gboolean OnDragFailed(GtkWidget*, GdkDragContext*, GtkDragResult, gpointer drag);
+
+    std::vector<CHfcGtkWindow*> m_aWindows;
+    std::vector<CHfcGtkWindow*> m_aDisposed;
+    CHfcGtkWindow* m_pEventWindow = nullptr;
+    tagDrag* m_pDrag = nullptr;
+    CHfcGtkWindow* m_pDragSource = nullptr;
+    guint m_uFreeSource = 0;
+    int m_iCursor = 0;
+    GdkCursor* m_apCursors[18] = {};
+};

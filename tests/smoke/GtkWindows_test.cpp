@@ -1,0 +1,119 @@
+// The window behaviours on the real toolkit, driven with real X input (xdotool), read back from
+// the screen (xwd) and with another program on the clipboard (xclip); the headless tests run the
+// same behaviours on the in-memory window system.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "platform/core/HfcBackends.h"
+#include "platform/ui/gtk/HfcGtkClipboard.h"
+#include "platform/ui/gtk/HfcGtkWindow.h"
+#include "platform/ui/gtk/HfcGtkWindowBackend.h"
+#include "tests/support/WindowBehaviour.h"
+#include "tests/support/XwdImage.h"
+
+namespace {
+
+class CGtkWindowDriver : public CWindowDriver {
+public:
+    // No window manager: the test gives the window the keyboard itself, once the server shows it.
+    bool Focus(CHfcWindow* window) override {
+        const std::string command =
+            "windowfocus --sync " + std::to_string(Gtk(window)->GetXid()) + " 2>/dev/null";
+        if (!Wait([&] { return Xdo(command); })) return false;
+        return Wait([window] { return window->IsPlatformWindowActive(); });
+    }
+    void MoveTo(CHfcWindow* window, int x, int y) override { Xdo("mousemove --sync " + At(window, x, y)); }
+    void Click(int button) override { Xdo("click " + std::to_string(button)); }
+    void DoubleClick() override { Xdo("click --repeat 2 --delay 60 1"); }
+    void Press(int button) override { Xdo("mousedown " + std::to_string(button)); }
+    void Release(int button) override { Xdo("mouseup " + std::to_string(button)); }
+    void Wheel(int delta) override { Xdo(delta > 0 ? "click 4" : "click 5"); }
+    void Type(const std::vector<tagDriverKey>& keys) override {
+        std::string names;
+        for (const tagDriverKey& key : keys) names += std::string(" ") + key.name;
+        Xdo("key" + names);
+    }
+    void Drag(CHfcWindow* window, int fromX, int fromY, int toX, int toY) override {
+        // The drag runs in a nested loop of the program while xdotool moves the pointer beside it.
+        Xdo("mousemove --sync " + At(window, fromX, fromY));
+        g_spawn_command_line_async(
+            ("xdotool mousedown 1 sleep 0.1 mousemove " + At(window, fromX + 10, fromY) +
+             " sleep 0.2 mousemove " + At(window, (fromX + toX) / 2, toY) + " sleep 0.2 mousemove " +
+             At(window, toX - 1, toY - 1) + " sleep 0.2 mousemove " + At(window, toX, toY) +
+             " sleep 0.3 mouseup 1")
+                .c_str(),
+            nullptr);
+    }
+    void Pause(int ms) override {
+        Wait([] { return false; }, ms);
+    }
+    bool Wait(const std::function<bool()>& done) override { return Wait(done, 8000); }
+    uint32_t ScreenPixel(CHfcWindow* window, int x, int y) override {
+        XwdImage image;
+        if (!image.CaptureRoot()) return 0xDEADBEEF;
+        tagHfcRect content;
+        window->GetWindowRect(&content);
+        return image.Rgb(content.left + x, content.top + y);
+    }
+    void OtherProgramTakesClipboard(const char* typeName) override {
+        // xclip stays to serve the selection until another owner comes.
+        const std::string command =
+            std::string("printf 'ZQ7S forged' | xclip -selection clipboard -t ") + typeName + " -i";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+
+private:
+    static bool Wait(const std::function<bool()>& done, int ms) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end) {
+            if (done()) return true;
+            if (!g_main_context_iteration(nullptr, FALSE))
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
+    static bool Xdo(const std::string& args) { return std::system(("xdotool " + args).c_str()) == 0; }
+    static CHfcGtkWindow* Gtk(CHfcWindow* window) {
+        return static_cast<CHfcGtkWindow*>(window->GetPlatformWindow());
+    }
+    static std::string At(CHfcWindow* window, int x, int y) {
+        tagHfcRect content;
+        window->GetWindowRect(&content);
+        return std::to_string(content.left + x) + " " + std::to_string(content.top + y);
+    }
+};
+
+class GtkWindowBehaviour : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HfcInstallRealBackends();
+        ASSERT_NE(dynamic_cast<CHfcGtkWindowBackend*>(HfcGetWindowBackend()), nullptr) << "no display";
+        ASSERT_NE(dynamic_cast<CHfcGtkClipboard*>(HfcGetClipboardBackend()), nullptr);
+        CHfcMouse::Initialize(true);
+        CHfcKey::Initialize();
+        CHfcDrag::Initialize();
+        m_mBehaviour.Open();
+    }
+    void TearDown() override {
+        m_mBehaviour.Close();
+        m_mDriver.Pause(50);
+        CHfcDrag::Uninitialize();
+        CHfcKey::Uninitialize();
+        CHfcMouse::Uninitialize();
+        CHfcBackend<CHfcWindowBackend>::Install(nullptr);
+        CHfcBackend<CHfcClipboardBackend>::Install(nullptr);
+        CHfcBackend<CHfcEventLoop>::Install(nullptr);
+    }
+    CGtkWindowDriver m_mDriver;
+    CWindowBehaviour m_mBehaviour{m_mDriver};
+};
+
+ZQ7_WINDOW_BEHAVIOUR_TESTS(GtkWindowBehaviour)
+
+}  // namespace
