@@ -18,6 +18,13 @@ class CEfContainerLayer;
 class CEfWindowBase;
 class CHfcBmp;
 
+#if defined(__clang__)
+#pragma clang diagnostic push
+// The framework's Create (a framework window as parent) hides the platform's: a framework layer
+// is always made through it.
+#pragma clang diagnostic ignored "-Woverloaded-virtual"
+#endif
+
 // The framework's layer: a platform layer that also keeps its controls as framework controls,
 // finds them by name, listens to them, tracks which control the pointer is over, turns a press
 // followed by a movement of 6 pixels or more into a drag request, redraws its background on demand,
@@ -126,6 +133,10 @@ private:
     int32_t m_iDragPending = 0;
     tagHfcPoint m_mPressPoint{0, 0};
 };
+
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 template <class TControl, class TParam>
 bool CEfWindowLayer::CreateControls(const TParam* records, const tagEfControlInformation* infos, int count,

@@ -47,7 +47,7 @@ bool CHfcCtrlCharEditText::CreateEx2(const tagHfcCtrlCharEditTextParamEx2* param
     int charWidth = param->iCharWidth, charHeight = param->iCharHeight;
     if (charWidth < 1) charWidth = param->pBmpChar->GetWidth();
     if (charHeight < 1) charHeight = param->pBmpChar->GetHeight() / 128;
-    if (proportional) charWidth = param->pFont->aiAdvance['W'];
+    if (proportional) charWidth = param->pFont->aiAdvance[static_cast<unsigned char>('W')];
     char* text = static_cast<char*>(std::calloc(size_t(param->iLines) * (size_t(param->iColumns) + 1), 1));
     if (!text) return false;
     FreeText();
