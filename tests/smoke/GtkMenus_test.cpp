@@ -1,7 +1,8 @@
-// The menus on the real toolkit, driven by real X input from xdotool: the menu bar opened by its
-// mnemonic and an item chosen by key, the shortcuts with the Edit items' enabling computed when the
-// key comes, and pop-up menus picked by keyboard and mouse or dismissed with Escape. There is no
-// window manager under the virtual display, so the test gives the window the focus itself.
+// The menus on the real toolkit in a real window of the program, driven by real X input from
+// xdotool: the menu bar opened by its mnemonic and an item chosen by key, the shortcuts with the
+// Edit items' enabling computed when the key comes, a typing key left to the field being typed
+// into, and pop-up menus picked by keyboard and mouse or dismissed with Escape. There is no window
+// manager under the virtual display, so the test gives the window the focus itself.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
@@ -18,15 +19,20 @@
 #include "platform/core/HfcEventTarget.h"
 #include "platform/core/HfcFourCC.h"
 #include "platform/ui/HfcDialogBackend.h"
+#include "platform/ui/HfcDrag.h"
+#include "platform/ui/HfcKey.h"
+#include "platform/ui/HfcKeyFocusListener.h"
 #include "platform/ui/HfcMenuBar.h"
 #include "platform/ui/HfcMenuBarListener.h"
+#include "platform/ui/HfcMouse.h"
 #include "platform/ui/HfcPopupMenu.h"
+#include "platform/ui/HfcWindow.h"
+#include "platform/ui/HfcWindowBackend.h"
 #include "platform/ui/gtk/HfcGtkMenuBackend.h"
 #include "platform/ui/gtk/HfcGtkMenuBar.h"
+#include "platform/ui/gtk/HfcGtkWindow.h"
+#include "platform/ui/gtk/HfcGtkWindowBackend.h"
 #include "tests/support/MenuCommandRecorders.h"
-
-// Last: the X headers define names (None, Bool) that the others use otherwise.
-#include <gdk/gdkx.h>
 
 namespace {
 
@@ -48,59 +54,67 @@ public:
     bool m_bShortcuts = true;
 };
 
+// A field being typed into: the keys its window gives it.
+class CField : public CHfcKeyFocusListener {
+public:
+    bool OnHfcKeyDown(CHfcKeyFocus*, int, int key, int) override {
+        m_aKeys.push_back(key);
+        return true;
+    }
+    std::vector<int> m_aKeys;
+};
+
+// The window: it counts the close requests and stays.
+class CMenuWindow : public CHfcWindow {
+public:
+    bool OnClose() override {
+        ++m_iCloses;
+        return false;
+    }
+    int m_iCloses = 0;
+};
+
 class GtkMenusTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (std::system("xdotool version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
         HfcInstallRealBackends();
         ASSERT_NE(dynamic_cast<CHfcGtkMenuBackend*>(HfcGetMenuBackend()), nullptr) << "no display";
+        ASSERT_NE(dynamic_cast<CHfcGtkWindowBackend*>(HfcGetWindowBackend()), nullptr);
         m_pLoop = HfcGetEventLoop();
         ASSERT_EQ(CHfcAppBase::GetInstance(), &m_mApp);
+        CHfcMouse::Initialize(true);
+        CHfcKey::Initialize();
+        CHfcDrag::Initialize();
 
-        m_pWindow = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
-        gtk_window_set_title(m_pWindow, "Menus");
-        gtk_window_move(m_pWindow, 40, 40);
-        m_pBox = GTK_BOX(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0));
-        m_pContent = gtk_drawing_area_new();
-        gtk_widget_set_size_request(m_pContent, 400, 300);
-        gtk_box_pack_start(m_pBox, m_pContent, TRUE, TRUE, 0);
-        gtk_container_add(GTK_CONTAINER(m_pWindow), GTK_WIDGET(m_pBox));
-        // Keys that nothing before the window took.
-        g_signal_connect_after(m_pWindow, "key-press-event", G_CALLBACK(OnWindowKey), this);
-        gtk_widget_show_all(GTK_WIDGET(m_pWindow));
-        ASSERT_TRUE(WaitFor([&] { return gtk_widget_get_mapped(m_pContent); }));
+        ASSERT_TRUE(m_mBar.LoadFromNib("main", "MenuBar"));
+        m_mBar.SetListener(&m_mEnabling);
+        m_pWindow = new CMenuWindow;
+        ASSERT_TRUE(m_pWindow->Create("Menus", 40, 40, 400, 300, 1, &m_mBar, nullptr, &m_mApp));
+        m_pWindow->Show();
+        ASSERT_TRUE(WaitFor([&] { return gtk_widget_get_mapped(HfcGtkGetMenuBarWidget(&m_mBar)); }));
+        // The server takes the focus only once it shows the window.
+        const std::string focus = "xdotool " + Focus() + " 2>/dev/null";
+        ASSERT_TRUE(WaitFor([&] { return std::system(focus.c_str()) == 0; }));
+        ASSERT_TRUE(WaitFor([&] { return m_pWindow->IsPlatformWindowActive(); }));
     }
     void TearDown() override {
         if (m_cInput.joinable()) m_cInput.join();
-        if (m_pWindow) {
-            HfcGtkDetachMenuBar(&m_mBar);
-            gtk_widget_destroy(GTK_WIDGET(m_pWindow));
-        }
+        if (m_pWindow) m_pWindow->Destroy();
+        WaitFor([] { return false; }, 50);
         m_mBar.Destroy();
+        CHfcDrag::Uninitialize();
+        CHfcKey::Uninitialize();
+        CHfcMouse::Uninitialize();
         CHfcBackend<CHfcMenuBackend>::Install(nullptr);
+        CHfcBackend<CHfcWindowBackend>::Install(nullptr);
         CHfcBackend<CHfcDialogBackend>::Install(nullptr);
         CHfcBackend<CHfcEventLoop>::Install(nullptr);
     }
 
-    void ShowMenuBar() {
-        ASSERT_TRUE(m_mBar.LoadFromNib("main", "MenuBar"));
-        ASSERT_TRUE(m_mBar.SetMenuBar());
-        m_mTarget.RegisterEventTarget();
-        m_mBar.SetCommandTarget(m_mTarget.GetEventTargetHandle());
-        m_mBar.SetListener(&m_mEnabling);
-        ASSERT_TRUE(HfcGtkAttachMenuBar(&m_mBar, m_pWindow, m_pBox));
-        EXPECT_FALSE(HfcGtkAttachMenuBar(&m_mBar, m_pWindow, m_pBox)) << "a bar shows in one window";
-        ASSERT_TRUE(WaitFor([&] { return gtk_widget_get_mapped(HfcGtkGetMenuBarWidget(&m_mBar)); }));
-    }
-
-    static gboolean OnWindowKey(GtkWidget*, GdkEventKey* event, gpointer data) {
-        static_cast<GtkMenusTest*>(data)->m_aWindowKeys.push_back(event->keyval);
-        return TRUE;
-    }
-
-    // Runs the toolkit's loop until the condition holds or ten seconds have passed.
-    static bool WaitFor(const std::function<bool()>& condition) {
-        for (int i = 0; i < 2000; ++i) {
+    // Runs the toolkit's loop until the condition holds or the time has passed.
+    static bool WaitFor(const std::function<bool()>& condition, int ms = 10000) {
+        for (int waited = 0; waited < ms; waited += 5) {
             if (condition()) return true;
             while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
             g_usleep(5000);
@@ -109,13 +123,12 @@ protected:
     }
     // Lets the loop run for a while, for checks that something did not happen.
     static void Settle() {
-        for (int i = 0; i < 60; ++i) {
-            while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
-            g_usleep(5000);
-        }
+        WaitFor([] { return false; }, 300);
     }
 
-    unsigned long Xid() const { return gdk_x11_window_get_xid(gtk_widget_get_window(GTK_WIDGET(m_pWindow))); }
+    unsigned long Xid() const {
+        return static_cast<CHfcGtkWindow*>(m_pWindow->GetPlatformWindow())->GetXid();
+    }
     std::string Focus() const { return "windowfocus --sync " + std::to_string(Xid()) + " "; }
 
     // Runs xdotool with the commands in a thread of its own, so that the loop goes on taking input.
@@ -126,12 +139,24 @@ protected:
             if (status != 0) ADD_FAILURE() << "xdotool " << commands;
         });
     }
-    // Types the keys into the focused window and waits until a command more has come in.
+    // Types the keys into the window and waits until a command more has come in.
     bool Press(const std::string& keys, size_t* seen) {
         Input(Focus() + "key --delay 40 " + keys);
         const bool arrived = WaitFor([&] { return m_mApp.m_aCommands.size() > *seen; });
         *seen = m_mApp.m_aCommands.size();
         return arrived;
+    }
+    // Types the keys and lets the loop run: for keys that must send nothing.
+    void PressIdle(const std::string& keys) {
+        Input(Focus() + "key " + keys);
+        m_cInput.join();
+        Settle();
+    }
+    // A point of the window's content on the screen.
+    tagHfcPoint Screen(int x, int y) const {
+        tagHfcPoint point = {x, y};
+        m_pWindow->LocalToGlobal(&point);
+        return point;
     }
 
     // The pop-up menu the toolkit shows, or null.
@@ -147,7 +172,7 @@ protected:
     }
     // Once a pop-up shows (tried every 50 ms from inside the tracking loop), act is called on the
     // main thread with it and the xdotool commands it answers are run. After thirty seconds the
-    // menu is taken down, so a fault fails instead of hanging.
+    // test gives up, so a fault fails instead of hanging.
     void WhenPopupShown(std::function<std::string(GtkMenu*)> act) {
         m_fAct = std::move(act);
         m_iTries = 0;
@@ -176,21 +201,26 @@ protected:
     }
 
     CCommandRecordingApp m_mApp;
-    CCommandRecordingTarget m_mTarget;
     CEditEnabling m_mEnabling;
     CHfcMenuBar m_mBar;
+    CMenuWindow* m_pWindow = nullptr;
     CHfcEventLoop* m_pLoop = nullptr;
-    GtkWindow* m_pWindow = nullptr;
-    GtkBox* m_pBox = nullptr;
-    GtkWidget* m_pContent = nullptr;
-    std::vector<guint> m_aWindowKeys;
     std::thread m_cInput;
     std::function<std::string(GtkMenu*)> m_fAct;
     int m_iTries = 0;
 };
 
 TEST_F(GtkMenusTest, MenuBarItemsAreChosenByKeyboardAndByShortcut) {
-    ShowMenuBar();
+    // The bar shows above the window's content.
+    GtkWidget* bar = HfcGtkGetMenuBarWidget(&m_mBar);
+    EXPECT_EQ(gtk_widget_get_toplevel(bar), GTK_WIDGET(m_pWindow->GetToolkitWindow()));
+    int barX = 0, barY = 0;
+    gdk_window_get_origin(gtk_widget_get_window(bar), &barX, &barY);
+    GtkAllocation barArea;
+    gtk_widget_get_allocation(bar, &barArea);
+    EXPECT_GT(barArea.height, 0);
+    EXPECT_LE(barY + barArea.y + barArea.height, Screen(0, 0).y);
+
     size_t seen = 0;
     // Alt+F opens File; N picks New by its mnemonic.
     ASSERT_TRUE(Press("alt+f n", &seen));
@@ -212,9 +242,7 @@ TEST_F(GtkMenusTest, MenuBarItemsAreChosenByKeyboardAndByShortcut) {
     m_mEnabling.OnHfcMenuBarTracking(&m_mBar);
     EXPECT_TRUE(gtk_widget_get_sensitive(cut));
     m_mEnabling.m_bEditable = false;
-    Input(Focus() + "key ctrl+x");
-    m_cInput.join();
-    Settle();
+    PressIdle("ctrl+x");
     EXPECT_EQ(m_mApp.m_aCommands.size(), seen);
     EXPECT_FALSE(gtk_widget_get_sensitive(cut));
     // Enabled when the key comes: sent.
@@ -224,21 +252,25 @@ TEST_F(GtkMenusTest, MenuBarItemsAreChosenByKeyboardAndByShortcut) {
     ASSERT_TRUE(Press("Delete", &seen));
     EXPECT_EQ(m_mApp.m_aCommands.back(), HfcFourCC("clea"));
 
-    // A shortcut the listener keeps back reaches the window as a key.
-    m_mEnabling.m_bShortcuts = false;
-    m_aWindowKeys.clear();
+    // Delete typed into a field deletes there: the shortcut is left to the field.
+    CField field;
+    ASSERT_TRUE(m_pWindow->SetFocus(&field));
     Input(Focus() + "key Delete");
-    ASSERT_TRUE(WaitFor([&] {
-        return std::find(m_aWindowKeys.begin(), m_aWindowKeys.end(), guint(GDK_KEY_Delete)) !=
-               m_aWindowKeys.end();
-    }));
+    ASSERT_TRUE(WaitFor(
+        [&] { return std::find(field.m_aKeys.begin(), field.m_aKeys.end(), 46) != field.m_aKeys.end(); }));
+    Settle();
+    EXPECT_EQ(m_mApp.m_aCommands.size(), seen);
+    m_pWindow->ReleaseFocus(nullptr);
+    // A shortcut the listener keeps back sends nothing either.
+    m_mEnabling.m_bShortcuts = false;
+    PressIdle("Delete");
     EXPECT_EQ(m_mApp.m_aCommands.size(), seen);
 
-    // The close command goes past the application to the window.
+    // The close command goes past the application to the window, which closes as by its close box.
     m_mEnabling.m_bShortcuts = true;
     Input(Focus() + "key ctrl+w");
-    ASSERT_TRUE(WaitFor([&] { return !m_mTarget.m_aCommands.empty(); }));
-    EXPECT_EQ(m_mTarget.m_aCommands, (std::vector<uint32_t>{HfcFourCC("clos")}));
+    ASSERT_TRUE(WaitFor([&] { return m_pWindow->m_iCloses == 1; }));
+    EXPECT_EQ(m_mApp.m_aCommands.size(), seen);
 }
 
 TEST_F(GtkMenusTest, PopupMenusAnswerTheItemPickedOrMinusOneAndHoldTheProgramMeanwhile) {
@@ -256,8 +288,7 @@ TEST_F(GtkMenusTest, PopupMenusAnswerTheItemPickedOrMinusOneAndHoldTheProgramMea
     const uint32_t timer = m_pLoop->InstallTimer(10, [&] { ++ticks; });
     ASSERT_TRUE(WaitFor([&] { return ticks > 0; }));
 
-    int x = 0, y = 0;
-    gdk_window_get_origin(gtk_widget_get_window(m_pContent), &x, &y);
+    const tagHfcPoint at = Screen(20, 30);
     std::string label;
     int placedX = 0, placedY = 0;
     int ticksWhenShown = 0;
@@ -271,10 +302,10 @@ TEST_F(GtkMenusTest, PopupMenusAnswerTheItemPickedOrMinusOneAndHoldTheProgramMea
         ticksWhenShown = ticks;
         return std::string("sleep 0.3 key --delay 60 Down Down Return");
     });
-    EXPECT_EQ(menu.TrackPopup(x + 20, y + 30, static_cast<void*>(m_pWindow), -1), 1);
+    EXPECT_EQ(menu.TrackPopup(20, 30, m_pWindow, -1), 1);
     EXPECT_EQ(label, "Reverse_Half");
-    EXPECT_NEAR(placedX, x + 20, 2);
-    EXPECT_NEAR(placedY, y + 30, 2);
+    EXPECT_NEAR(placedX, at.x, 2);
+    EXPECT_NEAR(placedY, at.y, 2);
     EXPECT_EQ(ticks, ticksWhenShown) << "no timer of the program ran while the menu was open";
     EXPECT_EQ(target.m_iEvents, 0) << "nor any posted event";
     ASSERT_TRUE(WaitFor([&] { return target.m_iEvents == 1 && ticks > ticksWhenShown; }));
@@ -284,15 +315,16 @@ TEST_F(GtkMenusTest, PopupMenusAnswerTheItemPickedOrMinusOneAndHoldTheProgramMea
     // Picked with the mouse.
     WhenPopupShown(
         [&](GtkMenu* shown) { return "sleep 0.3 mousemove --sync " + ItemPoint(shown, 3) + " click 1"; });
-    EXPECT_EQ(menu.TrackPopup(x + 50, y + 50, static_cast<void*>(m_pWindow), -1), 3);
+    EXPECT_EQ(menu.TrackPopup(50, 50, m_pWindow, -1), 3);
 
     // Escape answers -1, as does a click on the separator followed by Escape.
     WhenPopupShown([](GtkMenu*) { return std::string("sleep 0.3 key Escape"); });
-    EXPECT_EQ(menu.TrackPopup(x + 20, y + 30, static_cast<void*>(m_pWindow), -1), -1);
+    EXPECT_EQ(menu.TrackPopup(20, 30, m_pWindow, -1), -1);
+    // The screen form, with the window's toolkit window, answers alike.
     WhenPopupShown([&](GtkMenu* shown) {
         return "sleep 0.3 mousemove --sync " + ItemPoint(shown, 2) + " click 1 sleep 0.2 key Escape";
     });
-    EXPECT_EQ(menu.TrackPopup(x + 20, y + 30, static_cast<void*>(m_pWindow), -1), -1);
+    EXPECT_EQ(menu.TrackPopup(at.x, at.y, m_pWindow->GetToolkitWindow(), -1), -1);
     m_pLoop->RemoveTimer(timer);
 }
 
@@ -305,12 +337,10 @@ TEST_F(GtkMenusTest, AnItemOfASubmenuAnswersItsIdAndTheSubmenuOutlivesTheMenu) {
     main.InsertItem(0, 100, "Init", 0);
     main.InsertItem(1, 200, "Category", 0);
     ASSERT_TRUE(main.SetSubMenu(1, &category));
-    int x = 0, y = 0;
-    gdk_window_get_origin(gtk_widget_get_window(m_pContent), &x, &y);
     for (int round = 0; round < 2; ++round) {
         WhenPopupShown(
             [](GtkMenu*) { return std::string("sleep 0.3 key --delay 80 Down Down Right Down Return"); });
-        EXPECT_EQ(main.TrackPopupById(x + 10, y + 10, nullptr, -1), 302) << round;
+        EXPECT_EQ(main.TrackPopupById(10, 10, m_pWindow, -1), 302) << round;
     }
     // Both menus are still whole after being shown twice.
     EXPECT_EQ(category.GetNumItems(), 2);
