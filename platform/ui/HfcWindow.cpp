@@ -358,7 +358,22 @@ bool CHfcWindow::ClipToClient(const tagHfcRect* rect, tagHfcRect* clipped) {
     return clipped->right > clipped->left && clipped->bottom > clipped->top;
 }
 
+int CHfcWindow::OpaqueCover(const tagHfcRect& rect) const {
+    for (int i = int(m_aStack.size()) - 1; i >= 0; --i) {
+        const CHfcWindowLayer* layer = m_aStack[size_t(i)];
+        if (layer->IsVisible() && layer->IsOpaque() && layer->GetOffscreen() &&
+            Contains(layer->GetRect(), rect) &&
+            Contains({0, 0, layer->GetWidth(), layer->GetHeight()},
+                     {rect.left - layer->GetRect().left, rect.top - layer->GetRect().top,
+                      rect.right - layer->GetRect().left, rect.bottom - layer->GetRect().top}))
+            return i;
+    }
+    return -1;
+}
+
 void CHfcWindow::ComposeRect(CHfcDrawContext* dc, tagHfcRect rect, bool clear) {
+    // Under an opaque layer that covers the rectangle nothing shows: no clearing either.
+    if (clear && OpaqueCover(rect) >= 0) clear = false;
     if (clear && m_mFrame.LockPixels()) {
         const size_t bytes = size_t(rect.right - rect.left) * 4;
         for (int y = rect.top; y < rect.bottom; ++y) std::memset(m_mFrame.GetRow(y) + rect.left, 0, bytes);
@@ -376,7 +391,10 @@ void CHfcWindow::OnUpdate(CHfcDrawContext* dc, tagHfcRect* rect) {
     if (!dc || !rect) return;
     const int w = rect->right - rect->left, h = rect->bottom - rect->top;
     if (w <= 0 || h <= 0) return;
-    for (CHfcWindowLayer* layer : m_aStack) {
+    // The layers from the topmost one that covers the rectangle opaquely, or from the bottom.
+    const int first = std::max(OpaqueCover(*rect), 0);
+    for (size_t i = size_t(first); i < m_aStack.size(); ++i) {
+        CHfcWindowLayer* layer = m_aStack[i];
         CHfcOffscreenContext* offscreen = layer->GetOffscreen();
         if (!layer->IsVisible() || !offscreen) continue;
         const tagHfcRect& place = layer->GetRect();

@@ -269,6 +269,8 @@ private:
     bool RouteMouseToLayers(CHfcMouse* mouse, int x, int y, int modifiers, LayerMouseFn pre);
     template <class Offer>
     bool OfferMouseToLayers(int x, int y, Offer offer);
+    // The index of the topmost visible opaque layer whose bitmap covers rect, or -1.
+    int OpaqueCover(const tagHfcRect& rect) const;
     // Composes rect (already inside the client area) and counts it for the next present.
     void ComposeRect(CHfcDrawContext* dc, tagHfcRect rect, bool clear);
     bool ClipToClient(const tagHfcRect* rect, tagHfcRect* clipped);

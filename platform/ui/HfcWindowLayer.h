@@ -123,6 +123,10 @@ public:
     bool SetKeyFocus() { return false; }
     void ReleaseKeyFocus() {}
 
+    // The owner's promise that every pixel of the bitmap is opaque (a page under its full
+    // background): the window then composes nothing beneath the layer where it lies.
+    void SetOpaque(bool opaque) { m_bOpaque = opaque; }
+    bool IsOpaque() const { return m_bOpaque; }
     bool IsCreated() const { return m_bCreated; }
     bool IsVisible() const { return m_bVisible; }
     const tagHfcRect& GetRect() const { return m_mRect; }
@@ -154,5 +158,6 @@ private:
     CHfcWindow* m_pParent = nullptr;
     CHfcOffscreenContext* m_pOffscreen = nullptr;
     bool m_bVisible = false;
+    bool m_bOpaque = false;
     std::vector<CHfcControl*> m_aControls;
 };

@@ -243,6 +243,26 @@ TEST_F(WindowTest, ComposingAgainNeverBuildsUpTranslucentLayers) {
     EXPECT_EQ(once >> 24, 0x80u);
 }
 
+TEST_F(WindowTest, NothingUnderAnOpaqueLayerIsComposedWhereItCovers) {
+    MakeWindow(40, 20);
+    ColourLayer* below = MakeLayer(0, 0, 40, 20, 0xFFFF0000);
+    ColourLayer* page = MakeLayer(0, 0, 20, 20, 0xFF0000FF);
+    MakeLayer(0, 0, 40, 20, 0x00000000);  // a transparent layer on top
+    page->SetOpaque(true);
+    m_pWindow->Update(nullptr);
+    EXPECT_EQ(m_pWindow->GetFrame().GetPixel(5, 5), 0xFF0000FFu);
+    EXPECT_EQ(m_pWindow->GetFrame().GetPixel(30, 5), 0xFFFF0000u);  // beside the page: composed as ever
+    // Where the page covers the whole rectangle, what lies below is not even read.
+    below->Paint(0xFF00FF00);
+    tagHfcRect covered{2, 2, 10, 10};
+    m_pWindow->Update(&covered);
+    EXPECT_EQ(m_pWindow->GetFrame().GetPixel(5, 5), 0xFF0000FFu);
+    page->SetOpaque(false);
+    page->Paint(0x800000FF);
+    m_pWindow->Update(&covered);
+    EXPECT_EQ(m_pWindow->GetFrame().GetPixel(5, 5) & 0xFF00FF00u, 0xFF007F00u);  // green shows through
+}
+
 TEST_F(WindowTest, ShowingPaintsTheWholeWindow) {
     MakeWindow(30, 20);
     MakeLayer(0, 0, 30, 20, 0xFF123456);
