@@ -185,12 +185,19 @@ TEST_F(EfLayerTest, NamesKeepNamingTheirControlsAsControlsGo) {
     int next = 0;
     ASSERT_TRUE(m_mLayer.Create(rows, infos, 3, next));
     CEfControl* first = m_mLayer.EfGetControl(0);
+    CEfControl* second = m_mLayer.EfGetControl(1);
     CEfControl* later = m_mLayer.EfGetControl(2);
     EXPECT_EQ(m_mLayer.EfGetControlByName("same"), first);
+    // The second of a name goes: the name still names the first.
+    EXPECT_TRUE(m_mLayer.EfRemoveControl(second, false));
+    EXPECT_EQ(m_mLayer.EfGetControlByName("same"), first);
+    EXPECT_EQ(m_mLayer.EfGetControlByName("later"), later);
+    second->GetHfcControl()->Destroy();
+    second->Release();
     EXPECT_TRUE(m_mLayer.EfRemoveControl(first, false));
     EXPECT_EQ(m_mLayer.EfGetControlByName("same"), nullptr);
     EXPECT_EQ(m_mLayer.EfGetControlByName("later"), later);
-    EXPECT_EQ(m_mLayer.EfGetControl(1), later);
+    EXPECT_EQ(m_mLayer.EfGetControl(0), later);
     first->GetHfcControl()->Destroy();
     first->Release();
     EXPECT_EQ(m_mLayer.EfGetControlByName(nullptr), nullptr);
@@ -320,6 +327,15 @@ TEST_F(EfLayerTest, DestroyingTheLayerReleasesItsControls) {
     EXPECT_TRUE(m_mLayer.Destroy());
     EXPECT_EQ(TestButton::sm_iAlive, 0);
     EXPECT_EQ(m_mLayer.EfGetControlCount(), 0);
+    // A layer deleted while still created lets go of its controls too.
+    auto* layer = new TestLayer(&m_aLog);
+    ASSERT_TRUE(layer->CEfWindowLayer::Create(0, 0, 50, 50, m_pWindow));
+    const tagTestParam rows[1] = {{0, 0, 5, 5, nullptr, false}};
+    int next = 0;
+    ASSERT_TRUE(layer->Create(rows, nullptr, 1, next));
+    EXPECT_EQ(TestButton::sm_iAlive, 1);
+    delete layer;
+    EXPECT_EQ(TestButton::sm_iAlive, 0);
 }
 
 // The mix-in on its own.
