@@ -105,7 +105,9 @@ TEST_F(EfWindowTest, MessagesReachTheLayersInOrderThenTheWindow) {
     EXPECT_TRUE(CHfcEventTarget::Dispatch(targeted));
     EXPECT_TRUE(m_aLog.empty());
 
-    // Once the window has left the message manager, later messages do not reach it.
+    // Once the window has left the message manager, no message reaches it or its layers: neither
+    // one posted before nor one sent later.
+    Send(6);
     m_pWindow->PreDestroy();
     Send(5);
     Advance(0);
