@@ -73,8 +73,8 @@ void CEfControlButton::Erase(CHfcDrawContext* dc) {
     EfEraseFromBackground(dc, m_mRect, m_mRecord.pBackground, m_mRecord.iBackX, m_mRecord.iBackY);
 }
 
-CEfControlButton* EfCreatePartButton(int x, int y, int backX, int backY, const char (&name)[32],
-                                     CHfcBmp* bitmap, CHfcBmp* background, int states, int id) {
+tagEfControlButtonParam EfMakeButtonRecord(int x, int y, int backX, int backY, const char (&name)[32],
+                                           CHfcBmp* bitmap, CHfcBmp* background, int states) {
     tagEfControlButtonParam p{};
     p.iX = x;
     p.iY = y;
@@ -84,6 +84,13 @@ CEfControlButton* EfCreatePartButton(int x, int y, int backX, int backY, const c
     p.pBitmap = bitmap;
     p.pBackground = background;
     p.iStates = states;
+    return p;
+}
+
+CEfControlButton* EfCreatePartButton(int x, int y, int backX, int backY, const char (&name)[32],
+                                     CHfcBmp* bitmap, CHfcBmp* background, int states, int id) {
+    const tagEfControlButtonParam p =
+        EfMakeButtonRecord(x, y, backX, backY, name, bitmap, background, states);
     auto* button = new (std::nothrow) CEfControlButton;
     if (!button) return nullptr;
     button->SetFocusEnable(false);

@@ -38,6 +38,10 @@ protected:
     tagEfControlButtonParam m_mRecord{};
 };
 
+// The record of a button at (x, y) of the layer with the background point (backX, backY).
+tagEfControlButtonParam EfMakeButtonRecord(int x, int y, int backX, int backY, const char (&name)[32],
+                                           CHfcBmp* bitmap, CHfcBmp* background, int states);
+
 // A button of a composite control: one of its parts, at (x, y) of the layer with the background
 // point (backX, backY), no focus of its own and no information. Null when it cannot be made.
 CEfControlButton* EfCreatePartButton(int x, int y, int backX, int backY, const char (&name)[32],

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "framework/data/EfAudioData.h"
+#include "platform/ui/HfcBmp.h"
 #include "platform/ui/HfcDrawContext.h"
 
 namespace {
@@ -93,9 +94,17 @@ void EfDrawWaveLane(CHfcDrawContext* dc, int left, int top, int width, int laneH
                     const tagEfWavePeak* peaks, int stride, int count, int32_t full, uint32_t colour,
                     CHfcBmp* image) {
     if (!dc || full <= 0 || width <= 0 || laneHeight <= 0) return;
+    // Without an image the columns come from a column of the pen colour: a blit per column costs
+    // a fraction of a rasterised rectangle, and an opaque colour lands the same.
+    CHfcBmp pen;
+    if (!image) {
+        if (!pen.Create(1, laneHeight)) return;
+        pen.LockPixels();
+        for (int y = 0; y < laneHeight; ++y) pen.GetRow(y)[0] = colour;
+        pen.UnlockPixels();
+        image = &pen;
+    }
     const int half = laneHeight / 2, centre = top + half, bottom = top + laneHeight - 1;
-    const uint32_t brush = dc->GetBrushColor();
-    dc->SetBrushColor(colour);
     count = std::clamp(count, 0, width);
     for (int c = 0; c < count; ++c) {
         const tagEfWavePeak& peak = peaks[long(c) * stride];
@@ -103,12 +112,12 @@ void EfDrawWaveLane(CHfcDrawContext* dc, int left, int top, int width, int laneH
         if (high == low) high = low + 1;
         // Full scale at an even lane height would reach one row past the lane: the lane holds it.
         const int y0 = std::max(centre - high, top), y1 = std::min(centre - low, bottom);
-        if (y1 < y0) continue;
-        if (image)
-            dc->CopyBmp(left + c, y0, 1, y1 - y0 + 1, image, 0, half - (centre - y0));
-        else
-            dc->FillRect(left + c, y0, 1, y1 - y0 + 1);
+        if (y1 >= y0) dc->CopyBmp(left + c, y0, 1, y1 - y0 + 1, image, 0, y0 - top);
     }
-    if (count < width) dc->FillRect(left + count, centre, width - count, 1);
-    dc->SetBrushColor(brush);
+    if (count < width) {
+        const uint32_t brush = dc->GetBrushColor();
+        dc->SetBrushColor(colour);
+        dc->FillRect(left + count, centre, width - count, 1);
+        dc->SetBrushColor(brush);
+    }
 }

@@ -139,10 +139,15 @@ void CHfcCtrlCharEditText::OnHfcEditTextEngineNeedRedrawn(CHfcEditTextEngine*) {
 }
 
 void CHfcCtrlCharEditText::OnHfcEditTextEngineReturn(CHfcEditTextEngine*) {
-    // The owner may set the text back, which replaces the editor's: propose a copy.
+    ProposeTypedText();
+}
+
+void CHfcCtrlCharEditText::ProposeTypedText() {
+    // Out of the edit before the proposal: the owner's answer may set the value, end every edit of
+    // the page or reload it, and must find nothing left to commit, or it would be committed twice.
     const std::string typed = m_pEngine->GetText();
-    if (m_pListener) m_pListener->OnHfcCtrlPtrValueChanged(this, const_cast<char*>(typed.c_str()));
     LeaveEdit();
+    if (m_pListener) m_pListener->OnHfcCtrlPtrValueChanged(this, const_cast<char*>(typed.c_str()));
 }
 
 void CHfcCtrlCharEditText::OnHfcEditTextEngineEsc(CHfcEditTextEngine*) {
@@ -231,11 +236,7 @@ void CHfcCtrlCharEditText::OnKeyLostFocus() {
         if (m_bAbandonOnFocusLoss) {
             LeaveEdit();
         } else {
-            // Out of the edit first: the owner's answer may set the value, which must not find the
-            // box still typing.
-            const std::string typed = m_pEngine->GetText();
-            LeaveEdit();
-            if (m_pListener) m_pListener->OnHfcCtrlPtrValueChanged(this, const_cast<char*>(typed.c_str()));
+            ProposeTypedText();
         }
     }
     if (CHfcMouse* mouse = CHfcMouse::GetInstance()) mouse->SetCursorById(kCursorArrow);
@@ -300,7 +301,8 @@ void CHfcCtrlCharEditText::DrawOwnText(CHfcDrawContext* dc) {
     const int width = m_mRect.right - left, height = m_mRect.bottom - top;
     if (m_bProportional) {
         const uint32_t colour = m_bEnabled ? m_uTextColor : FadeAlpha(m_uTextColor, m_fDisabledAlpha);
-        dc->DrawBmpTextProportional(left, top, m_pText, width, m_pFont, colour);
+        const int x = m_bCentred ? std::max(0, (width - HfcGetBmpTextWidth(m_pFont, m_pText)) / 2) : 0;
+        dc->DrawBmpTextProportional(left + x, top, m_pText, width - x, m_pFont, colour);
         return;
     }
     const int lineHeight = std::min(m_iCharHeight, height);

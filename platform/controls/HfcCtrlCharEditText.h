@@ -66,6 +66,8 @@ public:
     CHfcEditTextEngine* GetEngine() const { return m_pEngine; }
     // Set (the default): losing the focus while typing abandons the text; clear: proposes it.
     void SetAbandonOnFocusLoss(bool abandon) { m_bAbandonOnFocusLoss = abandon; }
+    // The own text of a proportional box centred in it (typing still runs from the left).
+    void SetCentred(bool centred) { m_bCentred = centred; }
 
     void Draw(CHfcDrawContext* dc) override;
     void Erase(CHfcDrawContext* dc) override;
@@ -99,6 +101,8 @@ protected:
     void DrawBackground(CHfcDrawContext* dc);
     void DrawOwnText(CHfcDrawContext* dc);
     bool HoldsCapture() const;
+    // Ends typing, then proposes what was typed.
+    void ProposeTypedText();
 
 private:
     void FreeText();
@@ -127,6 +131,7 @@ private:
     bool m_bPressed = false;
     bool m_bDoubleClickEdits = true;
     bool m_bAbandonOnFocusLoss = true;
+    bool m_bCentred = false;
     tagHfcPoint m_mLastPoint{0, 0};
     int32_t m_iLastProposed = 0;
     double m_dDragAccumulator = 0.0;

@@ -1,0 +1,122 @@
+#include "app/screens/T2840LayerBase.h"
+
+#include "app/screens/T2840Button.h"
+#include "app/screens/T2840CheckBox.h"
+#include "app/screens/T2840ControlValueParameter.h"
+#include "app/screens/T2840ControlWaveGraph.h"
+#include "app/screens/T2840EditText.h"
+#include "app/screens/T2840OnOffButton.h"
+#include "app/screens/T2840PopupParameter.h"
+#include "app/screens/T2840PopupStaticText.h"
+#include "app/screens/T2840StaticText.h"
+#include "app/screens/T2840TextButton.h"
+#include "app/shell/T2840Host.h"
+#include "framework/controls/EfControlButton.h"
+#include "framework/controls/EfControlCheckBox.h"
+#include "framework/controls/EfControlEditText.h"
+#include "framework/controls/EfControlPopupParameter.h"
+#include "framework/controls/EfControlStaticText.h"
+#include "framework/controls/EfControlValueParameter.h"
+#include "framework/controls/EfControlWaveGraph.h"
+
+bool CT2840LayerBase::CreateT2840Buttons(const tagEfControlButtonParam* records,
+                                         const tagEfControlInformation* infos, int count, int& nextId,
+                                         CHfcBmp* background) {
+    return CreateControls<CT2840Button>(records, infos, count, nextId, background, CEfControlButton::kType);
+}
+
+bool CT2840LayerBase::CreateT2840OnOffButtons(const tagT2840OnOffButtonParam* records,
+                                              const tagEfControlInformation* infos, int count, int& nextId,
+                                              CHfcBmp* background) {
+    // Type 2: the page tells its toggles from its buttons by it.
+    return CreateControls<CT2840OnOffButton>(records, infos, count, nextId, background, 2);
+}
+
+bool CT2840LayerBase::CreateT2840TextButtons(const tagT2840TextButtonParam* records,
+                                             const tagEfControlInformation* infos, int count, int& nextId,
+                                             CHfcBmp* background) {
+    return CreateControls<CT2840TextButton>(records, infos, count, nextId, background,
+                                            CEfControlButton::kType);
+}
+
+bool CT2840LayerBase::CreateT2840StaticTexts(const tagT2840StaticTextParam* records,
+                                             const tagEfControlInformation* infos, int count, int& nextId,
+                                             CHfcBmp* background) {
+    return CreateControls<CT2840StaticText>(records, infos, count, nextId, background,
+                                            CEfControlStaticText::kType);
+}
+
+bool CT2840LayerBase::CreateT2840EditTexts(const tagT2840EditTextParam* records,
+                                           const tagEfControlInformation* infos, int count, int& nextId,
+                                           CHfcBmp* background) {
+    return CreateControls<CT2840EditText>(records, infos, count, nextId, background,
+                                          CEfControlEditText::kType);
+}
+
+bool CT2840LayerBase::CreateT2840ValueParameters(const tagT2840ControlValueParameterParam* records,
+                                                 const tagEfControlInformation* infos, int count, int& nextId,
+                                                 CHfcBmp* background) {
+    return CreateControls<CT2840ControlValueParameter>(records, infos, count, nextId, background,
+                                                       CEfControlValueParameter::kType);
+}
+
+bool CT2840LayerBase::CreateT2840PopupParameters(const tagT2840PopupParameterParam* records,
+                                                 const tagEfControlInformation* infos, int count, int& nextId,
+                                                 CHfcBmp* background) {
+    return CreateControls<CT2840PopupParameter>(records, infos, count, nextId, background,
+                                                CEfControlPopupParameter::kType);
+}
+
+bool CT2840LayerBase::CreateT2840CheckBoxes(const tagT2840CheckBoxParam* records,
+                                            const tagEfControlInformation* infos, int count, int& nextId,
+                                            CHfcBmp* background) {
+    return CreateControls<CT2840CheckBox>(records, infos, count, nextId, background,
+                                          CEfControlCheckBox::kType);
+}
+
+bool CT2840LayerBase::CreateT2840WaveGraphs(const tagEfControlWaveGraphParam* records,
+                                            const tagEfControlInformation* infos, int count, int& nextId,
+                                            CHfcBmp* background) {
+    return CreateControls<CT2840ControlWaveGraph>(records, infos, count, nextId, background,
+                                                  CEfControlWaveGraph::kType);
+}
+
+bool CT2840LayerBase::CreateT2840PopupStaticTexts(const tagEfControlStaticTextParam* records,
+                                                  const tagEfControlInformation* infos, int count,
+                                                  int& nextId, CHfcBmp* background) {
+    return CreateControls<CT2840PopupStaticText>(records, infos, count, nextId, background,
+                                                 CEfControlStaticText::kType);
+}
+
+bool CT2840LayerBase::OnHfcMouseLButtonDown(CHfcMouse*, int, int, int) {
+    LeaveAllTextEdit();
+    return true;
+}
+
+bool CT2840LayerBase::OnHfcCtrlMouseLButtonDown(CHfcControl* control, int x, int y, int modifiers) {
+    CEfControl* pressed = ControlOf(control);
+    for (int i = 0; i < EfGetControlCount(); ++i) {
+        CEfControl* other = EfGetControl(i);
+        if (other != pressed && other->IsInTextEdit()) other->LeaveTextEdit();
+    }
+    return CEfWindowLayer::OnHfcCtrlMouseLButtonDown(control, x, y, modifiers);
+}
+
+CEfControl* CT2840LayerBase::ControlOf(CHfcControl* control) const {
+    return control ? EfGetControl(control->GetId()) : nullptr;
+}
+
+bool CT2840LayerBase::IsBound(CEfControl* control, int kind) {
+    if (!control) return false;
+    const tagEfControlInformation* info = control->GetControlInformation();
+    return info->m_iKind == kind && info->m_abFlags[kBoundFlag] != 0;
+}
+
+tagEfDataId CT2840LayerBase::DataIdOf(CEfControl* control) {
+    const tagEfControlInformation* info = control->GetControlInformation();
+    return EfMakeId(info->m_iParameterNumber, info->m_iSubIndex, -1, -1, -1);
+}
+
+void CT2840LayerBase::SetDocumentModified() {
+    if (CT2840Host* host = GetT2840Host()) host->SetModified(true);
+}
