@@ -1,0 +1,304 @@
+// The editor's controls in a real window of the program, driven by real X input from xdotool and
+// read back from the screen (xwd): a number typed into a field and committed with Return, a step
+// button held until it repeats, and a pop-up parameter opened and an entry picked from its menu.
+// There is no window manager under the virtual display, so the test gives the window the focus
+// itself.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "app/screens/T2840ControlValueParameter.h"
+#include "app/screens/T2840EditText.h"
+#include "app/screens/T2840LayerBase.h"
+#include "app/screens/T2840PopupParameter.h"
+#include "app/shell/T2840FontManager.h"
+#include "app/shell/T2840ResourceManager.h"
+#include "app/shell/T2840StringTable.h"
+#include "framework/controls/EfControlButton.h"
+#include "framework/controls/EfControlEditText.h"
+#include "framework/controls/EfControlStaticText.h"
+#include "framework/core/EfApplication.h"
+#include "framework/core/EfHost.h"
+#include "framework/core/EfResourceManager.h"
+#include "framework/core/EfStringTable.h"
+#include "framework/ui/EfWindow.h"
+#include "platform/core/HfcBackends.h"
+#include "platform/core/HfcUtil.h"
+#include "platform/ui/HfcDrag.h"
+#include "platform/ui/HfcKey.h"
+#include "platform/ui/HfcMouse.h"
+#include "platform/ui/gtk/HfcGtkWindow.h"
+#include "platform/ui/gtk/HfcGtkWindowBackend.h"
+#include "tests/app/screens/ScreenControlsTest.h"
+#include "tests/support/XwdImage.h"
+
+namespace {
+
+class CTestHost : public CEfHost {
+public:
+    CTestHost() : CEfHost(false) {}
+    int GetTimerInterval() override { return 30; }
+};
+
+// A page with a tempo field (20 to 300, one decimal shown), a value field (0 to 127) and a pop-up
+// over the scroll speeds; each proposal is stored and set back, as the pages do.
+class CControlsPage : public TestPage {
+public:
+    bool Make() {
+        int next = 0;
+        tagT2840EditTextParam tempo{};
+        tempo.iX = tempo.iBackX = 100;
+        tempo.iY = tempo.iBackY = 50;
+        tempo.iWidth = 55;
+        tempo.iHeight = 14;
+        std::strcpy(tempo.szFontName, "TrebuchetMS12w7");
+        tempo.iMaxChars = 5;
+        tempo.iMinValue = 20;
+        tempo.iMaxValue = 300;
+        tempo.uTextColor = 0xFFFFFFFF;
+        tempo.bCentred = 1;
+        const tagEfControlInformation tempoInfo = TestInfo("Tempo");
+        tagT2840ControlValueParameterParam value{};
+        value.iX = value.iBackX = 100;
+        value.iY = value.iBackY = 100;
+        value.iValueWidth = 45;
+        value.iValueHeight = 15;
+        std::strcpy(value.szFontName, "TrebuchetMS12P");
+        std::strcpy(value.szIncrementBitmapName, "ButtonUpSmall");
+        std::strcpy(value.szDecrementBitmapName, "ButtonDownSmall");
+        value.iMaxChars = 15;
+        value.iMaxValue = 127;
+        const tagEfControlInformation valueInfo = TestInfo("Value");
+        tagT2840PopupParameterParam popup{};
+        popup.iX = popup.iBackX = 100;
+        popup.iY = popup.iBackY = 150;
+        popup.iTextWidth = 73;
+        std::strcpy(popup.szFontName, "TrebuchetMS12P");
+        std::strcpy(popup.szButtonBitmapName, "ButtonDownSmall");
+        popup.iMaxLength = 15;
+        std::strcpy(popup.szListKey, "ScrollSpeed");
+        const tagEfControlInformation popupInfo = TestInfo("Speed");
+        if (!CreateT2840EditTexts(&tempo, &tempoInfo, 1, next, nullptr) ||
+            !CreateT2840ValueParameters(&value, &valueInfo, 1, next, nullptr) ||
+            !CreateT2840PopupParameters(&popup, &popupInfo, 1, next, nullptr))
+            return false;
+        m_fOnText = [this](CHfcControl*, const char* text) {
+            double typed = 0;
+            if (HfcParseLeadingDecimal(text, &typed)) ShowTempo(std::min(std::max(typed, 20.0), 300.0));
+        };
+        m_fOnValue = [this](CHfcControl* control, int value) {
+            if (CEfControl* c = EfGetControl(control->GetId())) c->SetValue(value, true);
+        };
+        ShowTempo(120.0);
+        return true;
+    }
+    void ShowTempo(double tempo) {
+        m_dTempo = tempo;
+        char text[16];
+        std::snprintf(text, sizeof text, "%.1f", tempo);
+        EfGetControlByName("Tempo")->GetHfcControl()->SetPtrValue(text, true);
+    }
+    double m_dTempo = 0;
+};
+
+class GtkControlsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::system("xdotool version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
+        HfcInstallRealBackends();
+        ASSERT_NE(dynamic_cast<CHfcGtkWindowBackend*>(HfcGetWindowBackend()), nullptr) << "no display";
+        CHfcMouse::Initialize(true);
+        CHfcKey::Initialize();
+        CHfcDrag::Initialize();
+        m_pApplication = std::make_unique<CEfApplication>();
+        RegistApplication(m_pApplication.get());
+        ASSERT_TRUE(m_mHost.Create());
+        ASSERT_NE(CT2840ResourceManager::CreateInstance(), nullptr);
+        ASSERT_NE(CT2840FontManager::CreateInstance(), nullptr);
+        ASSERT_NE(CT2840StringTable::CreateInstance(), nullptr);
+
+        m_pWindow = new CEfWindow;
+        ASSERT_TRUE(m_pWindow->Create("Controls", 40, 40, 400, 220, 1, nullptr, nullptr));
+        ASSERT_TRUE(m_mPage.CEfWindowLayer::Create(0, 0, 400, 220, m_pWindow));
+        m_mPage.SetBackground(GetBitmap("BG_GlobalEdit"));
+        ASSERT_TRUE(m_mPage.Make());
+        ASSERT_TRUE(m_pWindow->EfAddLayer(&m_mPage, false));
+        m_mPage.Show(false);
+        m_mPage.Refresh(true);
+        m_pWindow->Show();
+        const std::string focus = "xdotool windowfocus --sync " + std::to_string(Xid()) + " 2>/dev/null";
+        ASSERT_TRUE(WaitFor([&] { return std::system(focus.c_str()) == 0; }));
+        ASSERT_TRUE(WaitFor([&] { return m_pWindow->IsPlatformWindowActive(); }));
+    }
+    void TearDown() override {
+        if (m_cInput.joinable()) m_cInput.join();
+        if (m_pWindow) {
+            m_pWindow->PreDestroy();
+            m_mPage.Destroy();
+            m_pWindow->Destroy();
+        }
+        WaitFor([] { return false; }, 50);
+        CT2840StringTable::DestroyInstance();
+        CT2840FontManager::DestroyInstance();
+        CT2840ResourceManager::DestroyInstance();
+        m_mHost.Destroy();
+        RegistApplication(nullptr);
+        m_pApplication.reset();
+        CHfcDrag::Uninitialize();
+        CHfcKey::Uninitialize();
+        CHfcMouse::Uninitialize();
+        CHfcBackend<CHfcWindowBackend>::Install(nullptr);
+        CHfcBackend<CHfcEventLoop>::Install(nullptr);
+    }
+
+    // Runs the program's loop until the condition holds or the time has passed.
+    static bool WaitFor(const std::function<bool()>& condition, int ms = 10000) {
+        for (int waited = 0; waited < ms; waited += 5) {
+            if (condition()) return true;
+            while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+            g_usleep(5000);
+        }
+        return condition();
+    }
+    unsigned long Xid() const {
+        return static_cast<CHfcGtkWindow*>(m_pWindow->GetPlatformWindow())->GetXid();
+    }
+    // xdotool in a thread of its own, so that the program's loop goes on taking the input.
+    void Input(const std::string& commands) {
+        if (m_cInput.joinable()) m_cInput.join();
+        m_bInputDone = false;
+        m_cInput = std::thread([this, commands] {
+            if (std::system(("xdotool " + commands).c_str()) != 0) ADD_FAILURE() << "xdotool " << commands;
+            m_bInputDone = true;
+        });
+    }
+    bool InputDone() {
+        return WaitFor([&] { return m_bInputDone.load(); }, 20000);
+    }
+    // The screen point of a point of the window's content.
+    std::string At(int x, int y) const {
+        tagHfcRect content;
+        m_pWindow->GetWindowRect(&content);
+        return std::to_string(content.left + x) + " " + std::to_string(content.top + y);
+    }
+    std::string Inside(CHfcControl* control) const {
+        return At(control->GetRect().left + 3, control->GetRect().top + 3);
+    }
+    // Whether the screen shows the window's picture over the control, once the last change has
+    // been presented.
+    bool ScreenShows(CHfcControl* control) {
+        WaitFor([] { return false; }, 150);  // a tick or more: the queued rectangles are flushed
+        XwdImage image;
+        if (!image.CaptureRoot()) return false;
+        tagHfcRect content;
+        m_pWindow->GetWindowRect(&content);
+        const tagHfcRect& r = control->GetRect();
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                if (image.Rgb(content.left + x, content.top + y) !=
+                    (m_pWindow->GetFrame().GetPixel(x, y) & 0xFFFFFF))
+                    return false;
+        return true;
+    }
+    // The pixels of the window's picture over a control.
+    std::vector<uint32_t> Picture(CHfcControl* control) {
+        std::vector<uint32_t> pixels;
+        const tagHfcRect& r = control->GetRect();
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) pixels.push_back(m_pWindow->GetFrame().GetPixel(x, y));
+        return pixels;
+    }
+    static GtkMenu* ShownPopup() {
+        GtkMenu* found = nullptr;
+        GList* all = gtk_window_list_toplevels();
+        for (GList* l = all; l && !found; l = l->next) {
+            GtkWidget* child = gtk_bin_get_child(GTK_BIN(l->data));
+            if (child && GTK_IS_MENU(child) && gtk_widget_get_mapped(child)) found = GTK_MENU(child);
+        }
+        g_list_free(all);
+        return found;
+    }
+
+    // Polled from the menu's tracking loop: reads the menu shown and picks its third entry.
+    static gboolean PickThirdEntryWhenShown(gpointer data) {
+        auto* self = static_cast<GtkControlsTest*>(data);
+        GtkMenu* menu = ShownPopup();
+        if (!menu) return G_SOURCE_CONTINUE;
+        GList* children = gtk_container_get_children(GTK_CONTAINER(menu));
+        for (GList* l = children; l; l = l->next)
+            self->m_aPopupItems.push_back(gtk_menu_item_get_label(GTK_MENU_ITEM(l->data)));
+        g_list_free(children);
+        self->Input("sleep 0.3 key --delay 80 Down Down Down Return");
+        return G_SOURCE_REMOVE;
+    }
+
+    std::unique_ptr<CEfApplication> m_pApplication;
+    CTestHost m_mHost;
+    CEfWindow* m_pWindow = nullptr;
+    CControlsPage m_mPage;
+    std::thread m_cInput;
+    std::atomic<bool> m_bInputDone{false};
+    std::vector<std::string> m_aPopupItems;
+};
+
+TEST_F(GtkControlsTest, ANumberTypedIntoAFieldIsCommittedAndShown) {
+    auto* tempo = m_mPage.Find<CT2840EditText>("Tempo");
+    ASSERT_NE(tempo, nullptr);
+    ASSERT_TRUE(ScreenShows(tempo));
+    const std::vector<uint32_t> before = Picture(tempo);
+    // A double-click selects the whole number; the typed one replaces it, Return commits it.
+    Input("mousemove --sync " + Inside(tempo) +
+          " click --repeat 2 --delay 80 1 sleep 0.3 key --delay 50 1 4 0 Return");
+    ASSERT_TRUE(InputDone());
+    ASSERT_TRUE(WaitFor([&] { return m_mPage.m_dTempo == 140.0; }));
+    EXPECT_FALSE(tempo->IsInTextEdit());
+    EXPECT_STREQ(static_cast<char*>(tempo->GetPtrValue()), "140.0");
+    EXPECT_TRUE(ScreenShows(tempo));
+    EXPECT_NE(Picture(tempo), before);
+}
+
+TEST_F(GtkControlsTest, AHeldStepButtonRepeats) {
+    auto* value = m_mPage.Find<CT2840ControlValueParameter>("Value");
+    ASSERT_NE(value, nullptr);
+    value->SetValue(10, true);
+    const std::vector<uint32_t> before = Picture(value->GetNumberField());
+    // One step on the press; held past 1.3 s the repeats follow every quarter second or so.
+    Input("mousemove --sync " + Inside(value->GetIncrementButton()) + " mousedown 1 sleep 2.6 mouseup 1");
+    ASSERT_TRUE(InputDone());
+    WaitFor([] { return false; }, 100);
+    EXPECT_GE(value->GetValue(), 12) << "the press and at least one repeat";
+    const int held = value->GetValue();
+    WaitFor([] { return false; }, 600);
+    EXPECT_EQ(value->GetValue(), held) << "released, it repeats no more";
+    EXPECT_STREQ(static_cast<char*>(value->GetNumberField()->GetPtrValue()), std::to_string(held).c_str());
+    EXPECT_TRUE(ScreenShows(value->GetNumberField()));
+    EXPECT_NE(Picture(value->GetNumberField()), before);
+}
+
+TEST_F(GtkControlsTest, APopupParameterShowsItsListAndTakesTheEntryPicked) {
+    auto* speed = m_mPage.Find<CT2840PopupParameter>("Speed");
+    ASSERT_NE(speed, nullptr);
+    CEfStringTable* strings = GetStringTable();
+    ASSERT_GT(strings->GetNumStrings("ScrollSpeed"), 3);
+    // The menu opens in the program's own tracking loop: the keys that pick come once it shows.
+    const guint poll = g_timeout_add(50, PickThirdEntryWhenShown, this);
+    const std::vector<uint32_t> before = Picture(speed->GetValueText());
+    Input("mousemove --sync " + Inside(speed->GetValueText()) + " click 1");
+    ASSERT_TRUE(WaitFor([&] { return speed->GetValue() == 2; }, 20000));
+    if (m_aPopupItems.empty()) g_source_remove(poll);
+    ASSERT_EQ(int(m_aPopupItems.size()), strings->GetNumStrings("ScrollSpeed"));
+    EXPECT_EQ(m_aPopupItems[2], strings->GetString("ScrollSpeed", 2));
+    char text[32];
+    speed->GetValueText()->GetText(text, sizeof text);
+    EXPECT_STREQ(text, strings->GetString("ScrollSpeed", 2));
+    EXPECT_TRUE(ScreenShows(speed->GetValueText()));
+    EXPECT_NE(Picture(speed->GetValueText()), before);
+}
+
+}  // namespace
