@@ -232,6 +232,8 @@ TEST_F(InputTest, TheFocusedListenerGetsKeysThroughTheKeyTable) {
         m_pScreen->TypeKey(c.keysym, c.unicode, c.modifiers);
         EXPECT_EQ(log, c.expected) << c.keysym;
     }
+    // The listener ends with the test; the window, destroyed after it, must not call it.
+    m_pWindow->ReleaseFocus(&a);
 }
 
 // The application's keyboard handler, to see what the window passes on.
