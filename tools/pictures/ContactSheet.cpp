@@ -11,11 +11,12 @@ namespace {
 
 constexpr int kSheetWidth = 1500, kMargin = 16, kLabel = 18;
 
-// A picture's pixels as a cairo surface; glyph strips reflowed into 16 x 8 cells.
+// A picture's pixels as a cairo surface; long strips (the glyph strips, 16 x 8) reflowed into
+// rows of 16 cells.
 cairo_surface_t* SurfaceOf(const tagDrawnPicture& p, int* width, int* height) {
     const tagPictureSpec& s = *p.pSpec;
-    const bool strip = IsGlyphStrip(s);
-    const int cols = strip ? 16 : 1, rows = strip ? 8 : 1;
+    const bool strip = s.iFrames >= 16;
+    const int cols = strip ? 16 : 1, rows = strip ? (s.iFrames + 15) / 16 : 1;
     const int cellW = strip ? s.iWidth + 2 : s.iWidth,
               cellH = strip ? s.iFrameHeight + 2 : s.iFrameHeight * s.iFrames;
     *width = cols * cellW;

@@ -66,6 +66,7 @@ private:
 struct tagFonts {
     CPictureFont mRegular;
     CPictureFont mBold;
+    CPictureFont mMono;  // the test pictures' fixed-pitch strips
 };
 
 // The width of text's ink in the current font.

@@ -6,15 +6,6 @@
 #include <functional>
 #include <string>
 
-namespace {
-
-// The window rows a background starts at, so the panel's gradient runs on across the pictures
-// that meet in the main window.
-constexpr double kToolBarTop = 0, kPageTop = 87, kGlobalBodyTop = 87 + 81;
-
-// One frame of a strip: its state (frame / 2) and whether it is the pressed frame.
-using FramePainter = std::function<void(cairo_t*, double w, double h, int state, bool pressed)>;
-
 void PaintFrames(CPicture& picture, const tagPictureSpec& spec, const FramePainter& paint) {
     cairo_t* cr = picture.Cr();
     for (int f = 0; f < spec.iFrames; ++f) {
@@ -26,6 +17,12 @@ void PaintFrames(CPicture& picture, const tagPictureSpec& spec, const FramePaint
         cairo_restore(cr);
     }
 }
+
+namespace {
+
+// The window rows a background starts at, so the panel's gradient runs on across the pictures
+// that meet in the main window.
+constexpr double kToolBarTop = 0, kPageTop = 87, kGlobalBodyTop = 87 + 81;
 
 // ---- icons, 14 x 14 around their centre, stroked in the label colour ----
 

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "tools/pictures/Painter.h"
 #include "tools/pictures/PictureTable.h"
+
+// One frame of a strip: its state (frame / 2) and whether it is the pressed frame.
+using FramePainter = std::function<void(cairo_t*, double w, double h, int state, bool pressed)>;
+// Paints each frame of a strip, clipped to it, with the frame's origin at its top left.
+void PaintFrames(CPicture& picture, const tagPictureSpec& spec, const FramePainter& paint);
 
 // Draws the picture of a table row into picture (spec.iWidth x spec.iFrameHeight * spec.iFrames);
 // false for a name it has no drawing for.

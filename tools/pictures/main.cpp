@@ -1,5 +1,7 @@
-// Draws every picture of the interface into a resources folder, and optionally a contact sheet:
+// Draws every picture of the interface into a resources folder, and optionally a contact sheet
+// and the tests' own pictures:
 //   zq7-pictures --fonts <folder of the DejaVu fonts> <resources folder> [--sheet <file.png>]
+//                [--tests <tests' resources folder> [--test-sheet <file.png>]]
 // The same fonts and the same program always write the same bytes.
 #include <cstdio>
 #include <cstring>
@@ -7,45 +9,75 @@
 #include <vector>
 
 #include "tools/pictures/Pictures.h"
+#include "tools/pictures/TestPictures.h"
+
+namespace {
+
+// Draws each row of a table into folder; false, with a message, at the first failure.
+template <class Draw>
+bool DrawTable(const char* program, const tagPictureSpec* table, int count, const std::string& folder,
+               const tagFonts& fonts, Draw draw, std::vector<tagDrawnPicture>* drawn) {
+    for (int i = 0; i < count; ++i) {
+        const tagPictureSpec& spec = table[i];
+        CPicture picture(spec.iWidth, spec.iFrameHeight * spec.iFrames);
+        if (!draw(spec, fonts, picture)) {
+            std::fprintf(stderr, "%s: no drawing for %s\n", program, spec.pName);
+            return false;
+        }
+        drawn->push_back({&spec, picture.Pixels()});
+        const std::string path = folder + "/" + spec.pName + ".png";
+        if (!WritePng(path, spec.iWidth, spec.iFrameHeight * spec.iFrames, drawn->back().aPixels)) {
+            std::fprintf(stderr, "%s: cannot write %s\n", program, path.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    std::string fontDir, outDir, sheet;
+    std::string fontDir, outDir, sheet, testDir, testSheet;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--fonts") && i + 1 < argc)
             fontDir = argv[++i];
         else if (!std::strcmp(argv[i], "--sheet") && i + 1 < argc)
             sheet = argv[++i];
+        else if (!std::strcmp(argv[i], "--tests") && i + 1 < argc)
+            testDir = argv[++i];
+        else if (!std::strcmp(argv[i], "--test-sheet") && i + 1 < argc)
+            testSheet = argv[++i];
         else
             outDir = argv[i];
     }
     if (fontDir.empty() || outDir.empty()) {
-        std::fprintf(stderr, "usage: %s --fonts FONT_DIR OUT_DIR [--sheet FILE]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s --fonts FONT_DIR OUT_DIR [--sheet FILE] [--tests DIR [--test-sheet FILE]]\n",
+                     argv[0]);
         return 2;
     }
     tagFonts fonts;
     if (!fonts.mRegular.Open(fontDir + "/DejaVuSans.ttf") ||
-        !fonts.mBold.Open(fontDir + "/DejaVuSans-Bold.ttf")) {
+        !fonts.mBold.Open(fontDir + "/DejaVuSans-Bold.ttf") ||
+        !fonts.mMono.Open(fontDir + "/DejaVuSansMono.ttf")) {
         std::fprintf(stderr, "%s: cannot open the DejaVu Sans fonts in %s\n", argv[0], fontDir.c_str());
         return 1;
     }
+    const auto program = [](const tagPictureSpec& spec, const tagFonts& f, CPicture& picture) {
+        return IsGlyphStrip(spec) ? DrawGlyphStrip(spec, f, picture) : DrawPicture(spec, f, picture);
+    };
     std::vector<tagDrawnPicture> drawn;
-    for (const tagPictureSpec& spec : g_amPictures) {
-        CPicture picture(spec.iWidth, spec.iFrameHeight * spec.iFrames);
-        const bool ok =
-            IsGlyphStrip(spec) ? DrawGlyphStrip(spec, fonts, picture) : DrawPicture(spec, fonts, picture);
-        if (!ok) {
-            std::fprintf(stderr, "%s: no drawing for %s\n", argv[0], spec.pName);
-            return 1;
-        }
-        drawn.push_back({&spec, picture.Pixels()});
-        const std::string path = outDir + "/" + spec.pName + ".png";
-        if (!WritePng(path, spec.iWidth, spec.iFrameHeight * spec.iFrames, drawn.back().aPixels)) {
-            std::fprintf(stderr, "%s: cannot write %s\n", argv[0], path.c_str());
-            return 1;
-        }
-    }
+    if (!DrawTable(argv[0], g_amPictures, kPictureCount, outDir, fonts, program, &drawn)) return 1;
     if (!sheet.empty() && !WriteContactSheet(sheet, drawn, fonts)) {
         std::fprintf(stderr, "%s: cannot write %s\n", argv[0], sheet.c_str());
+        return 1;
+    }
+    if (testDir.empty()) return 0;
+    std::vector<tagDrawnPicture> tests;
+    if (!DrawTable(argv[0], g_amTestPictures, kTestPictureCount, testDir, fonts, DrawTestPicture, &tests))
+        return 1;
+    if (!testSheet.empty() && !WriteContactSheet(testSheet, tests, fonts)) {
+        std::fprintf(stderr, "%s: cannot write %s\n", argv[0], testSheet.c_str());
         return 1;
     }
     return 0;
