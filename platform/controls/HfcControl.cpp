@@ -41,6 +41,24 @@ bool CHfcControl::Destroy() {
     return true;
 }
 
+void CHfcControl::FinishCreate(int x, int y, int width, int height, int id, int userValue) {
+    m_mRect = {x, y, x + std::max(width, 0), y + std::max(height, 0)};
+    ComputeOuterRect();
+    m_iId = id;
+    m_iUserValue = userValue;
+    m_bEnabled = true;
+    m_bCreated = true;
+}
+
+void CHfcControl::KeepValueInRange() {
+    if (m_iMinValue <= m_iMaxValue) m_iValue = ClipIntValueRange(m_iValue);
+}
+
+bool CHfcControl::HoldsMouseCapture() const {
+    CHfcMouse* mouse = CHfcMouse::GetInstance();
+    return mouse && mouse->GetCapture() == static_cast<const CHfcMouseListener*>(this);
+}
+
 void CHfcControl::ComputeOuterRect() {
     m_mOuterRect = {m_mRect.left - m_iFocusMargin, m_mRect.top - m_iFocusMargin,
                     m_mRect.right + m_iFocusMargin, m_mRect.bottom + m_iFocusMargin};

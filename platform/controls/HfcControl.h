@@ -169,6 +169,12 @@ public:
     float GetDisabledAlpha() const { return m_fDisabledAlpha; }
 
 protected:
+    // What a concrete control's Create ends with: the rectangle (a size below 0 counts as 0), the
+    // id and user value, enabled and created; hidden until the owner shows it.
+    void FinishCreate(int x, int y, int width, int height, int id, int userValue);
+    // After a bound changed: the value back inside the range, when the range is not empty.
+    void KeepValueInRange();
+    bool HoldsMouseCapture() const;
     void ComputeOuterRect();
     // The window point of a capture event in the control's coordinates.
     void WindowToControl(int x, int y, int* cx, int* cy);
