@@ -302,13 +302,30 @@ const tagHfcBlitKernels* HfcGetBlitKernels(int level) {
 }
 
 void HfcBlendCoverageRow(uint32_t* dst, const uint8_t* coverage, int n, uint32_t color, float alpha) {
-    for (int i = 0; i < n; ++i)
-        if (coverage[i]) dst[i] = plain::OverPixel(dst[i], color, alpha * (float(coverage[i]) / 255.0f));
+    // An opaque colour at full weight is the colour itself, as the blend would give it: the
+    // inside of a filled rectangle takes no arithmetic.
+    const bool opaque = (color >> 24) == 255 && alpha == 1.0f;
+    for (int i = 0; i < n; ++i) {
+        if (!coverage[i]) continue;
+        dst[i] = opaque && coverage[i] == 255
+                     ? color
+                     : plain::OverPixel(dst[i], color, alpha * (float(coverage[i]) / 255.0f));
+    }
 }
 
 void HfcClearCoverageRow(uint32_t* dst, const uint8_t* coverage, int n, float alpha) {
+    // Cleared at full weight a pixel is 0, as the arithmetic would leave it: runs of full coverage
+    // are zeroed in one go.
+    const bool whole = alpha >= 1.0f;
     for (int i = 0; i < n; ++i) {
         if (!coverage[i]) continue;
+        if (whole && coverage[i] == 255) {
+            int end = i + 1;
+            while (end < n && coverage[end] == 255) ++end;
+            std::memset(dst + i, 0, sizeof(uint32_t) * size_t(end - i));
+            i = end - 1;
+            continue;
+        }
         const float left = float(dst[i] >> 24) * (1.0f - alpha * (float(coverage[i]) / 255.0f));
         const uint32_t a = plain::Quantize(left);
         dst[i] = a ? (a << 24) | (dst[i] & 0xFFFFFF) : 0;

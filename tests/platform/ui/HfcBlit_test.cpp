@@ -189,4 +189,33 @@ TEST(HfcBlitTest, TheWindowsOverBlendsLikeTheScreen) {
         }
 }
 
+// Full coverage at full weight takes the short way: a fill is the colour and a clear is 0, as the
+// arithmetic gives them; partial coverage or weight still blends.
+TEST(HfcBlitTest, CoverageAtFullWeightIsTheColourOrNothingAsTheBlendGivesIt) {
+    std::mt19937 random(9);
+    std::vector<uint32_t> dst(256);
+    for (uint32_t i = 0; i < 256; ++i) dst[i] = (i << 24) | (random() & 0xFFFFFF);
+    const std::vector<uint8_t> full(256, 255), almost(256, 254);
+    for (uint32_t color : {0xFFABCDEFu, 0xFF000000u, 0x80FF8040u}) {
+        std::vector<uint32_t> fast = dst, reference = dst;
+        HfcBlendCoverageRow(fast.data(), full.data(), 256, color, 1.0f);
+        // The same blend one step short of full weight, pixel by pixel, as the general path.
+        HfcBlendCoverageRow(reference.data(), full.data(), 256, color, 0.99999994f);
+        for (size_t i = 0; i < 256; ++i)
+            ASSERT_EQ(fast[i], reference[i]) << std::hex << color << " over " << dst[i];
+        if (color >> 24 == 255) {
+            EXPECT_EQ(fast, std::vector<uint32_t>(256, color));
+        }
+        std::vector<uint32_t> partial = dst;
+        HfcBlendCoverageRow(partial.data(), almost.data(), 256, color, 1.0f);
+        EXPECT_NE(partial, fast);
+    }
+    std::vector<uint32_t> cleared = dst;
+    HfcClearCoverageRow(cleared.data(), full.data(), 256, 1.0f);
+    EXPECT_EQ(cleared, std::vector<uint32_t>(256, 0u));
+    std::vector<uint32_t> faded = dst;
+    HfcClearCoverageRow(faded.data(), full.data(), 256, 0.5f);
+    EXPECT_EQ(faded[255] >> 24, 128u) << "half cleared";
+}
+
 }  // namespace
