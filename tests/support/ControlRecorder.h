@@ -79,9 +79,9 @@ private:
     }
 };
 
-// A window of one layer for one control at a time, on the headless window system; the pointer
-// helpers take layer coordinates, which are the window's.
-class ControlWindowTest : public HeadlessWindowsTest {
+// A window of one 400 x 400 layer for controls owned by the recorder, on the headless window
+// system; the pointer helpers take layer coordinates, which are the window's.
+class OwnedControlTest : public HeadlessWindowsTest {
 protected:
     static constexpr int kSize = 400;
 

@@ -15,10 +15,10 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-class FaderTest : public ControlWindowTest {
+class FaderTest : public OwnedControlTest {
 protected:
     void SetUp() override {
-        ControlWindowTest::SetUp();
+        OwnedControlTest::SetUp();
         ASSERT_TRUE(LoadTestPicture(&m_mThumbH, "TestFaderThumbH"));
         ASSERT_TRUE(LoadTestPicture(&m_mTrackH, "TestFaderTrackH"));
         ASSERT_TRUE(LoadTestPicture(&m_mThumbV, "TestFaderThumbV"));

@@ -14,16 +14,16 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-class KnobTest : public ControlWindowTest {
+class KnobTest : public OwnedControlTest {
 protected:
     void SetUp() override {
-        ControlWindowTest::SetUp();
+        OwnedControlTest::SetUp();
         ASSERT_TRUE(LoadTestPicture(&m_mStrip, "TestKnob"));
         m_iSavedMode = CHfcCtrlKnob::sm_iGlobalKnobMode;
     }
     void TearDown() override {
         CHfcCtrlKnob::sm_iGlobalKnobMode = m_iSavedMode;
-        ControlWindowTest::TearDown();
+        OwnedControlTest::TearDown();
     }
     // A 40 x 40 knob of 64 frames at (100, 100): its centre is (120, 120).
     void Make(CHfcCtrlKnob* knob, int minimum, int maximum, int value, int step = 2) {

@@ -78,10 +78,10 @@ public:
     int m_iDrawn = 0;
 };
 
-class ListTest : public ControlWindowTest {
+class ListTest : public OwnedControlTest {
 protected:
     void SetUp() override {
-        ControlWindowTest::SetUp();
+        OwnedControlTest::SetUp();
         ASSERT_TRUE(LoadTestPicture(&m_mFont, "TestListFont"));
         ASSERT_TRUE(LoadTestPicture(&m_mSelectedFont, "TestListFontSelected"));
         ASSERT_TRUE(LoadTestPicture(&m_mIcon, "TestListIcon"));

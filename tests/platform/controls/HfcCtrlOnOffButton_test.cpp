@@ -11,10 +11,10 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-class OnOffButtonTest : public ControlWindowTest {
+class OnOffButtonTest : public OwnedControlTest {
 protected:
     void SetUp() override {
-        ControlWindowTest::SetUp();
+        OwnedControlTest::SetUp();
         ASSERT_TRUE(LoadTestPicture(&m_mBitmap, "TestOnOff"));
     }
     // The button's area is the off (0) or on (1) frame.

@@ -13,10 +13,10 @@ namespace {
 using Log = std::vector<std::string>;
 constexpr uint32_t kFrame = 0xFFFFB547;
 
-class ScrollBarTest : public ControlWindowTest {
+class ScrollBarTest : public OwnedControlTest {
 protected:
     void SetUp() override {
-        ControlWindowTest::SetUp();
+        OwnedControlTest::SetUp();
         ASSERT_TRUE(LoadTestPicture(&m_mArrowsV, "TestScrollArrowsV"));
         ASSERT_TRUE(LoadTestPicture(&m_mArrowsH, "TestScrollArrowsH"));
     }

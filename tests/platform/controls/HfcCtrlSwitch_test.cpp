@@ -20,10 +20,10 @@ using Log = std::vector<std::string>;
 
 constexpr int kPressed = int(kHfcSwitchPressed);
 
-class SwitchTest : public ControlWindowTest {
+class SwitchTest : public OwnedControlTest {
 protected:
     void SetUp() override {
-        ControlWindowTest::SetUp();
+        OwnedControlTest::SetUp();
         ASSERT_TRUE(LoadTestPicture(&m_mStrip, "TestSwitch3"));
         ASSERT_TRUE(LoadTestPicture(&m_mFace, "TestTextSwitch"));
         ASSERT_TRUE(LoadTestPicture(&m_mGlyphs, "TestListFont"));
