@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/controls/EfControl.h"
+#include "framework/controls/EfControlParams.h"
 #include "framework/core/EfMessageManager.h"
 #include "framework/core/EfObject.h"
 #include "framework/core/EfTimerManagerListener.h"
@@ -81,6 +82,33 @@ public:
     // while this runs (a drop on the layer itself reads it).
     virtual bool OnControlTrackDrag(CEfControl*, int, int) { return false; }
     virtual void DestroyAllControls();
+    // The batch creators of the framework's kinds, over CreateControls (in EfWindowLayerCreators.cpp).
+    virtual bool CreateEditTexts(const tagEfControlEditTextParam* records,
+                                 const tagEfControlInformation* infos, int count, int& nextId,
+                                 const CHfcBmp* background);
+    virtual bool CreateStaticTexts(const tagEfControlStaticTextParam* records,
+                                   const tagEfControlInformation* infos, int count, int& nextId,
+                                   const CHfcBmp* background);
+    virtual bool CreateButtons(const tagEfControlButtonParam* records, const tagEfControlInformation* infos,
+                               int count, int& nextId, const CHfcBmp* background);
+    virtual bool CreateBitmapLists(const tagEfControlBitmapListParam* records,
+                                   const tagEfControlInformation* infos, int count, int& nextId,
+                                   const CHfcBmp* background);
+    virtual bool CreatePopupParameters(const tagEfControlPopupParameterParam* records,
+                                       const tagEfControlInformation* infos, int count, int& nextId,
+                                       const CHfcBmp* background);
+    virtual bool CreateValueParameters(const tagEfControlValueParameterParam* records,
+                                       const tagEfControlInformation* infos, int count, int& nextId,
+                                       const CHfcBmp* background);
+    virtual bool CreateCheckBoxes(const tagEfControlCheckBoxParam* records,
+                                  const tagEfControlInformation* infos, int count, int& nextId,
+                                  const CHfcBmp* background);
+    virtual bool CreateWaveGraphs(const tagEfControlWaveGraphParam* records,
+                                  const tagEfControlInformation* infos, int count, int& nextId,
+                                  const CHfcBmp* background);
+    virtual bool CreateHorizontalVuMeters(const tagEfControlHorizontalVuMeterParam* records,
+                                          const tagEfControlInformation* infos, int count, int& nextId,
+                                          const CHfcBmp* background);
 
     bool Destroy() override { return CHfcWindowLayer::Destroy(); }
     bool OnDestroy() override;

@@ -1,6 +1,7 @@
 #include "platform/controls/HfcCtrlCharEditText.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -16,8 +17,8 @@
 
 namespace {
 
-constexpr int kShift = 1;
-constexpr int kCursorArrow = 0;
+constexpr int kShift = 1, kCommand = 2;
+constexpr int kCursorArrow = 0, kCursorTextBeam = 4;
 constexpr int kCharLeft = 0x1C, kCharRight = 0x1D, kCharUp = 0x1E, kCharDown = 0x1F, kCharDelete = 0x7F;
 
 uint32_t FadeAlpha(uint32_t colour, float alpha) {
@@ -42,7 +43,45 @@ void CHfcCtrlCharEditText::FreeText() {
 }
 
 bool CHfcCtrlCharEditText::CreateEx2(const tagHfcCtrlCharEditTextParamEx2* param, int id, int userValue) {
-    if (!param || !param->pBmpChar || param->iColumns < 1 || param->iLines < 1 || !m_pEngine) return false;
+    if (!param || !CreateFrom(*param, id, userValue)) return false;
+    SetFocusMergin(kFocusMargin);
+    m_bFocusOnPress = true;
+    m_bExtended = true;
+    return true;
+}
+
+bool CHfcCtrlCharEditText::CreateEx(const tagHfcCtrlCharEditTextParamEx* param, int id, int userValue) {
+    if (!param) return false;
+    tagHfcCtrlCharEditTextParamEx2 p{};
+    static_cast<tagHfcCtrlCharEditTextParamEx&>(p) = *param;
+    if (!CreateFrom(p, id, userValue)) return false;
+    // This form gives the editor no column count.
+    m_pEngine->SetDrawParameters(m_pBmpChar, m_uSelectionColor, m_uCaretColor, m_iCharWidth, m_iCharHeight,
+                                 0);
+    SetFocusMergin(kFocusMargin);
+    m_bFocusOnPress = true;
+    m_bExtended = true;
+    return true;
+}
+
+bool CHfcCtrlCharEditText::Create(const tagHfcCtrlCharEditTextParam* param, int id, int userValue) {
+    if (!param) return false;
+    tagHfcCtrlCharEditTextParamEx2 p{};
+    static_cast<tagHfcCtrlCharEditTextCells&>(p) = *param;
+    p.uSelectionColor = CHfcEditTextEngine::kDefaultSelectionColor;
+    p.uFillColor = param->uFillColor;
+    p.uCaretColor = CHfcEditTextEngine::kDefaultCaretColor;
+    if (!CreateFrom(p, id, userValue)) return false;
+    m_iKeyStep = param->iKeyStep;
+    SetFocusMergin(0);
+    m_bFocusOnPress = false;
+    m_bExtended = false;
+    return true;
+}
+
+bool CHfcCtrlCharEditText::CreateFrom(const tagHfcCtrlCharEditTextParamEx2& p, int id, int userValue) {
+    const tagHfcCtrlCharEditTextParamEx2* param = &p;
+    if (!param->pBmpChar || param->iColumns < 1 || param->iLines < 1 || !m_pEngine) return false;
     const bool proportional = param->bProportional && param->pFont;
     int charWidth = param->iCharWidth, charHeight = param->iCharHeight;
     if (charWidth < 1) charWidth = param->pBmpChar->GetWidth();
@@ -75,7 +114,7 @@ bool CHfcCtrlCharEditText::CreateEx2(const tagHfcCtrlCharEditTextParamEx2* param
     if (width == 0) width = proportional ? charWidth * m_iColumns - 1 : m_iColumns * charWidth + 1;
     if (height == 0) height = m_iLines * charHeight;
     m_mRect = {param->x, param->y, param->x + width, param->y + height};
-    SetFocusMergin(kFocusMargin);
+    ComputeOuterRect();
     m_iId = id;
     m_iUserValue = userValue;
     SetMinIntValue(param->iMinValue, true);
@@ -83,8 +122,6 @@ bool CHfcCtrlCharEditText::CreateEx2(const tagHfcCtrlCharEditTextParamEx2* param
     m_pEngine->SetDrawParameters(m_pBmpChar, m_uSelectionColor, m_uCaretColor, charWidth, charHeight,
                                  m_iColumns);
     m_pEngine->SetProportional(proportional, m_pFont, m_uTextColor);
-    m_bFocusOnPress = true;
-    m_bExtended = true;
     m_bDirty = true;
     m_bEnabled = true;
     m_bCreated = true;
@@ -125,6 +162,18 @@ void CHfcCtrlCharEditText::LeaveEdit() {
     SetDirty(true);
 }
 
+void CHfcCtrlCharEditText::SetSelection(int start, int end) {
+    if (m_bEditing) m_pEngine->SetSelection(start, end);
+}
+
+void CHfcCtrlCharEditText::SetCursorPos(int position) {
+    m_pEngine->SetCursorPosition(position);
+}
+
+void CHfcCtrlCharEditText::DeleteSelection() {
+    m_pEngine->DeleteSelection();
+}
+
 void CHfcCtrlCharEditText::SetSelectionAll() {
     if (m_bEditing) m_pEngine->SetSelection(0, m_pEngine->GetLength());
 }
@@ -161,7 +210,7 @@ bool CHfcCtrlCharEditText::HoldsCapture() const {
 
 // --- mouse ---
 
-bool CHfcCtrlCharEditText::OnHfcMouseLButtonDown(CHfcMouse* mouse, int x, int y, int modifiers) {
+bool CHfcCtrlCharEditText::OnMouseLButtonDownEx(CHfcMouse* mouse, int x, int y, int modifiers) {
     if (m_pListener && m_pListener->OnHfcCtrlMouseLButtonDown(this, x, y, modifiers)) return true;
     m_uLastDragTime = HfcGetSystemTimeMs();
     if (m_bEditing) {
@@ -181,7 +230,7 @@ bool CHfcCtrlCharEditText::OnHfcMouseLButtonDown(CHfcMouse* mouse, int x, int y,
     return true;
 }
 
-bool CHfcCtrlCharEditText::OnHfcMouseMove(CHfcMouse* mouse, int x, int y, int modifiers) {
+bool CHfcCtrlCharEditText::OnMouseMoveEx(CHfcMouse* mouse, int x, int y, int modifiers) {
     if (m_pListener && m_pListener->OnHfcCtrlMouseMove(this, x, y, modifiers)) return true;
     if (!HoldsCapture()) return false;
     m_bPressed = false;
@@ -203,14 +252,14 @@ bool CHfcCtrlCharEditText::OnHfcMouseMove(CHfcMouse* mouse, int x, int y, int mo
     return true;
 }
 
-bool CHfcCtrlCharEditText::OnHfcMouseLButtonUp(CHfcMouse*, int x, int y, int modifiers) {
+bool CHfcCtrlCharEditText::OnMouseLButtonUpEx(CHfcMouse*, int x, int y, int modifiers) {
     if (m_pListener && m_pListener->OnHfcCtrlMouseLButtonUp(this, x, y, modifiers)) return true;
     m_bPressed = false;
     ReleaseMouseCapture();
     return true;
 }
 
-bool CHfcCtrlCharEditText::OnHfcMouseLButtonDoubleClick(CHfcMouse*, int x, int y, int modifiers) {
+bool CHfcCtrlCharEditText::OnMouseLButtonDoubleClickEx(CHfcMouse*, int x, int y, int modifiers) {
     if (m_pListener && m_pListener->OnHfcCtrlMouseLButtonDoubleClick(this, x, y, modifiers)) return true;
     if (!m_bDoubleClickEdits) return true;
     EnterEdit(m_pText);
@@ -218,12 +267,93 @@ bool CHfcCtrlCharEditText::OnHfcMouseLButtonDoubleClick(CHfcMouse*, int x, int y
     return true;
 }
 
+bool CHfcCtrlCharEditText::OnHfcMouseLButtonDown(CHfcMouse* mouse, int x, int y, int modifiers) {
+    return m_bExtended ? OnMouseLButtonDownEx(mouse, x, y, modifiers)
+                       : OnMouseLButtonDownBasic(mouse, x, y, modifiers);
+}
+
+bool CHfcCtrlCharEditText::OnHfcMouseMove(CHfcMouse* mouse, int x, int y, int modifiers) {
+    if (m_bExtended) return OnMouseMoveEx(mouse, x, y, modifiers);
+    if (!HoldsCapture()) return false;
+    if (m_bEditing)
+        m_pEngine->MouseMove(mouse, x, y, modifiers);
+    else
+        OnMouseMoveBasic(y, (modifiers & kShift) != 0);
+    return true;
+}
+
+bool CHfcCtrlCharEditText::OnHfcMouseLButtonUp(CHfcMouse* mouse, int x, int y, int modifiers) {
+    if (m_bExtended) return OnMouseLButtonUpEx(mouse, x, y, modifiers);
+    if (m_pListener) m_pListener->OnHfcCtrlMouseLButtonUp(this, x, y, modifiers);
+    if (m_bEditing)
+        if (CHfcMouse* service = CHfcMouse::GetInstance()) service->SetCursorById(kCursorTextBeam);
+    ReleaseMouseCapture();
+    return true;
+}
+
+bool CHfcCtrlCharEditText::OnHfcMouseLButtonDoubleClick(CHfcMouse* mouse, int x, int y, int modifiers) {
+    if (m_bExtended) return OnMouseLButtonDoubleClickEx(mouse, x, y, modifiers);
+    if (!m_bEditing && m_pListener) m_pListener->OnHfcCtrlMouseLButtonDoubleClick(this, x, y, modifiers);
+    return true;
+}
+
+bool CHfcCtrlCharEditText::OnHfcMouseLostCapture(CHfcMouse* mouse) {
+    if (m_bExtended) return OnMouseLostCaptureEx(mouse);
+    if (m_pListener) {
+        m_pListener->OnHfcCtrlEndEdit(this);
+        m_pListener->OnHfcCtrlMouseLostCapture(this);
+    }
+    m_pEngine->MouseLostCapture(mouse);
+    return true;
+}
+
+bool CHfcCtrlCharEditText::OnMouseLButtonDownBasic(CHfcMouse*, int x, int y, int modifiers) {
+    if (m_bFocusOnPress)
+        SetFocus(0);
+    else
+        ReleaseFocus(nullptr);
+    if (m_bEditing) return true;
+    if (m_pListener && m_pListener->OnHfcCtrlMouseLButtonDown(this, x, y, modifiers)) return true;
+    int value = 0;
+    if ((modifiers & kCommand) && m_pListener && m_pListener->OnHfcCtrlDefaultIntValueRequired(this, &value))
+        SetIntValue(value, true);
+    m_mLastPoint = {x, y};
+    m_iDragAccumulator = m_iLastProposed = GetIntValue();
+    if (m_pListener) m_pListener->OnHfcCtrlBeginEdit(this);
+    SetMouseCapture();
+    return true;
+}
+
+void CHfcCtrlCharEditText::OnMouseMoveBasic(int y, bool shift) {
+    if (y == m_mLastPoint.y) return;
+    const int64_t dy = int64_t(m_mLastPoint.y) - y;  // upward is positive
+    int64_t accumulator = m_iDragAccumulator;
+    if (shift) {
+        accumulator += dy;
+    } else {
+        // Whole steps: first to the step's multiple on the far side of the value in the direction
+        // of the move (the one below on the way up, the one above on the way down), then a step a
+        // pixel. A value on a multiple stays there, so a drag down goes on down.
+        const int64_t step = std::max(m_iKeyStep, 1);
+        int64_t below = accumulator / step * step;
+        if (below > accumulator) below -= step;
+        const int64_t above = below == accumulator ? below : below + step;
+        accumulator = (dy > 0 ? below : above) + dy * step;
+    }
+    m_iDragAccumulator = int(std::clamp<int64_t>(accumulator, INT32_MIN, INT32_MAX));
+    const int candidate =
+        int(std::clamp<int64_t>(accumulator, GetMinIntValue(), std::max(GetMinIntValue(), GetMaxIntValue())));
+    if (candidate != m_iLastProposed && m_pListener) m_pListener->OnHfcCtrlIntValueChanged(this, candidate);
+    m_iLastProposed = candidate;
+    m_mLastPoint.y = y;
+}
+
 bool CHfcCtrlCharEditText::OnHfcMouseRButtonDown(CHfcMouse*, int x, int y, int modifiers) {
     if (m_bEditing || !m_pListener) return false;
     return m_pListener->OnHfcCtrlMouseRButtonDown(this, x, y, modifiers);
 }
 
-bool CHfcCtrlCharEditText::OnHfcMouseLostCapture(CHfcMouse* mouse) {
+bool CHfcCtrlCharEditText::OnMouseLostCaptureEx(CHfcMouse* mouse) {
     m_pEngine->MouseLostCapture(mouse);
     if (m_pListener) m_pListener->OnHfcCtrlMouseLostCapture(this);
     return true;

@@ -7,8 +7,8 @@
 
 struct tagHfcBmpFontInfo;
 
-// The creation record of the text box.
-struct tagHfcCtrlCharEditTextParamEx2 {
+// The first fourteen words every creation record of the text box shares.
+struct tagHfcCtrlCharEditTextCells {
     int32_t x;
     int32_t y;
     int32_t width;      // 0: columns x character width + 1 (proportional: the advance of 'W' x columns - 1)
@@ -23,6 +23,18 @@ struct tagHfcCtrlCharEditTextParamEx2 {
     int32_t iColumns;     // above 0
     int32_t iMinValue;
     int32_t iMaxValue;
+};
+
+// The creation record of the basic form.
+struct tagHfcCtrlCharEditTextParam : tagHfcCtrlCharEditTextCells {
+    int32_t iKeyStep;  // the arrow keys' and the drag's step
+    int32_t iReserved15;
+    uint32_t uReserved16;
+    uint32_t uFillColor;  // behind the text when there is no background; 0: none
+};
+
+// The record of the extended form, without a proportional font.
+struct tagHfcCtrlCharEditTextParamEx : tagHfcCtrlCharEditTextCells {
     int32_t iReserved14;
     int32_t iReserved15;
     uint32_t uSelectionColor;
@@ -31,6 +43,10 @@ struct tagHfcCtrlCharEditTextParamEx2 {
     float fDragStep;      // value per pixel of vertical drag
     float fFineDragStep;  // the same while Shift is held
     int32_t iExtra;       // kept, not read
+};
+
+// The creation record the program's fields use: the extended form with a proportional font.
+struct tagHfcCtrlCharEditTextParamEx2 : tagHfcCtrlCharEditTextParamEx {
     uint8_t bProportional;
     tagHfcBmpFontInfo* pFont;  // used when proportional
     uint32_t uTextColor;       // of the proportional font
@@ -51,6 +67,11 @@ public:
     // False, and nothing kept, for a null record or strip, lines or columns below 1, or no memory.
     // Hidden until shown.
     bool CreateEx2(const tagHfcCtrlCharEditTextParamEx2* param, int id, int userValue);
+    // The forms the program does not use. The basic one takes no focus on a press unless asked,
+    // draws no focus glow, drags and steps by its key step, and asks for a default value on a
+    // Command-click; the extended one without a font is CreateEx2's fixed-pitch box.
+    bool Create(const tagHfcCtrlCharEditTextParam* param, int id, int userValue);
+    bool CreateEx(const tagHfcCtrlCharEditTextParamEx* param, int id, int userValue);
     bool Destroy() override;
 
     // Keeps at most columns characters; while editing the whole text goes to the editor too.
@@ -62,6 +83,9 @@ public:
     void LeaveEdit();
     void SetSelectionAll();
     bool IsEditing() const { return m_bEditing; }
+    void SetSelection(int start, int end);
+    void SetCursorPos(int position);
+    void DeleteSelection();
     const char* GetEditText() const { return m_pEngine ? m_pEngine->GetText() : ""; }
     CHfcEditTextEngine* GetEngine() const { return m_pEngine; }
     // Set (the default): losing the focus while typing abandons the text; clear: proposes it.
@@ -97,6 +121,14 @@ public:
     CHfcBmp* GetBackBmp() const { return m_pBmpBack; }
 
 protected:
+    // The mouse of the extended form (the program's) and of the basic one.
+    virtual bool OnMouseLButtonDownEx(CHfcMouse* mouse, int x, int y, int modifiers);
+    virtual bool OnMouseLButtonDoubleClickEx(CHfcMouse* mouse, int x, int y, int modifiers);
+    virtual bool OnMouseLButtonUpEx(CHfcMouse* mouse, int x, int y, int modifiers);
+    virtual bool OnMouseMoveEx(CHfcMouse* mouse, int x, int y, int modifiers);
+    virtual bool OnMouseLostCaptureEx(CHfcMouse* mouse);
+    bool OnMouseLButtonDownBasic(CHfcMouse* mouse, int x, int y, int modifiers);
+    void OnMouseMoveBasic(int y, bool shift);
     // The background under the outer rectangle (the focus glow's too).
     void DrawBackground(CHfcDrawContext* dc);
     void DrawOwnText(CHfcDrawContext* dc);
@@ -105,6 +137,8 @@ protected:
     void ProposeTypedText();
 
 private:
+    // What every form's creation does; false, and nothing kept, for a record it cannot use.
+    bool CreateFrom(const tagHfcCtrlCharEditTextParamEx2& param, int id, int userValue);
     void FreeText();
     bool StepByKey(int character);
 
@@ -134,6 +168,7 @@ private:
     bool m_bCentred = false;
     tagHfcPoint m_mLastPoint{0, 0};
     int32_t m_iLastProposed = 0;
+    int32_t m_iDragAccumulator = 0;
     double m_dDragAccumulator = 0.0;
     CHfcEditTextEngine* m_pEngine;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/platform/controls/ControlTestSupport.h"
 
 namespace {
@@ -244,6 +246,68 @@ TEST_F(EditTextTest, KeysAreSwallowedWhileTheMouseIsHeld) {
     m_pScreen->TypeKey(kUp, 0);
     Release();
     EXPECT_TRUE(m_mListener.Values().empty());
+}
+
+// The basic form, which the program does not use: whole key steps, a default on a Command-click,
+// an edit gesture told, and no keyboard focus taken by a press.
+class BasicEditTextTest : public ControlWindowTest {
+protected:
+    class DefaultingListener : public RecordingControlListener {
+    public:
+        bool OnHfcCtrlDefaultIntValueRequired(CHfcControl*, int* value) override {
+            *value = 42;
+            return true;
+        }
+    };
+    void SetUp() override {
+        ControlWindowTest::SetUp();
+        tagHfcCtrlCharEditTextParam p{};
+        p.x = 20;
+        p.y = 10;
+        p.pBmpChar = &m_mGlyphs.mStrip;
+        p.iLines = 1;
+        p.iColumns = 4;
+        p.iMaxValue = 100;
+        p.iKeyStep = 5;
+        ASSERT_TRUE(m_mBox.Create(&p, 0, 6));
+        m_mBox.SetListener(&m_mListener);
+        ASSERT_TRUE(m_mLayer.AddControl(&m_mBox, false));
+        m_mBox.Show(false);
+        m_mBox.SetIntValue(7, false);
+    }
+    void TearDown() override {
+        m_mBox.Destroy();
+        ControlWindowTest::TearDown();
+    }
+    TestGlyphs m_mGlyphs{4, 6};
+    CHfcCtrlCharEditText m_mBox;
+    DefaultingListener m_mListener;
+};
+
+TEST_F(BasicEditTextTest, ADragGoesByWholeStepsBothWays) {
+    Press(25, 12);
+    EXPECT_FALSE(m_mBox.IsFocused());
+    for (int y : {11, 10, 11, 12, 13, 14, 15}) MoveTo(25, y);
+    Release();
+    // Up from 7 to the next multiple, 10, then 15; down to 10, 5, 0, and held at 0.
+    EXPECT_EQ(m_mListener.Values(), (Log{"int 10", "int 15", "int 10", "int 5", "int 0"}));
+    EXPECT_EQ(m_mListener.m_aLog.front(), "down 5,2");
+    EXPECT_NE(std::find(m_mListener.m_aLog.begin(), m_mListener.m_aLog.end(), "begin"),
+              m_mListener.m_aLog.end());
+    EXPECT_NE(std::find(m_mListener.m_aLog.begin(), m_mListener.m_aLog.end(), "end"),
+              m_mListener.m_aLog.end());
+
+    m_mListener.m_aLog.clear();
+    Advance(1000);
+    Press(25, 12, kShift);
+    MoveTo(25, 10, kShift);
+    Release(kShift);
+    EXPECT_EQ(m_mListener.Values(), Log{"int 9"});
+}
+
+TEST_F(BasicEditTextTest, ACommandClickTakesTheOwnersDefault) {
+    Click(25, 12, 2);
+    EXPECT_EQ(m_mBox.GetIntValue(), 42);
 }
 
 }  // namespace
