@@ -86,7 +86,7 @@ public:
         ++m_iIdles;
         CEfWindowLayer::OnIdle(elapsed);
     }
-    bool Create(const tagTestParam* rows, const tagEfControlInformation* infos, int count, int& nextId) {
+    bool MakeButtons(const tagTestParam* rows, const tagEfControlInformation* infos, int count, int& nextId) {
         return CreateControls<TestButton>(rows, infos, count, nextId, nullptr, 1);
     }
     bool Note(const std::string& what, CEfControl* c) {
@@ -113,7 +113,7 @@ protected:
         ASSERT_TRUE(m_pWindow->Create("Layers", 0, 0, 200, 100, 1, nullptr, nullptr));
         m_pWindow->Show();
         m_pScreen->ActivateWindow(Screen(m_pWindow));
-        ASSERT_TRUE(m_mLayer.CEfWindowLayer::Create(0, 0, 200, 100, m_pWindow));
+        ASSERT_TRUE(m_mLayer.Create(0, 0, 200, 100, m_pWindow));
         ASSERT_TRUE(m_pWindow->EfAddLayer(&m_mLayer, false));
         m_mLayer.Show(false);
     }
@@ -129,7 +129,7 @@ protected:
         const tagTestParam rows[2] = {{10, 10, 30, 30, nullptr, false}, {40, 10, 30, 30, nullptr, false}};
         const tagEfControlInformation infos[2] = {Info("left"), Info("right")};
         int next = 0;
-        ASSERT_TRUE(m_mLayer.Create(rows, infos, 2, next));
+        ASSERT_TRUE(m_mLayer.MakeButtons(rows, infos, 2, next));
         ASSERT_EQ(next, 2);
     }
     TestButton* Button(const char* name) {
@@ -150,7 +150,7 @@ TEST_F(EfLayerTest, ABatchCreatesRegistersListensAndShowsEachRowAndStopsAtAFailu
     CHfcBmp background;
     background.Create(4, 4);
     m_mLayer.SetBackground(&background);
-    EXPECT_FALSE(m_mLayer.Create(rows, infos, 3, next));
+    EXPECT_FALSE(m_mLayer.MakeButtons(rows, infos, 3, next));
     EXPECT_EQ(next, 7);  // stays at the failed row's id
     ASSERT_EQ(m_mLayer.EfGetControlCount(), 2);
     for (int i = 0; i < 2; ++i) {
@@ -171,7 +171,7 @@ TEST_F(EfLayerTest, ABatchCreatesRegistersListensAndShowsEachRowAndStopsAtAFailu
 
     // Without information: the default description.
     int more = 0;
-    EXPECT_TRUE(m_mLayer.Create(rows, nullptr, 1, more));
+    EXPECT_TRUE(m_mLayer.MakeButtons(rows, nullptr, 1, more));
     CEfControl* plain = m_mLayer.EfGetControl(2);
     EXPECT_FALSE(plain->HasControlInformation());
     EXPECT_EQ(plain->GetControlInformation()->m_iKind, -1);
@@ -183,7 +183,7 @@ TEST_F(EfLayerTest, NamesKeepNamingTheirControlsAsControlsGo) {
         {0, 0, 5, 5, nullptr, false}, {5, 0, 5, 5, nullptr, false}, {10, 0, 5, 5, nullptr, false}};
     const tagEfControlInformation infos[3] = {Info("same"), Info("same"), Info("later")};
     int next = 0;
-    ASSERT_TRUE(m_mLayer.Create(rows, infos, 3, next));
+    ASSERT_TRUE(m_mLayer.MakeButtons(rows, infos, 3, next));
     CEfControl* first = m_mLayer.EfGetControl(0);
     CEfControl* second = m_mLayer.EfGetControl(1);
     CEfControl* later = m_mLayer.EfGetControl(2);
@@ -287,7 +287,7 @@ TEST_F(EfLayerTest, AContainersChildIsIdledTwicePerTickAndOnlyHeldChildrenLeave)
     ASSERT_TRUE(m_pWindow->EfAddLayer(&container, false));
     Events log;
     TestLayer child(&log), stranger(&log);
-    ASSERT_TRUE(child.CEfWindowLayer::Create(0, 0, 50, 50, m_pWindow));
+    ASSERT_TRUE(child.Create(0, 0, 50, 50, m_pWindow));
     ASSERT_TRUE(container.EfAddLayer(&child, false));
     EXPECT_EQ(child.EfGetContainerLayer(), &container);
     EXPECT_GE(m_pWindow->EfGetLayerIndex(&child), 0);
@@ -329,10 +329,10 @@ TEST_F(EfLayerTest, DestroyingTheLayerReleasesItsControls) {
     EXPECT_EQ(m_mLayer.EfGetControlCount(), 0);
     // A layer deleted while still created lets go of its controls too.
     auto* layer = new TestLayer(&m_aLog);
-    ASSERT_TRUE(layer->CEfWindowLayer::Create(0, 0, 50, 50, m_pWindow));
+    ASSERT_TRUE(layer->Create(0, 0, 50, 50, m_pWindow));
     const tagTestParam rows[1] = {{0, 0, 5, 5, nullptr, false}};
     int next = 0;
-    ASSERT_TRUE(layer->Create(rows, nullptr, 1, next));
+    ASSERT_TRUE(layer->MakeButtons(rows, nullptr, 1, next));
     EXPECT_EQ(TestButton::sm_iAlive, 1);
     delete layer;
     EXPECT_EQ(TestButton::sm_iAlive, 0);

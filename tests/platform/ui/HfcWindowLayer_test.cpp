@@ -136,6 +136,7 @@ TEST_F(LayerTest, DestroyRefusedByOnDestroyKeepsTheLayerButReleasesFocusAndCaptu
             m_bLost = true;
             return true;
         }
+        using CHfcKeyListener::OnHfcKeyLostFocus;
         void OnHfcKeyLostFocus(CHfcKeyFocus*) override { m_bFocusLost = true; }
         bool m_bAllow = false, m_bLost = false, m_bFocusLost = false;
     } layer;
