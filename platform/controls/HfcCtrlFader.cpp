@@ -107,13 +107,20 @@ void CHfcCtrlFader::Draw(CHfcDrawContext* dc) {
     } else {
         dc->ClearRect(&m_mRect);
     }
+    DrawThumb(dc, 1.0f);
+}
+
+void CHfcCtrlFader::DrawThumb(CHfcDrawContext* dc, float alpha) {
     CHfcBmp* thumb = m_mParam.pThumb;
-    if (!thumb) return;
+    if (!dc || !thumb) return;
     const tagHfcRect t = GetThumbRect();
     // The horizontal thumb is drawn at its bitmap's own size, the vertical one at the thumb size.
     const int w = m_bVertical ? m_mParam.iThumbWidth : thumb->GetWidth();
     const int h = m_bVertical ? m_mParam.iThumbHeight : thumb->GetHeight();
-    dc->CopyBmp(m_mRect.left + t.left, m_mRect.top + t.top, w, h, thumb, 0, 0);
+    if (alpha < 1.0f)
+        dc->CopyBmpAlpha(m_mRect.left + t.left, m_mRect.top + t.top, w, h, thumb, alpha, 0, 0);
+    else
+        dc->CopyBmp(m_mRect.left + t.left, m_mRect.top + t.top, w, h, thumb, 0, 0);
 }
 
 void CHfcCtrlFader::Propose(int value) {

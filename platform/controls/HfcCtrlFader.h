@@ -69,6 +69,8 @@ protected:
     tagHfcRect GetThumbRect() const;
     // The area the background is copied into, in layer coordinates.
     tagHfcRect GetBackgroundRect() const;
+    // The thumb at its place; alpha below 1 fades it.
+    void DrawThumb(CHfcDrawContext* dc, float alpha);
 
     tagHfcCtrlFaderParam m_mParam;
     int32_t m_iThumbPosition = 0;

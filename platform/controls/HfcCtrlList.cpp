@@ -764,6 +764,10 @@ void CHfcCtrlList::SelectByKey(int index) {
 }
 
 bool CHfcCtrlList::OnHfcKeyChar(CHfcKey*, int code, int modifiers) {
+    return HandleKey(code, {code, modifiers});
+}
+
+bool CHfcCtrlList::HandleKey(int code, tagHfcCtrlListKeyInfo unhandled) {
     CHfcUiLock lock;
     const int s = GetSelectedItemIndex();
     int target = -1;
@@ -797,8 +801,7 @@ bool CHfcCtrlList::OnHfcKeyChar(CHfcKey*, int code, int modifiers) {
         if (target >= 0) SelectByKey(target);
         return true;
     }
-    tagHfcCtrlListKeyInfo info{code, modifiers};
-    SendEvent(kHfcListKeyNotHandled, s, &info);
+    SendEvent(kHfcListKeyNotHandled, s, &unhandled);
     return false;
 }
 

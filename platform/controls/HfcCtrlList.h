@@ -170,6 +170,9 @@ public:
 
 protected:
     bool SendEvent(int code, int value, void* pointer);
+    // Moves the selection by a key of the application key service's codes (13 Return, 37 to 40 the
+    // arrows) or opens it; any other key goes to the owner as event 7 with unhandled.
+    bool HandleKey(int code, tagHfcCtrlListKeyInfo unhandled);
     // The item a key moves the selection to from s, or -1; key codes 37 to 40 left, up, right, down.
     int ArrowTarget(int selected, int key) const;
     // The nearest held item before (step -1) or after (step 1) from, or -1.
