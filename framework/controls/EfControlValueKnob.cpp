@@ -1,13 +1,12 @@
 #include "framework/controls/EfControlValueKnob.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <new>
 
 #include "framework/controls/EfControlEditText.h"
 #include "framework/controls/EfControlKnob.h"
 #include "framework/controls/EfControlResources.h"
-#include "platform/core/HfcUtil.h"
+#include "framework/controls/EfValueText.h"
 
 namespace {
 // A child of the value knob: made from its record, or null.
@@ -144,14 +143,11 @@ void CEfControlValueKnob::SetCaption(int value) {
 }
 
 void CEfControlValueKnob::GetValueText(char* buffer, int value, int size) {
-    if (!buffer || size < 1) return;
-    std::snprintf(buffer, size_t(size), m_mRecord.iMinValue < 0 && value > 0 ? "+%d" : "%d", value);
-    buffer[size - 1] = 0;
+    EfFormatValueText(buffer, value, size, m_mRecord.iMinValue);
 }
 
 int CEfControlValueKnob::OnTextPtrValueChanged(const char* text) {
-    int value = 0;
-    return HfcParseLeadingInt(text, &value) ? value : 0;
+    return EfReadValueText(text);
 }
 
 void CEfControlValueKnob::OnPartsShown() {

@@ -109,6 +109,31 @@ public:
     virtual bool CreateHorizontalVuMeters(const tagEfControlHorizontalVuMeterParam* records,
                                           const tagEfControlInformation* infos, int count, int& nextId,
                                           const CHfcBmp* background);
+    virtual bool CreateHorizontalFaders(const tagEfControlHorizontalFaderParam* records,
+                                        const tagEfControlInformation* infos, int count, int& nextId,
+                                        const CHfcBmp* background);
+    virtual bool CreateVerticalFaders(const tagEfControlVerticalFaderParam* records,
+                                      const tagEfControlInformation* infos, int count, int& nextId,
+                                      const CHfcBmp* background);
+    virtual bool CreateKnobs(const tagEfControlKnobParam* records, const tagEfControlInformation* infos,
+                             int count, int& nextId, const CHfcBmp* background);
+    virtual bool CreateValueKnobs(const tagEfControlValueKnobParam* records,
+                                  const tagEfControlInformation* infos, int count, int& nextId,
+                                  const CHfcBmp* background);
+    virtual bool CreateScrollBars(const tagEfControlScrollBarParam* records,
+                                  const tagEfControlInformation* infos, int count, int& nextId,
+                                  const CHfcBmp* background);
+    virtual bool CreateLists(const tagEfControlListParam* records, const tagEfControlInformation* infos,
+                             int count, int& nextId, const CHfcBmp* background);
+    virtual bool CreateOnOffButtons(const tagEfControlOnOffButtonParam* records,
+                                    const tagEfControlInformation* infos, int count, int& nextId,
+                                    const CHfcBmp* background);
+    virtual bool CreateTextSwitches(const tagEfControlTextSwitchParam* records,
+                                    const tagEfControlInformation* infos, int count, int& nextId,
+                                    const CHfcBmp* background);
+    virtual bool CreateDragAreas(const tagEfControlDragAreaParam* records,
+                                 const tagEfControlInformation* infos, int count, int& nextId,
+                                 const CHfcBmp* background);
 
     bool Destroy() override { return CHfcWindowLayer::Destroy(); }
     bool OnDestroy() override;

@@ -2,11 +2,20 @@
 #include "framework/controls/EfControlBitmapList.h"
 #include "framework/controls/EfControlButton.h"
 #include "framework/controls/EfControlCheckBox.h"
+#include "framework/controls/EfControlDragArea.h"
 #include "framework/controls/EfControlEditText.h"
+#include "framework/controls/EfControlHorizontalFader.h"
 #include "framework/controls/EfControlHorizontalVuMeter.h"
+#include "framework/controls/EfControlKnob.h"
+#include "framework/controls/EfControlList.h"
+#include "framework/controls/EfControlOnOffButton.h"
 #include "framework/controls/EfControlPopupParameter.h"
+#include "framework/controls/EfControlScrollBar.h"
 #include "framework/controls/EfControlStaticText.h"
+#include "framework/controls/EfControlTextSwitch.h"
+#include "framework/controls/EfControlValueKnob.h"
 #include "framework/controls/EfControlValueParameter.h"
+#include "framework/controls/EfControlVerticalFader.h"
 #include "framework/controls/EfControlWaveGraph.h"
 #include "framework/ui/EfWindowLayer.h"
 
@@ -71,4 +80,63 @@ bool CEfWindowLayer::CreateHorizontalVuMeters(const tagEfControlHorizontalVuMete
                                               const CHfcBmp* background) {
     return CreateControls<CEfControlHorizontalVuMeter>(records, infos, count, nextId, background,
                                                        CEfControlHorizontalVuMeter::kType);
+}
+
+bool CEfWindowLayer::CreateHorizontalFaders(const tagEfControlHorizontalFaderParam* records,
+                                            const tagEfControlInformation* infos, int count, int& nextId,
+                                            const CHfcBmp* background) {
+    return CreateControls<CEfControlHorizontalFader>(records, infos, count, nextId, background,
+                                                     CEfControlHorizontalFader::kType);
+}
+
+bool CEfWindowLayer::CreateVerticalFaders(const tagEfControlVerticalFaderParam* records,
+                                          const tagEfControlInformation* infos, int count, int& nextId,
+                                          const CHfcBmp* background) {
+    return CreateControls<CEfControlVerticalFader>(records, infos, count, nextId, background,
+                                                   CEfControlVerticalFader::kType);
+}
+
+bool CEfWindowLayer::CreateKnobs(const tagEfControlKnobParam* records, const tagEfControlInformation* infos,
+                                 int count, int& nextId, const CHfcBmp* background) {
+    return CreateControls<CEfControlKnob>(records, infos, count, nextId, background, CEfControlKnob::kType);
+}
+
+bool CEfWindowLayer::CreateValueKnobs(const tagEfControlValueKnobParam* records,
+                                      const tagEfControlInformation* infos, int count, int& nextId,
+                                      const CHfcBmp* background) {
+    return CreateControls<CEfControlValueKnob>(records, infos, count, nextId, background,
+                                               CEfControlValueKnob::kType);
+}
+
+bool CEfWindowLayer::CreateScrollBars(const tagEfControlScrollBarParam* records,
+                                      const tagEfControlInformation* infos, int count, int& nextId,
+                                      const CHfcBmp* background) {
+    return CreateControls<CEfControlScrollBar>(records, infos, count, nextId, background,
+                                               CEfControlScrollBar::kType);
+}
+
+bool CEfWindowLayer::CreateLists(const tagEfControlListParam* records, const tagEfControlInformation* infos,
+                                 int count, int& nextId, const CHfcBmp* background) {
+    return CreateControls<CEfControlList>(records, infos, count, nextId, background, CEfControlList::kType);
+}
+
+bool CEfWindowLayer::CreateOnOffButtons(const tagEfControlOnOffButtonParam* records,
+                                        const tagEfControlInformation* infos, int count, int& nextId,
+                                        const CHfcBmp* background) {
+    return CreateControls<CEfControlOnOffButton>(records, infos, count, nextId, background,
+                                                 CEfControlOnOffButton::kType);
+}
+
+bool CEfWindowLayer::CreateTextSwitches(const tagEfControlTextSwitchParam* records,
+                                        const tagEfControlInformation* infos, int count, int& nextId,
+                                        const CHfcBmp* background) {
+    return CreateControls<CEfControlTextSwitch>(records, infos, count, nextId, background,
+                                                CEfControlTextSwitch::kType);
+}
+
+bool CEfWindowLayer::CreateDragAreas(const tagEfControlDragAreaParam* records,
+                                     const tagEfControlInformation* infos, int count, int& nextId,
+                                     const CHfcBmp* background) {
+    return CreateControls<CEfControlDragArea>(records, infos, count, nextId, background,
+                                              CEfControlDragArea::kType);
 }
