@@ -138,6 +138,9 @@ public:
                                                      CHfcPlatformWindowListener* listener) = 0;
     // The pointer's screen position; false when it cannot be known.
     virtual bool GetPointerPosition(tagHfcPoint* point) = 0;
+    // The main display's bounds in screen coordinates (the work area where the system has one);
+    // false when they cannot be known.
+    virtual bool GetDesktopRect(tagHfcRect*) { return false; }
     // Cursor 0 to 17 of the system's numbering (0 arrow, 1 copy arrow, 4 text beam, ...).
     virtual void SetCursor(int id) = 0;
     // Two presses of one button make a double click when the second comes within the interval

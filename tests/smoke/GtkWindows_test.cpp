@@ -116,4 +116,11 @@ protected:
 
 ZQ7_WINDOW_BEHAVIOUR_TESTS(GtkWindowBehaviour)
 
+TEST_F(GtkWindowBehaviour, TheDisplaysBoundsAreThoseOfTheScreen) {
+    tagHfcRect desktop{};
+    ASSERT_TRUE(HfcGetWindowBackend()->GetDesktopRect(&desktop));
+    // xvfb-run's screen, with no panel taking a part of it.
+    EXPECT_EQ(desktop, (tagHfcRect{0, 0, 1280, 1024}));
+}
+
 }  // namespace

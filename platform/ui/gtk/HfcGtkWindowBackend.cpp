@@ -113,6 +113,20 @@ bool CHfcGtkWindowBackend::GetPointerPosition(tagHfcPoint* point) {
     return true;
 }
 
+bool CHfcGtkWindowBackend::GetDesktopRect(tagHfcRect* rect) {
+    if (!rect || !HfcGtkIsMainThread()) return false;
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display) return false;
+    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+    if (!monitor) monitor = gdk_display_get_monitor(display, 0);
+    if (!monitor) return false;
+    GdkRectangle area{};
+    gdk_monitor_get_workarea(monitor, &area);
+    if (area.width <= 0 || area.height <= 0) return false;
+    *rect = {area.x, area.y, area.x + area.width, area.y + area.height};
+    return true;
+}
+
 void CHfcGtkWindowBackend::SetCursor(int id) {
     if (id < 0 || id >= 18 || !HfcGtkIsMainThread()) return;
     m_iCursor = id;

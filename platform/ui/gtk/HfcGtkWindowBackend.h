@@ -22,6 +22,8 @@ public:
     CHfcPlatformWindow* CreatePlatformWindow(const tagHfcWindowParam& param,
                                              CHfcPlatformWindowListener* listener) override;
     bool GetPointerPosition(tagHfcPoint* point) override;
+    // The primary monitor's work area (the first monitor's when none is primary).
+    bool GetDesktopRect(tagHfcRect* rect) override;
     void SetCursor(int id) override;
     void GetDoubleClickSettings(uint32_t* intervalMs, int* distance) override;
     int TrackDrag(CHfcDragFlavor& flavor, int xOffset, int yOffset) override;

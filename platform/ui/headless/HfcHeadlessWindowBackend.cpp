@@ -162,6 +162,12 @@ bool CHfcHeadlessWindowBackend::GetPointerPosition(tagHfcPoint* point) {
     return true;
 }
 
+bool CHfcHeadlessWindowBackend::GetDesktopRect(tagHfcRect* rect) {
+    if (!rect || m_mDesktop.right <= m_mDesktop.left || m_mDesktop.bottom <= m_mDesktop.top) return false;
+    *rect = m_mDesktop;
+    return true;
+}
+
 void CHfcHeadlessWindowBackend::GetDoubleClickSettings(uint32_t* intervalMs, int* distance) {
     if (intervalMs) *intervalMs = kDoubleClickMs;
     if (distance) *distance = kDoubleClickDistance;

@@ -86,6 +86,9 @@ public:
     CHfcPlatformWindow* CreatePlatformWindow(const tagHfcWindowParam& param,
                                              CHfcPlatformWindowListener* listener) override;
     bool GetPointerPosition(tagHfcPoint* point) override;
+    // A display of 1440 x 900 at the origin unless a test sets another size.
+    bool GetDesktopRect(tagHfcRect* rect) override;
+    void SetDesktopSize(int width, int height) { m_mDesktop = {0, 0, width, height}; }
     void SetCursor(int id) override { m_iCursor = id; }
     void GetDoubleClickSettings(uint32_t* intervalMs, int* distance) override;
     int TrackDrag(CHfcDragFlavor& flavor, int xOffset, int yOffset) override;
@@ -153,6 +156,7 @@ private:
     CHfcHeadlessWindow* m_pDragOver = nullptr;
     int m_iButtons = 0;  // bit (button - 1) per button held
     tagHfcPoint m_mPointer{0, 0};
+    tagHfcRect m_mDesktop{0, 0, 1440, 900};
     int m_iCursor = 0;
     int m_iLastDragEffect = 0;
     int m_iTrackedDrags = 0;

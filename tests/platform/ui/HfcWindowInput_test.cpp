@@ -170,6 +170,17 @@ TEST_F(InputTest, TheWheelReachesTheLayerUnderThePointer) {
     EXPECT_EQ(m_mTop.m_aEvents[m_mTop.m_aEvents.size() - 2], "wheel 1 -2 20,20");
 }
 
+TEST_F(InputTest, TheDisplaysBoundsAreTheTestsToSet) {
+    tagHfcRect desktop{};
+    ASSERT_TRUE(m_pScreen->GetDesktopRect(&desktop));
+    EXPECT_EQ(desktop, (tagHfcRect{0, 0, 1440, 900}));
+    m_pScreen->SetDesktopSize(800, 600);
+    ASSERT_TRUE(m_pScreen->GetDesktopRect(&desktop));
+    EXPECT_EQ(desktop, (tagHfcRect{0, 0, 800, 600}));
+    m_pScreen->SetDesktopSize(0, 0);
+    EXPECT_FALSE(m_pScreen->GetDesktopRect(&desktop));
+}
+
 TEST_F(InputTest, CursorsOutsideTheTableDoNothing) {
     CHfcMouse* mouse = CHfcMouse::GetInstance();
     mouse->SetCursorById(4);
