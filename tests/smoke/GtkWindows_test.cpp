@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -115,6 +116,47 @@ protected:
 };
 
 ZQ7_WINDOW_BEHAVIOUR_TESTS(GtkWindowBehaviour)
+
+TEST_F(GtkWindowBehaviour, TimersAndPostedEventsGoOnWhileADragRuns) {
+    CWindowBehaviour::CDragSource source("source", &m_mBehaviour.m_aLog);
+    CWindowBehaviour::CDropTarget target("target", &m_mBehaviour.m_aLog);
+    ASSERT_TRUE(source.Make(&m_mBehaviour.m_mControls, 20, 120, 40, 40));
+    ASSERT_TRUE(target.Make(&m_mBehaviour.m_mControls, 120, 120, 40, 40));
+    CHfcEventLoop* loop = HfcGetEventLoop();
+    int ticksInDrag = 0;
+    const uint32_t timer = loop->InstallTimer(10, [&] { ticksInDrag += source.m_bTracking ? 1 : 0; });
+    // Events posted from another thread, every 20 ms, all along.
+    class Receiver : public CHfcEventTarget {
+    public:
+        bool OnHfcEvent(const tagHfcEvent&) override {
+            m_iDuringDrag += m_pSource->m_bTracking ? 1 : 0;
+            return true;
+        }
+        CWindowBehaviour::CDragSource* m_pSource = nullptr;
+        int m_iDuringDrag = 0;
+    } receiver;
+    receiver.m_pSource = &source;
+    const uint64_t handle = receiver.RegisterEventTarget();
+    std::atomic<bool> stop{false};
+    std::thread poster([&] {
+        while (!stop) {
+            loop->PostEvent(HfcMakeEvent(1, 1, handle));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    m_mDriver.Drag(m_mBehaviour.m_pWindow, 30, 130, 130, 135);
+    const bool done = m_mDriver.Wait([&] { return source.m_bDone; });
+    stop = true;
+    poster.join();
+    loop->RemoveTimer(timer);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(source.m_iEffect, 2);
+    // The drag lasts most of a second: the timer and the posted events went on meanwhile.
+    EXPECT_GT(ticksInDrag, 10);
+    EXPECT_GT(receiver.m_iDuringDrag, 5);
+    source.Destroy();
+    target.Destroy();
+}
 
 TEST_F(GtkWindowBehaviour, TheDisplaysBoundsAreThoseOfTheScreen) {
     tagHfcRect desktop{};

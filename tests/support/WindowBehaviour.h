@@ -72,7 +72,9 @@ public:
             else
                 flavor.AddData(CHfcClipboard::RegisterType("ZQ7-SampleData"), m_sBlock.data(),
                                int(m_sBlock.size()), -1);
+            m_bTracking = true;
             m_iEffect = flavor.TrackDrag(-m_iPressX, -m_iPressY);
+            m_bTracking = false;
             m_bDone = true;
             return true;
         }
@@ -80,7 +82,7 @@ public:
             m_bPressed = false;
             return RecordingControl::OnHfcMouseLButtonUp(mouse, x, y, m);
         }
-        bool m_bPressed = false, m_bDone = false;
+        bool m_bPressed = false, m_bDone = false, m_bTracking = false;
         int m_iPressX = 0, m_iPressY = 0, m_iEffect = -1;
         std::string m_sBlock = "block of a bank";
         std::string m_sPath;
