@@ -211,6 +211,13 @@ void Caption(cairo_t* cr, const tagFonts& fonts, const char* text, double x, dou
     cairo_new_path(cr);
 }
 
+// The drag area's well: a dark inset with its hint.
+void DropWell(cairo_t* cr, const tagFonts& fonts, double w, double h) {
+    Inset(cr, 0, 0, w, h, 4, pal::kInset);
+    fonts.mRegular.Use(cr, 10);
+    CenteredText(cr, "drop here", w / 2, h / 2, pal::kCaption);
+}
+
 void Gallery(cairo_t* cr, const tagFonts& fonts, double w, double h) {
     using namespace gallery;
     FillPanel(cr, 0, 0, w, h, 0, h);
@@ -218,9 +225,22 @@ void Gallery(cairo_t* cr, const tagFonts& fonts, double w, double h) {
     Caption(cr, fonts, "KNOBS", kKnobX, kKnobY - 10);
     Caption(cr, fonts, "SWITCHES", kSwitchX, kSwitchY - 8);
     Caption(cr, fonts, "LIST", kListX, kListY - 8);
+    // The faders' grooves lie in the background under their tracks.
+    cairo_save(cr);
+    cairo_translate(cr, kHorizontalFaderX, kHorizontalFaderY);
+    FaderGroove(cr, kFaderLength, kFaderAcross, false);
+    cairo_restore(cr);
+    cairo_save(cr);
+    cairo_translate(cr, kVerticalFaderX, kVerticalFaderY);
+    FaderGroove(cr, kFaderAcross, kVerticalFaderLength, true);
+    cairo_restore(cr);
     // The list and its bar sit in one well.
-    Inset(cr, kListX - 2, kListY - 2, kListW + 4, kListH + 4, 4, pal::kLane);
+    Inset(cr, kListX - 2, kListY - 2, kListW + 4 + 18, kListH + 4, 4, pal::kLane);
     Inset(cr, kValueKnobX - 2, kValueTextY - 2, 44, 17, 3, pal::kReadout);
+    cairo_save(cr);
+    cairo_translate(cr, kDragAreaX, kDragAreaY);
+    DropWell(cr, fonts, kDragAreaW, kDragAreaH);
+    cairo_restore(cr);
 }
 
 }  // namespace
@@ -271,9 +291,7 @@ bool DrawTestPicture(const tagPictureSpec& spec, const tagFonts& fonts, CPicture
     } else if (Is(spec, "TestListIcon")) {
         WaveIcon(cr, w, h);
     } else if (Is(spec, "TestDropWell")) {
-        Inset(cr, 0, 0, w, h, 4, pal::kInset);
-        fonts.mRegular.Use(cr, 10);
-        CenteredText(cr, "drop here", w / 2, h / 2, pal::kCaption);
+        DropWell(cr, fonts, w, h);
     } else if (Is(spec, "TestGallery")) {
         Gallery(cr, fonts, w, h);
     } else {

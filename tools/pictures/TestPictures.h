@@ -16,14 +16,17 @@ bool DrawTestPicture(const tagPictureSpec& spec, const tagFonts& fonts, CPicture
 // and wells lie beside them.
 namespace gallery {
 constexpr int kWidth = 480, kHeight = 300;
-constexpr int kHorizontalFaderX = 16, kHorizontalFaderY = 30;  // 160 x 28
-constexpr int kVerticalFaderX = 16, kVerticalFaderY = 88;      // 28 x 150
-constexpr int kKnobX = 64, kKnobY = 96;                        // 40 x 40
-constexpr int kValueKnobX = 120, kValueKnobY = 96;             // a knob and its value below
-constexpr int kValueTextY = kValueKnobY + 44;                  // 40 x 13
-constexpr int kSwitchX = 64, kSwitchY = 182;                   // 54 x 20
-constexpr int kTextSwitchX = 64, kTextSwitchY = 210;           // 84 x 22
-constexpr int kOnOffX = 64, kOnOffY = 240;                     // 34 x 18
+// The faders' tracks: as long as the fader, as wide as the thumb across it.
+constexpr int kFaderLength = 160, kVerticalFaderLength = 150, kFaderAcross = 24;
+constexpr int kHorizontalFaderX = 16, kHorizontalFaderY = 30;
+constexpr int kVerticalFaderX = 16, kVerticalFaderY = 88;
+constexpr int kKnobX = 64, kKnobY = 96;  // 40 x 40
+// A knob and its value, 44 pixels below it.
+constexpr int kValueKnobX = 120, kValueKnobY = 96;
+constexpr int kValueTextY = kValueKnobY + 44;
+constexpr int kSwitchX = 64, kSwitchY = 182;          // 54 x 20
+constexpr int kTextSwitchX = 64, kTextSwitchY = 210;  // 84 x 22
+constexpr int kOnOffX = 64, kOnOffY = 240;            // 34 x 18
 constexpr int kDragAreaX = 110, kDragAreaY = 238, kDragAreaW = 66, kDragAreaH = 22;
 constexpr int kHorizontalBarX = 16, kHorizontalBarY = 272;  // 160 x 14
 constexpr int kListX = 196, kListY = 30, kListW = 240, kListH = 240;
