@@ -43,15 +43,35 @@ function(zq7_backends name kinds)
   zq7_warnings(${name})
 endfunction()
 
-# Fuzz harnesses: fuzz/<name>_fuzz.cpp, each with its corpus in fuzz/corpus/<name>/.
-function(zq7_fuzzers)
+# The harnesses that drive a real backend (the movie import's decoder), and so need the build to
+# have it.
+set(ZQ7_REAL_BACKEND_HARNESSES movie_import_fuzz)
+
+# The fuzz harnesses of this build: fuzz/<name>_fuzz.cpp, each with its corpus in fuzz/corpus/<name>/.
+function(zq7_fuzz_harnesses out)
   file(GLOB harnesses CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*_fuzz.cpp)
+  if(NOT ZQ7_FFMPEG)
+    list(FILTER harnesses EXCLUDE REGEX "/movie_import_fuzz\\.cpp$")
+  endif()
+  set(${out} ${harnesses} PARENT_SCOPE)
+endfunction()
+
+# Links a harness with what it reads through.
+function(zq7_link_harness target base)
+  target_link_libraries(${target} PRIVATE zq7_app zq7_backends_headless)
+  if(base IN_LIST ZQ7_REAL_BACKEND_HARNESSES)
+    target_link_libraries(${target} PRIVATE zq7_backends_real)
+  endif()
+endfunction()
+
+function(zq7_fuzzers)
+  zq7_fuzz_harnesses(harnesses)
   foreach(h IN LISTS harnesses)
     get_filename_component(base ${h} NAME_WE)
     add_executable(${base} ${h})
     zq7_warnings(${base})
     target_compile_options(${base} PRIVATE -fsanitize=fuzzer)
     target_link_options(${base} PRIVATE -fsanitize=fuzzer)
-    target_link_libraries(${base} PRIVATE zq7_app zq7_backends_headless)
+    zq7_link_harness(${base} ${base})
   endforeach()
 endfunction()

@@ -1,5 +1,6 @@
 #include "app/audio/T2840QuickTimeFileIO.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -14,7 +15,7 @@
 namespace {
 
 constexpr int kRate = 48000;
-// Frames decoded per call, so a short file costs no more than it needs.
+// Frames decoded per call.
 constexpr long kChunkFrames = 16384;
 
 [[noreturn]] void Fail(int code) {
@@ -53,10 +54,12 @@ bool CT2840QuickTimeFileIO::LoadFromFile(CT2840SampleData* sample, const char* p
     std::vector<float> planes[2];
     long frames = 0;
     try {
-        for (int c = 0; c < channels; ++c) planes[c].resize(size_t(capacity));
         while (frames < capacity) {
+            // The planes grow with what is decoded, so a short file costs no more than it holds.
+            const long want = std::min(kChunkFrames, capacity - frames);
+            for (int c = 0; c < channels; ++c) planes[c].resize(size_t(frames + want));
             float* at[2] = {planes[0].data() + frames, channels == 2 ? planes[1].data() + frames : nullptr};
-            const long got = stream->Read(at, std::min(kChunkFrames, capacity - frames));
+            const long got = stream->Read(at, want);
             if (got < 0) Fail(CT2840FileException::kQuickTimeError);
             if (got == 0) break;
             frames += got;

@@ -5,6 +5,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/log.h>
+#include <libavutil/mem.h>
 #include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 }
@@ -235,4 +236,8 @@ std::unique_ptr<CHfcMovieAudioStream> CHfcFfmpegMovieAudio::Open(const char* pat
     } catch (...) {
         return nullptr;
     }
+}
+
+void CHfcFfmpegMovieAudio::SetAllocationLimit(size_t bytes) {
+    av_max_alloc(bytes);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "platform/media/HfcMovieAudio.h"
 
 // The movie import over FFmpeg: libavformat finds the first audio stream, libavcodec decodes it
@@ -14,4 +16,8 @@ public:
     CHfcFfmpegMovieAudio();
 
     std::unique_ptr<CHfcMovieAudioStream> Open(const char* path, int rate) override;
+
+    // The largest single block the decoding libraries may take, for the whole process (a fuzz
+    // harness bounds what a made-up file can claim this way).
+    static void SetAllocationLimit(size_t bytes);
 };
