@@ -3,9 +3,10 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 RELEASE_BUILD ?= build-release
+NOMOVIE_BUILD ?= build-nomovie
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test asan fuzz release bench pictures clean
+.PHONY: deps configure build run test asan fuzz release nomovie bench pictures clean
 
 deps:
 	@bash scripts/deps.sh
@@ -61,8 +62,15 @@ pictures: configure
 	cmake --build $(BUILD) -j $(JOBS) --target zq7_pictures
 	@echo "contact sheet: $(BUILD)/pictures-contact-sheet.png"
 
+# The program and its application tests built without FFmpeg: no movie import; the MP3 and M4A
+# tests skip and the rest hold without it.
+nomovie: deps
+	cmake -S . -B $(NOMOVIE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZQ7_WERROR=ON -DZQ7_FFMPEG=OFF -DZQ7_BENCH=OFF
+	cmake --build $(NOMOVIE_BUILD) -j $(JOBS) --target zq7-editor zq7_app_tests
+	cd $(NOMOVIE_BUILD) && ctest --output-on-failure -j $(JOBS) -R '^(Importer|MovieImport|T2840Application|HostOperations|DataFileIO|Exporter)'
+
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(RELEASE_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(RELEASE_BUILD) $(NOMOVIE_BUILD)
