@@ -48,6 +48,12 @@ int32_t CEfFileIO::RunDialog(CHfcFileDialog* dialog, CHfcWindow* parent, bool re
         delete dialog;
         return kResultCanceled;
     }
+    // Both dialogs start where the remembered file is.
+    if (m_bHasFile) {
+        const size_t slash = m_sFilePath.rfind('/');
+        if (slash != std::string::npos)
+            dialog->SetLocation(slash == 0 ? "/" : m_sFilePath.substr(0, slash).c_str());
+    }
     if (which == kOpenDialog) {
         OnOpenDialogConfiguration(dialog);
     } else {

@@ -27,6 +27,7 @@ struct tagHfcFileChooserParam {
     bool save = false;
     const char* title = nullptr;        // UTF-8; null for the toolkit's own
     const char* defaultName = nullptr;  // the name a save proposes; null for none
+    const char* folder = nullptr;       // the folder it starts in; null for the current folder
     // Decides which items of a folder the list shows (the path, and whether it is a folder);
     // null shows everything. It only narrows the view: a typed name can still name any file.
     std::function<bool(const char* path, bool isFolder)> filter;

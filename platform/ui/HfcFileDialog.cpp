@@ -26,6 +26,7 @@ int CHfcFileDialog::Destroy() {
     m_bHasTitle = false;
     m_sFilePath.clear();
     m_bHasFilePath = false;
+    m_sLocation.clear();
     m_pListener = nullptr;
     m_pWindow = nullptr;
     m_bCreated = false;
@@ -66,6 +67,7 @@ bool CHfcFileDialog::RunChooser(bool save) {
     chooser.save = save;
     chooser.title = m_bHasTitle ? m_sTitle.c_str() : nullptr;
     chooser.defaultName = save && m_bHasFilePath ? m_sFilePath.c_str() : nullptr;
+    chooser.folder = m_sLocation.empty() ? nullptr : m_sLocation.c_str();
     // The parent's platform window is handed over here once windows are platform windows; until
     // then every chooser stands on its own, application-modal.
     chooser.parentWindow = nullptr;

@@ -36,6 +36,8 @@ public:
     bool SetTitle(const char* title);
     // The name a save dialog proposes; answers 0.
     int SetFilePath(const char* name);
+    // The folder the dialog starts in; null or empty for the current folder.
+    void SetLocation(const char* folder) { m_sLocation = folder ? folder : ""; }
     // Whether a window-modal dialog is wanted over the parent: the program runs every dialog
     // application-modal, as a window of its own.
     void SetWindowModalWanted(bool wanted) { m_bWindowModalWanted = wanted; }
@@ -69,6 +71,7 @@ private:
     bool m_bHasTitle = false;
     std::string m_sFilePath;
     bool m_bHasFilePath = false;
+    std::string m_sLocation;
     std::string m_sItem;  // the chosen file, or a save's folder
     std::string m_sSaveFileName;
 };

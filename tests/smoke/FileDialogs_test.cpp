@@ -32,6 +32,11 @@
 
 namespace {
 
+// xdotool's typing of a text.
+std::string Typed(const std::string& text) {
+    return "type --delay 15 '" + text + "'";
+}
+
 class FileDialogsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -48,7 +53,7 @@ protected:
         CT2840MessageBox::InstallExceptionDisplay();
     }
     void TearDown() override {
-        if (m_cInput.joinable()) m_cInput.join();
+        StopWatching();
         if (m_pHost) m_pHost->Destroy();
         m_pHost.reset();
         m_pMidi.reset();
@@ -72,39 +77,21 @@ protected:
         }
         return nullptr;
     }
-    static unsigned long Xid(GtkWindow* window) {
-        return gdk_x11_window_get_xid(gtk_widget_get_window(GTK_WIDGET(window)));
+    // A popup of the toolkit is up: a completion list, a menu.
+    static bool PopupShown() {
+        for (GtkWindow* w : Toplevels())
+            if (gtk_window_get_window_type(w) == GTK_WINDOW_POPUP) return true;
+        return false;
     }
-
-    // Once the window of the title is up (tried every 50 ms from inside whatever loop runs), calls
-    // act on the main thread and then runs the xdotool commands it answers, in a thread of their
-    // own so that the loop goes on taking the input. After 30 seconds without it every window is
-    // closed, so a fault fails the test instead of hanging it.
-    void WhenShown(const char* title, std::function<std::string(GtkWindow*)> act) {
-        m_sTitle = title;
-        m_fAct = std::move(act);
-        m_iTries = 0;
-        g_timeout_add(50, Tick, this);
+    // A popup menu is up (a combo box's list).
+    static bool MenuShown() {
+        for (GtkWindow* w : Toplevels())
+            if (gtk_window_get_window_type(w) == GTK_WINDOW_POPUP &&
+                GTK_IS_MENU(gtk_bin_get_child(GTK_BIN(w))))
+                return true;
+        return false;
     }
-    static gboolean Tick(gpointer data) {
-        auto* self = static_cast<FileDialogsTest*>(data);
-        if (GtkWindow* w = Shown(self->m_sTitle.c_str())) {
-            const std::string commands = self->m_fAct(w);
-            if (self->m_cInput.joinable()) self->m_cInput.join();
-            self->m_cInput = std::thread([commands] {
-                // No window manager: the dialog is given the focus before anything is typed.
-                const int status = std::system(commands.c_str());
-                if (status != 0) ADD_FAILURE() << commands;
-            });
-            return G_SOURCE_REMOVE;
-        }
-        if (++self->m_iTries < 600) return G_SOURCE_CONTINUE;
-        ADD_FAILURE() << "\"" << self->m_sTitle << "\" never came up";
-        for (GtkWindow* w : Toplevels()) gtk_window_close(w);
-        return G_SOURCE_REMOVE;
-    }
-    // Shell commands of xdotool, run one after the other.
-    // The dialog's item of the builder id ("T284-8004"), found by its place in the window.
+    // The dialog's item of the builder id ("T284-8004").
     static GtkWidget* FindItem(GtkWindow* w, const char* id) {
         GtkWidget* found = nullptr;
         std::function<void(GtkWidget*)> walk = [&](GtkWidget* widget) {
@@ -120,20 +107,96 @@ protected:
         walk(GTK_WIDGET(w));
         return found;
     }
-    static std::string Focus(GtkWindow* w) { return "xdotool windowfocus --sync " + std::to_string(Xid(w)); }
-    static std::string Keys(const std::string& keys) {
-        return " && sleep 0.3 && xdotool key --delay 60 " + keys;
+    // The text of the entry that has the dialog's focus; empty when the focus is elsewhere.
+    static std::string FocusedEntryText(GtkWindow* w) {
+        GtkWidget* focus = gtk_window_get_focus(w);
+        return focus && GTK_IS_ENTRY(focus) ? gtk_entry_get_text(GTK_ENTRY(focus)) : "";
     }
-    static std::string Type(const std::string& text) {
-        return " && sleep 0.3 && xdotool type --delay 15 '" + text + "'";
+    static bool EntryFocused(GtkWindow* w) {
+        GtkWidget* focus = gtk_window_get_focus(w);
+        return focus && GTK_IS_ENTRY(focus);
+    }
+
+    // One step of the user's input: xdotool's arguments, run once ready answers true.
+    struct tagStep {
+        std::function<bool(GtkWindow*)> ready;
+        std::function<std::string(GtkWindow*)> input;
+    };
+    static tagStep Step(std::function<bool(GtkWindow*)> ready, std::function<std::string(GtkWindow*)> input) {
+        return {std::move(ready), std::move(input)};
+    }
+    static tagStep Step(std::function<bool(GtkWindow*)> ready, std::string input) {
+        return {std::move(ready), [input](GtkWindow*) { return input; }};
+    }
+    // First of all: the dialog gets the focus, as there is no window manager to give it.
+    static tagStep FocusStep() {
+        return Step([](GtkWindow*) { return true; },
+                    [](GtkWindow* w) {
+                        return "windowfocus --sync " +
+                               std::to_string(gdk_x11_window_get_xid(gtk_widget_get_window(GTK_WIDGET(w))));
+                    });
+    }
+    // The mouse moved onto a widget of the dialog and clicked.
+    static std::string ClickOn(GtkWindow* w, GtkWidget* widget) {
+        int ox = 0, oy = 0, x = 0, y = 0;
+        gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(w)), &ox, &oy);
+        GtkAllocation box;
+        gtk_widget_get_allocation(widget, &box);
+        gtk_widget_translate_coordinates(widget, GTK_WIDGET(w), box.width / 2, box.height / 2, &x, &y);
+        return "mousemove --sync " + std::to_string(ox + x) + " " + std::to_string(oy + y) + " click 1";
+    }
+
+    // Once the window of the title is up, runs the steps in turn from inside whatever loop runs
+    // (looked at every 50 ms): each waits until the effect of the one before shows on the main
+    // thread, then its xdotool runs in a thread of its own so that the loop goes on taking the
+    // input. When the window is not gone two minutes later (never shown, or the input missed),
+    // every window is closed, so a fault fails the test instead of hanging it.
+    void WhenShown(const char* title, std::vector<tagStep> steps) {
+        StopWatching();
+        m_sTitle = title;
+        m_aSteps = std::move(steps);
+        m_uNext = 0;
+        m_iTries = 0;
+        m_uTick = g_timeout_add(50, Tick, this);
+    }
+    void StopWatching() {
+        if (m_uTick) g_source_remove(m_uTick);
+        m_uTick = 0;
+        if (m_cInput.joinable()) m_cInput.join();
+    }
+    static gboolean Tick(gpointer data) {
+        auto* self = static_cast<FileDialogsTest*>(data);
+        GtkWindow* w = Shown(self->m_sTitle.c_str());
+        if (!w && self->m_uNext > 0) {
+            self->m_uTick = 0;
+            return G_SOURCE_REMOVE;
+        }
+        if (w && !self->m_bTyping && self->m_uNext < self->m_aSteps.size() &&
+            self->m_aSteps[self->m_uNext].ready(w)) {
+            const std::string command = "xdotool " + self->m_aSteps[self->m_uNext++].input(w);
+            if (self->m_cInput.joinable()) self->m_cInput.join();
+            self->m_bTyping = true;
+            self->m_cInput = std::thread([self, command] {
+                if (std::system(command.c_str()) != 0) ADD_FAILURE() << command;
+                self->m_bTyping = false;
+            });
+        }
+        if (++self->m_iTries < 2400) return G_SOURCE_CONTINUE;
+        ADD_FAILURE() << "\"" << self->m_sTitle << "\" stopped at step " << self->m_uNext;
+        for (GtkWindow* t : Toplevels()) gtk_window_close(t);
+        self->m_uTick = 0;
+        return G_SOURCE_REMOVE;
     }
 
     std::unique_ptr<CVirtualMidiScope> m_pMidi;
     std::unique_ptr<CT2840Host> m_pHost;
     CTestTempDir m_cDir;
     std::string m_sTitle;
-    std::function<std::string(GtkWindow*)> m_fAct;
+    std::vector<tagStep> m_aSteps;
+    size_t m_uNext = 0;
     int m_iTries = 0;
+    unsigned m_uTick = 0;
+    std::atomic<bool> m_bTyping{false};
     std::thread m_cInput;
 };
 
@@ -149,25 +212,30 @@ TEST_F(FileDialogsTest, ATypedPathOpensTheFileAndANewNameSavesIt) {
         file.Close();
     }
     const std::string path = m_cDir.PathOf("typed.q7a");
-    WhenShown("Open ZQ7+ All Data File", [&](GtkWindow* w) {
-        // The location field, the path typed into it, and Return.
-        return Focus(w) + Keys("ctrl+l") + Type(path) + Keys("Return");
-    });
+    // The location field, the path typed into it, and the Open button by its access key (the
+    // field's completion may take a Return for itself).
+    WhenShown(
+        "Open ZQ7+ All Data File",
+        {FocusStep(), Step([](GtkWindow*) { return true; }, "key ctrl+l"), Step(EntryFocused, Typed(path)),
+         Step([&](GtkWindow* w) { return FocusedEntryText(w).rfind(path, 0) == 0; }, "key alt+o")});
     m_pHost->OnMenuFileOpen();
     EXPECT_EQ(m_pHost->GetAllData()->GetGlobalData()->GetGlobalData().aucData[50], 0x5C);
     EXPECT_STREQ(m_pHost->GetFileName(), "typed.q7a");
     EXPECT_FALSE(m_pHost->IsModified());
-    if (m_cInput.joinable()) m_cInput.join();
 
     // Save As proposes the file's name; a whole new path typed over it saves there.
     const std::string renamed = m_cDir.PathOf("renamed.q7a");
     std::string proposed;
-    WhenShown("Save ZQ7+ All Data File", [&](GtkWindow* w) {
-        gchar* name = gtk_file_chooser_get_current_name(GTK_FILE_CHOOSER(w));
-        proposed = name ? name : "";
-        g_free(name);
-        return Focus(w) + Keys("ctrl+a") + Type(renamed) + Keys("Return");
-    });
+    WhenShown("Save ZQ7+ All Data File",
+              {FocusStep(),
+               Step(EntryFocused,
+                    [&](GtkWindow* w) {
+                        proposed = FocusedEntryText(w);
+                        return "key ctrl+a";
+                    }),
+               Step([](GtkWindow* w) { return EntryFocused(w); }, Typed(renamed)),
+               Step([&](GtkWindow* w) { return FocusedEntryText(w) == renamed && !PopupShown(); },
+                    "sleep 0.5 key alt+s")});
     m_pHost->SetModified(true);
     m_pHost->OnMenuFileSaveAs();
     EXPECT_EQ(proposed, "typed.q7a");
@@ -184,32 +252,34 @@ TEST_F(FileDialogsTest, PreferencesTakesThePortsPickedWithKeyboardAndMouse) {
     prefs->SetMidiInDeviceName("");
     prefs->SetMidiOutDeviceName("");
     std::vector<std::string> listed;
-    WhenShown("Preferences", [&](GtkWindow* w) {
-        GtkTreeModel* model = gtk_combo_box_get_model(GTK_COMBO_BOX(FindItem(w, "T284-8000")));
-        GtkTreeIter iter;
-        for (gboolean more = gtk_tree_model_get_iter_first(model, &iter); more;
-             more = gtk_tree_model_iter_next(model, &iter)) {
-            gchar* text = nullptr;
-            gtk_tree_model_get(model, &iter, 0, &text, -1);
-            listed.push_back(text ? text : "");
-            g_free(text);
-        }
-        // Where a widget of the dialog stands on the screen, for the mouse.
-        int ox = 0, oy = 0;
-        gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(w)), &ox, &oy);
-        auto at = [&](GtkWidget* widget) {
-            GtkAllocation box;
-            gtk_widget_get_allocation(widget, &box);
-            int x = 0, y = 0;
-            gtk_widget_translate_coordinates(widget, GTK_WIDGET(w), box.width / 2, box.height / 2, &x, &y);
-            return " && sleep 0.3 && xdotool mousemove --sync " + std::to_string(ox + x) + " " +
-                   std::to_string(oy + y) + " click 1";
-        };
-        // The input menu has the focus: two down is the unit's output. The output menu is opened
-        // with the mouse and its next entry taken; then OK.
-        return Focus(w) + Keys("Down Down") + at(FindItem(w, "T284-8001")) + Keys("Down Return") +
-               at(FindItem(w, "T284-8004"));
-    });
+    auto combo = [](GtkWindow* w, const char* id) { return GTK_COMBO_BOX(FindItem(w, id)); };
+    WhenShown("Preferences",
+              {FocusStep(),
+               // The input menu has the focus: two down is the unit's output.
+               Step(
+                   [&](GtkWindow* w) {
+                       GtkTreeModel* model = gtk_combo_box_get_model(combo(w, "T284-8000"));
+                       GtkTreeIter iter;
+                       for (gboolean more = gtk_tree_model_get_iter_first(model, &iter); more;
+                            more = gtk_tree_model_iter_next(model, &iter)) {
+                           gchar* text = nullptr;
+                           gtk_tree_model_get(model, &iter, 0, &text, -1);
+                           listed.push_back(text ? text : "");
+                           g_free(text);
+                       }
+                       return true;
+                   },
+                   "key --delay 100 Down Down"),
+               // The output menu opened with the mouse, and its next entry taken.
+               Step([&](GtkWindow* w) { return gtk_combo_box_get_active(combo(w, "T284-8000")) == 2; },
+                    [](GtkWindow* w) { return ClickOn(w, FindItem(w, "T284-8001")); }),
+               Step([](GtkWindow*) { return MenuShown(); }, "key --delay 100 Down Return"),
+               // Then OK.
+               Step(
+                   [&](GtkWindow* w) {
+                       return !MenuShown() && gtk_combo_box_get_active(combo(w, "T284-8001")) == 1;
+                   },
+                   [](GtkWindow* w) { return ClickOn(w, FindItem(w, "T284-8004")); })});
     m_pHost->OnMenuPreferences();
     EXPECT_EQ(listed, (std::vector<std::string>{"Not use MIDI In port", "Synth - Out", "ZQ7+ - MIDI Out"}));
     EXPECT_STREQ(prefs->GetMidiInDeviceName(), "ZQ7+ - MIDI Out");

@@ -65,6 +65,13 @@ int HfcGtkRunFileChooser(const tagHfcFileChooserParam& chooser, std::string* pat
     gtk_file_chooser_set_local_only(files, TRUE);
     gtk_file_chooser_set_select_multiple(files, FALSE);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+    // Always a folder to start in, never the recent files, where a typed path is not taken.
+    if (chooser.folder) {
+        gtk_file_chooser_set_current_folder(files, chooser.folder);
+    } else if (gchar* here = g_get_current_dir()) {
+        gtk_file_chooser_set_current_folder(files, here);
+        g_free(here);
+    }
     if (save) {
         gtk_file_chooser_set_do_overwrite_confirmation(files, TRUE);
         if (chooser.defaultName)
@@ -93,9 +100,12 @@ int HfcGtkRunFileChooser(const tagHfcFileChooserParam& chooser, std::string* pat
             answer = CHfcDialogBackend::kChooserAccepted;
         }
     }
-    g_signal_handler_disconnect(dialog, response);
-    g_signal_handler_disconnect(dialog, destroyed);
-    if (!state.destroyed) gtk_widget_destroy(dialog);
+    // A window destroyed from elsewhere has let go of its handlers already.
+    if (!state.destroyed) {
+        g_signal_handler_disconnect(dialog, response);
+        g_signal_handler_disconnect(dialog, destroyed);
+        gtk_widget_destroy(dialog);
+    }
     g_object_unref(dialog);
     return answer;
 }

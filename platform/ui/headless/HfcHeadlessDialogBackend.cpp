@@ -88,6 +88,7 @@ int CHfcHeadlessDialogBackend::RunFileChooser(const tagHfcFileChooserParam& choo
     shown.hasDefaultName = chooser.defaultName != nullptr;
     shown.defaultName = chooser.defaultName ? chooser.defaultName : "";
     shown.folder = answer.folder;
+    shown.startFolder = chooser.folder ? chooser.folder : "";
     shown.answer = answer.answer;
     // What the list shows of the folder, asked of the filter as the toolkit would.
     if (!answer.folder.empty()) {

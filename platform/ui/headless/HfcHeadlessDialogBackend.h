@@ -34,6 +34,7 @@ public:
         std::string defaultName;
         bool hasDefaultName = false;
         std::string folder;
+        std::string startFolder;  // where the chooser was told to start; empty for the current one
         std::vector<std::string> listed;
         int answer = 0;
     };

@@ -151,6 +151,7 @@ TEST_F(EfFileIOTest, SaveAsWritesTheNewFileAndSaveGoesBackToIt) {
     EXPECT_TRUE(asked.save);
     EXPECT_EQ(asked.title, "Save");
     EXPECT_EQ(asked.defaultName, "Untitled.txt");
+    EXPECT_EQ(asked.startFolder, "") << "no file yet: the current folder";
 
     m_cIO.m_sText = "second";
     const size_t choosers = m_pDialogs->GetFileChoosers().size();
@@ -159,6 +160,14 @@ TEST_F(EfFileIOTest, SaveAsWritesTheNewFileAndSaveGoesBackToIt) {
     // The whole new content, nothing of the longer old one behind it.
     EXPECT_EQ(Read(m_cDir.PathOf("out.txt")), "second");
     EXPECT_EQ(m_cIO.m_aLog, (std::vector<std::string>{"save out.txt", "save out.txt"}));
+
+    // Both dialogs start where the remembered file is.
+    m_pDialogs->QueueFileChooserCancel();
+    m_cIO.FileSaveAs(nullptr, true);
+    EXPECT_EQ(m_pDialogs->GetFileChoosers().back().startFolder, m_cDir.Path());
+    m_pDialogs->QueueFileChooserCancel();
+    m_cIO.FileOpen(nullptr, true);
+    EXPECT_EQ(m_pDialogs->GetFileChoosers().back().startFolder, m_cDir.Path());
 }
 
 TEST_F(EfFileIOTest, AFailedOrCancelledSaveLeavesTheOldFileAsItWas) {
