@@ -156,6 +156,7 @@ protected:
         m_sTitle = title;
         m_aSteps = std::move(steps);
         m_uNext = 0;
+        m_iIdle = 0;
         m_iTries = 0;
         m_uTick = g_timeout_add(50, Tick, this);
     }
@@ -171,9 +172,16 @@ protected:
             self->m_uTick = 0;
             return G_SOURCE_REMOVE;
         }
-        if (w && !self->m_bTyping && self->m_uNext < self->m_aSteps.size() &&
-            self->m_aSteps[self->m_uNext].ready(w)) {
+        // A busy machine can lose the last key to the toolkit's own doings (a completion that pops
+        // up): while the window stays, the last step goes again every three seconds.
+        const size_t count = self->m_aSteps.size();
+        if (w && !self->m_bTyping && self->m_uNext == count && count > 0 && ++self->m_iIdle >= 60) {
+            self->m_iIdle = 0;
+            --self->m_uNext;
+        }
+        if (w && !self->m_bTyping && self->m_uNext < count && self->m_aSteps[self->m_uNext].ready(w)) {
             const std::string command = "xdotool " + self->m_aSteps[self->m_uNext++].input(w);
+            self->m_iIdle = 0;
             if (self->m_cInput.joinable()) self->m_cInput.join();
             self->m_bTyping = true;
             self->m_cInput = std::thread([self, command] {
@@ -194,6 +202,7 @@ protected:
     std::string m_sTitle;
     std::vector<tagStep> m_aSteps;
     size_t m_uNext = 0;
+    int m_iIdle = 0;
     int m_iTries = 0;
     unsigned m_uTick = 0;
     std::atomic<bool> m_bTyping{false};

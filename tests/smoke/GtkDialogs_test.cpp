@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,8 +14,12 @@
 #include "app/screens/T2840MessageBox.h"
 #include "framework/ui/EfModalDialog.h"
 #include "platform/core/HfcBackends.h"
+#include "platform/ui/HfcFileDialogListener.h"
+#include "platform/ui/HfcOpenFileDialog.h"
+#include "platform/ui/HfcSaveFileDialog.h"
 #include "platform/ui/gtk/HfcGtkDialogBackend.h"
 #include "tests/support/Patience.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -232,6 +238,87 @@ TEST_F(GtkDialogsTest, ExecuteEndsByCommandOrCloseBox) {
         EXPECT_EQ(dialog.Execute(static_cast<void*>(nullptr), nullptr), 1);
         EXPECT_FALSE(dialog.HasWindow());
     }
+}
+
+// The toolkit's file chooser, answered from inside its run: the file chosen, a cancel, and a save's
+// folder and name; its filter is the listener's.
+TEST_F(GtkDialogsTest, FileChooserAnswersTheChosenFileOrACancel) {
+    CTestTempDir dir;
+    std::ofstream(dir.PathOf("keep.q7a")) << "k";
+    std::ofstream(dir.PathOf("drop.txt")) << "d";
+    struct CListener : CHfcFileDialogListener {
+        void OnHfcFileDialogAction(CHfcFileDialog* dialog, int action, void*) override {
+            item.clear();
+            dialog->MacGetItemFSRef(0, &item);
+            log.push_back(std::to_string(action) + " " + item + " " + dialog->GetSaveFileName());
+        }
+        bool OnHfcFileDialogBrowseFilterFSRef(CHfcFileDialog*, const char* path, bool, void*) override {
+            const std::string p = path;
+            filtered.push_back(p.substr(p.rfind('/') + 1));
+            return p.size() > 4 && p.compare(p.size() - 4, 4, ".q7a") == 0;
+        }
+        std::string item;
+        std::vector<std::string> log;
+        std::vector<std::string> filtered;
+    } listener;
+    struct Case {
+        bool save, accept;
+        std::string answer;
+    };
+    for (const Case& c : {Case{false, true, "1 " + dir.PathOf("keep.q7a") + " "}, Case{false, false, "0  "},
+                          Case{true, true, "1 " + dir.Path() + " new.q7a"}}) {
+        listener.log.clear();
+        WhenReady([&] {
+            GtkWindow* found = nullptr;
+            for (GtkWindow* w : Toplevels())
+                if (GTK_IS_FILE_CHOOSER_DIALOG(w)) found = w;
+            if (!found) return false;
+            EXPECT_STREQ(gtk_window_get_title(found), "Pick");
+            EXPECT_TRUE(gtk_window_get_modal(found));
+            GtkFileChooser* chooser = GTK_FILE_CHOOSER(found);
+            if (c.accept && !c.save) {
+                // The folder lists in the background, through the filter: the file is chosen once
+                // the list holds both files.
+                const auto& f = listener.filtered;
+                if (std::find(f.begin(), f.end(), "keep.q7a") == f.end() ||
+                    std::find(f.begin(), f.end(), "drop.txt") == f.end())
+                    return false;
+                gtk_file_chooser_select_filename(chooser, dir.PathOf("keep.q7a").c_str());
+                gchar* chosen = gtk_file_chooser_get_filename(chooser);
+                const bool ready = chosen && dir.PathOf("keep.q7a") == chosen;
+                g_free(chosen);
+                if (!ready) return false;
+            }
+            if (c.save) {
+                // The proposed name, then another typed over it; answered once the chooser has it.
+                gchar* name = gtk_file_chooser_get_current_name(chooser);
+                const std::string current = name ? name : "";
+                g_free(name);
+                if (current != "new.q7a") {
+                    EXPECT_EQ(current, "Untitled.q7a");
+                    gtk_file_chooser_set_current_name(chooser, "new.q7a");
+                    return false;
+                }
+                gchar* chosen = gtk_file_chooser_get_filename(chooser);
+                const bool ready = chosen && dir.PathOf("new.q7a") == chosen;
+                g_free(chosen);
+                if (!ready) return false;
+            }
+            gtk_dialog_response(GTK_DIALOG(found), c.accept ? GTK_RESPONSE_ACCEPT : GTK_RESPONSE_CANCEL);
+            return true;
+        });
+        CHfcFileDialog* dialog = c.save ? static_cast<CHfcFileDialog*>(new CHfcSaveFileDialog)
+                                        : static_cast<CHfcFileDialog*>(new CHfcOpenFileDialog);
+        ASSERT_TRUE(dialog->Create(nullptr, &listener, nullptr));
+        dialog->SetTitle("Pick");
+        dialog->SetFilePath("Untitled.q7a");
+        dialog->SetLocation(dir.Path().c_str());
+        EXPECT_TRUE(dialog->GetOneFile());  // it deleted itself at its end
+        EXPECT_EQ(listener.log, (std::vector<std::string>{c.answer}));
+    }
+    // The list asked the filter about the files it showed; folders are the toolkit's.
+    EXPECT_NE(std::find(listener.filtered.begin(), listener.filtered.end(), "drop.txt"),
+              listener.filtered.end());
 }
 
 }  // namespace
