@@ -93,7 +93,9 @@ TEST_F(EfFaderTest, ADragMovesTheThumbAtOnceAndReportsWholeUnits) {
     // With Shift one platform unit a pixel: three pixels are not yet a unit, four are.
     for (int x = 18; x <= 21; ++x) {
         m_pScreen->MoveInWindow(Win(), x, 30, 1);
-        if (x < 21) EXPECT_TRUE(Proposals().empty()) << x;
+        if (x < 21) {
+            EXPECT_TRUE(Proposals().empty()) << x;
+        }
     }
     EXPECT_EQ(f->GetIntValue(), 4);
     EXPECT_EQ(Proposals(), Log{"0 1"});
