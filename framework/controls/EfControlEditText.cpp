@@ -1,7 +1,6 @@
 #include "framework/controls/EfControlEditText.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "framework/controls/EfControlResources.h"
 #include "platform/ui/HfcDrawContext.h"
@@ -77,10 +76,7 @@ void CEfControlEditText::SetMinValue(int value, bool redraw) {
 }
 
 void CEfControlEditText::GetText(char* buffer, int size) {
-    if (!buffer || size < 1) return;
-    const char* text = static_cast<const char*>(GetPtrValue());
-    std::strncpy(buffer, text ? text : "", size_t(size));
-    buffer[size - 1] = 0;
+    EfCopyText(buffer, static_cast<const char*>(GetPtrValue()), size);
 }
 
 bool CEfControlEditText::OnHfcMouseMove(CHfcMouse* mouse, int x, int y, int modifiers) {

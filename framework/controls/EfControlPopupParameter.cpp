@@ -1,6 +1,5 @@
 #include "framework/controls/EfControlPopupParameter.h"
 
-#include <cstring>
 #include <new>
 
 #include "framework/controls/EfControlButton.h"
@@ -76,21 +75,14 @@ bool CEfControlPopupParameter::Destroy() {
 }
 
 bool CEfControlPopupParameter::GetValueString(char* buffer, int value, int size) {
-    if (!buffer || size < 1) return false;
-    buffer[0] = 0;
     CEfStringTable* table = GetStringTable();
-    const char* text = m_bKeyPresent && table ? table->GetString(m_szValueKey, value) : nullptr;
-    if (text) {
-        std::strncpy(buffer, text, size_t(size));
-        buffer[size - 1] = 0;
-    }
+    EfCopyText(buffer, m_bKeyPresent && table ? table->GetString(m_szValueKey, value) : nullptr, size);
     return false;
 }
 
 bool CEfControlPopupParameter::GetValueKey(char* buffer, int size) {
     if (!m_bKeyPresent || !buffer || size < 1) return false;
-    std::strncpy(buffer, m_szValueKey, size_t(size));
-    buffer[size - 1] = 0;
+    EfCopyText(buffer, m_szValueKey, size);
     return true;
 }
 

@@ -15,6 +15,12 @@ bool Usable(const CHfcBmp* bmp) {
 
 }  // namespace
 
+void EfCopyText(char* buffer, const char* text, int size) {
+    if (!buffer || size < 1) return;
+    std::strncpy(buffer, text ? text : "", size_t(size) - 1);
+    buffer[size - 1] = 0;
+}
+
 void EfCopyName(char (&to)[32], const char* from) {
     std::memset(to, 0, sizeof to);
     if (from) std::strncpy(to, from, sizeof to - 1);

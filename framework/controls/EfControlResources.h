@@ -16,6 +16,9 @@ tagHfcBmpFontInfo* EfResolveFont(tagHfcBmpFontInfo* given, const char (&name)[32
 // strip; else the glyph bitmap (given, or by name) and no font. False when they are missing.
 bool EfResolveTextGlyphs(bool proportional, tagHfcBmpFontInfo* font, CHfcBmp* glyphs, const char (&name)[32],
                          tagHfcBmpFontInfo** fontOut, CHfcBmp** glyphsOut);
+// At most size - 1 characters of text (null: none) and a terminator into buffer; nothing for a size
+// below 1.
+void EfCopyText(char* buffer, const char* text, int size);
 // Copies a name field into a record's, cut to 31 characters and terminated.
 void EfCopyName(char (&to)[32], const char* from);
 

@@ -1,7 +1,6 @@
 #include "framework/controls/EfControlStaticText.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "framework/controls/EfControlResources.h"
 #include "platform/ui/HfcDrawContext.h"
@@ -44,19 +43,15 @@ bool CEfControlStaticText::Destroy() {
 }
 
 void CEfControlStaticText::GetText(char* buffer, int size) {
-    if (!buffer || size < 1) return;
-    const char* text = GetTextPointer();
-    std::strncpy(buffer, text ? text : "", size_t(size));
-    buffer[size - 1] = 0;
+    EfCopyText(buffer, GetTextPointer(), size);
 }
 
 void CEfControlStaticText::SetPtrValue(void* value, bool redraw) {
     char* buffer = static_cast<char*>(GetPtrValue());
     const char* text = static_cast<const char*>(value);
     if (!text || !buffer) return;
-    const int length = std::max(m_mRecord.iMaxLength, 0);
-    std::strncpy(buffer, text, size_t(length));
-    buffer[length] = 0;
+    // The buffer holds the maximum length and its terminator.
+    EfCopyText(buffer, text, std::max(m_mRecord.iMaxLength, 0) + 1);
     if (redraw) SetDirty(true);
 }
 

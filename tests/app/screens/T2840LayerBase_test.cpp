@@ -72,7 +72,8 @@ TEST_F(T2840LayerBaseTest, IdsRunInCreationOrderAcrossTheFactories) {
     std::vector<tagEfControlButtonParam> buttons;
     std::vector<tagEfControlInformation> infos;
     std::vector<std::string> names;
-    for (int i = 0; i < 27; ++i) names.push_back("B" + std::to_string(i));
+    // Built with append: the optimiser of the Release build warns on "B" + std::to_string(i).
+    for (int i = 0; i < 27; ++i) names.push_back(std::string("B").append(std::to_string(i)));
     for (int i = 0; i < 27; ++i) {
         buttons.push_back(ButtonRow(10 + (i % 9) * 50, 40 + (i / 9) * 30));
         infos.push_back(TestInfo(names[size_t(i)].c_str()));

@@ -268,6 +268,9 @@ TEST_F(EfPopupParameterTest, AClickShowsTheListAndProposesAnotherEntry) {
     const auto& shown = m_pMenus->GetPopups()[0];
     EXPECT_EQ(shown.texts, (std::vector<std::string>{"red", "green", "blue", "cyan", "magenta"}));
     EXPECT_EQ(shown.checked, (std::vector<bool>{false, true, false, false, false}));
+    EXPECT_TRUE(shown.held) << "no timer or posted event of the program runs while the list is open";
+    EXPECT_EQ(shown.place.m_iX, 10);  // at the control's top-left corner, in the window
+    EXPECT_EQ(shown.place.m_iY, 10);
     EXPECT_EQ(Proposals(), Log{"0 3"});
     EXPECT_FALSE(popup->GetButton()->IsPressed());
 
