@@ -32,6 +32,7 @@ extern char** environ;
 
 namespace {
 
+#if ZQ7_HAVE_FFMPEG
 // As the program does at its start.
 const bool g_bMapped = (HfcMapLargeBuffersSeparately(), true);
 
@@ -83,6 +84,8 @@ long RunFfmpeg(const std::string& path) {
     if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
     return usage.ru_maxrss;
 }
+
+#endif
 
 void MovieImportBesideFfmpeg(benchmark::State& state) {
 #if !ZQ7_HAVE_FFMPEG

@@ -51,7 +51,13 @@ protected:
         p.uGridColor = kGrid;
         CEfControlList* list = m_mLayer.Make<CEfControlList>(p, CEfControlList::kType, "list");
         if (!list) return nullptr;
-        for (int i = 0; i < count; ++i) list->AddItem()->SetCaption(("r" + std::to_string(i)).c_str());
+        for (int i = 0; i < count; ++i) {
+            // Appended rather than "r" + ..., which g++ 12 at -O3 takes for an overlapping copy (a
+            // known false positive of -Wrestrict).
+            std::string caption = "r";
+            caption += std::to_string(i);
+            list->AddItem()->SetCaption(caption.c_str());
+        }
         list->EfSetListener(&m_mOwner);
         return list;
     }
