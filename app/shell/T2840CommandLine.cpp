@@ -1,8 +1,6 @@
 #include "app/shell/T2840CommandLine.h"
 
-#ifndef ZQ7_VERSION
-#define ZQ7_VERSION "unknown"
-#endif
+#include "app/shell/T2840Version.h"
 
 namespace {
 
@@ -27,7 +25,7 @@ int T2840AnswerCommandLine(const std::vector<std::string>& arguments, FILE* out,
             return 0;
         }
         if (argument == "--version") {
-            std::fputs("zq7-editor " ZQ7_VERSION "\n", out);
+            std::fprintf(out, "zq7-editor %s\n", T2840GetVersion());
             return 0;
         }
         std::fprintf(err, "zq7-editor: unknown option '%s'\n%s", argument.c_str(), kUsage);

@@ -9,6 +9,7 @@
 #include "app/data/T2840ClipboardTypeManager.h"
 #include "app/data/T2840DataManager.h"
 #include "app/midi/T2840MidiManager.h"
+#include "app/screens/T2840AboutWindow.h"
 #include "app/shell/T2840FontManager.h"
 #include "app/shell/T2840PreferencesData.h"
 #include "app/shell/T2840ResourceManager.h"
@@ -113,6 +114,13 @@ bool CT2840Host::OnCreate() {
 void CT2840Host::OnDestroy() {
     if (!m_bCreated) return;
     m_bCreated = false;
+
+    // The About window draws with the managers' pictures and fonts: it goes before them.
+    if (m_pAboutWindow) {
+        CT2840AboutWindow* window = m_pAboutWindow;
+        m_pAboutWindow = nullptr;
+        window->Destroy();
+    }
 
     SetMenuBar(nullptr);
     EfRelease(m_pMenuBar);

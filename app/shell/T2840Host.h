@@ -14,6 +14,7 @@ class CEfData;
 class CEfMenuBar;
 class CHfcMenuBar;
 class CT2840AllData;
+class CT2840AboutWindow;
 class CT2840AllDataIO;
 class CHfcEventLoop;
 class CT2840AudioEngine;
@@ -38,6 +39,8 @@ public:
     // The preview engine, made at start-up and kept for the whole run.
     CT2840AudioEngine* GetAudioEngine() const { return m_pAudioEngine; }
     CT2840MainWindow* GetMainWindow() const { return m_pMainWindow; }
+    // The About window once the user has asked for it (OnMenuAbout), else null.
+    CT2840AboutWindow* GetAboutWindow() const { return m_pAboutWindow; }
     CT2840MidiManager* GetMidiManager() const { return m_pMidiManager; }
     void SetMainWindow(CT2840MainWindow* window);
     // The host's menu bar object: made by OnCreate, bound by SetMenuBar; null before and after.
@@ -113,7 +116,7 @@ public:
     void OnMenuEditCopy();
     void OnMenuEditPaste();
     void OnMenuEditClear();
-    // Shows the About window once it exists; until then nothing visible happens.
+    // Shows and activates the About window, made the first time and kept until the host goes.
     void OnMenuAbout();
     void OnMenuPreferences();
     // Asks whether to save a modified document, then ends the event loop.
@@ -161,6 +164,7 @@ private:
 
     std::vector<CT2840HostListener*> m_aListeners;
     CT2840MainWindow* m_pMainWindow = nullptr;
+    CT2840AboutWindow* m_pAboutWindow = nullptr;  // owned; destroying it deletes it
     CEfMenuBar* m_pMenuBar = nullptr;
     CHfcMenuBar* m_pPlatformMenuBar = nullptr;  // the application's, while bound
     CT2840PreferencesData* m_pPreferences = nullptr;

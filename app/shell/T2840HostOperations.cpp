@@ -1,6 +1,8 @@
 // The host's user operations: the File commands and files opened by name, the transfers of all
 // data with their questions, the Edit commands, About, Preferences and Quit.
 
+#include <new>
+
 #include "app/audio/T2840ExternalSampleImporter.h"
 #include "app/data/T2840AllData.h"
 #include "app/data/T2840AllDataIO.h"
@@ -9,6 +11,7 @@
 #include "app/data/T2840ProgramMemoryDataIO.h"
 #include "app/data/T2840ProgramMemorySet.h"
 #include "app/midi/T2840MidiManager.h"
+#include "app/screens/T2840AboutWindow.h"
 #include "app/screens/T2840Alert.h"
 #include "app/screens/T2840MessageBox.h"
 #include "app/screens/T2840PreferencesDialog.h"
@@ -274,8 +277,20 @@ void CT2840Host::OnPopupMenuBar() {
 }
 
 void CT2840Host::OnMenuAbout() {
-    // The About window ("About ZQ7+ Editor", made on first use and kept) is shown and activated
-    // here once it exists.
+    if (!m_pAboutWindow) {
+        auto* window = new (std::nothrow) CT2840AboutWindow;
+        if (!window) return;
+        if (!window->Create(CT2840AboutWindow::kTitle, nullptr)) {
+            // Not made (no window system): it leaves the message manager it joined, and the next
+            // About tries again.
+            window->PreDestroy();
+            delete window;
+            return;
+        }
+        m_pAboutWindow = window;
+    }
+    m_pAboutWindow->Show();
+    m_pAboutWindow->Activate();
 }
 
 void CT2840Host::OnMenuPreferences() {

@@ -1,5 +1,6 @@
 #include "framework/core/EfApplication.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 
@@ -10,6 +11,7 @@
 #include "platform/ui/HfcDrag.h"
 #include "platform/ui/HfcKey.h"
 #include "platform/ui/HfcMouse.h"
+#include "platform/ui/HfcWindowBackend.h"
 
 namespace {
 CEfApplication* g_pApplication = nullptr;
@@ -26,6 +28,27 @@ CEfApplication* GetApplication() {
 int GetTimerInterval() {
     CEfHost* host = GetHost();
     return host ? host->GetTimerInterval() : 50;
+}
+
+bool GetDesktopRect(tagHfcRect* rect) {
+    if (!rect) return false;
+    *rect = {0, 0, 0, 0};
+    CHfcWindowBackend* windows = HfcGetWindowBackend();
+    if (windows && windows->GetDesktopRect(rect)) return true;
+    *rect = {0, 0, 0, 0};
+    return false;
+}
+
+void GetCenter(int width, int height, int* x, int* y) {
+    // The height of the menu bar that the bottom limit leaves free.
+    constexpr int kMenuBarHeight = 22;
+    tagHfcRect display{0, 0, 0, 0};
+    GetDesktopRect(&display);
+    // Centred on the display wherever it lies on the screen, not only on one at the origin.
+    const int cx = display.left + (display.right - display.left) / 2 - width / 2;
+    const int cy = display.top + (display.bottom - display.top) / 2 - height / 2;
+    if (x) *x = std::max(std::min(cx, display.right - width), int(display.left));
+    if (y) *y = std::max(std::min(cy, display.bottom - kMenuBarHeight - height), int(display.top));
 }
 
 CEfApplication::CEfApplication() {

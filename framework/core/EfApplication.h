@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/HfcApp.h"
+#include "platform/core/HfcTypes.h"
 
 class CEfHost;
 class CHfcFile;
@@ -60,3 +61,9 @@ void RegistApplication(const CEfApplication* application);
 CEfApplication* GetApplication();
 // The host's timer interval, or 50 without a host.
 int GetTimerInterval();
+// The main display's bounds; false (and an empty rectangle) without a window system that knows them.
+bool GetDesktopRect(tagHfcRect* rect);
+// The top-left corner that centres a width x height window on the main display, kept on it: no
+// further right than its right edge allows, no lower than its bottom less the menu bar's height
+// (22), and never left of or above it.
+void GetCenter(int width, int height, int* x, int* y);
