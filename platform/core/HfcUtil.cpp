@@ -262,9 +262,13 @@ void WriteLine(const char* prefix, const char* format, va_list args) {
 
 }  // namespace
 
-void HfcDebugPrintf(const char* format, ...) {
+bool HfcIsTraceOn() {
     const char* trace = std::getenv("ZQ7_TRACE");
-    if (!trace || !*trace || !std::strcmp(trace, "0")) return;
+    return trace && *trace && std::strcmp(trace, "0") != 0;
+}
+
+void HfcDebugPrintf(const char* format, ...) {
+    if (!HfcIsTraceOn()) return;
     va_list args;
     va_start(args, format);
     WriteLine("zq7-editor trace: ", format, args);

@@ -97,6 +97,8 @@ void GetSystemLocalTime(int* hour, int* minute, int* second);
 // on it. For a developer, ZQ7_TRACE=1 in the environment writes each trace as one line to the
 // standard error.
 void HfcDebugPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Whether the trace is on: for a trace that costs something to gather.
+bool HfcIsTraceOn();
 // One line for the user on the standard error, "zq7-editor: " and the text: for what the program
 // can only say before or without its windows (a missing sound device, a wrong option).
 void HfcNotice(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/HfcUtil.h"
 #include "platform/ui/HfcBmp.h"
 #include "platform/ui/HfcClipboardTypeRegistry.h"
 #include "platform/ui/HfcDragFlavor.h"
@@ -58,6 +59,20 @@ inline uint32_t Premultiplied(uint32_t p) {
     if (a == 0) return 0;
     auto scale = [a](uint32_t c) { return (c * a + 127) / 255; };
     return (a << 24) | (scale((p >> 16) & 0xFF) << 16) | (scale((p >> 8) & 0xFF) << 8) | scale(p & 0xFF);
+}
+
+// With the trace on, the end of the frame that first showed a window's content is traced with the
+// content's place on the screen: start-up is timed to this line, and a tool finds the content by it.
+void TraceFirstFrame(GdkFrameClock* clock, gpointer area) {
+    g_signal_handlers_disconnect_by_func(clock, reinterpret_cast<gpointer>(TraceFirstFrame), area);
+    GtkWidget* widget = GTK_WIDGET(area);
+    GdkWindow* window = gtk_widget_get_window(widget);
+    if (!window) return;
+    int x = 0, y = 0;
+    gdk_window_get_origin(window, &x, &y);
+    const char* title = gtk_window_get_title(GTK_WINDOW(gtk_widget_get_toplevel(widget)));
+    HfcDebugPrintf("window \"%s\" first frame presented: content %dx%d at %d,%d", title ? title : "",
+                   gtk_widget_get_allocated_width(widget), gtk_widget_get_allocated_height(widget), x, y);
 }
 
 }  // namespace
@@ -239,6 +254,10 @@ gboolean CHfcGtkWindow::OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
         self->m_pListener->OnPlatformPaint();
         self->m_bInDraw = false;
         if (self->m_bDisposed) return TRUE;
+        GdkFrameClock* clock = HfcIsTraceOn() ? gtk_widget_get_frame_clock(self->m_pArea) : nullptr;
+        if (clock)
+            g_signal_connect_object(clock, "after-paint", G_CALLBACK(TraceFirstFrame), self->m_pArea,
+                                    GConnectFlags(0));
     }
     cairo_set_source_surface(cr, self->m_pPicture, 0, 0);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
