@@ -6,12 +6,10 @@
 #include <gtk/gtk.h>
 #include <sys/stat.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/data/T2840AllData.h"
@@ -26,6 +24,7 @@
 #include "platform/ui/gtk/HfcGtkDialogBackend.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/VirtualMidiScope.h"
+#include "tests/support/XInputScript.h"
 
 // Last: the X headers define names (None, Bool) that the others use otherwise.
 #include <gdk/gdkx.h>
@@ -146,67 +145,35 @@ protected:
         return "mousemove --sync " + std::to_string(ox + x) + " " + std::to_string(oy + y) + " click 1";
     }
 
-    // Once the window of the title is up, runs the steps in turn from inside whatever loop runs
-    // (looked at every 50 ms): each waits until the effect of the one before shows on the main
-    // thread, then its xdotool runs in a thread of its own so that the loop goes on taking the
-    // input. When the window is not gone two minutes later (never shown, or the input missed),
-    // every window is closed, so a fault fails the test instead of hanging it.
+    // Once the window of the title is up, runs the steps in turn from inside whatever loop runs;
+    // the script ends when the window has gone. When it has not gone two minutes later (never
+    // shown, or the input missed), every window is closed, so a fault fails the test instead of
+    // hanging it. A busy machine can lose the last key to the toolkit's own doings (a completion
+    // that pops up): while the window stays, the last step goes again every three seconds.
     void WhenShown(const char* title, std::vector<tagStep> steps) {
-        StopWatching();
-        m_sTitle = title;
-        m_aSteps = std::move(steps);
-        m_uNext = 0;
-        m_iIdle = 0;
-        m_iTries = 0;
-        m_uTick = g_timeout_add(50, Tick, this);
+        const std::string name = title;
+        std::vector<CXInputScript::tagStep> script;
+        for (tagStep& step : steps)
+            script.push_back(CXInputScript::Step(
+                [name, ready = std::move(step.ready)] {
+                    GtkWindow* w = Shown(name.c_str());
+                    return w && ready(w);
+                },
+                [name, input = std::move(step.input)] { return input(Shown(name.c_str())); }, name));
+        m_cScript.Start(
+            std::move(script), 120000,
+            [] {
+                for (GtkWindow* t : Toplevels()) gtk_window_close(t);
+            },
+            [this, name] { return m_cScript.StepsTaken() > 0 && !Shown(name.c_str()); },
+            [name] { return Shown(name.c_str()) != nullptr; }, 3000);
     }
-    void StopWatching() {
-        if (m_uTick) g_source_remove(m_uTick);
-        m_uTick = 0;
-        if (m_cInput.joinable()) m_cInput.join();
-    }
-    static gboolean Tick(gpointer data) {
-        auto* self = static_cast<FileDialogsTest*>(data);
-        GtkWindow* w = Shown(self->m_sTitle.c_str());
-        if (!w && self->m_uNext > 0) {
-            self->m_uTick = 0;
-            return G_SOURCE_REMOVE;
-        }
-        // A busy machine can lose the last key to the toolkit's own doings (a completion that pops
-        // up): while the window stays, the last step goes again every three seconds.
-        const size_t count = self->m_aSteps.size();
-        if (w && !self->m_bTyping && self->m_uNext == count && count > 0 && ++self->m_iIdle >= 60) {
-            self->m_iIdle = 0;
-            --self->m_uNext;
-        }
-        if (w && !self->m_bTyping && self->m_uNext < count && self->m_aSteps[self->m_uNext].ready(w)) {
-            const std::string command = "xdotool " + self->m_aSteps[self->m_uNext++].input(w);
-            self->m_iIdle = 0;
-            if (self->m_cInput.joinable()) self->m_cInput.join();
-            self->m_bTyping = true;
-            self->m_cInput = std::thread([self, command] {
-                if (std::system(command.c_str()) != 0) ADD_FAILURE() << command;
-                self->m_bTyping = false;
-            });
-        }
-        if (++self->m_iTries < 2400) return G_SOURCE_CONTINUE;
-        ADD_FAILURE() << "\"" << self->m_sTitle << "\" stopped at step " << self->m_uNext;
-        for (GtkWindow* t : Toplevels()) gtk_window_close(t);
-        self->m_uTick = 0;
-        return G_SOURCE_REMOVE;
-    }
+    void StopWatching() { m_cScript.Stop(); }
 
     std::unique_ptr<CVirtualMidiScope> m_pMidi;
     std::unique_ptr<CT2840Host> m_pHost;
     CTestTempDir m_cDir;
-    std::string m_sTitle;
-    std::vector<tagStep> m_aSteps;
-    size_t m_uNext = 0;
-    int m_iIdle = 0;
-    int m_iTries = 0;
-    unsigned m_uTick = 0;
-    std::atomic<bool> m_bTyping{false};
-    std::thread m_cInput;
+    CXInputScript m_cScript;
 };
 
 TEST_F(FileDialogsTest, ATypedPathOpensTheFileAndANewNameSavesIt) {

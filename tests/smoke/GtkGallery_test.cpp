@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "framework/controls/EfControlDragArea.h"
@@ -27,7 +26,6 @@
 #include "platform/ui/HfcDrawContext.h"
 #include "platform/ui/HfcOffscreenContext.h"
 #include "tests/support/GtkFrameworkWindowTest.h"
-#include "tests/support/PngTestUtil.h"
 #include "tests/support/TestPictures.h"
 #include "tests/support/XwdImage.h"
 #include "tools/pictures/TestPictures.h"
@@ -410,14 +408,7 @@ TEST_F(GtkGalleryTest, EachControlTakesRealInputAndTheGalleryIsShownAsComposed) 
     EXPECT_TRUE(ScreenShowsTheWindow(image));
     tagHfcRect content;
     m_pWindow->GetWindowRect(&content);
-    std::vector<uint32_t> pixels;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            pixels.push_back(0xFF000000u | image.Rgb(content.left + x, content.top + y));
-    const std::vector<uint8_t> png = EncodeTestPngArgb(kWidth, kHeight, pixels);
-    ASSERT_FALSE(png.empty());
-    std::ofstream(ZQ7_GALLERY_SCREENSHOT, std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    EXPECT_TRUE(image.SavePng(ZQ7_GALLERY_SCREENSHOT, content.left, content.top, kWidth, kHeight));
 }
 
 }  // namespace

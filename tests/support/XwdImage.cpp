@@ -1,7 +1,10 @@
 #include "tests/support/XwdImage.h"
 
 #include <cstdio>
+#include <fstream>
 #include <memory>
+
+#include "tests/support/PngTestUtil.h"
 
 namespace {
 
@@ -60,4 +63,16 @@ bool XwdImage::Parse(const std::vector<unsigned char>& file) {
 uint32_t XwdImage::Rgb(int x, int y) const {
     if (x < 0 || y < 0 || x >= m_iWidth || y >= m_iHeight) return 0;
     return m_aPixels[size_t(y) * size_t(m_iWidth) + size_t(x)];
+}
+
+bool XwdImage::SavePng(const std::string& path, int x, int y, int width, int height) const {
+    std::vector<uint32_t> pixels;
+    pixels.reserve(size_t(width) * size_t(height));
+    for (int row = 0; row < height; ++row)
+        for (int col = 0; col < width; ++col) pixels.push_back(0xFF000000u | Rgb(x + col, y + row));
+    const std::vector<uint8_t> png = EncodeTestPngArgb(width, height, pixels);
+    if (png.empty()) return false;
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    return bool(out);
 }

@@ -16,6 +16,8 @@ public:
     int Height() const { return m_iHeight; }
     // The pixel at (x, y) as 0xRRGGBB; 0 outside.
     uint32_t Rgb(int x, int y) const;
+    // A rectangle of the picture as a PNG file, written to path; false when it can't be written.
+    bool SavePng(const std::string& path, int x, int y, int width, int height) const;
 
 private:
     int m_iWidth = 0;
