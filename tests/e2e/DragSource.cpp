@@ -1,0 +1,72 @@
+// Another program's drag of one file, for the end-to-end test: a small window at the given place
+// that offers the file's URI (text/uri-list) when a drag starts on it, as a file manager does.
+//   zq7-test-drag-source FILE X Y
+// It says "ready" on its standard output once its window is on the screen, and "ended 1" (the
+// drop was taken) or "ended 0" when the drag is over; then it ends.
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+std::string g_sUri;
+bool g_bPainted = false;
+
+void OnAfterPaint(GdkFrameClock* clock, gpointer data) {
+    g_signal_handlers_disconnect_by_func(clock, reinterpret_cast<gpointer>(OnAfterPaint), data);
+    std::printf("ready\n");
+    std::fflush(stdout);
+}
+
+gboolean OnDraw(GtkWidget* area, cairo_t* cr, gpointer) {
+    if (!g_bPainted)
+        g_signal_connect_object(gtk_widget_get_frame_clock(area), "after-paint", G_CALLBACK(OnAfterPaint),
+                                area, GConnectFlags(0));
+    g_bPainted = true;
+    cairo_set_source_rgb(cr, 0.2, 0.5, 0.3);
+    cairo_paint(cr);
+    return TRUE;
+}
+
+void OnDataGet(GtkWidget*, GdkDragContext*, GtkSelectionData* data, guint, guint, gpointer) {
+    gchar* uris[] = {const_cast<gchar*>(g_sUri.c_str()), nullptr};
+    gtk_selection_data_set_uris(data, uris);
+}
+
+void OnDragEnd(GtkWidget*, GdkDragContext* context, gpointer) {
+    std::printf("ended %d\n", gdk_drag_drop_succeeded(context) ? 1 : 0);
+    std::fflush(stdout);
+    gtk_main_quit();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4 || !gtk_init_check(&argc, &argv)) {
+        std::fprintf(stderr, "usage: zq7-test-drag-source FILE X Y (with a display)\n");
+        return 2;
+    }
+    gchar* uri = g_filename_to_uri(argv[1], nullptr, nullptr);
+    if (!uri) return 2;
+    g_sUri = uri;
+    g_free(uri);
+
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_title(GTK_WINDOW(window), "Drag source");
+    gtk_window_move(GTK_WINDOW(window), std::atoi(argv[2]), std::atoi(argv[3]));
+    GtkWidget* area = gtk_drawing_area_new();
+    gtk_widget_set_size_request(area, 60, 40);
+    gtk_container_add(GTK_CONTAINER(window), area);
+    g_signal_connect(area, "draw", G_CALLBACK(OnDraw), nullptr);
+
+    GtkTargetEntry target{const_cast<gchar*>("text/uri-list"), 0, 0};
+    gtk_drag_source_set(area, GDK_BUTTON1_MASK, &target, 1, GdkDragAction(GDK_ACTION_COPY | GDK_ACTION_MOVE));
+    g_signal_connect(area, "drag-data-get", G_CALLBACK(OnDataGet), nullptr);
+    g_signal_connect(area, "drag-end", G_CALLBACK(OnDragEnd), nullptr);
+    g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+    gtk_widget_show_all(window);
+    gtk_main();
+    return 0;
+}
