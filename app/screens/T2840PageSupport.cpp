@@ -1,0 +1,49 @@
+#include "app/screens/T2840PageSupport.h"
+
+#include "app/data/T2840AllData.h"
+#include "app/shell/T2840Host.h"
+#include "framework/core/EfHost.h"
+#include "framework/data/EfDataManager.h"
+#include "framework/ui/EfWindowBase.h"
+#include "framework/ui/EfWindowLayer.h"
+#include "platform/ui/HfcBmp.h"
+#include "platform/ui/HfcMouse.h"
+#include "platform/ui/HfcWindow.h"
+
+void CT2840HostRegistration::Register(CT2840HostListener* listener) {
+    CT2840Host* host = GetT2840Host();
+    if (m_pListener || !listener || !host) return;
+    host->AddListener(listener);
+    m_pListener = listener;
+}
+
+void CT2840HostRegistration::Unregister() {
+    if (!m_pListener) return;
+    if (CT2840Host* host = GetT2840Host()) host->DeleteListener(m_pListener);
+    m_pListener = nullptr;
+}
+
+CT2840AllData* T2840DocumentOf(int dataId) {
+    CEfDataManager* manager = GetDataManager();
+    return manager ? dynamic_cast<CT2840AllData*>(manager->GetData(uint32_t(dataId))) : nullptr;
+}
+
+CT2840GlobalData* T2840GlobalDataOf(int dataId) {
+    CT2840AllData* document = T2840DocumentOf(dataId);
+    return document ? document->GetGlobalData() : nullptr;
+}
+
+CHfcWindow* T2840WindowOf(CEfWindowLayer* layer) {
+    return layer ? dynamic_cast<CHfcWindow*>(layer->EfGetParentWindow()) : nullptr;
+}
+
+void T2840MarkOpaqueWhenCovered(CEfWindowLayer* layer, int width, int height) {
+    const CHfcBmp* background = layer ? layer->GetBackground() : nullptr;
+    if (layer)
+        layer->SetOpaque(background && background->GetWidth() >= width && background->GetHeight() >= height);
+}
+
+void T2840ReleaseMouse() {
+    if (CHfcMouse* mouse = CHfcMouse::GetInstance())
+        if (mouse->GetCapture()) mouse->ReleaseCapture();
+}
