@@ -10,6 +10,8 @@
 #include "platform/core/HfcCriticalSection.h"
 #include "platform/core/HfcEventLoop.h"
 #include "platform/core/HfcMemory.h"
+#include "platform/core/HfcUtil.h"
+#include "platform/ui/HfcWindowBackend.h"
 
 namespace {
 
@@ -35,6 +37,11 @@ int main(int argc, char** argv) {
     CHfcUiLock::GetLock();
 
     HfcInstallRealBackends();
+    // Without a display there is no editor to show: said at once, before any service starts.
+    if (!HfcGetWindowBackend()) {
+        HfcNotice("no display: the editor needs a graphical display (is DISPLAY set?)");
+        return 1;
+    }
     const int status = application.Run(arguments);
     // A start-up that failed ends the process at once, without any clean-up.
     if (status != 0) std::_Exit(status);

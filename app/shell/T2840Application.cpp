@@ -2,12 +2,15 @@
 
 #include <new>
 
+#include "app/screens/T2840MainWindow.h"
 #include "app/screens/T2840MessageBox.h"
 #include "app/shell/T2840Host.h"
 #include "platform/core/HfcFourCC.h"
+#include "platform/core/HfcUtil.h"
 #include "platform/media/HfcMovieAudio.h"
 #include "platform/ui/HfcMenuBar.h"
 #include "platform/ui/HfcMouse.h"
+#include "platform/ui/HfcWindowBackend.h"
 
 CT2840Application::~CT2840Application() {
     // Normally gone with OnExitInstance; a start-up that never ran the loop may leave them.
@@ -76,17 +79,45 @@ bool CT2840Application::OnInitInstance() {
     // The movie framework (MP3 and M4A import) is there when the build has a decoder for it.
     if (host) host->SetMovieFrameworkEntered(HfcGetMovieAudio() != nullptr);
     LoadMenuBar();
-    // The main window (at the host's stored position, placed on the display by PlaceMainWindow) is
-    // created, shown and handed to the host here once the window layer exists; the host's menu bar
-    // object is bound to the loaded bar meanwhile, as SetMainWindow would bind it.
-    if (host && m_pMenuBar) host->SetMenuBar(m_pMenuBar);
+    // Without a window system there is nothing to show: the program says so and ends.
+    if (!HfcGetWindowBackend()) {
+        HfcNotice("no display: the editor needs a graphical display (is DISPLAY set?)");
+        return false;
+    }
+    // The main window at the stored position, pulled onto the display.
+    int x = 0, y = 0;
+    if (host) host->GetWindowPosition(x, y);
+    tagHfcRect display{0, 0, 0, 0};
+    if (HfcGetWindowBackend()->GetDesktopRect(&display))
+        PlaceMainWindow(display.right - display.left, display.bottom - display.top, &x, &y);
+    else
+        PlaceMainWindow(x + kMainWindowWidth, y + kMainWindowHeight, &x, &y);
+    m_pMainWindow = new (std::nothrow) CT2840MainWindow;
+    if (!m_pMainWindow ||
+        !m_pMainWindow->Create(CT2840MainWindow::kTitle, x, y, kMainWindowWidth, kMainWindowHeight,
+                               CHfcWindow::kAttrCloseBox | CHfcWindow::kAttrCollapseBox, m_pMenuBar, nullptr,
+                               host ? host->GetDataId() : 0)) {
+        HfcNotice("the main window could not be made");
+        delete m_pMainWindow;
+        m_pMainWindow = nullptr;
+        return false;
+    }
+    m_pMainWindow->Show();
+    SetMainWindow(m_pMainWindow);
+    m_pMainWindow->Activate();
+    if (host) host->SetMainWindow(m_pMainWindow);
     return true;
 }
 
 void CT2840Application::OnExitInstance() {
-    // The main window goes first, once it exists.
-    m_pMainWindow = nullptr;
+    // The main window goes first; destroying it deletes the object.
+    if (CT2840Host* host = GetT2840AppHost()) host->SetMainWindow(nullptr);
     SetMainWindow(nullptr);
+    if (m_pMainWindow) {
+        CT2840MainWindow* window = m_pMainWindow;
+        m_pMainWindow = nullptr;
+        window->Destroy();
+    }
     UnloadMenuBar();
     if (CT2840Host* host = GetT2840AppHost()) host->SetMovieFrameworkEntered(false);
     if (m_pHost) {

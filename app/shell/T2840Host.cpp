@@ -10,6 +10,7 @@
 #include "app/data/T2840DataManager.h"
 #include "app/midi/T2840MidiManager.h"
 #include "app/screens/T2840AboutWindow.h"
+#include "app/screens/T2840MainWindow.h"
 #include "app/shell/T2840FontManager.h"
 #include "app/shell/T2840PreferencesData.h"
 #include "app/shell/T2840ResourceManager.h"
@@ -170,7 +171,8 @@ void CT2840Host::OnDestroy() {
 
 void CT2840Host::SetMainWindow(CT2840MainWindow* window) {
     m_pMainWindow = window;
-    // With a window that has a menu bar, the host's menu bar object is bound to it here.
+    // The window shows the menu bar: the host's menu bar object works on it from here.
+    if (window && window->GetMenuBar()) SetMenuBar(window->GetMenuBar());
 }
 
 void CT2840Host::SetMenuBar(CHfcMenuBar* menuBar) {
@@ -282,7 +284,7 @@ void CT2840Host::SetModified(bool modified) {
         document->SetModified(modified);
         SendMessage(EfMakeMessage(kMessageModified, -1, -1, -1, -1));
     }
-    // The main window's close button shows the modified mark from here, once the window exists.
+    // The main window shows the mark when message 4 reaches it.
 }
 
 void CT2840Host::SetFileLock(bool lock) {

@@ -2,9 +2,12 @@
 #include "tools/pictures/Pictures.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
+
+#include "tools/pictures/PageArt.h"
 
 void PaintFrames(CPicture& picture, const tagPictureSpec& spec, const FramePainter& paint) {
     cairo_t* cr = picture.Cr();
@@ -417,6 +420,18 @@ void About(cairo_t* cr, const tagFonts& fonts, double w, double h) {
     CenteredText(cr, "Librarian and editor for the effects sampler", w / 2, 239, pal::kCaption);
 }
 
+// The page's own art over its panel; a fault of the art (a caption under a control) is told and
+// fails the picture.
+bool PaintArtOf(const tagPictureSpec& spec, const tagFonts& fonts, CPicture& picture) {
+    const tagT2840PageArt* art = nullptr;
+    std::vector<tagT2840LaidControl> laid;
+    std::string error;
+    if (!FindPageArt(spec, &art, &laid)) return true;
+    if (PaintPageArt(*art, laid, fonts, picture, &error)) return true;
+    std::fprintf(stderr, "%s: %s\n", spec.pName, error.c_str());
+    return false;
+}
+
 bool IsName(const tagPictureSpec& spec, const char* name) {
     return !std::strcmp(spec.pName, name);
 }
@@ -515,12 +530,16 @@ bool DrawPicture(const tagPictureSpec& spec, const tagFonts& fonts, CPicture& pi
         }
     } else if (IsName(spec, "BG_MainToolBar")) {
         ToolBar(cr, fonts, w, h);
+        return PaintArtOf(spec, fonts, picture);
     } else if (IsName(spec, "BG_About")) {
         About(cr, fonts, w, h);
     } else if (IsName(spec, "BG_GlobalEditCommon")) {
         FillPanel(cr, 0, 0, w, h, kPageTop);
         TabBaseLine(cr, w, h - 1);
-    } else if (IsName(spec, "BG_SampleLibrarian") || IsName(spec, "BG_ProgramMemoryEdit")) {
+    } else if (IsName(spec, "BG_SampleLibrarian")) {
+        FillPanel(cr, 0, 0, w, h, kPageTop);
+        return PaintArtOf(spec, fonts, picture);
+    } else if (IsName(spec, "BG_ProgramMemoryEdit")) {
         FillPanel(cr, 0, 0, w, h, kPageTop);
     } else if (IsName(spec, "BG_GlobalEdit") || IsName(spec, "BG_ExtCtrlEdit") ||
                IsName(spec, "BG_ExtCtrlParamEdit")) {

@@ -167,19 +167,18 @@ TEST_F(T2840ApplicationTest, EditItemsFollowThePageWhenTheyAreUsed) {
     CT2840Host* host = GetT2840Host();
     CHfcMenuBar* bar = app.GetMenuBar();
     ASSERT_NE(bar, nullptr);
-    CEditPage samples(0), global(2);
-    host->AddListener(&samples);
+    // The Sample Librarian page of the main window carries out page 0's commands.
+    CEditPage global(2);
     host->AddListener(&global);
     CHfcClipboardBackend* clipboard = HfcGetClipboardBackend();
     clipboard->Empty();
 
     EXPECT_FALSE(CHfcHeadlessMenuBackend::IsCommandEnabled(bar, HfcFourCC("past")));
-    EXPECT_TRUE(bar->PressShortcut("c", 2));
     EXPECT_FALSE(bar->PressShortcut("v", 2)) << "nothing to paste";
-    const char byte = 1;
-    clipboard->SetData(uint32_t(GetClipboardType("SampleData")), &byte, 1);
+    EXPECT_TRUE(bar->PressShortcut("c", 2));
+    EXPECT_TRUE(clipboard->IsFormatAvailable(uint32_t(GetClipboardType("SampleData"))))
+        << "the bank was copied";
     EXPECT_TRUE(bar->PressShortcut("v", 2)) << "the clipboard is looked at when the key comes";
-    EXPECT_EQ(samples.m_aLog, (std::vector<std::string>{"copy", "paste"}));
 
     // The XY pad of the Global page has nothing to edit.
     host->SetCurrentPage(2);
@@ -195,7 +194,6 @@ TEST_F(T2840ApplicationTest, EditItemsFollowThePageWhenTheyAreUsed) {
     // Items other than the Edit ones are left as they are.
     EXPECT_TRUE(CHfcHeadlessMenuBackend::IsCommandEnabled(bar, HfcFourCC("open")));
 
-    host->DeleteListener(&samples);
     host->DeleteListener(&global);
     clipboard->Empty();
     app.ExitInstance();

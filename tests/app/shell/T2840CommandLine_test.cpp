@@ -1,12 +1,17 @@
 // The program as a user first meets it: the built executable, run with options and without.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -34,16 +39,21 @@ std::string ReadAll(int fd) {
     return text;
 }
 
-// Runs the editor with the arguments and the test's environment without a trace. With stopAfterMs
-// >= 0 it is sent SIGTERM after that long (a run that ends by itself first is just waited for).
-// A run that doesn't end within 30 s is killed: a hang fails the test instead of stalling it.
-tagRun RunEditor(const std::vector<std::string>& arguments, int stopAfterMs = -1) {
+// Runs the editor with the arguments and the test's environment without a trace, on the given X
+// display (none: without one). With stopAfterMs >= 0 it is sent SIGTERM after that long (a run
+// that ends by itself first is just waited for). A run that doesn't end within 30 s is killed: a
+// hang fails the test instead of stalling it.
+tagRun RunEditor(const std::vector<std::string>& arguments, int stopAfterMs = -1,
+                 const std::string& display = "") {
     tagRun run;
     const int out = memfd_create("out", 0);
     const int err = memfd_create("err", 0);
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "ZQ7_TRACE=", 10) != 0) env.emplace_back(*e);
+        if (std::strncmp(*e, "ZQ7_TRACE=", 10) != 0 && std::strncmp(*e, "DISPLAY=", 8) != 0 &&
+            std::strncmp(*e, "WAYLAND_DISPLAY=", 16) != 0)
+            env.emplace_back(*e);
+    if (!display.empty()) env.push_back("DISPLAY=" + display);
     std::vector<char*> envp, argv;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -129,18 +139,100 @@ TEST(T2840CommandLine, AfterTheEndOfOptionsEverythingIsAFile) {
     EXPECT_EQ(run.sOut.find("Usage"), std::string::npos);
 }
 
+// A virtual X display of its own for as long as it lives; Display() is empty when none started.
+class CVirtualDisplay {
+public:
+    CVirtualDisplay() {
+        // The server picks a free display and writes its number; a number another server holds
+        // already (one that died and left its lock, say) is tried again.
+        for (int attempt = 0; attempt < 5 && m_sDisplay.empty(); ++attempt) {
+            const int number = Start();
+            if (number >= 0 && Answers(number)) {
+                m_sDisplay = ":" + std::to_string(number);
+            } else {
+                Stop();
+            }
+        }
+    }
+    ~CVirtualDisplay() { Stop(); }
+    const std::string& Display() const { return m_sDisplay; }
+
+private:
+    int Start() {
+        int pipe[2];
+        if (::pipe(pipe) != 0) return -1;
+        const std::string fd = std::to_string(pipe[1]);
+        // No reset when the last client (the probe below is one) leaves: a server that starts over
+        // writes its number again.
+        std::vector<std::string> args = {"Xvfb",     "-displayfd", fd,  "-nolisten",  "tcp",
+                                         "-noreset", "-screen",    "0", "1024x768x24"};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, pipe[0]);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (posix_spawnp(&m_iPid, "Xvfb", &actions, nullptr, argv.data(), environ) != 0) m_iPid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(pipe[1]);
+        char text[16] = {};
+        const ssize_t n = m_iPid > 0 ? read(pipe[0], text, sizeof text - 1) : 0;
+        // The server writes its number again at times, and a closed pipe would kill it: the end
+        // stays open while it runs.
+        m_iNumberPipe = pipe[0];
+        return n > 0 ? std::atoi(text) : -1;
+    }
+    // Whether the server of that number takes a connection on its local socket.
+    static bool Answers(int number) {
+        const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+        if (s < 0) return false;
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "/tmp/.X11-unix/X%d", number);
+        const bool answered = connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        close(s);
+        return answered;
+    }
+    void Stop() {
+        if (m_iPid > 0) {
+            kill(m_iPid, SIGTERM);
+            waitpid(m_iPid, nullptr, 0);
+            m_iPid = -1;
+        }
+        if (m_iNumberPipe >= 0) close(m_iNumberPipe);
+        m_iNumberPipe = -1;
+    }
+
+    pid_t m_iPid = -1;
+    int m_iNumberPipe = -1;
+    std::string m_sDisplay;
+};
+
+// Without a display the program says so in one line of its own, before anything else starts, and
+// ends with an error status.
+TEST(T2840CommandLine, WithoutADisplayTheProgramSaysSoAndFails) {
+    const tagRun run = RunEditor({}, 10000);
+    ASSERT_TRUE(run.bExited) << "signal " << run.iSignal;
+    EXPECT_EQ(run.iStatus, 1);
+    EXPECT_EQ(run.sErr, "zq7-editor: no display: the editor needs a graphical display (is DISPLAY set?)\n");
+    EXPECT_EQ(run.sOut, "");
+}
+
 // Whatever sound hardware the machine has or lacks, what the program prints on starting is its own
 // lines (a missing device says so in one), never the sound libraries' probing.
 TEST(T2840CommandLine, StartingPrintsOnlyTheProgramsOwnLines) {
+    CVirtualDisplay display;
+    if (display.Display().empty()) GTEST_SKIP() << "no Xvfb";
     tagRun run;
     // SIGTERM ends the program through its quit once its loop runs; a signal that comes before the
     // handler is installed kills it, and the run is tried again, later.
     for (int delay = 1000; delay <= 16000; delay *= 4) {
-        run = RunEditor({}, delay);
+        run = RunEditor({}, delay, display.Display());
         if (run.iSignal != SIGTERM) break;
     }
     ASSERT_TRUE(run.bExited) << "signal " << run.iSignal << "\n" << run.sErr;
-    EXPECT_EQ(run.iStatus, 0);
+    EXPECT_EQ(run.iStatus, 0) << run.sErr;
     std::istringstream lines(run.sErr);
     std::string line;
     int count = 0;

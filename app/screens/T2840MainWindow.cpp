@@ -1,0 +1,183 @@
+#include "app/screens/T2840MainWindow.h"
+
+#include <new>
+
+#include "app/data/T2840AllDataIO.h"
+#include "app/screens/T2840MainContainer.h"
+#include "app/shell/T2840DialogFlag.h"
+#include "app/shell/T2840Host.h"
+#include "framework/core/EfObject.h"
+#include "framework/data/EfFileIO.h"
+#include "platform/core/HfcBackends.h"
+#include "platform/core/HfcEventLoop.h"
+#include "platform/core/HfcFourCC.h"
+#include "platform/ui/HfcDragFlavor.h"
+
+namespace {
+
+// The messages the window acts on.
+constexpr int kMessageModified = 4;
+constexpr int kMessageFileDropped = 6;
+
+// The event the window posts to itself to present at once.
+constexpr uint32_t kPresentEventClass = HfcFourCC("Zpre");
+
+// The longest file name taken from a dropped file's path.
+constexpr size_t kMaxDroppedName = 256;
+
+}  // namespace
+
+CT2840MainWindow::CT2840MainWindow()
+    : m_pFileDropLock(new (std::nothrow) CEfCriticalSection("FileDropped")) {}
+
+CT2840MainWindow::~CT2840MainWindow() {
+    EfRelease(m_pFileDropLock);
+}
+
+bool CT2840MainWindow::Create(const char* title, int x, int y, int width, int height, unsigned int attributes,
+                              CHfcMenuBar* menuBar, CEfWindowBase* parent, int dataId) {
+    m_iDataId = dataId;
+    // The menu items' enabling is brought up to date before a menu opens by the host, which
+    // listens to the menu bar itself.
+    return CEfWindow::Create(title, x, y, width, height, attributes, menuBar, parent);
+}
+
+bool CT2840MainWindow::OnCreate() {
+    const bool created = CEfWindow::OnCreate();
+    m_pMainContainer = new (std::nothrow) CT2840MainContainer;
+    if (m_pMainContainer) {
+        if (m_pMainContainer->Create(0, 0, GetWidth(), GetHeight(), this, m_iDataId)) {
+            EfAddLayer(m_pMainContainer, false);
+            m_pMainContainer->Show(true);
+        } else {
+            delete m_pMainContainer;
+            m_pMainContainer = nullptr;
+        }
+    }
+    // Drops reach the window (an all-data file) and the pages (sample files, banks).
+    SetDragReceiveEnable(true);
+    UpdateWindowTitle();
+    return created;
+}
+
+void CT2840MainWindow::OnDestroy() {
+    PreDestroy();
+    EfRemoveAllLayers(false);
+    if (m_pMainContainer) {
+        m_pMainContainer->Destroy();
+        delete m_pMainContainer;
+        m_pMainContainer = nullptr;
+    }
+    CEfWindow::OnDestroy();
+}
+
+void CT2840MainWindow::OnMoved(int x, int y) {
+    if (CT2840Host* host = GetT2840Host()) host->OnWindowPositionChanged(x, y);
+}
+
+bool CT2840MainWindow::OnClose() {
+    CT2840DialogFlag guard;
+    if (!guard.Show()) return false;
+    CT2840Host* host = GetT2840Host();
+    if (host && !host->InquirySaveChanges()) return false;
+    CEfWindow::OnClose();
+    if (CHfcEventLoop* loop = HfcGetEventLoop()) loop->Quit();
+    return false;
+}
+
+void CT2840MainWindow::RequestPresent() {
+    CHfcEventLoop* loop = HfcGetEventLoop();
+    if (m_bPresentRequested || !loop) return;
+    m_bPresentRequested = loop->PostEvent(HfcMakeEvent(kPresentEventClass, 1, GetEventTargetHandle()));
+}
+
+bool CT2840MainWindow::OnHfcEvent(const tagHfcEvent& event) {
+    if (event.m_uClass != kPresentEventClass) return CEfWindow::OnHfcEvent(event);
+    m_bPresentRequested = false;
+    // A tick out of turn: the layers draw what changed and the window shows it.
+    if (!IsDisposing() && IsAlive() && !IsLayerSwapInProgress()) OnTimer();
+    return true;
+}
+
+void CT2840MainWindow::UpdateWindowTitle() {
+    CT2840Host* host = GetT2840Host();
+    std::string title = host ? std::string(host->GetFileName()).substr(0, kMaxTitle) : "Untitled";
+    const bool modified = host && host->IsModified();
+    if (modified) title += " *";
+    title += " - ";
+    title += kTitle;
+    SetTitle(title.c_str());
+    SetModified(modified);
+}
+
+bool CT2840MainWindow::OnEfMessageReceived(CEfMessageManager*, tagEfMessage message,
+                                           CEfMessageManagerListener*) {
+    if (message.m_iType == kMessageModified) {
+        UpdateWindowTitle();
+    } else if (message.m_iType == kMessageFileDropped && message.m_iArg1 == 0) {
+        OnDropFile();
+    }
+    return false;
+}
+
+int CT2840MainWindow::FindAllDataFile(CHfcDragFlavor* flavor, std::string* path) {
+    if (!flavor) return -1;
+    for (int i = 0; i < flavor->GetCount(); ++i) {
+        std::string file;
+        if (flavor->GetType(i) != CHfcDragFlavor::kTypeFile || !flavor->GetMacFSRef(i, &file)) continue;
+        const std::string name = ExtractFileName(file.c_str()).substr(0, kMaxDroppedName);
+        if (!CT2840AllDataIO::CheckExtension(name.c_str())) continue;
+        if (path) *path = file;
+        return i;
+    }
+    return -1;
+}
+
+bool CT2840MainWindow::OnHfcDragTrackingEnterWindow(CHfcDrag*, CHfcDragFlavor* flavor, int, int, int,
+                                                    int* effect) {
+    if (effect) *effect = 0;
+    if (FindAllDataFile(flavor, nullptr) < 0) return false;
+    if (effect) *effect = 1;
+    return true;
+}
+
+bool CT2840MainWindow::OnHfcDragTrackingInWindow(CHfcDrag* drag, CHfcDragFlavor* flavor, int x, int y,
+                                                 int modifiers, int* effect) {
+    return OnHfcDragTrackingEnterWindow(drag, flavor, x, y, modifiers, effect);
+}
+
+bool CT2840MainWindow::OnHfcDragReceive(CHfcDrag*, CHfcDragFlavor* flavor, int, int, int, int* effect) {
+    if (effect) *effect = 0;
+    CEfAutoLock lock(m_pFileDropLock);
+    if (m_bDropPending) return false;
+    std::string path;
+    if (FindAllDataFile(flavor, &path) < 0) return false;
+    m_sDroppedFile = path;
+    m_bDropPending = true;
+    if (CEfMessageManager* manager = GetMessageManager())
+        manager->SendMessage(EfMakeMessage(kMessageFileDropped, 0, -1, -1, -1), this);
+    if (effect) *effect = 1;
+    return true;
+}
+
+bool CT2840MainWindow::IsDropPending() const {
+    CEfAutoLock lock(m_pFileDropLock);
+    return m_bDropPending;
+}
+
+bool CT2840MainWindow::OnDropFile() {
+    std::string path;
+    {
+        CEfAutoLock lock(m_pFileDropLock);
+        if (!m_bDropPending) return false;
+        path = m_sDroppedFile;
+    }
+    // The host decides by the name what the file is and asks whether to save the changes; it
+    // runs outside the lock.
+    CT2840Host* host = GetT2840Host();
+    const bool opened = host && host->OnOpenFile(path.c_str());
+    CEfAutoLock lock(m_pFileDropLock);
+    m_bDropPending = false;
+    m_sDroppedFile.clear();
+    return opened;
+}

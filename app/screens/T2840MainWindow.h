@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "framework/ui/EfWindow.h"
+
+class CEfCriticalSection;
+class CT2840MainContainer;
+
+#if defined(__clang__)
+#pragma clang diagnostic push
+// The window is always made with its data id: this Create hides the framework's on purpose.
+#pragma clang diagnostic ignored "-Woverloaded-virtual"
+#endif
+
+// The editor's one window: it holds the main container (the tool bar and the pages), keeps its
+// title in step with the document's name and modified flag, turns its close box into the
+// application's quit (after the save-changes question) and opens an all-data file dropped on it.
+class CT2840MainWindow : public CEfWindow {
+public:
+    // The window's title when the document's name is put before it.
+    static constexpr const char* kTitle = "ZQ7+ Editor";
+
+    CT2840MainWindow();
+    ~CT2840MainWindow() override;
+
+    // Keeps the document's data id, then makes the framework window (OnCreate builds the content).
+    virtual bool Create(const char* title, int x, int y, int width, int height, unsigned int attributes,
+                        CHfcMenuBar* menuBar, CEfWindowBase* parent, int dataId);
+    bool Destroy() override { return CEfWindow::Destroy(); }
+    // The container over the whole content, shown, then the title.
+    bool OnCreate() override;
+    // The layers leave without redraw, the container goes, then the framework's own.
+    void OnDestroy() override;
+    // The window's new place is kept for the next start.
+    void OnMoved(int x, int y) override;
+    // Quits the application once the save-changes question allows it; nothing while another dialog
+    // or long operation runs. Answers false: the application's shut-down destroys the window.
+    bool OnClose() override;
+    // Message 4 rebuilds the title; message 6 with first argument 0 opens the dropped file.
+    bool OnEfMessageReceived(CEfMessageManager* manager, tagEfMessage message,
+                             CEfMessageManagerListener* sender) override;
+
+    // An all-data file dragged over the window shows the move effect; anything else none.
+    bool OnHfcDragTrackingEnterWindow(CHfcDrag* drag, CHfcDragFlavor* flavor, int x, int y, int modifiers,
+                                      int* effect) override;
+    bool OnHfcDragTrackingInWindow(CHfcDrag* drag, CHfcDragFlavor* flavor, int x, int y, int modifiers,
+                                   int* effect) override;
+    // Takes the first all-data file of the drop and opens it once the drop has ended (message 6);
+    // refused while another dropped file waits to be opened.
+    bool OnHfcDragReceive(CHfcDrag* drag, CHfcDragFlavor* flavor, int x, int y, int modifiers,
+                          int* effect) override;
+
+    // Shows what changed as soon as the event being handled has ended (a page exchanged on a
+    // click is on the screen at once, not at the next tick).
+    void RequestPresent();
+    bool OnHfcEvent(const tagHfcEvent& event) override;
+
+    // The document's name, " *" while it is modified, " - " and the program's name.
+    void UpdateWindowTitle();
+    // Opens the dropped file through the host, then lets the next drop in. Answers the host's result.
+    bool OnDropFile();
+
+    CT2840MainContainer* GetMainContainer() const { return m_pMainContainer; }
+    int GetDataId() const { return m_iDataId; }
+    bool IsDropPending() const;
+
+    // The index of the drag's first file record whose name is that of an all-data file, or -1.
+    static int FindAllDataFile(CHfcDragFlavor* flavor, std::string* path);
+
+private:
+    CT2840MainContainer* m_pMainContainer = nullptr;
+    int32_t m_iDataId = 0;
+    CEfCriticalSection* m_pFileDropLock;
+    bool m_bDropPending = false;
+    std::string m_sDroppedFile;
+    bool m_bPresentRequested = false;
+};
+
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif

@@ -1,0 +1,289 @@
+#include "app/screens/T2840MainWindow.h"
+
+#include <gtest/gtest.h>
+
+#include "app/data/T2840AllDataIO.h"
+#include "app/data/T2840GlobalData.h"
+#include "app/shell/T2840DialogFlag.h"
+#include "app/shell/T2840HostListener.h"
+#include "framework/data/EfDataId.h"
+#include "platform/core/HfcFile.h"
+#include "platform/ui/HfcDialogBackend.h"
+#include "tests/app/screens/EditorTest.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using MainWindowTest = EditorTest;
+
+constexpr int kYes = CHfcDialogBackend::kAlertDefault;
+constexpr int kNo = CHfcDialogBackend::kAlertCancel;
+constexpr int kCancel = CHfcDialogBackend::kAlertCancel;
+constexpr int kDontSave = CHfcDialogBackend::kAlertOther;
+
+// A parameter of the global data that serves as a mark of which document is loaded.
+const tagEfDataId kMark = EfMakeId(2, -1, -1, -1, -1);
+
+int MarkOf(CT2840AllData* document) {
+    return document->GetGlobalData()->GetParameter(kMark);
+}
+
+// The three tabs' values, in tab order.
+std::vector<int> Tabs(const EditorTest& t, CT2840SystemLayer* toolBar) {
+    (void)t;
+    std::vector<int> values;
+    for (const char* name : {"PageSampleLib", "PageProgMemory", "PageGlobal"})
+        values.push_back(toolBar->EfGetControlByName(name)->GetValue());
+    return values;
+}
+
+TEST_F(MainWindowTest, TheWindowHoldsTheToolBarAndTheCurrentPage) {
+    EXPECT_EQ(Window()->GetWidth(), 700);
+    EXPECT_EQ(Window()->GetHeight(), 526);
+    ASSERT_NE(ToolBar(), nullptr);
+    EXPECT_EQ(ToolBar()->GetRect(), (tagHfcRect{0, 0, 700, 87}));
+    ASSERT_NE(Page(), nullptr);
+    EXPECT_EQ(Page()->GetRect(), (tagHfcRect{0, 87, 700, 526}));
+    EXPECT_EQ(Container()->GetCurrentPage(), 0);
+    // Only the page shown is made.
+    EXPECT_EQ(Container()->GetPage(1), nullptr);
+    EXPECT_EQ(Container()->GetPage(2), nullptr);
+    EXPECT_EQ(Tabs(*this, ToolBar()), (std::vector<int>{1, 0, 0}));
+    // What is on the screen is the pages' pictures: the tool bar's and the page's backgrounds.
+    EXPECT_EQ(Pixel(699, 20), GetBitmap("BG_MainToolBar")->GetPixel(699, 20));
+    EXPECT_EQ(Pixel(690, 500), GetBitmap("BG_SampleLibrarian")->GetPixel(690, 500 - kPageTop));
+}
+
+TEST_F(MainWindowTest, TheTabsShowThePagesAndThePagesAreKept) {
+    CEfWindowLayer* samples = Page();
+    Click("PageProgMemory");
+    EXPECT_EQ(Host()->GetCurrentPage(), 1);
+    EXPECT_EQ(Container()->GetCurrentPage(), 1);
+    EXPECT_EQ(Tabs(*this, ToolBar()), (std::vector<int>{0, 1, 0}));
+    ASSERT_NE(Container()->GetPage(1), nullptr);
+    // A hidden page is out of the window: no idle calls, no messages.
+    EXPECT_LT(Window()->EfGetLayerIndex(samples), 0);
+    EXPECT_GE(Window()->EfGetLayerIndex(Container()->GetPage(1)), 0);
+
+    Click("PageGlobal");
+    EXPECT_EQ(Tabs(*this, ToolBar()), (std::vector<int>{0, 0, 1}));
+    CEfWindowLayer* global = Container()->GetPage(2);
+    Click("PageSampleLib");
+    EXPECT_EQ(Container()->GetPage(0), samples) << "made once and kept";
+    EXPECT_EQ(Tabs(*this, ToolBar()), (std::vector<int>{1, 0, 0}));
+    Click("PageGlobal");
+    EXPECT_EQ(Container()->GetPage(2), global);
+
+    // The tab of the page shown changes nothing.
+    Click("PageGlobal");
+    EXPECT_EQ(Host()->GetCurrentPage(), 2);
+    EXPECT_EQ(Tabs(*this, ToolBar()), (std::vector<int>{0, 0, 1}));
+}
+
+TEST_F(MainWindowTest, APageThatRefusesTheChangeKeepsTheTabs) {
+    struct CRefusing : CT2840HostListener {
+        bool OnHostPageChanging(int) override { return false; }
+    } refusing;
+    Host()->AddListener(&refusing);
+    Click("PageProgMemory");
+    EXPECT_EQ(Host()->GetCurrentPage(), 0);
+    EXPECT_EQ(Container()->GetCurrentPage(), 0);
+    EXPECT_EQ(Tabs(*this, ToolBar()), (std::vector<int>{1, 0, 0}));
+    Host()->DeleteListener(&refusing);
+}
+
+// A page exchanged on a click is on the screen as soon as the click has been handled, not at the
+// window's next tick.
+TEST_F(MainWindowTest, ANewPageIsPresentedWithoutWaitingForTheTick) {
+    const tagHfcPoint tab = PointOf("PageProgMemory");
+    const uint32_t before = Pixel(360, 300);
+    const int presented = Win()->GetPresentCount();
+    m_pScreen->Click(Win(), tab.x, tab.y);
+    m_pLoop->Advance(0);
+    EXPECT_GT(Win()->GetPresentCount(), presented);
+    EXPECT_NE(Pixel(360, 300), before) << "the Sample Librarian's wave lanes are gone";
+    EXPECT_EQ(Pixel(360, 300), GetBitmap("BG_ProgramMemoryEdit")->GetPixel(360, 300 - kPageTop));
+    EXPECT_EQ(
+        Pixel(PointOf("PageProgMemory").x, 60),
+        GetBitmap("ButtonTabModeProgramMemory")->GetPixel(PointOf("PageProgMemory").x - 167, 2 * 45 + 18))
+        << "the tab shows the page in the same frame";
+}
+
+TEST_F(MainWindowTest, TheTitleShowsTheDocumentsNameAndItsModifiedMark) {
+    EXPECT_EQ(Title(), "Untitled - ZQ7+ Editor");
+    Host()->SetModified(true);
+    Tick();
+    EXPECT_EQ(Title(), "Untitled * - ZQ7+ Editor");
+    EXPECT_TRUE(Win()->IsModified());
+    Host()->SetModified(false);
+    Tick();
+    EXPECT_EQ(Title(), "Untitled - ZQ7+ Editor");
+    EXPECT_FALSE(Win()->IsModified());
+
+    // A saved document takes its file's name.
+    CTestTempDir dir;
+    m_pDialogs->QueueFileChooserAnswer(dir.PathOf("song.q7a"));
+    Click("BtnSave");
+    Tick();
+    EXPECT_EQ(Title(), "song.q7a - ZQ7+ Editor");
+}
+
+TEST_F(MainWindowTest, TheToolBarButtonsRunTheHostsOperations) {
+    CTestTempDir dir;
+    // Save always asks for a name, and the document saved there opens again.
+    Host()->GetAllData()->GetGlobalData()->SetParameter(kMark, 3);
+    m_pDialogs->QueueFileChooserAnswer(dir.PathOf("first.q7a"));
+    Click("BtnSave");
+    m_pDialogs->QueueFileChooserAnswer(dir.PathOf("second.q7a"));
+    Click("BtnSave");
+    ASSERT_EQ(m_pDialogs->GetFileChoosers().size(), 2u);
+    EXPECT_TRUE(m_pDialogs->GetFileChoosers()[1].save);
+    Host()->GetAllData()->GetGlobalData()->SetParameter(kMark, 0);
+    m_pDialogs->QueueFileChooserAnswer(dir.PathOf("first.q7a"));
+    Click("BtnOpen");
+    EXPECT_EQ(MarkOf(Host()->GetAllData()), 3);
+    EXPECT_EQ(Title(), "first.q7a - ZQ7+ Editor");
+
+    // Receive All Data from the simulated unit: its content comes in, and the document is modified.
+    CSimulatedZq7Unit::Bytes global = m_pUnit->GetGlobal();
+    global[100] ^= 0x5A;
+    m_pUnit->SetGlobal(global);
+    Click("BtnReceive");
+    EXPECT_EQ(Host()->GetAllData()->GetGlobalData()->GetGlobalData().aucData[100], global[100]);
+    EXPECT_TRUE(Host()->IsModified());
+    // Transmit All Data asks first; No sends nothing, Yes sends it.
+    m_pUnit->ClearRecords();
+    m_pDialogs->QueueAlertAnswer(kNo);
+    Click("BtnTransmit");
+    EXPECT_EQ(Keys().back(), 32);
+    EXPECT_TRUE(m_pUnit->Received().empty());
+    global[100] ^= 0xFF;
+    m_pUnit->SetGlobal(global);
+    m_pDialogs->QueueAlertAnswer(kYes);
+    Click("BtnTransmit");
+    EXPECT_EQ(m_pUnit->GetGlobal()[100], Host()->GetAllData()->GetGlobalData()->GetGlobalData().aucData[100]);
+}
+
+TEST_F(MainWindowTest, TheCloseBoxQuitsAfterTheSaveChangesQuestion) {
+    // Not modified: it quits at once.
+    Win()->PressCloseBox();
+    EXPECT_TRUE(m_pLoop->IsQuitRequested());
+    EXPECT_TRUE(Window()->IsCreated()) << "the application's shut-down destroys it";
+}
+
+TEST_F(MainWindowTest, CancellingTheSaveChangesQuestionKeepsTheWindowAndTheDocument) {
+    Host()->SetModified(true);
+    m_pDialogs->QueueAlertAnswer(kCancel);
+    Win()->PressCloseBox();
+    EXPECT_FALSE(m_pLoop->IsQuitRequested());
+    EXPECT_TRUE(Host()->IsModified());
+    ASSERT_EQ(m_pDialogs->GetAlerts().size(), 1u);
+    // Don't Save quits.
+    m_pDialogs->QueueAlertAnswer(kDontSave);
+    Win()->PressCloseBox();
+    EXPECT_TRUE(m_pLoop->IsQuitRequested());
+}
+
+TEST_F(MainWindowTest, TheCloseBoxDoesNothingWhileADialogRuns) {
+    Host()->SetModified(true);
+    CT2840DialogFlag busy;
+    ASSERT_TRUE(busy.Show());
+    Win()->PressCloseBox();
+    EXPECT_FALSE(m_pLoop->IsQuitRequested());
+    EXPECT_TRUE(m_pDialogs->GetAlerts().empty()) << "not even the question";
+}
+
+// Saves a document with a mark in its global data, as a file of the name in dir.
+std::string SavedDocument(const CTestTempDir& dir, const char* name, int mark) {
+    CT2840AllData document;
+    document.Initialize();
+    document.GetGlobalData()->SetParameter(kMark, mark);
+    const std::string path = dir.PathOf(name);
+    CHfcFile file;
+    if (!file.Open(path.c_str(), 2)) return path;
+    document.SaveToFile(&file);
+    file.Commit();
+    file.Close();
+    return path;
+}
+
+TEST_F(MainWindowTest, AnAllDataFileDroppedOnTheWindowIsOpened) {
+    CTestTempDir dir;
+    const std::string first = SavedDocument(dir, "first.Q7A", 1);
+    const std::string second = SavedDocument(dir, "second.q7a", 2);
+    const std::string memories = dir.PathOf("memories.q7p");
+    const tagHfcPoint overToolBar{600, 60};
+    // Over the window, only an all-data file shows an effect: the extension in capitals counts,
+    // another kind or a two-letter extension does not.
+    struct Case {
+        std::vector<std::string> files;
+        int effect;
+    } cases[] = {
+        {{first}, 1},
+        {{memories}, 0},
+        {{dir.PathOf("x.q7")}, 0},
+        {{memories, second}, 1},
+    };
+    for (const Case& c : cases) {
+        const tagHfcPoint s = ScreenPoint(overToolBar);
+        std::vector<tagHfcDragRecord> records;
+        for (const std::string& f : c.files) {
+            tagHfcDragRecord r;
+            r.type = CHfcDragFlavor::kTypeFile;
+            r.path = f;
+            records.push_back(r);
+        }
+        m_pScreen->DragMoveTo(s.x, s.y, records);
+        EXPECT_EQ(m_pScreen->GetLastDragEffect(), c.effect) << c.files.back();
+        m_pScreen->DragCancel();
+    }
+
+    // The first all-data file of the drag is opened once the drop has ended.
+    EXPECT_EQ(DropFiles(overToolBar, {memories, first, second}), 1);
+    EXPECT_TRUE(Window()->IsDropPending());
+    // A second drop is refused until the first file has been opened.
+    EXPECT_EQ(DropFiles(overToolBar, {second}), 0);
+    Tick();
+    EXPECT_FALSE(Window()->IsDropPending());
+    EXPECT_EQ(MarkOf(Host()->GetAllData()), 1);
+    EXPECT_EQ(Title(), "first.Q7A - ZQ7+ Editor");
+    // Then drops are taken again.
+    EXPECT_EQ(DropFiles(overToolBar, {second}), 1);
+    Tick();
+    EXPECT_EQ(MarkOf(Host()->GetAllData()), 2);
+}
+
+TEST_F(MainWindowTest, NoFileIsTakenWhileADialogRuns) {
+    CTestTempDir dir;
+    const std::string file = SavedDocument(dir, "song.q7a", 1);
+    {
+        CT2840DialogFlag busy;
+        ASSERT_TRUE(busy.Show());
+        EXPECT_EQ(DropFiles({600, 60}, {file}), 0);
+    }
+    EXPECT_EQ(DropFiles({600, 60}, {file}), 1);
+}
+
+// The stored position is pulled back onto the display so that the whole window shows.
+class MainWindowPlacementTest : public EditorTest {
+protected:
+    void BeforeStart() override { m_pScreen->SetDesktopSize(720, 560); }
+};
+
+TEST_F(MainWindowPlacementTest, TheWindowIsPlacedOnTheDisplay) {
+    // The stored position is the default (50, 50): the window would reach to 750 x 576.
+    const tagHfcRect content = Win()->GetContentRect();
+    EXPECT_EQ(content.right - content.left, 700);
+    tagHfcRect outer{};
+    Window()->GetWindowRect(&outer);
+    EXPECT_EQ(outer.left, 20);
+    EXPECT_EQ(outer.top, 34);
+    // A move is kept for the next start.
+    Win()->MoveTo(20, 30);
+    int x = 0, y = 0;
+    Host()->GetWindowPosition(x, y);
+    EXPECT_EQ(x, 20);
+    EXPECT_EQ(y, 30);
+}
+
+}  // namespace
