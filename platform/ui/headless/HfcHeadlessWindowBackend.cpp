@@ -132,7 +132,7 @@ CHfcHeadlessWindowBackend::~CHfcHeadlessWindowBackend() {
 
 CHfcPlatformWindow* CHfcHeadlessWindowBackend::CreatePlatformWindow(const tagHfcWindowParam& param,
                                                                     CHfcPlatformWindowListener* listener) {
-    if (!listener || param.width <= 0 || param.height <= 0) return nullptr;
+    if (!listener || param.width <= 0 || param.height <= 0 || m_bRefuseNewWindows) return nullptr;
     try {
         auto window = std::make_unique<CHfcHeadlessWindow>(this, param, listener);
         if (window->GetScreen().GetWidth() <= 0) return nullptr;

@@ -89,6 +89,8 @@ public:
     // A display of 1440 x 900 at the origin unless a test sets another size.
     bool GetDesktopRect(tagHfcRect* rect) override;
     void SetDesktopSize(int width, int height) { m_mDesktop = {0, 0, width, height}; }
+    // While set, no new window can be made (a window system that turns them away); those made stay.
+    void SetRefuseNewWindows(bool refuse) { m_bRefuseNewWindows = refuse; }
     void SetCursor(int id) override { m_iCursor = id; }
     void GetDoubleClickSettings(uint32_t* intervalMs, int* distance) override;
     int TrackDrag(CHfcDragFlavor& flavor, int xOffset, int yOffset) override;
@@ -160,6 +162,7 @@ private:
     int m_iCursor = 0;
     int m_iLastDragEffect = 0;
     int m_iTrackedDrags = 0;
+    bool m_bRefuseNewWindows = false;
     std::function<int(CHfcDragFlavor&, int, int)> m_fDragScript;
 };
 

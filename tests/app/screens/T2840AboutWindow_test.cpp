@@ -208,11 +208,11 @@ TEST_F(AboutWindowTest, TheWindowGoesWithTheHost) {
     EXPECT_EQ(m_pHost->GetAboutWindow(), nullptr);
 }
 
-TEST_F(AboutWindowTest, WithoutAWindowSystemNothingIsMadeAndTheNextAboutTriesAgain) {
-    CHfcBackend<CHfcWindowBackend>::Install(nullptr);
+TEST_F(AboutWindowTest, AWindowThatCannotBeMadeIsNotKeptAndTheNextAboutTriesAgain) {
+    // The main window stays; only new windows are turned away.
+    m_pScreen->SetRefuseNewWindows(true);
     EXPECT_EQ(ChooseAbout(), nullptr);
-    CHfcBackend<CHfcWindowBackend>::Install(std::make_unique<CHfcHeadlessWindowBackend>());
-    m_pScreen = static_cast<CHfcHeadlessWindowBackend*>(HfcGetWindowBackend());
+    m_pScreen->SetRefuseNewWindows(false);
     ASSERT_NE(ChooseAbout(), nullptr);
     EXPECT_EQ(AboutWindows(), 1);
 }
