@@ -86,6 +86,28 @@ TEST_F(GlobalContainerTest, TheTabsChooseTheSubPageThroughTheHostAndTheHiddenOne
     EXPECT_FALSE(InWindow(settings));
 }
 
+TEST_F(GlobalContainerTest, ASubPageChosenWhileThePageIsHiddenWaitsForThePage) {
+    // Another page is shown: a change of sub-page in the host puts nothing into the window.
+    m_pWindow->EfRemoveLayer(m_pGlobal, false);
+    m_pHost->SetCurrentGlobalPage(0);
+    Tick();
+    EXPECT_FALSE(InWindow(Settings()));
+    EXPECT_FALSE(InWindow(Selector()));
+    EXPECT_FALSE(InWindow(Strip()));
+    // The same for the controllers' own page while the settings show.
+    m_pHost->SetCurrentExtCtrlController(14);
+    EXPECT_FALSE(InWindow(SliderLayer()));
+
+    m_pWindow->EfAddLayer(m_pGlobal, false);
+    Tick();
+    ASSERT_NE(Settings(), nullptr);
+    EXPECT_TRUE(InWindow(Settings()));
+    EXPECT_FALSE(InWindow(Selector()));
+    ShowControllers();
+    EXPECT_TRUE(InWindow(SliderLayer()));
+    EXPECT_FALSE(InWindow(SwitchLayer()));
+}
+
 TEST_F(GlobalContainerTest, AHiddenSubPageHearsNoMessageAndReloadsWhenShown) {
     ShowSettings();
     ShowControllers();

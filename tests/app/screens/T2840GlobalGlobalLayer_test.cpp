@@ -177,6 +177,14 @@ TEST_F(GlobalSettingsTest, TheScrollTextIsTypedOverWholeAndStoredAsTheUnitKeepsI
     EXPECT_EQ(Shown(P(), "P.ScrText"), "0123456789");
     P()->OnScrollTextEntered(nullptr);
     EXPECT_EQ(Shown(P(), "P.ScrText"), "0123456789");
+    // Characters the glyph strips do not hold are not typed.
+    ClickOn(P(), "P.ScrText");
+    for (uint32_t c : {uint32_t('A'), 0xE9u, 0x20ACu, 0x7Fu, uint32_t('B')}) m_pScreen->TypeKey(c, c);
+    Return();
+    Deliver();
+    Global().GetDisplayText(stored, sizeof stored);
+    EXPECT_STREQ(stored, "AB");
+    P()->OnScrollTextEntered(longer);
 
     // A click while typing goes on as the field's own (the caret moves, the typing stays).
     ClickOn(P(), "P.ScrText");
