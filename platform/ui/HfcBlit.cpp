@@ -17,6 +17,9 @@
 #endif
 #endif
 
+// The window's blend is kept in one loop, its constants out of it.
+#define HFC_INLINE inline __attribute__((always_inline))
+
 namespace {
 
 // The smallest divisor of the "over" blend: where both pixels are fully transparent its numerator
@@ -259,7 +262,16 @@ HFC_TARGET inline V LoadPart(const uint32_t* p, int n) {
 HFC_TARGET inline void StorePart(uint32_t* p, V v, int n) {
     _mm512_mask_storeu_epi32(p, __mmask16((1u << n) - 1), v);
 }
+// The same warning, where the intrinsics are inlined into the kernels.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include "platform/ui/HfcBlitKernel.inc"
+#pragma GCC diagnostic pop
+#else
+#include "platform/ui/HfcBlitKernel.inc"
+#endif
 #undef HFC_TARGET
 }  // namespace avx512
 #undef HFC_VECTOR_OPS
@@ -338,8 +350,8 @@ const tagHfcBlitKernels& HfcGetBestBlitKernels() {
         for (int level = kHfcBlitLevels - 1; level > kHfcBlitPlain && widest == &plain::kKernels; --level)
             if (const tagHfcBlitKernels* kernels = HfcGetBlitKernels(level)) widest = kernels;
         tagHfcBlitKernels best = *widest;
-        // The window's blend divides in single precision, which does not pay at 512 bits: it
-        // stays at 256.
+        // The window's blend does not pay at 512 bits (its general case divides in single
+        // precision, its short ways wait on memory): it stays at 256.
         const tagHfcBlitKernels* avx2 = HfcGetBlitKernels(kHfcBlitAvx2);
         if (avx2 && widest == HfcGetBlitKernels(kHfcBlitAvx512)) best.pOver = avx2->pOver;
         return best;

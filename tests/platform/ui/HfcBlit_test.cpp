@@ -167,6 +167,73 @@ TEST(HfcBlitTest, TheWindowsShortWaysAgreeWithItsBlend) {
     EXPECT_NE(HfcGetBestBlitKernels().pOver, nullptr);
 }
 
+// Over an opaque screen at full weight the window's blend is worked in integers: every source
+// alpha and channel over every destination channel (the red channel meets every triple) ends as the
+// plain loop's float steps leave it, and so does the faded blend's own short way there.
+TEST(HfcBlitTest, TheWindowsBlendOverAnOpaqueScreenMatchesThePlainLoopOnEveryValue) {
+    std::vector<uint32_t> src(65536);
+    for (uint32_t i = 0; i < 65536; ++i) {
+        const uint32_t a = i >> 8, c = i & 0xFF;
+        src[i] = (a << 24) | (c << 16) | ((255 - c) << 8) | (c ^ 0x5A);
+    }
+    for (uint32_t d = 0; d < 256; ++d) {
+        const uint32_t pixel = 0xFF000000u | (d << 16) | ((d * 7) & 0xFF) << 8 | (255 - d);
+        for (float alpha : {1.0f, 0.5f, 0.123f}) {
+            if (alpha != 1.0f && d % 15 != 0) continue;
+            std::vector<uint32_t> expected(65536, pixel);
+            Plain().pOver(expected.data(), src.data(), 65536, alpha);
+            for (const tagHfcBlitKernels* k : AllKernels()) {
+                std::vector<uint32_t> got(65536, pixel);
+                k->pOver(got.data(), src.data(), 65536, alpha);
+                ASSERT_EQ(got, expected) << k->pName << " alpha " << alpha << " over " << std::hex << pixel;
+            }
+        }
+    }
+}
+
+// The short ways are taken a whole vector at a time: rows made of runs of one kind of pixel
+// (opaque, transparent with a colour, translucent, all three mixed) over runs of each kind of
+// destination, so that vectors fall wholly inside runs and across their edges, at odd starts and
+// lengths, end as the plain loop leaves them.
+TEST(HfcBlitTest, TheWindowsShortWaysAgreeWithItsBlendOverRunsOfEveryKind) {
+    std::mt19937 random(23);
+    const auto pixelOf = [&random](int kind) {
+        const uint32_t colour = random() & 0xFFFFFF;
+        switch (kind) {
+            case 0:
+                return 0xFF000000u | colour;
+            case 1:
+                return colour;
+            case 2:
+                return uint32_t(1 + random() % 254) << 24 | colour;
+            default:
+                return uint32_t(random());
+        }
+    };
+    const auto runs = [&](size_t n) {
+        std::vector<uint32_t> row;
+        while (row.size() < n) {
+            const int kind = int(random() % 4);
+            for (size_t run = 1 + random() % 40; run > 0 && row.size() < n; --run)
+                row.push_back(pixelOf(kind));
+        }
+        return row;
+    };
+    for (int round = 0; round < 20; ++round) {
+        const std::vector<uint32_t> src = runs(400), dst = runs(400);
+        for (const tagHfcBlitKernels* k : AllKernels())
+            for (int start : {0, 1, 3})
+                for (int n : {1, 7, 15, 17, 33, 64, 255, 397})
+                    for (float alpha : {1.0f, 0.5f}) {
+                        std::vector<uint32_t> expected = dst, got = dst;
+                        Plain().pOver(expected.data() + start, src.data() + 2, n, alpha);
+                        k->pOver(got.data() + start, src.data() + 2, n, alpha);
+                        ASSERT_EQ(got, expected)
+                            << k->pName << " round " << round << " n " << n << " alpha " << alpha;
+                    }
+    }
+}
+
 TEST(HfcBlitTest, TheWindowsOverBlendsLikeTheScreen) {
     struct Case {
         uint32_t dst, src;

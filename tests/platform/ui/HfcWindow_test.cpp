@@ -2,14 +2,18 @@
 // methods, composition and presentation, and the window's life.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/core/HfcFourCC.h"
+#include "platform/ui/HfcBlit.h"
 #include "platform/ui/HfcDrawContext.h"
+#include "platform/ui/HfcOffscreenContext.h"
 #include "tests/support/HeadlessWindows.h"
 
 namespace {
@@ -261,6 +265,81 @@ TEST_F(WindowTest, NothingUnderAnOpaqueLayerIsComposedWhereItCovers) {
     page->Paint(0x800000FF);
     m_pWindow->Update(&covered);
     EXPECT_EQ(m_pWindow->GetFrame().GetPixel(5, 5) & 0xFF00FF00u, 0xFF007F00u);  // green shows through
+}
+
+// Layers of every kind of pixel, in stacks as the screens make them, composed into rectangles of
+// odd sizes and places: every pixel of the frame is what the plain per-pixel blend gives, laid
+// layer over layer on the cleared rectangle.
+TEST_F(WindowTest, EveryKindOfLayerComposesAsThePlainBlendGivesIt) {
+    enum Kind { kOpaque, kTransparent, kTranslucent, kMixed };
+    std::mt19937 random(41);
+    const auto paint = [&random](CHfcWindowLayer* layer, Kind kind) {
+        CHfcBmp* bmp = layer->GetOffscreen()->GetBitmap();
+        bmp->LockPixels();
+        for (int y = 0; y < bmp->GetHeight(); ++y)
+            for (int x = 0; x < bmp->GetWidth(); ++x) {
+                // Mixed: runs of opaque, transparent and translucent pixels, a row's runs shifted.
+                const int run = kind == kMixed ? (x / 11 + y) % 3 : int(kind);
+                const uint32_t alpha = run == kOpaque        ? 255
+                                       : run == kTransparent ? 0
+                                                             : uint32_t(1 + random() % 254);
+                bmp->GetRow(y)[x] = alpha << 24 | (random() & 0xFFFFFF);
+            }
+        bmp->UnlockPixels();
+    };
+    struct Placed {
+        Kind kind;
+        tagHfcRect place;
+        bool markedOpaque;
+    };
+    const std::vector<std::vector<Placed>> stacks = {
+        // A page under two layers of controls, as the main window is made.
+        {{kOpaque, {0, 0, 61, 23}, true},
+         {kMixed, {0, 0, 61, 23}, false},
+         {kTranslucent, {0, 0, 61, 23}, false}},
+        // Over nothing: translucent layers on the cleared frame, placed partly outside it.
+        {{kTranslucent, {-3, 2, 40, 30}, false}, {kMixed, {5, -4, 66, 20}, false}},
+        {{kTransparent, {0, 0, 61, 23}, false},
+         {kMixed, {1, 1, 58, 22}, false},
+         {kOpaque, {20, 3, 33, 9}, false}},
+        {{kMixed, {0, 0, 61, 23}, false},
+         {kTransparent, {7, 0, 61, 23}, false},
+         {kMixed, {-9, 3, 50, 23}, false}},
+    };
+    const tagHfcRect rects[] = {
+        {0, 0, 61, 23}, {3, 1, 40, 22}, {0, 0, 1, 1}, {17, 5, 26, 6}, {52, 10, 61, 23}};
+    const tagHfcBlitKernels& plain = *HfcGetBlitKernels(kHfcBlitPlain);
+    for (size_t s = 0; s < stacks.size(); ++s) {
+        MakeWindow(61, 23);
+        std::vector<ColourLayer*> layers;
+        for (const Placed& p : stacks[s]) {
+            layers.push_back(MakeLayer(p.place.left, p.place.top, p.place.right - p.place.left,
+                                       p.place.bottom - p.place.top, 0));
+            paint(layers.back(), p.kind);
+            layers.back()->SetOpaque(p.markedOpaque);
+        }
+        for (const tagHfcRect& rect : rects) {
+            m_pWindow->Update(const_cast<tagHfcRect*>(&rect));
+            std::vector<uint32_t> expected(size_t(61) * 23, 0);
+            for (size_t i = 0; i < layers.size(); ++i) {
+                const tagHfcRect& place = stacks[s][i].place;
+                CHfcBmp* bmp = layers[i]->GetOffscreen()->GetBitmap();
+                const int left = std::max(rect.left, place.left), right = std::min(rect.right, place.right);
+                for (int y = std::max(rect.top, place.top); y < std::min(rect.bottom, place.bottom); ++y)
+                    if (right > left)
+                        plain.pOver(&expected[size_t(y) * 61 + size_t(left)],
+                                    bmp->GetRow(y - place.top) + (left - place.left), right - left, 1.0f);
+            }
+            for (int y = rect.top; y < rect.bottom; ++y)
+                for (int x = rect.left; x < rect.right; ++x)
+                    ASSERT_EQ(m_pWindow->GetFrame().GetPixel(x, y), expected[size_t(y) * 61 + size_t(x)])
+                        << "stack " << s << " at " << x << "," << y << " in " << testing::PrintToString(rect);
+        }
+        for (auto& layer : m_aLayers) layer.reset();
+        m_aLayers.clear();
+        m_pWindow->Destroy();
+        m_pWindow = nullptr;
+    }
 }
 
 TEST_F(WindowTest, ShowingPaintsTheWholeWindow) {
