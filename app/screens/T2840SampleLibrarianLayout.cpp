@@ -137,6 +137,9 @@ const tagT2840Caption kCaptions[] = {
     {"Play", "BtnLoop", kT2840Left, 5, 0.5f, kT2840Caption},
     {"Tempo", "SampleTempo", kT2840Left, 14, 0.5f, kT2840Caption},
     {"Beat", "BtnBeat1", kT2840Left, 14, 0.5f, kT2840Caption},
+    // The wave's two lanes, as the meters' rows.
+    {"L", "WaveGraph", kT2840Right, 4, 0.25f, kT2840Small},
+    {"R", "WaveGraph", kT2840Right, 4, 0.75f, kT2840Small},
     {"Trigger", "BtnTrigger1", kT2840Left, 18, 0.5f, kT2840Caption},
     {"1", "BtnTrigger1", kT2840Below, 4, 0.5f, kT2840Number},
     {"2", "BtnTrigger2", kT2840Below, 4, 0.5f, kT2840Number},
