@@ -45,13 +45,13 @@ bool CT2840GlobalExtCtrlLayer::Create(int x, int y, int width, int height, CEfWi
     m_iDataId = dataId;
     if (!CT2840LayerBase::Create(x, y, width, height, parent)) return false;
     T2840MarkOpaqueWhenCovered(this, width, height);
-    m_mRegistration.Register(this);
+    m_mRegistration.Add(this);
     Refresh(false);
     return true;
 }
 
 bool CT2840GlobalExtCtrlLayer::Destroy() {
-    m_mRegistration.Unregister();
+    m_mRegistration.Remove();
     return CT2840LayerBase::Destroy();
 }
 

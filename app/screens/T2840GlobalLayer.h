@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "app/screens/T2840HostRegistration.h"
 #include "app/screens/T2840LayerBase.h"
 #include "app/screens/T2840PageSupport.h"
 #include "app/shell/T2840HostListener.h"

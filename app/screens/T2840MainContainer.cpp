@@ -2,8 +2,9 @@
 
 #include <new>
 
-#include "app/screens/T2840BlankPageLayer.h"
+#include "app/screens/T2840GlobalContainer.h"
 #include "app/screens/T2840MainWindow.h"
+#include "app/screens/T2840ProgramMemoryLayer.h"
 #include "app/screens/T2840SampleLibrarianLayer.h"
 #include "app/screens/T2840SystemLayer.h"
 #include "app/screens/T2840SystemLayerLayout.h"
@@ -54,19 +55,32 @@ CEfWindowLayer* CT2840MainContainer::GetPage(int page) const {
     return page >= 0 && page < kPageCount ? m_apPages[page] : nullptr;
 }
 
-CEfWindowLayer* CT2840MainContainer::CreatePage(int page) {
-    const int top = kT2840ToolBarHeight, width = GetWidth(), height = GetHeight() - kT2840ToolBarHeight;
-    if (page == kPageSampleLibrarian) {
-        auto* layer = new (std::nothrow) CT2840SampleLibrarianLayer;
-        if (layer && layer->Create(0, top, width, height, EfGetParentWindow(), m_iDataId)) return layer;
-        delete layer;
-        return nullptr;
-    }
-    // The Program Memory and Global pages show their bare panel until they are built.
-    auto* layer = new (std::nothrow) CT2840BlankPageLayer;
-    if (layer && layer->Create(0, top, width, height, EfGetParentWindow())) return layer;
+namespace {
+
+// A page of the class made and created in the window; null when it cannot be.
+template <class TPage>
+CEfWindowLayer* MakePage(int x, int y, int width, int height, CEfWindowBase* window, int dataId) {
+    auto* layer = new (std::nothrow) TPage;
+    if (layer && layer->Create(x, y, width, height, window, dataId)) return layer;
     delete layer;
     return nullptr;
+}
+
+}  // namespace
+
+CEfWindowLayer* CT2840MainContainer::CreatePage(int page) {
+    const int top = kT2840ToolBarHeight, width = GetWidth(), height = GetHeight() - kT2840ToolBarHeight;
+    CEfWindowBase* window = EfGetParentWindow();
+    switch (page) {
+        case kPageSampleLibrarian:
+            return MakePage<CT2840SampleLibrarianLayer>(0, top, width, height, window, m_iDataId);
+        case kPageProgramMemory:
+            return MakePage<CT2840ProgramMemoryLayer>(0, top, width, height, window, m_iDataId);
+        case kPageGlobal:
+            return MakePage<CT2840GlobalContainer>(0, top, width, height, window, m_iDataId);
+        default:
+            return nullptr;
+    }
 }
 
 void CT2840MainContainer::ShowLayer(int page) {

@@ -10,19 +10,6 @@
 #include "platform/ui/HfcMouse.h"
 #include "platform/ui/HfcWindow.h"
 
-void CT2840HostRegistration::Register(CT2840HostListener* listener) {
-    CT2840Host* host = GetT2840Host();
-    if (m_pListener || !listener || !host) return;
-    host->AddListener(listener);
-    m_pListener = listener;
-}
-
-void CT2840HostRegistration::Unregister() {
-    if (!m_pListener) return;
-    if (CT2840Host* host = GetT2840Host()) host->DeleteListener(m_pListener);
-    m_pListener = nullptr;
-}
-
 CT2840AllData* T2840DocumentOf(int dataId) {
     CEfDataManager* manager = GetDataManager();
     return manager ? dynamic_cast<CT2840AllData*>(manager->GetData(uint32_t(dataId))) : nullptr;

@@ -1,5 +1,6 @@
 #include "app/screens/T2840SubPageContainer.h"
 
+#include "app/screens/T2840MainWindow.h"
 #include "framework/ui/EfWindowBase.h"
 
 CT2840SubPageContainer::CT2840SubPageContainer(int pageCount) : m_aPages(size_t(pageCount), nullptr) {}
@@ -11,12 +12,12 @@ CT2840SubPageContainer::~CT2840SubPageContainer() {
 bool CT2840SubPageContainer::Create(int x, int y, int width, int height, CEfWindowBase* parent, int dataId) {
     m_iDataId = dataId;
     if (!CEfContainerLayer::Create(x, y, width, height, parent)) return false;
-    m_mRegistration.Register(this);
+    m_mRegistration.Add(this);
     return true;
 }
 
 bool CT2840SubPageContainer::Destroy() {
-    m_mRegistration.Unregister();
+    m_mRegistration.Remove();
     return CEfContainerLayer::Destroy();
 }
 
@@ -89,4 +90,6 @@ void CT2840SubPageContainer::ChangePage(int page) {
     HideLayer(m_iCurrentPage);
     ShowLayer(page);
     if (window) window->SetLayerSwapInProgress(false);
+    // The new sub-page is on the screen as soon as the click that chose it has been handled.
+    if (auto* main = dynamic_cast<CT2840MainWindow*>(window)) main->RequestPresent();
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/screens/T2840HostRegistration.h"
 #include "app/screens/T2840PageSupport.h"
 #include "app/shell/T2840HostListener.h"
 #include "framework/ui/EfContainerLayer.h"

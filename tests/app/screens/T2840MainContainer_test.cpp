@@ -1,0 +1,85 @@
+// The main container's pages in the running editor: the tabs make the Program Memory and Global
+// pages once and keep them, each shows its own picture at once, and the Edit commands reach the
+// page shown.
+#include "app/screens/T2840MainContainer.h"
+
+#include <gtest/gtest.h>
+
+#include "app/screens/T2840ExtCtrlContainer.h"
+#include "app/screens/T2840GlobalContainer.h"
+#include "app/screens/T2840GlobalExtCtrlLayer.h"
+#include "app/screens/T2840GlobalGlobalLayer.h"
+#include "app/screens/T2840GlobalLayer.h"
+#include "app/screens/T2840ProgramMemoryLayer.h"
+#include "platform/ui/HfcClipboard.h"
+#include "tests/app/screens/EditorTest.h"
+
+namespace {
+
+class MainContainerPagesTest : public EditorTest {
+protected:
+    // Clicks a control of a layer in the window, and lets the event that follows the click run.
+    void ClickIn(CEfWindowLayer* layer, const char* name) {
+        CEfControl* control = layer ? layer->EfGetControlByName(name) : nullptr;
+        ASSERT_NE(control, nullptr) << name;
+        const tagHfcRect& r = control->GetHfcControl()->GetRect();
+        Advance(1000);
+        m_pScreen->Click(Win(), layer->GetRect().left + (r.left + r.right) / 2,
+                         layer->GetRect().top + (r.top + r.bottom) / 2, 1, 0);
+        Advance(0);
+    }
+    // Whether the window shows the layer's own background at a point of the layer.
+    bool ShowsBackground(CEfWindowLayer* layer, const char* picture, int x, int y) {
+        return Pixel(layer->GetRect().left + x, layer->GetRect().top + y) ==
+               GetBitmap(picture)->GetPixel(x, y);
+    }
+};
+
+TEST_F(MainContainerPagesTest, TheTabsMakeTheProgramMemoryAndGlobalPagesOnceAndShowThemAtOnce) {
+    Click("PageProgMemory");
+    auto* memories = dynamic_cast<CT2840ProgramMemoryLayer*>(Container()->GetPage(1));
+    ASSERT_NE(memories, nullptr);
+    EXPECT_EQ(memories->GetRect(), (tagHfcRect{0, 87, 700, 526}));
+    EXPECT_TRUE(ShowsBackground(memories, "BG_ProgramMemoryEdit", 690, 430));
+
+    Click("PageGlobal");
+    auto* global = dynamic_cast<CT2840GlobalContainer*>(Container()->GetPage(2));
+    ASSERT_NE(global, nullptr);
+    ASSERT_NE(global->GetStrip(), nullptr);
+    ASSERT_NE(global->GetExtCtrlContainer(), nullptr);
+    CT2840GlobalExtCtrlLayer* selector = global->GetExtCtrlContainer()->GetSelector();
+    ASSERT_NE(selector, nullptr);
+    EXPECT_TRUE(ShowsBackground(global->GetStrip(), "BG_GlobalEditCommon", 690, 40));
+    EXPECT_TRUE(ShowsBackground(selector, "BG_ExtCtrlEdit", 350, 350));
+
+    // The settings tab: the new sub-page is on the screen before the next tick.
+    ClickIn(global->GetStrip(), "PageGlblGlobal");
+    CT2840GlobalGlobalLayer* settings = global->GetGlobalGlobalLayer();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(ShowsBackground(settings, "BG_GlobalEdit", 350, 350));
+
+    Click("PageProgMemory");
+    EXPECT_EQ(Container()->GetPage(1), memories);
+    Click("PageGlobal");
+    EXPECT_EQ(Container()->GetPage(2), global);
+    EXPECT_EQ(global->GetGlobalGlobalLayer(), settings);
+}
+
+TEST_F(MainContainerPagesTest, TheEditCommandsReachThePageShown) {
+    CHfcClipboard clipboard;
+    const uint32_t memory = uint32_t(GetClipboardType("ProgramMemory"));
+    const uint32_t controller = uint32_t(GetClipboardType("ExtCtrlData"));
+    Click("PageProgMemory");
+    clipboard.Empty();
+    Host()->OnMenuEditCopy();
+    EXPECT_TRUE(clipboard.IsFormatAvailable(memory));
+    EXPECT_FALSE(clipboard.IsFormatAvailable(controller));
+
+    Click("PageGlobal");
+    clipboard.Empty();
+    Host()->OnMenuEditCopy();
+    EXPECT_TRUE(clipboard.IsFormatAvailable(controller));
+    EXPECT_FALSE(clipboard.IsFormatAvailable(memory));
+}
+
+}  // namespace
