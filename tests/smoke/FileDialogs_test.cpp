@@ -1,30 +1,45 @@
 // The host's file and settings dialogs on the real toolkit, driven by real X input from xdotool:
 // a path typed into the open dialog, a new name typed into the save dialog, ports picked in the
-// Preferences dialog with the keyboard and OK clicked with the mouse. There is no window manager
-// under the virtual display, so the test gives each dialog the focus itself.
+// Preferences dialog with the keyboard and OK clicked with the mouse; then the same operations as
+// the user reaches them, from the menu bar of the program's main window, with About and the
+// save-changes question at Quit. There is no window manager under the virtual display, so the test
+// gives each window the focus itself.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/data/T2840AllData.h"
 #include "app/data/T2840AllDataIO.h"
 #include "app/data/T2840GlobalData.h"
+#include "app/screens/T2840AboutWindow.h"
+#include "app/screens/T2840MainWindow.h"
 #include "app/screens/T2840MessageBox.h"
+#include "app/shell/T2840Application.h"
 #include "app/shell/T2840Exception.h"
 #include "app/shell/T2840Host.h"
 #include "app/shell/T2840PreferencesData.h"
+#include "framework/core/EfApplication.h"
+#include "framework/core/EfResourceManager.h"
+#include "framework/ui/EfWindow.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/core/HfcFile.h"
 #include "platform/ui/gtk/HfcGtkDialogBackend.h"
+#include "platform/ui/gtk/HfcGtkMenuBar.h"
+#include "platform/ui/gtk/HfcGtkWindow.h"
+#include "tests/support/GtkWaitFor.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/VirtualMidiScope.h"
 #include "tests/support/XInputScript.h"
+#include "tests/support/XwdImage.h"
 
 // Last: the X headers define names (None, Bool) that the others use otherwise.
 #include <gdk/gdkx.h>
@@ -36,25 +51,22 @@ std::string Typed(const std::string& text) {
     return "type --delay 15 '" + text + "'";
 }
 
-class FileDialogsTest : public ::testing::Test {
+// The dialogs of the real toolkit typed into: the machinery that waits for a window, then feeds it
+// the user's input step by step.
+class TypedDialogsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    // The real backends, and the wire's ports standing in for the system's. Skips without xdotool.
+    void StartToolkit() {
         if (std::system("xdotool version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
         HfcInstallRealBackends();
         ASSERT_NE(dynamic_cast<CHfcGtkDialogBackend*>(HfcGetDialogBackend()), nullptr) << "no display";
-        // The wire's ports stand in for the system's.
         m_pMidi = std::make_unique<CVirtualMidiScope>();
         m_pMidi->Wire().AddSource("Synth", "Out");
         m_pMidi->Wire().AddSource("ZQ7+", "MIDI Out");
         m_pMidi->Wire().AddDestination("ZQ7+", "MIDI In", [](const uint8_t*, int) {});
-        m_pHost = std::make_unique<CT2840Host>(false);
-        ASSERT_TRUE(m_pHost->Create());
-        CT2840MessageBox::InstallExceptionDisplay();
     }
-    void TearDown() override {
+    void StopToolkit() {
         StopWatching();
-        if (m_pHost) m_pHost->Destroy();
-        m_pHost.reset();
         m_pMidi.reset();
         CT2840Exception::SetDisplayHook(nullptr);
         CHfcBackend<CHfcDialogBackend>::Install(nullptr);
@@ -90,13 +102,11 @@ protected:
                 return true;
         return false;
     }
-    // The dialog's item of the builder id ("T284-8004").
-    static GtkWidget* FindItem(GtkWindow* w, const char* id) {
+    // The first widget of the window that match answers true for, or null.
+    static GtkWidget* FindWidget(GtkWindow* w, const std::function<bool(GtkWidget*)>& match) {
         GtkWidget* found = nullptr;
         std::function<void(GtkWidget*)> walk = [&](GtkWidget* widget) {
-            if (GTK_IS_BUILDABLE(widget) && gtk_buildable_get_name(GTK_BUILDABLE(widget)) &&
-                std::string(gtk_buildable_get_name(GTK_BUILDABLE(widget))) == id)
-                found = widget;
+            if (!found && match(widget)) found = widget;
             if (GTK_IS_CONTAINER(widget)) {
                 GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
                 for (GList* c = children; c; c = c->next) walk(GTK_WIDGET(c->data));
@@ -105,6 +115,21 @@ protected:
         };
         walk(GTK_WIDGET(w));
         return found;
+    }
+    // The dialog's item of the builder id ("T284-8004").
+    static GtkWidget* FindItem(GtkWindow* w, const char* id) {
+        return FindWidget(w, [id](GtkWidget* widget) {
+            const char* name =
+                GTK_IS_BUILDABLE(widget) ? gtk_buildable_get_name(GTK_BUILDABLE(widget)) : nullptr;
+            return name && std::string(name) == id;
+        });
+    }
+    // The button of the label.
+    static GtkWidget* FindButton(GtkWindow* w, const char* label) {
+        return FindWidget(w, [label](GtkWidget* widget) {
+            const char* text = GTK_IS_BUTTON(widget) ? gtk_button_get_label(GTK_BUTTON(widget)) : nullptr;
+            return text && std::string(text) == label;
+        });
     }
     // The text of the entry that has the dialog's focus; empty when the focus is elsewhere.
     static std::string FocusedEntryText(GtkWindow* w) {
@@ -152,117 +177,339 @@ protected:
     // that pops up): while the window stays, the last step goes again every three seconds.
     void WhenShown(const char* title, std::vector<tagStep> steps) {
         const std::string name = title;
+        WhenShown(
+            title, [name] { return Shown(name.c_str()); }, std::move(steps));
+    }
+    // The same for the window that find answers (null while none shows), named in a failure.
+    void WhenShown(const char* name, std::function<GtkWindow*()> find, std::vector<tagStep> steps) {
         std::vector<CXInputScript::tagStep> script;
         for (tagStep& step : steps)
             script.push_back(CXInputScript::Step(
-                [name, ready = std::move(step.ready)] {
-                    GtkWindow* w = Shown(name.c_str());
+                [find, ready = std::move(step.ready)] {
+                    GtkWindow* w = find();
                     return w && ready(w);
                 },
-                [name, input = std::move(step.input)] { return input(Shown(name.c_str())); }, name));
+                [find, input = std::move(step.input)] { return input(find()); }, name));
         m_cScript.Start(
             std::move(script), 120000,
             [] {
                 for (GtkWindow* t : Toplevels()) gtk_window_close(t);
             },
-            [this, name] { return m_cScript.StepsTaken() > 0 && !Shown(name.c_str()); },
-            [name] { return Shown(name.c_str()) != nullptr; }, 3000);
+            [this, find] { return m_cScript.StepsTaken() > 0 && !find(); },
+            [find] { return find() != nullptr; }, 3000);
     }
     void StopWatching() { m_cScript.Stop(); }
 
+    // Whether the script of the last WhenShown has ended: its window came and went, or it gave up.
+    bool Watched() const { return !m_cScript.IsRunning(); }
+    // Runs the toolkit's loop until the condition holds or the time has passed (longer than a
+    // window's watching, which gives up after two minutes).
+    static bool WaitFor(const std::function<bool()>& condition, int ms = 150000) {
+        return GtkWaitFor(condition, ms);
+    }
+
+    // An all-data file whose global data holds mark, and the mark of a document.
+    static void WriteAllData(const std::string& path, uint8_t mark) {
+        CT2840AllData doc;
+        SetMark(&doc, mark);
+        CHfcFile file;
+        ASSERT_TRUE(file.Open(path.c_str(), 2));
+        ASSERT_TRUE(doc.SaveToFile(&file) && file.Commit());
+        file.Close();
+    }
+    static void SetMark(CT2840AllData* doc, uint8_t mark) {
+        tagT2840GlobalData global = doc->GetGlobalData()->GetGlobalData();
+        global.aucData[50] = mark;
+        doc->GetGlobalData()->SetGlobalData(&global);
+    }
+    static int MarkOf(const CT2840AllData* doc) { return doc->GetGlobalData()->GetGlobalData().aucData[50]; }
+    static int MarkOfFile(const std::string& path) {
+        CT2840AllData check;
+        if (CT2840AllDataIO().SpecifiedFileOpen(&check, path.c_str()) != 2) return -1;
+        return MarkOf(&check);
+    }
+
+    // The open dialog, once up: the location field, the path typed into it, and the Open button by
+    // its access key (the field's completion may take a Return for itself).
+    void WhenOpenShown(const std::string& path) {
+        WhenShown(
+            "Open ZQ7+ All Data File",
+            {FocusStep(), Step([](GtkWindow*) { return true; }, "key ctrl+l"),
+             Step(EntryFocused, Typed(path)),
+             Step([path](GtkWindow* w) { return FocusedEntryText(w).rfind(path, 0) == 0; }, "key alt+o")});
+    }
+    // The save dialog, once up: the name it proposes kept in proposed, a whole new path typed over
+    // it, and Save.
+    void WhenSaveShown(const std::string& path, std::string* proposed) {
+        WhenShown("Save ZQ7+ All Data File",
+                  {FocusStep(),
+                   Step(EntryFocused,
+                        [proposed](GtkWindow* w) {
+                            *proposed = FocusedEntryText(w);
+                            return "key ctrl+a";
+                        }),
+                   Step([](GtkWindow* w) { return EntryFocused(w); }, Typed(path)),
+                   Step([path](GtkWindow* w) { return FocusedEntryText(w) == path && !PopupShown(); },
+                        "sleep 0.5 key alt+s")});
+    }
+    // Preferences, once up: the input menu's entries kept in listed, the unit's output picked in it
+    // with the keyboard, the output menu opened with the mouse and its next entry taken, then OK.
+    void WhenPreferencesShown(std::vector<std::string>* listed) {
+        auto combo = [](GtkWindow* w, const char* id) { return GTK_COMBO_BOX(FindItem(w, id)); };
+        WhenShown(
+            "Preferences",
+            {FocusStep(),
+             // The input menu has the focus: two down is the unit's output.
+             Step(
+                 [listed, combo](GtkWindow* w) {
+                     GtkTreeModel* model = gtk_combo_box_get_model(combo(w, "T284-8000"));
+                     GtkTreeIter iter;
+                     for (gboolean more = gtk_tree_model_get_iter_first(model, &iter); more;
+                          more = gtk_tree_model_iter_next(model, &iter)) {
+                         gchar* text = nullptr;
+                         gtk_tree_model_get(model, &iter, 0, &text, -1);
+                         listed->push_back(text ? text : "");
+                         g_free(text);
+                     }
+                     return true;
+                 },
+                 "key --delay 100 Down Down"),
+             Step([combo](GtkWindow* w) { return gtk_combo_box_get_active(combo(w, "T284-8000")) == 2; },
+                  [](GtkWindow* w) { return ClickOn(w, FindItem(w, "T284-8001")); }),
+             Step([](GtkWindow*) { return MenuShown(); }, "key --delay 100 Down Return"),
+             Step(
+                 [combo](GtkWindow* w) {
+                     return !MenuShown() && gtk_combo_box_get_active(combo(w, "T284-8001")) == 1;
+                 },
+                 [](GtkWindow* w) { return ClickOn(w, FindItem(w, "T284-8004")); })});
+    }
+    // What those Preferences steps leave in the preferences.
+    void ExpectThePickedPorts(const std::vector<std::string>& listed) {
+        const CT2840PreferencesData* prefs = m_pHost->GetPreferencesData();
+        EXPECT_EQ(listed,
+                  (std::vector<std::string>{"Not use MIDI In port", "Synth - Out", "ZQ7+ - MIDI Out"}));
+        EXPECT_STREQ(prefs->GetMidiInDeviceName(), "ZQ7+ - MIDI Out");
+        EXPECT_EQ(prefs->GetMidiInDeviceIndex(), 1);
+        EXPECT_STREQ(prefs->GetMidiOutDeviceName(), "ZQ7+ - MIDI In");
+        EXPECT_EQ(prefs->GetMidiOutDeviceIndex(), 0);
+        EXPECT_FALSE(m_pHost->IsDialogShown());
+    }
+    // Ports neither stored nor found, so that Preferences starts from nothing.
+    void ForgetThePorts() {
+        CT2840PreferencesData* prefs = m_pHost->GetPreferencesData();
+        prefs->SetAutoDetect(false);
+        prefs->SetMidiInDeviceName("");
+        prefs->SetMidiOutDeviceName("");
+    }
+
     std::unique_ptr<CVirtualMidiScope> m_pMidi;
-    std::unique_ptr<CT2840Host> m_pHost;
+    CT2840Host* m_pHost = nullptr;
     CTestTempDir m_cDir;
     CXInputScript m_cScript;
 };
 
-TEST_F(FileDialogsTest, ATypedPathOpensTheFileAndANewNameSavesIt) {
-    {
-        CT2840AllData doc;
-        tagT2840GlobalData global = doc.GetGlobalData()->GetGlobalData();
-        global.aucData[50] = 0x5C;
-        doc.GetGlobalData()->SetGlobalData(&global);
-        CHfcFile file;
-        ASSERT_TRUE(file.Open(m_cDir.PathOf("typed.q7a").c_str(), 2));
-        ASSERT_TRUE(doc.SaveToFile(&file) && file.Commit());
-        file.Close();
+// The host's operations called as the menu commands call them, on a host of the test's own.
+class FileDialogsTest : public TypedDialogsTest {
+protected:
+    void SetUp() override {
+        StartToolkit();
+        if (IsSkipped() || HasFatalFailure()) return;
+        m_pOwnHost = std::make_unique<CT2840Host>(false);
+        m_pHost = m_pOwnHost.get();
+        ASSERT_TRUE(m_pHost->Create());
+        CT2840MessageBox::InstallExceptionDisplay();
     }
+    void TearDown() override {
+        StopWatching();
+        if (m_pOwnHost) m_pOwnHost->Destroy();
+        m_pOwnHost.reset();
+        m_pHost = nullptr;
+        StopToolkit();
+    }
+
+    std::unique_ptr<CT2840Host> m_pOwnHost;
+};
+
+TEST_F(FileDialogsTest, ATypedPathOpensTheFileAndANewNameSavesIt) {
     const std::string path = m_cDir.PathOf("typed.q7a");
-    // The location field, the path typed into it, and the Open button by its access key (the
-    // field's completion may take a Return for itself).
-    WhenShown(
-        "Open ZQ7+ All Data File",
-        {FocusStep(), Step([](GtkWindow*) { return true; }, "key ctrl+l"), Step(EntryFocused, Typed(path)),
-         Step([&](GtkWindow* w) { return FocusedEntryText(w).rfind(path, 0) == 0; }, "key alt+o")});
+    WriteAllData(path, 0x5C);
+    WhenOpenShown(path);
     m_pHost->OnMenuFileOpen();
-    EXPECT_EQ(m_pHost->GetAllData()->GetGlobalData()->GetGlobalData().aucData[50], 0x5C);
+    EXPECT_EQ(MarkOf(m_pHost->GetAllData()), 0x5C);
     EXPECT_STREQ(m_pHost->GetFileName(), "typed.q7a");
     EXPECT_FALSE(m_pHost->IsModified());
 
     // Save As proposes the file's name; a whole new path typed over it saves there.
     const std::string renamed = m_cDir.PathOf("renamed.q7a");
     std::string proposed;
-    WhenShown("Save ZQ7+ All Data File",
-              {FocusStep(),
-               Step(EntryFocused,
-                    [&](GtkWindow* w) {
-                        proposed = FocusedEntryText(w);
-                        return "key ctrl+a";
-                    }),
-               Step([](GtkWindow* w) { return EntryFocused(w); }, Typed(renamed)),
-               Step([&](GtkWindow* w) { return FocusedEntryText(w) == renamed && !PopupShown(); },
-                    "sleep 0.5 key alt+s")});
+    WhenSaveShown(renamed, &proposed);
     m_pHost->SetModified(true);
     m_pHost->OnMenuFileSaveAs();
     EXPECT_EQ(proposed, "typed.q7a");
     EXPECT_STREQ(m_pHost->GetFileName(), "renamed.q7a");
     EXPECT_FALSE(m_pHost->IsModified());
-    CT2840AllData check;
-    EXPECT_EQ(CT2840AllDataIO().SpecifiedFileOpen(&check, renamed.c_str()), 2);
-    EXPECT_EQ(check.GetGlobalData()->GetGlobalData().aucData[50], 0x5C);
+    EXPECT_EQ(MarkOfFile(renamed), 0x5C);
 }
 
 TEST_F(FileDialogsTest, PreferencesTakesThePortsPickedWithKeyboardAndMouse) {
-    CT2840PreferencesData* prefs = m_pHost->GetPreferencesData();
-    prefs->SetAutoDetect(false);
-    prefs->SetMidiInDeviceName("");
-    prefs->SetMidiOutDeviceName("");
+    ForgetThePorts();
     std::vector<std::string> listed;
-    auto combo = [](GtkWindow* w, const char* id) { return GTK_COMBO_BOX(FindItem(w, id)); };
-    WhenShown("Preferences",
-              {FocusStep(),
-               // The input menu has the focus: two down is the unit's output.
-               Step(
-                   [&](GtkWindow* w) {
-                       GtkTreeModel* model = gtk_combo_box_get_model(combo(w, "T284-8000"));
-                       GtkTreeIter iter;
-                       for (gboolean more = gtk_tree_model_get_iter_first(model, &iter); more;
-                            more = gtk_tree_model_iter_next(model, &iter)) {
-                           gchar* text = nullptr;
-                           gtk_tree_model_get(model, &iter, 0, &text, -1);
-                           listed.push_back(text ? text : "");
-                           g_free(text);
-                       }
-                       return true;
-                   },
-                   "key --delay 100 Down Down"),
-               // The output menu opened with the mouse, and its next entry taken.
-               Step([&](GtkWindow* w) { return gtk_combo_box_get_active(combo(w, "T284-8000")) == 2; },
-                    [](GtkWindow* w) { return ClickOn(w, FindItem(w, "T284-8001")); }),
-               Step([](GtkWindow*) { return MenuShown(); }, "key --delay 100 Down Return"),
-               // Then OK.
-               Step(
-                   [&](GtkWindow* w) {
-                       return !MenuShown() && gtk_combo_box_get_active(combo(w, "T284-8001")) == 1;
-                   },
-                   [](GtkWindow* w) { return ClickOn(w, FindItem(w, "T284-8004")); })});
+    WhenPreferencesShown(&listed);
     m_pHost->OnMenuPreferences();
-    EXPECT_EQ(listed, (std::vector<std::string>{"Not use MIDI In port", "Synth - Out", "ZQ7+ - MIDI Out"}));
-    EXPECT_STREQ(prefs->GetMidiInDeviceName(), "ZQ7+ - MIDI Out");
-    EXPECT_EQ(prefs->GetMidiInDeviceIndex(), 1);
-    EXPECT_STREQ(prefs->GetMidiOutDeviceName(), "ZQ7+ - MIDI In");
-    EXPECT_EQ(prefs->GetMidiOutDeviceIndex(), 0);
-    EXPECT_FALSE(m_pHost->IsDialogShown());
+    ExpectThePickedPorts(listed);
+}
+
+// The program as it starts: its application, the main window and its menu bar.
+class FileDialogsFromTheMenuBarTest : public TypedDialogsTest {
+protected:
+    void SetUp() override {
+        StartToolkit();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(m_mApp.InitInstance());
+        m_bStarted = true;
+        m_pHost = m_mApp.GetT2840AppHost();
+        ASSERT_NE(m_pHost, nullptr);
+        ASSERT_NE(m_mApp.GetMenuBar(), nullptr);
+        m_pWindow = m_pHost->GetMainWindow();
+        ASSERT_NE(m_pWindow, nullptr);
+        ASSERT_TRUE(WaitFor(
+            [&] { return gtk_widget_get_mapped(HfcGtkGetMenuBarWidget(m_mApp.GetMenuBar())); }, 10000));
+    }
+    void TearDown() override {
+        StopWatching();
+        if (m_cMenuInput.joinable()) m_cMenuInput.join();
+        m_pWindow = nullptr;
+        if (m_bStarted) m_mApp.ExitInstance();
+        m_pHost = nullptr;
+        StopToolkit();
+    }
+
+    // xdotool in a thread of its own, so that the loop goes on taking the input.
+    void MenuInput(const std::string& commands) {
+        if (m_cMenuInput.joinable()) m_cMenuInput.join();
+        m_cMenuInput = std::thread([commands] {
+            if (std::system(("xdotool " + commands).c_str()) != 0) ADD_FAILURE() << "xdotool " << commands;
+        });
+    }
+    // The menu opened by its key on the window, then its item chosen by its access key. The
+    // command runs in the loop of whoever waits next.
+    void ChooseFromMenuBar(const std::string& menu, const std::string& item) {
+        const unsigned long xid = static_cast<CHfcGtkWindow*>(m_pWindow->GetPlatformWindow())->GetXid();
+        MenuInput("windowfocus --sync " + std::to_string(xid) + " key " + menu);
+        ASSERT_TRUE(WaitFor(MenuShown, 10000)) << menu;
+        MenuInput("key " + item);
+    }
+    // The save-changes question, once up.
+    static GtkWindow* ShownQuestion() {
+        for (GtkWindow* w : Toplevels())
+            if (GTK_IS_MESSAGE_DIALOG(w)) return w;
+        return nullptr;
+    }
+
+    // The About window as the screen shows it: its picture everywhere but in the texts' places, white
+    // words in each of those, the version ending before its place's right edge. The screen is kept as a
+    // picture to be looked at.
+    void ExpectTheAboutWindowShown(CT2840AboutWindow* about) {
+        const CHfcBmp* picture = GetBitmap("BG_About");
+        ASSERT_NE(picture, nullptr);
+        tagHfcRect content;
+        about->GetWindowRect(&content);
+        int x = 0, y = 0;
+        GetCenter(300, 300, &x, &y);
+        EXPECT_EQ(content.left, x);
+        EXPECT_EQ(content.top, y);
+        const tagHfcRect texts[] = {{0, 260, 250, 272}, {0, 280, 300, 292}};
+        auto textAt = [&](int px, int py) {
+            for (const tagHfcRect& r : texts)
+                if (px >= r.left && px < r.right && py >= r.top && py < r.bottom) return true;
+            return false;
+        };
+        XwdImage image;
+        auto differing = [&] {
+            int count = 0;
+            for (int py = 0; py < 300; ++py)
+                for (int px = 0; px < 300; ++px)
+                    if (!textAt(px, py) && image.Rgb(content.left + px, content.top + py) !=
+                                               (picture->GetPixel(px, py) & 0xFFFFFF))
+                        ++count;
+            return count;
+        };
+        // The window draws at its timer's ticks.
+        EXPECT_TRUE(WaitFor([&] { return image.CaptureRoot() && differing() == 0; })) << differing();
+        // The first and last columns of white in each text's place.
+        int columns[2][2] = {{-1, -1}, {-1, -1}};
+        for (int t = 0; t < 2; ++t)
+            for (int py = texts[t].top; py < texts[t].bottom; ++py)
+                for (int px = texts[t].left; px < texts[t].right; ++px)
+                    if ((image.Rgb(content.left + px, content.top + py) & 0xC0C0C0) == 0xC0C0C0) {
+                        if (columns[t][0] < 0) columns[t][0] = px;
+                        columns[t][0] = std::min(columns[t][0], px);
+                        columns[t][1] = std::max(columns[t][1], px);
+                    }
+        // The version right-aligned in its 250 columns, the notice centred in the window's 300.
+        EXPECT_GT(columns[0][0], 200);
+        EXPECT_GT(columns[0][1], 240);
+        EXPECT_LT(columns[0][1], 250);
+        ASSERT_GE(columns[1][0], 0);
+        EXPECT_NEAR(columns[1][0], 299 - columns[1][1], 3);
+        EXPECT_TRUE(image.SavePng(ZQ7_ABOUT_SCREENSHOT, content.left, content.top, 300, 300));
+    }
+
+    CT2840Application m_mApp;
+    CEfWindow* m_pWindow = nullptr;  // the application's main window
+    std::thread m_cMenuInput;
+    bool m_bStarted = false;
+};
+
+TEST_F(FileDialogsFromTheMenuBarTest, OpenSaveAsPreferencesAboutAndQuitAreChosenFromTheMenuBar) {
+    // File > Open: a path typed into the dialog loads the file.
+    const std::string path = m_cDir.PathOf("menu.q7a");
+    WriteAllData(path, 0x5C);
+    WhenOpenShown(path);
+    ChooseFromMenuBar("alt+f", "o");
+    ASSERT_TRUE(WaitFor([&] { return Watched() && !m_pHost->IsDialogShown(); }));
+    EXPECT_EQ(MarkOf(m_pHost->GetAllData()), 0x5C);
+    EXPECT_STREQ(m_pHost->GetFileName(), "menu.q7a");
+
+    // File > Save As: under a new name.
+    const std::string renamed = m_cDir.PathOf("menu-renamed.q7a");
+    std::string proposed;
+    WhenSaveShown(renamed, &proposed);
+    m_pHost->SetModified(true);
+    ChooseFromMenuBar("alt+f", "a");
+    ASSERT_TRUE(WaitFor([&] { return Watched() && !m_pHost->IsDialogShown(); }));
+    EXPECT_EQ(proposed, "menu.q7a");
+    EXPECT_STREQ(m_pHost->GetFileName(), "menu-renamed.q7a");
+    EXPECT_FALSE(m_pHost->IsModified());
+    EXPECT_EQ(MarkOfFile(renamed), 0x5C);
+
+    // Edit > Preferences: ports picked from the wire's lists.
+    ForgetThePorts();
+    std::vector<std::string> listed;
+    WhenPreferencesShown(&listed);
+    ChooseFromMenuBar("alt+e", "e");
+    ASSERT_TRUE(WaitFor([&] { return Watched() && !m_pHost->IsDialogShown(); }));
+    ExpectThePickedPorts(listed);
+
+    // Help > About: the window shows its picture and texts.
+    ChooseFromMenuBar("alt+h", "a");
+    ASSERT_TRUE(WaitFor([&] {
+        CT2840AboutWindow* about = m_pHost->GetAboutWindow();
+        return about && gtk_widget_get_mapped(GTK_WIDGET(about->GetToolkitWindow()));
+    }));
+    ExpectTheAboutWindowShown(m_pHost->GetAboutWindow());
+
+    // File > Quit with the document changed since: Save, answered to the question, saves it into
+    // its file, and the program ends.
+    SetMark(m_pHost->GetAllData(), 0x33);
+    m_pHost->SetModified(true);
+    WhenShown("the save-changes question", ShownQuestion,
+              {FocusStep(), Step([](GtkWindow* w) { return FindButton(w, "Save") != nullptr; },
+                                 [](GtkWindow* w) { return ClickOn(w, FindButton(w, "Save")); })});
+    ChooseFromMenuBar("alt+f", "q");
+    ASSERT_TRUE(WaitFor([&] { return Watched() && HfcGetEventLoop()->IsQuitRequested(); }));
+    EXPECT_FALSE(m_pHost->IsModified());
+    EXPECT_EQ(MarkOfFile(renamed), 0x33);
 }
 
 }  // namespace

@@ -36,6 +36,7 @@
 #include "platform/ui/gtk/HfcGtkWindow.h"
 #include "platform/ui/gtk/HfcGtkWindowBackend.h"
 #include "tests/app/screens/ScreenControlsTest.h"
+#include "tests/support/GtkWaitFor.h"
 #include "tests/support/XwdImage.h"
 
 namespace {
@@ -159,12 +160,7 @@ protected:
 
     // Runs the program's loop until the condition holds or the time has passed.
     static bool WaitFor(const std::function<bool()>& condition, int ms = 10000) {
-        for (int waited = 0; waited < ms; waited += 5) {
-            if (condition()) return true;
-            while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
-            g_usleep(5000);
-        }
-        return condition();
+        return GtkWaitFor(condition, ms);
     }
     unsigned long Xid() const {
         return static_cast<CHfcGtkWindow*>(m_pWindow->GetPlatformWindow())->GetXid();

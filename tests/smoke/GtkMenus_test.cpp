@@ -32,6 +32,7 @@
 #include "platform/ui/gtk/HfcGtkMenuBar.h"
 #include "platform/ui/gtk/HfcGtkWindow.h"
 #include "platform/ui/gtk/HfcGtkWindowBackend.h"
+#include "tests/support/GtkWaitFor.h"
 #include "tests/support/MenuCommandRecorders.h"
 
 namespace {
@@ -114,12 +115,7 @@ protected:
 
     // Runs the toolkit's loop until the condition holds or the time has passed.
     static bool WaitFor(const std::function<bool()>& condition, int ms = 10000) {
-        for (int waited = 0; waited < ms; waited += 5) {
-            if (condition()) return true;
-            while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
-            g_usleep(5000);
-        }
-        return condition();
+        return GtkWaitFor(condition, ms);
     }
     // Lets the loop run for a while, for checks that something did not happen.
     static void Settle() {

@@ -20,6 +20,7 @@
 #include "platform/ui/HfcMouse.h"
 #include "platform/ui/gtk/HfcGtkWindow.h"
 #include "platform/ui/gtk/HfcGtkWindowBackend.h"
+#include "tests/support/GtkWaitFor.h"
 
 // A framework window of one page on the real toolkit, driven with real X input from xdotool. There
 // is no window manager under the virtual display, so the window is given the focus here. Derived
@@ -86,12 +87,7 @@ protected:
 
     // Runs the program's loop until the condition holds or the time has passed.
     static bool WaitFor(const std::function<bool()>& condition, int ms = 10000) {
-        for (int waited = 0; waited < ms; waited += 5) {
-            if (condition()) return true;
-            while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
-            g_usleep(5000);
-        }
-        return condition();
+        return GtkWaitFor(condition, ms);
     }
     unsigned long Xid() const {
         return static_cast<CHfcGtkWindow*>(m_pWindow->GetPlatformWindow())->GetXid();
