@@ -36,7 +36,7 @@ bool CT2840EditText::Create(const tagT2840EditTextParam* record, int id, int typ
 void CT2840EditText::Draw(CHfcDrawContext* dc) {
     if (!dc || !m_bVisible) return;
     CEfControlEditText::Draw(dc);
-    T2840DrawUnderline(dc, m_mRect);
+    T2840DrawUnderline(dc, m_mRect, m_bEnabled ? 1.0f : m_fDisabledAlpha);
 }
 
 bool CT2840EditText::OnHfcMouseWheelMoved(CHfcMouse*, int, int, int, int delta, int) {

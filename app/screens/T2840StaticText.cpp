@@ -7,9 +7,9 @@ namespace {
 constexpr uint32_t kUnderline = 0xFFFFFFFF;
 }
 
-void T2840DrawUnderline(CHfcDrawContext* dc, const tagHfcRect& rect) {
+void T2840DrawUnderline(CHfcDrawContext* dc, const tagHfcRect& rect, float alpha) {
     const uint32_t brush = dc->GetBrushColor();
-    dc->SetBrushColor(kUnderline);
+    dc->SetBrushColor((uint32_t(255.0f * alpha + 0.5f) << 24) | (kUnderline & 0xFFFFFFu));
     dc->FillRect(rect.left, rect.bottom - 1, rect.right - rect.left, 1);
     dc->SetBrushColor(brush);
 }
@@ -37,5 +37,5 @@ bool CT2840StaticText::Create(const tagT2840StaticTextParam* record, int id, int
 void CT2840StaticText::Draw(CHfcDrawContext* dc) {
     if (!dc || !m_bVisible) return;
     CEfControlStaticText::Draw(dc);
-    if (m_bUnderlined) T2840DrawUnderline(dc, m_mRect);
+    if (m_bUnderlined) T2840DrawUnderline(dc, m_mRect, m_bEnabled ? 1.0f : m_fDisabledAlpha);
 }

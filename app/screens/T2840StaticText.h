@@ -20,5 +20,6 @@ private:
     bool m_bUnderlined = false;
 };
 
-// A one-pixel white line along the bottom row of rect, from its left to its right column.
-void T2840DrawUnderline(CHfcDrawContext* dc, const tagHfcRect& rect);
+// A one-pixel white line along the bottom row of rect, from its left to its right column, at the
+// given opacity (a disabled control's fades with it).
+void T2840DrawUnderline(CHfcDrawContext* dc, const tagHfcRect& rect, float alpha);

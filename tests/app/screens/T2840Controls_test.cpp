@@ -108,6 +108,14 @@ TEST_F(T2840ControlsTest, TheFieldIsUnderlinedAndCentred) {
     // "1" sits in the middle: the left part of the field shows only the background.
     for (int x = 20; x < 40; ++x)
         for (int y = 20; y < 32; ++y) ASSERT_EQ(Pixel(x, y), m_pBackground->GetPixel(x, y)) << x << "," << y;
+    // Disabled, the line fades with the digits: half way to what lies under it.
+    field->Disable(false);
+    field->Update(true, false);
+    const uint32_t under = m_pBackground->GetPixel(40, 33), faded = Pixel(40, 33);
+    for (int shift : {0, 8, 16}) {
+        const int channel = int((faded >> shift) & 0xFF), below = int((under >> shift) & 0xFF);
+        EXPECT_NEAR(channel, (below + 255) / 2, 2) << shift;
+    }
 }
 
 TEST_F(T2840ControlsTest, TheDisplayOffsetIsShownAndTakenOffTypedNumbers) {
