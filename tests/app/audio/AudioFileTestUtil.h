@@ -19,8 +19,9 @@ namespace audiotest {
 
 struct Bytes {
     std::vector<uint8_t> v;
+    // One byte at a time: g++ 12 at -O3 takes a range insert into a fresh vector for an overflow.
     Bytes& Str(const char* s) {
-        v.insert(v.end(), s, s + std::strlen(s));
+        for (; *s; ++s) v.push_back(static_cast<uint8_t>(*s));
         return *this;
     }
     Bytes& Le16(uint32_t x) { return U8(x).U8(x >> 8); }

@@ -148,7 +148,7 @@ public:
         for (int attempt = 0; attempt < 5 && m_sDisplay.empty(); ++attempt) {
             const int number = Start();
             if (number >= 0 && Answers(number)) {
-                m_sDisplay = ":" + std::to_string(number);
+                m_sDisplay = std::string(":").append(std::to_string(number));
             } else {
                 Stop();
             }
