@@ -492,12 +492,21 @@ TEST_F(FileDialogsFromTheMenuBarTest, OpenSaveAsPreferencesAboutAndQuitAreChosen
     ExpectThePickedPorts(listed);
 
     // Help > About: the window shows its picture and texts.
+    auto mapped = [](CHfcWindow* w) { return w && gtk_widget_get_mapped(GTK_WIDGET(w->GetToolkitWindow())); };
     ChooseFromMenuBar("alt+h", "a");
-    ASSERT_TRUE(WaitFor([&] {
-        CT2840AboutWindow* about = m_pHost->GetAboutWindow();
-        return about && gtk_widget_get_mapped(GTK_WIDGET(about->GetToolkitWindow()));
-    }));
-    ExpectTheAboutWindowShown(m_pHost->GetAboutWindow());
+    ASSERT_TRUE(WaitFor([&] { return mapped(m_pHost->GetAboutWindow()); }));
+    CT2840AboutWindow* about = m_pHost->GetAboutWindow();
+    ExpectTheAboutWindowShown(about);
+    // Its close box (the toolkit's close request, as a window manager sends it) only hides it; the
+    // next About shows the same window again.
+    gtk_window_close(GTK_WINDOW(about->GetToolkitWindow()));
+    ASSERT_TRUE(WaitFor([&] { return !mapped(about); }, 10000));
+    EXPECT_EQ(m_pHost->GetAboutWindow(), about);
+    EXPECT_TRUE(mapped(m_pWindow));
+    EXPECT_FALSE(HfcGetEventLoop()->IsQuitRequested());
+    ChooseFromMenuBar("alt+h", "a");
+    ASSERT_TRUE(WaitFor([&] { return mapped(about); }, 10000));
+    EXPECT_EQ(m_pHost->GetAboutWindow(), about);
 
     // File > Quit with the document changed since: Save, answered to the question, saves it into
     // its file, and the program ends.
