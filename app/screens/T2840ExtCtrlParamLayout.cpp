@@ -174,3 +174,53 @@ const tagEfControlInformation g_amXyPadSwitchInfo[kT2840XyPadSwitchCount] = {
     PAD("P.Pad5Ena", 4, kT2840ParamKindBound, 0, 1), PAD("P.Pad6Ena", 5, kT2840ParamKindBound, 0, 1),
     PAD("P.Pad7Ena", 6, kT2840ParamKindBound, 0, 1), PAD("P.Pad8Ena", 7, kT2840ParamKindBound, 0, 1),
 };
+
+namespace {
+
+// One flat section under all three layers' controls: the XY pad's column heads and its third
+// pad's channel take their backgrounds from other points of it.
+const char* const kParamSection[] = {"P.Enable", "P.SwType", "P.P8.Ch", nullptr};
+
+const tagT2840Section kSections[] = {
+    {nullptr, kParamSection, 12, 13, 14, 16, true},
+};
+
+}  // namespace
+
+const tagT2840PageArt g_mParamArt = {
+    "BG_ExtCtrlParamEdit", 340, 358, 168, nullptr, 0, kSections, T2840CountOf(kSections), nullptr, 0,
+};
+
+std::vector<tagT2840LaidControl> T2840LaySwitchLayer(T2840FrameSize frameSize) {
+    std::vector<tagT2840LaidControl> laid;
+    T2840LayStaticTexts(laid, g_amSwitchCaptions, g_amSwitchCaptionInfo, kT2840SwitchCaptionCount);
+    T2840LayValueParameters(laid, g_amSwitchValues, g_amSwitchValueInfo, kT2840SwitchValueCount, frameSize);
+    T2840LayPopupParameters(laid, g_amSwitchPopups, g_amSwitchPopupInfo, kT2840SwitchPopupCount, frameSize);
+    T2840LayOnOffButtons(laid, g_amSwitchEnable, g_amSwitchEnableInfo, 1, frameSize);
+    return laid;
+}
+
+std::vector<tagT2840LaidControl> T2840LaySliderLayer(T2840FrameSize frameSize) {
+    std::vector<tagT2840LaidControl> laid;
+    T2840LayStaticTexts(laid, g_amSliderCaptions, g_amSliderCaptionInfo, kT2840SliderCaptionCount);
+    T2840LayValueParameters(laid, g_amSliderValues, g_amSliderValueInfo, kT2840SliderValueCount, frameSize);
+    T2840LayOnOffButtons(laid, g_amSliderEnable, g_amSliderEnableInfo, 1, frameSize);
+    return laid;
+}
+
+std::vector<tagT2840LaidControl> T2840LayXyPadLayer(T2840FrameSize frameSize) {
+    std::vector<tagT2840LaidControl> laid;
+    T2840LayStaticTexts(laid, g_amXyPadCaptions, g_amXyPadCaptionInfo, kT2840XyPadCaptionCount);
+    T2840LayValueParameters(laid, g_amXyPadValues, g_amXyPadValueInfo, kT2840XyPadValueCount, frameSize);
+    T2840LayOnOffButtons(laid, g_amXyPadSwitches, g_amXyPadSwitchInfo, kT2840XyPadSwitchCount, frameSize);
+    return laid;
+}
+
+std::vector<tagT2840LaidControl> T2840LayParamLayers(T2840FrameSize frameSize) {
+    std::vector<tagT2840LaidControl> laid = T2840LaySwitchLayer(frameSize);
+    for (auto lay : {T2840LaySliderLayer, T2840LayXyPadLayer}) {
+        const std::vector<tagT2840LaidControl> more = lay(frameSize);
+        laid.insert(laid.end(), more.begin(), more.end());
+    }
+    return laid;
+}

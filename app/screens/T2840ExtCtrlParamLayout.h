@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "app/screens/T2840ControlParams.h"
+#include "app/screens/T2840PageLayout.h"
 #include "framework/controls/EfControlInformation.h"
 
 // The tables of the three controller parameter layers (switch, slider, XY pad), each in creation
@@ -50,3 +52,11 @@ extern const tagT2840ControlValueParameterParam g_amXyPadValues[kT2840XyPadValue
 extern const tagEfControlInformation g_amXyPadValueInfo[kT2840XyPadValueCount];
 extern const tagT2840OnOffButtonParam g_amXyPadSwitches[kT2840XyPadSwitchCount];
 extern const tagEfControlInformation g_amXyPadSwitchInfo[kT2840XyPadSwitchCount];
+
+// What the three layers' one background shows, and each layer's controls as laid out.
+extern const tagT2840PageArt g_mParamArt;
+std::vector<tagT2840LaidControl> T2840LaySwitchLayer(T2840FrameSize frameSize);
+std::vector<tagT2840LaidControl> T2840LaySliderLayer(T2840FrameSize frameSize);
+std::vector<tagT2840LaidControl> T2840LayXyPadLayer(T2840FrameSize frameSize);
+// The three layers' controls together, which the background lies under.
+std::vector<tagT2840LaidControl> T2840LayParamLayers(T2840FrameSize frameSize);

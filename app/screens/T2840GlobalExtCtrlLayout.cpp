@@ -50,3 +50,41 @@ const tagEfControlBitmapListParam g_amSelectorPatternPicture[1] = {
 const tagEfControlInformation g_amSelectorPatternPictureInfo[1] = {
     {"B.PadPattern", 21, -1, -1, kT2840SelectorKindPattern, {1, 0, 0, 0}},
 };
+
+namespace {
+
+// The buttons stand as the controllers do on the unit's panel.
+const char* const kPanelSection[] = {"A.PrgMem1", "A.FxDepth", "A.BankA", "A.PadXY", "A.PrgMem8", nullptr};
+
+const tagT2840Section kSections[] = {
+    {"External controllers", kPanelSection, 14, 42, 14, 26, false},
+};
+
+const tagT2840Caption kCaptions[] = {
+    {"Memory", "A.PrgMem1", kT2840Left, 8, 0.5f, kT2840Caption},
+    {"FX Depth", "A.FxDepth", kT2840Above, 4, 0.5f, kT2840Small},
+    {"Slider", "A.Slider", kT2840Above, 4, 0.5f, kT2840Small},
+    {"Hold", "A.HoldSw", kT2840Above, 4, 0.5f, kT2840Small},
+    {"Pattern", "P.PadPattern", kT2840Left, 8, 0.5f, kT2840Caption},
+    {"Bank", "A.BankA", kT2840Left, 8, 0.5f, kT2840Caption},
+    {"A", "A.BankA", kT2840Below, 4, 0.5f, kT2840Number},
+    {"B", "A.BankB", kT2840Below, 4, 0.5f, kT2840Number},
+    {"C", "A.BankC", kT2840Below, 4, 0.5f, kT2840Number},
+    {"D", "A.BankD", kT2840Below, 4, 0.5f, kT2840Number},
+};
+
+}  // namespace
+
+const tagT2840PageArt g_mSelectorArt = {
+    "BG_ExtCtrlEdit", kT2840SelectorWidth,     358,     168, kCaptions, T2840CountOf(kCaptions),
+    kSections,        T2840CountOf(kSections), nullptr, 0,
+};
+
+std::vector<tagT2840LaidControl> T2840LaySelector(T2840FrameSize frameSize) {
+    std::vector<tagT2840LaidControl> laid;
+    T2840LayTextButtons(laid, g_amSelectorButtons, g_amSelectorButtonInfo, kT2840SelectorButtonCount,
+                        frameSize);
+    T2840LayPopupParameters(laid, g_amSelectorPatternPopup, g_amSelectorPatternPopupInfo, 1, frameSize);
+    T2840LayBitmapLists(laid, g_amSelectorPatternPicture, g_amSelectorPatternPictureInfo, 1, frameSize);
+    return laid;
+}

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "app/screens/T2840ControlParams.h"
+#include "app/screens/T2840PageLayout.h"
 #include "framework/controls/EfControlInformation.h"
 #include "framework/controls/EfControlParams.h"
 
@@ -24,3 +26,7 @@ extern const tagT2840PopupParameterParam g_amSelectorPatternPopup[1];
 extern const tagEfControlInformation g_amSelectorPatternPopupInfo[1];
 extern const tagEfControlBitmapListParam g_amSelectorPatternPicture[1];
 extern const tagEfControlInformation g_amSelectorPatternPictureInfo[1];
+
+// What the selector's background shows beside the controls, and the controls as laid out.
+extern const tagT2840PageArt g_mSelectorArt;
+std::vector<tagT2840LaidControl> T2840LaySelector(T2840FrameSize frameSize);

@@ -138,3 +138,45 @@ const tagEfControlInformation g_amSettingsCheckBoxInfo[kT2840SettingsCheckBoxCou
     INFO("P.FltCc", 7, -1, kT2840SettingsKindBound, 1),
     INFO("P.FltProgChg", 8, -1, kT2840SettingsKindBound, 1),
 };
+
+namespace {
+
+// Every section is flat: the clock takes its background from the row of the MIDI channel above it.
+const char* const kDisplaySection[] = {"C.LedSetting", "P.LedSetting", "P.ScrText", "P.ScrSpeed", nullptr};
+const char* const kMidiSection[] = {"C.GlobalCh", "P.GlobalCh", "P.Clock", nullptr};
+const char* const kFilterSection[] = {"P.FltSysEx", "P.FltNote", "P.FltCc", "P.FltProgChg", nullptr};
+const char* const kAssignSection[] = {"P.Sw.PadX", "P.PadX", "P.BankD", "P.Sw.BankD", nullptr};
+
+const tagT2840Section kSections[] = {
+    {"Display", kDisplaySection, 24, 26, 27, 12, true},
+    {"MIDI", kMidiSection, 24, 26, 28, 8, true},
+    {"MIDI filter", kFilterSection, 20, 22, 16, 12, true},
+    {"MIDI assign", kAssignSection, 16, 29, 16, 25, true},
+};
+
+// The pad and the controls, apart from the banks' notes.
+const tagT2840Divider kDividers[] = {
+    {"P.Sw.PadTouch", "P.Sw.FxDepth", 3},
+    {"P.Sw.HoldSw", "P.Sw.BankA", 3},
+};
+
+}  // namespace
+
+const tagT2840PageArt g_mSettingsArt = {
+    "BG_GlobalEdit",         700, 358, 168, nullptr, 0, kSections, T2840CountOf(kSections), kDividers,
+    T2840CountOf(kDividers),
+};
+
+std::vector<tagT2840LaidControl> T2840LaySettings(T2840FrameSize frameSize) {
+    std::vector<tagT2840LaidControl> laid;
+    T2840LayStaticTexts(laid, g_amSettingsCaptions, g_amSettingsCaptionInfo, kT2840SettingsCaptionCount);
+    T2840LayEditTexts(laid, g_amSettingsText, g_amSettingsTextInfo, kT2840SettingsTextCount);
+    T2840LayValueParameters(laid, g_amSettingsValues, g_amSettingsValueInfo, kT2840SettingsValueCount,
+                            frameSize);
+    T2840LayPopupParameters(laid, g_amSettingsPopups, g_amSettingsPopupInfo, kT2840SettingsPopupCount,
+                            frameSize);
+    T2840LayOnOffButtons(laid, g_amSettingsSwitches, g_amSettingsSwitchInfo, kT2840SettingsSwitchCount,
+                         frameSize);
+    T2840LayCheckBoxes(laid, g_amSettingsCheckBoxes, g_amSettingsCheckBoxInfo, kT2840SettingsCheckBoxCount);
+    return laid;
+}

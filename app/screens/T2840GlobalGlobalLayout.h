@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "app/screens/T2840ControlParams.h"
+#include "app/screens/T2840PageLayout.h"
 #include "framework/controls/EfControlInformation.h"
 
 // The global settings page's tables, in creation order (ids 0 to 45): the captions, the scroll
@@ -35,3 +37,7 @@ extern const tagT2840OnOffButtonParam g_amSettingsSwitches[kT2840SettingsSwitchC
 extern const tagEfControlInformation g_amSettingsSwitchInfo[kT2840SettingsSwitchCount];
 extern const tagT2840CheckBoxParam g_amSettingsCheckBoxes[kT2840SettingsCheckBoxCount];
 extern const tagEfControlInformation g_amSettingsCheckBoxInfo[kT2840SettingsCheckBoxCount];
+
+// What the page's background shows beside the controls, and the controls as laid out.
+extern const tagT2840PageArt g_mSettingsArt;
+std::vector<tagT2840LaidControl> T2840LaySettings(T2840FrameSize frameSize);

@@ -5,12 +5,19 @@
 
 #include "platform/core/HfcTypes.h"
 
+struct tagEfControlBitmapListParam;
 struct tagEfControlButtonParam;
 struct tagEfControlHorizontalVuMeterParam;
 struct tagEfControlInformation;
+struct tagEfControlStaticTextParam;
 struct tagEfControlWaveGraphParam;
 struct tagT2840CheckBoxParam;
+struct tagT2840ControlValueParameterParam;
 struct tagT2840EditTextParam;
+struct tagT2840OnOffButtonParam;
+struct tagT2840PopupParameterParam;
+struct tagT2840StaticTextParam;
+struct tagT2840TextButtonParam;
 
 // A page's layout in one shape for the page that creates its controls and for the picture
 // generator that paints the page's background: the control tables (in each page's own header)
@@ -61,6 +68,9 @@ struct tagT2840Section {
     const char* pszTitle;             // null: none
     const char* const* ppszControls;  // null-terminated
     int32_t iMarginLeft, iMarginTop, iMarginRight, iMarginBottom;
+    // One colour all over, not shaded top to bottom: for a section under a control that takes its
+    // background from another point of the section, so that what it copies matches what it covers.
+    bool bFlat;
 };
 
 // A line between two controls of a section: across the section's width when one lies above the
@@ -101,6 +111,34 @@ void T2840LayWaveGraphs(std::vector<tagT2840LaidControl>& out, const tagEfContro
                         const tagEfControlInformation* infos, int count);
 void T2840LayCheckBoxes(std::vector<tagT2840LaidControl>& out, const tagT2840CheckBoxParam* records,
                         const tagEfControlInformation* infos, int count);
+// Two-state buttons: the on/off buttons and the captioned buttons.
+void T2840LayOnOffButtons(std::vector<tagT2840LaidControl>& out, const tagT2840OnOffButtonParam* records,
+                          const tagEfControlInformation* infos, int count, T2840FrameSize frameSize);
+void T2840LayTextButtons(std::vector<tagT2840LaidControl>& out, const tagT2840TextButtonParam* records,
+                         const tagEfControlInformation* infos, int count, T2840FrameSize frameSize);
+// Labels, at the size their records give.
+void T2840LayStaticTexts(std::vector<tagT2840LaidControl>& out, const tagT2840StaticTextParam* records,
+                         const tagEfControlInformation* infos, int count);
+void T2840LayPlainTexts(std::vector<tagT2840LaidControl>& out, const tagEfControlStaticTextParam* records,
+                        const tagEfControlInformation* infos, int count);
+// A number with its two buttons, and a list's value with its button: as wide as their parts with
+// the gaps between them, as high as the tallest part or the font's glyph cell. A control whose
+// picture or font is unknown is left out.
+void T2840LayValueParameters(std::vector<tagT2840LaidControl>& out,
+                             const tagT2840ControlValueParameterParam* records,
+                             const tagEfControlInformation* infos, int count, T2840FrameSize frameSize);
+void T2840LayPopupParameters(std::vector<tagT2840LaidControl>& out,
+                             const tagT2840PopupParameterParam* records, const tagEfControlInformation* infos,
+                             int count, T2840FrameSize frameSize);
+// Pictures of frames (one frame shown).
+void T2840LayBitmapLists(std::vector<tagT2840LaidControl>& out, const tagEfControlBitmapListParam* records,
+                         const tagEfControlInformation* infos, int count, T2840FrameSize frameSize);
+
+// The number of rows of a table.
+template <class T, int N>
+constexpr int32_t T2840CountOf(const T (&)[N]) {
+    return N;
+}
 
 // The laid-out control of a name, or null.
 const tagT2840LaidControl* T2840FindLaid(const std::vector<tagT2840LaidControl>& laid, const char* name);

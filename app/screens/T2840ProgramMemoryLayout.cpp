@@ -71,3 +71,51 @@ const tagEfControlInformation g_amMemoryTextInfo[kT2840MemoryTextCount] = {
     {"MotionLen7", -1, -1, 6, kT2840MemoryKindMotion, {0, 0, 0, 0}},
     {"MotionLen8", -1, -1, 7, kT2840MemoryKindMotion, {0, 0, 0, 0}},
 };
+
+namespace {
+
+const char* const kMemorySection[] = {"BtnMemory1", "MemoryName1", "MotionLen1",
+                                      "BtnMemory8", "MotionLen8",  nullptr};
+
+const tagT2840Section kSections[] = {
+    {"Program memories", kMemorySection, 20, 44, 20, 16, false},
+};
+
+// A line between each row and the next.
+const tagT2840Divider kDividers[] = {
+    {"BtnMemory1", "BtnMemory2", 0}, {"BtnMemory2", "BtnMemory3", 0}, {"BtnMemory3", "BtnMemory4", 0},
+    {"BtnMemory4", "BtnMemory5", 0}, {"BtnMemory5", "BtnMemory6", 0}, {"BtnMemory6", "BtnMemory7", 0},
+    {"BtnMemory7", "BtnMemory8", 0},
+};
+
+// The columns' heads over the first row, and what the two pairs of buttons work with: the
+// program's files, and the unit.
+const tagT2840Caption kCaptions[] = {
+    {"Memory", "BtnMemory1", kT2840Above, 7, 0.5f, kT2840Small},
+    {"Program", "MemoryName1", kT2840Above, 7, 0.07f, kT2840Small},
+    {"Motion length", "MotionLen1", kT2840Above, 7, 0.5f, kT2840Small},
+    {"File", "BtnLoad", kT2840Below, 5, 1.033f, kT2840Small},
+    {"Unit", "BtnReceive", kT2840Below, 5, 1.033f, kT2840Small},
+};
+
+}  // namespace
+
+const tagT2840PageArt g_mProgramMemoryArt = {
+    "BG_ProgramMemoryEdit",
+    700,
+    439,
+    87,
+    kCaptions,
+    T2840CountOf(kCaptions),
+    kSections,
+    T2840CountOf(kSections),
+    kDividers,
+    T2840CountOf(kDividers),
+};
+
+std::vector<tagT2840LaidControl> T2840LayProgramMemory(T2840FrameSize frameSize) {
+    std::vector<tagT2840LaidControl> laid;
+    T2840LayButtons(laid, g_amMemoryButtons, g_amMemoryButtonInfo, kT2840MemoryButtonCount, frameSize);
+    T2840LayPlainTexts(laid, g_amMemoryTexts, g_amMemoryTextInfo, kT2840MemoryTextCount);
+    return laid;
+}

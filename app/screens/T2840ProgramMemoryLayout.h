@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "app/screens/T2840PageLayout.h"
 #include "framework/controls/EfControlInformation.h"
 #include "framework/controls/EfControlParams.h"
 
@@ -25,3 +27,7 @@ extern const tagEfControlButtonParam g_amMemoryButtons[kT2840MemoryButtonCount];
 extern const tagEfControlInformation g_amMemoryButtonInfo[kT2840MemoryButtonCount];
 extern const tagEfControlStaticTextParam g_amMemoryTexts[kT2840MemoryTextCount];
 extern const tagEfControlInformation g_amMemoryTextInfo[kT2840MemoryTextCount];
+
+// What the page's background shows beside the controls, and the controls as laid out.
+extern const tagT2840PageArt g_mProgramMemoryArt;
+std::vector<tagT2840LaidControl> T2840LayProgramMemory(T2840FrameSize frameSize);

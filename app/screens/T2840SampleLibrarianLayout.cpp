@@ -112,8 +112,8 @@ const char* const kSampleSection[] = {
     "BtnBeat1",      "BtnBeat16",     "WaveGraph",      "BtnTrigger1",     "BtnTrigger8", nullptr};
 
 const tagT2840Section kSections[] = {
-    {"Bank", kBankSection, 12, 20, 12, 12},
-    {nullptr, kSampleSection, 12, 12, 12, 22},
+    {"Bank", kBankSection, 12, 20, 12, 12, false},
+    {nullptr, kSampleSection, 12, 12, 12, 22, false},
 };
 
 const tagT2840Divider kDividers[] = {
@@ -151,11 +151,6 @@ const tagT2840Caption kCaptions[] = {
     {"8", "BtnTrigger8", kT2840Below, 4, 0.5f, kT2840Number},
 };
 
-template <class T, int N>
-constexpr int32_t CountOf(const T (&)[N]) {
-    return N;
-}
-
 }  // namespace
 
 const tagT2840PageArt g_mSampleLibrarianArt = {
@@ -164,11 +159,11 @@ const tagT2840PageArt g_mSampleLibrarianArt = {
     439,
     87,
     kCaptions,
-    CountOf(kCaptions),
+    T2840CountOf(kCaptions),
     kSections,
-    CountOf(kSections),
+    T2840CountOf(kSections),
     kDividers,
-    CountOf(kDividers),
+    T2840CountOf(kDividers),
 };
 
 std::vector<tagT2840LaidControl> T2840LaySampleLibrarian(T2840FrameSize frameSize) {

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/screens/T2840ExtCtrlParamLayout.h"
+#include "app/screens/T2840GlobalExtCtrlLayout.h"
+#include "app/screens/T2840GlobalGlobalLayout.h"
+#include "app/screens/T2840ProgramMemoryLayout.h"
 #include "app/screens/T2840SampleLibrarianLayout.h"
 #include "app/screens/T2840SystemLayerLayout.h"
 
@@ -32,7 +36,7 @@ bool Overlaps(const tagBox& a, const tagBox& b) {
 
 // ---- what lies under the controls ----
 
-void Section(cairo_t* cr, const tagFonts& fonts, const tagHfcRect& r, const char* title) {
+void Section(cairo_t* cr, const tagFonts& fonts, const tagHfcRect& r, const char* title, bool flat) {
     const double x = r.left, y = r.top, w = r.right - r.left, h = r.bottom - r.top;
     RoundedRect(cr, x, y + 1, w, h, 6);
     SetColor(cr, pal::kInsetShadow);
@@ -41,13 +45,18 @@ void Section(cairo_t* cr, const tagFonts& fonts, const tagHfcRect& r, const char
     SetColor(cr, pal::kInsetHighlight);
     cairo_fill(cr);
     RoundedRect(cr, x, y + 1, w, h - 1, 6);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + h);
-    const tagColor top = Mix(pal::kInset, Hex(0xFFFFFF), 0.02), bottom = Shade(pal::kInset, 0.9);
-    cairo_pattern_add_color_stop_rgb(p, 0, top.r, top.g, top.b);
-    cairo_pattern_add_color_stop_rgb(p, 1, bottom.r, bottom.g, bottom.b);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    if (flat) {
+        SetColor(cr, pal::kInset);
+        cairo_fill(cr);
+    } else {
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + h);
+        const tagColor top = Mix(pal::kInset, Hex(0xFFFFFF), 0.02), bottom = Shade(pal::kInset, 0.9);
+        cairo_pattern_add_color_stop_rgb(p, 0, top.r, top.g, top.b);
+        cairo_pattern_add_color_stop_rgb(p, 1, bottom.r, bottom.g, bottom.b);
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+    }
     if (!title) return;
     fonts.mBold.Use(cr, 11);
     cairo_move_to(cr, x + 12, y + 14);
@@ -194,14 +203,22 @@ void PlaceCaption(cairo_t* cr, const tagT2840Caption& caption, const tagHfcRect&
 
 bool FindPageArt(const tagPictureSpec& spec, const tagT2840PageArt** art,
                  std::vector<tagT2840LaidControl>* laid) {
-    if (!std::strcmp(spec.pName, g_mSampleLibrarianArt.pszBackground)) {
-        *art = &g_mSampleLibrarianArt;
-        *laid = T2840LaySampleLibrarian(TableFrameSize);
-        return true;
-    }
-    if (!std::strcmp(spec.pName, g_mToolBarArt.pszBackground)) {
-        *art = &g_mToolBarArt;
-        *laid = T2840LayToolBar(TableFrameSize);
+    using Lay = std::vector<tagT2840LaidControl> (*)(T2840FrameSize);
+    const struct {
+        const tagT2840PageArt* art;
+        Lay lay;
+    } pages[] = {
+        {&g_mSampleLibrarianArt, T2840LaySampleLibrarian},
+        {&g_mToolBarArt, T2840LayToolBar},
+        {&g_mProgramMemoryArt, T2840LayProgramMemory},
+        {&g_mSettingsArt, T2840LaySettings},
+        {&g_mSelectorArt, T2840LaySelector},
+        {&g_mParamArt, T2840LayParamLayers},
+    };
+    for (const auto& page : pages) {
+        if (std::strcmp(spec.pName, page.art->pszBackground) != 0) continue;
+        *art = page.art;
+        *laid = page.lay(TableFrameSize);
         return true;
     }
     return false;
@@ -216,7 +233,7 @@ bool PaintPageArt(const tagT2840PageArt& art, const std::vector<tagT2840LaidCont
             *error = "a section names a control that is not laid out";
             return false;
         }
-        Section(cr, fonts, r, art.pSections[i].pszTitle);
+        Section(cr, fonts, r, art.pSections[i].pszTitle, art.pSections[i].bFlat);
     }
     for (int i = 0; i < art.iDividerCount; ++i)
         if (!Divider(cr, art, art.pDividers[i], laid, error)) return false;

@@ -536,14 +536,13 @@ bool DrawPicture(const tagPictureSpec& spec, const tagFonts& fonts, CPicture& pi
     } else if (IsName(spec, "BG_GlobalEditCommon")) {
         FillPanel(cr, 0, 0, w, h, kPageTop);
         TabBaseLine(cr, w, h - 1);
-    } else if (IsName(spec, "BG_SampleLibrarian")) {
+    } else if (IsName(spec, "BG_SampleLibrarian") || IsName(spec, "BG_ProgramMemoryEdit")) {
         FillPanel(cr, 0, 0, w, h, kPageTop);
         return PaintArtOf(spec, fonts, picture);
-    } else if (IsName(spec, "BG_ProgramMemoryEdit")) {
-        FillPanel(cr, 0, 0, w, h, kPageTop);
     } else if (IsName(spec, "BG_GlobalEdit") || IsName(spec, "BG_ExtCtrlEdit") ||
                IsName(spec, "BG_ExtCtrlParamEdit")) {
         FillPanel(cr, 0, 0, w, h, kGlobalBodyTop);
+        return PaintArtOf(spec, fonts, picture);
     } else {
         return false;
     }

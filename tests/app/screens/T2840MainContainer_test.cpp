@@ -5,12 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/screens/T2840ExtCtrlContainer.h"
+#include "app/screens/T2840ExtCtrlParamLayout.h"
+#include "app/screens/T2840ExtCtrlSliderLayer.h"
+#include "app/screens/T2840ExtCtrlSwitchLayer.h"
+#include "app/screens/T2840ExtCtrlXyPadLayer.h"
 #include "app/screens/T2840GlobalContainer.h"
 #include "app/screens/T2840GlobalExtCtrlLayer.h"
+#include "app/screens/T2840GlobalExtCtrlLayout.h"
 #include "app/screens/T2840GlobalGlobalLayer.h"
+#include "app/screens/T2840GlobalGlobalLayout.h"
 #include "app/screens/T2840GlobalLayer.h"
 #include "app/screens/T2840ProgramMemoryLayer.h"
+#include "app/screens/T2840ProgramMemoryLayout.h"
 #include "platform/ui/HfcClipboard.h"
 #include "tests/app/screens/EditorTest.h"
 
@@ -63,6 +72,49 @@ TEST_F(MainContainerPagesTest, TheTabsMakeTheProgramMemoryAndGlobalPagesOnceAndS
     Click("PageGlobal");
     EXPECT_EQ(Container()->GetPage(2), global);
     EXPECT_EQ(global->GetGlobalGlobalLayer(), settings);
+}
+
+// The pictures' generator paints each background from the layout's rectangles: every control stands
+// where the layout puts it, at the size of its pictures and font.
+TEST_F(MainContainerPagesTest, EveryControlStandsWhereItsPageWasPaintedForIt) {
+    Click("PageProgMemory");
+    Click("PageGlobal");
+    auto* global = dynamic_cast<CT2840GlobalContainer*>(Container()->GetPage(2));
+    ASSERT_NE(global, nullptr);
+    CT2840ExtCtrlContainer* controllers = global->GetExtCtrlContainer();
+    ASSERT_NE(controllers, nullptr);
+    for (int controller : {4, 14, 16}) Host()->SetCurrentExtCtrlController(controller);
+    ClickIn(global->GetStrip(), "PageGlblGlobal");
+    const T2840FrameSize frameSize = [](const char* name, int frames, int* width, int* height) {
+        CHfcBmp* bitmap = GetBitmap(name);
+        if (!bitmap || frames < 1) return false;
+        *width = bitmap->GetWidth();
+        *height = bitmap->GetHeight() / frames;
+        return true;
+    };
+    const struct {
+        const char* what;
+        CEfWindowLayer* page;
+        std::vector<tagT2840LaidControl> laid;
+    } pages[] = {
+        {"memories", Container()->GetPage(1), T2840LayProgramMemory(frameSize)},
+        {"settings", global->GetGlobalGlobalLayer(), T2840LaySettings(frameSize)},
+        {"selector", controllers->GetSelector(), T2840LaySelector(frameSize)},
+        {"switch", controllers->GetSwitchLayer(), T2840LaySwitchLayer(frameSize)},
+        {"slider", controllers->GetSliderLayer(), T2840LaySliderLayer(frameSize)},
+        {"XY pad", controllers->GetXyPadLayer(), T2840LayXyPadLayer(frameSize)},
+    };
+    for (const auto& page : pages) {
+        ASSERT_NE(page.page, nullptr) << page.what;
+        EXPECT_EQ(int(page.laid.size()), page.page->EfGetControlCount()) << page.what;
+        for (const tagT2840LaidControl& laid : page.laid) {
+            CEfControl* control = page.page->EfGetControlByName(laid.pszName);
+            ASSERT_NE(control, nullptr) << page.what << " " << laid.pszName;
+            EXPECT_EQ(control->GetHfcControl()->GetRect(), laid.mRect) << page.what << " " << laid.pszName;
+        }
+    }
+    EXPECT_EQ(T2840LayParamLayers(frameSize).size(),
+              pages[3].laid.size() + pages[4].laid.size() + pages[5].laid.size());
 }
 
 TEST_F(MainContainerPagesTest, TheEditCommandsReachThePageShown) {

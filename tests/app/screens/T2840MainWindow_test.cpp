@@ -96,13 +96,13 @@ TEST_F(MainWindowTest, APageThatRefusesTheChangeKeepsTheTabs) {
 // window's next tick.
 TEST_F(MainWindowTest, ANewPageIsPresentedWithoutWaitingForTheTick) {
     const tagHfcPoint tab = PointOf("PageProgMemory");
-    const uint32_t before = Pixel(360, 300);
+    const uint32_t before = Pixel(360, 160);
     const int presented = Win()->GetPresentCount();
     m_pScreen->Click(Win(), tab.x, tab.y);
     m_pLoop->Advance(0);
     EXPECT_GT(Win()->GetPresentCount(), presented);
-    EXPECT_NE(Pixel(360, 300), before) << "the Sample Librarian's wave lanes are gone";
-    EXPECT_EQ(Pixel(360, 300), GetBitmap("BG_ProgramMemoryEdit")->GetPixel(360, 300 - kPageTop));
+    EXPECT_NE(Pixel(360, 160), before) << "the Sample Librarian is gone";
+    EXPECT_EQ(Pixel(360, 160), GetBitmap("BG_ProgramMemoryEdit")->GetPixel(360, 160 - kPageTop));
     EXPECT_EQ(
         Pixel(PointOf("PageProgMemory").x, 60),
         GetBitmap("ButtonTabModeProgramMemory")->GetPixel(PointOf("PageProgMemory").x - 167, 2 * 45 + 18))
