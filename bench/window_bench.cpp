@@ -1,7 +1,8 @@
 // What the windows cost. A full recompose of the main window's frame (700 x 526) from five layers as
 // the screens make them (an opaque background, two opaque pages, two layers of translucent
-// controls over transparent gaps), beside memcpy of the frame timed in the same iterations; goal
-// under 1 ms. One control changed and flushed: only its rectangle is redrawn and presented (the
+// controls over transparent gaps), beside memcpy of the frame timed in the same iterations, and
+// beside what no composition can avoid: reading the layers that show and copying the frame once;
+// goal under 1 ms. One control changed and flushed: only its rectangle is redrawn and presented (the
 // presented pixels are reported). And the program's processor time over 10 s of idle ticks of a
 // framework window whose content does not change (goal below 0.5 % of one core): on the real
 // toolkit when a display is there (run under xvfb-run), else on the headless window system, both
@@ -92,10 +93,22 @@ struct ComposeSetup {
     }
 };
 
+// Every cache line of the bitmap read, as any composition of it must.
+uint64_t TouchEveryLine(CHfcBmp* bmp) {
+    uint64_t sum = 0;
+    bmp->LockPixels();
+    for (int y = 0; y < bmp->GetHeight(); ++y) {
+        const uint32_t* row = bmp->GetRow(y);
+        for (int x = 0; x < bmp->GetWidth(); x += 16) sum += row[x];
+    }
+    bmp->UnlockPixels();
+    return sum;
+}
+
 void BM_FullRecompose(benchmark::State& state) {
     ComposeSetup setup;
-    std::vector<uint32_t> a(size_t(kWidth) * kHeight, 0x12345678), b(a.size());
-    std::vector<double> composes, copies;
+    std::vector<uint32_t> a(size_t(kWidth) * kHeight, 0x12345678), b(a.size()), screen(a.size());
+    std::vector<double> composes, copies, floors;
     for (auto _ : state) {
         auto start = BenchClock::now();
         setup.window->AddUpdateRect(nullptr);
@@ -105,8 +118,20 @@ void BM_FullRecompose(benchmark::State& state) {
         std::memcpy(b.data(), a.data(), a.size() * 4);
         benchmark::DoNotOptimize(b.data());
         copies.push_back(SecondsSince(start));
+        // The least any composition of this stack costs: reading the three layers that show
+        // (from the topmost opaque one up) and one copy of the frame for the present.
+        start = BenchClock::now();
+        uint64_t sum = 0;
+        for (int i = 2; i < 5; ++i) sum += TouchEveryLine(setup.layers[i].GetOffscreen()->GetBitmap());
+        benchmark::DoNotOptimize(sum);
+        const CHfcBmp& frame = setup.window->GetFrame();
+        for (int y = 0; y < kHeight; ++y)
+            std::memcpy(screen.data() + size_t(y) * kWidth, frame.GetRow(y), size_t(kWidth) * 4);
+        benchmark::DoNotOptimize(screen.data());
+        floors.push_back(SecondsSince(start));
     }
     ReportAgainstFloor(state, Median(composes), "memcpy", Median(copies));
+    ReportReference(state, Median(composes), "read_layers_and_copy", Median(floors));
     state.counters["goal_ms"] = 1.0;
 }
 BENCHMARK(BM_FullRecompose)->Unit(benchmark::kMicrosecond)->MinTime(1.0);

@@ -26,6 +26,9 @@ namespace {
 // is 0 too, so the result is 0 instead of a division by zero.
 constexpr float kLeastAlpha = FLT_MIN;
 
+// How far ahead the window's blend asks for the pixels it will read.
+constexpr uintptr_t kPrefetchBytes = 4096;
+
 namespace plain {
 
 inline uint32_t Widen(uint32_t c) {
@@ -159,11 +162,18 @@ const tagHfcBlitKernels kKernels = {"plain", AlphaOverRow, AlphaOverScaledRow, O
     HFC_TARGET inline V Srli16_8(V v) {                            \
         return prefix##_srli_epi16(v, 8);                          \
     }                                                              \
+    HFC_TARGET inline V MulhiU16(V a, V b) {                       \
+        return prefix##_mulhi_epu16(a, b);                         \
+    }                                                              \
     HFC_TARGET inline V Packus16(V a, V b) {                       \
         return prefix##_packus_epi16(a, b);                        \
     }                                                              \
     HFC_TARGET inline V AddsU8(V a, V b) {                         \
         return prefix##_adds_epu8(a, b);                           \
+    }                                                              \
+    template <int kBits>                                           \
+    HFC_TARGET inline V Srli16(V v) {                              \
+        return prefix##_srli_epi16(v, kBits);                      \
     }                                                              \
     template <int kBits>                                           \
     HFC_TARGET inline V Srli32(V v) {                              \
@@ -208,6 +218,17 @@ HFC_VECTOR_OPS(_mm, si128)
 HFC_TARGET inline bool AllSame(V a, V b) {
     return _mm_movemask_epi8(_mm_cmpeq_epi8(a, b)) == 0xFFFF;
 }
+// Every pixel's alpha 255; every pixel's alpha 0.
+HFC_TARGET inline bool AllOpaque(V v) {
+    return AllSame(Or(v, Set32(0x00FFFFFF)), Set32(-1));
+}
+HFC_TARGET inline bool AllTransparent(V v) {
+    return AllSame(And(v, Set32(int32_t(0xFF000000u))), Zero());
+}
+// Each 16-bit channel of two unpacked pixels made the pixel's alpha (channel 3 of each group of 4).
+HFC_TARGET inline V BroadcastAlpha16(V v) {
+    return ShuffleHi16(ShuffleLo16(v));
+}
 // The first n pixels (n below W); the others read as 0 and are not written.
 HFC_TARGET inline V LoadPart(const uint32_t* p, int n) {
     uint32_t part[W] = {};
@@ -233,6 +254,17 @@ HFC_VECTOR_OPS(_mm256, si256)
 HFC_TARGET inline bool AllSame(V a, V b) {
     return _mm256_movemask_epi8(_mm256_cmpeq_epi8(a, b)) == -1;
 }
+HFC_TARGET inline bool AllOpaque(V v) {
+    return _mm256_testc_si256(v, Set32(int32_t(0xFF000000u)));
+}
+HFC_TARGET inline bool AllTransparent(V v) {
+    return _mm256_testz_si256(v, Set32(int32_t(0xFF000000u)));
+}
+HFC_TARGET inline V BroadcastAlpha16(V v) {
+    const V alphaWords = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7,
+                                          6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+    return _mm256_shuffle_epi8(v, alphaWords);
+}
 HFC_TARGET inline V PartMask(int n) {
     return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
 }
@@ -255,6 +287,18 @@ using F = __m512;
 HFC_VECTOR_OPS(_mm512, si512)
 HFC_TARGET inline bool AllSame(V a, V b) {
     return _mm512_cmpeq_epi8_mask(a, b) == ~__mmask64{0};
+}
+HFC_TARGET inline bool AllOpaque(V v) {
+    const V alpha = Set32(int32_t(0xFF000000u));
+    return _mm512_cmpeq_epi32_mask(And(v, alpha), alpha) == __mmask16(0xFFFF);
+}
+HFC_TARGET inline bool AllTransparent(V v) {
+    return _mm512_test_epi32_mask(v, Set32(int32_t(0xFF000000u))) == 0;
+}
+HFC_TARGET inline V BroadcastAlpha16(V v) {
+    const V alphaWords =
+        _mm512_broadcast_i32x4(_mm_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15));
+    return _mm512_shuffle_epi8(v, alphaWords);
 }
 HFC_TARGET inline V LoadPart(const uint32_t* p, int n) {
     return _mm512_maskz_loadu_epi32(__mmask16((1u << n) - 1), p);
