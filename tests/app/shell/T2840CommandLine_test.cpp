@@ -51,9 +51,18 @@ tagRun RunEditor(const std::vector<std::string>& arguments, int stopAfterMs = -1
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         if (std::strncmp(*e, "ZQ7_TRACE=", 10) != 0 && std::strncmp(*e, "DISPLAY=", 8) != 0 &&
-            std::strncmp(*e, "WAYLAND_DISPLAY=", 16) != 0)
+            std::strncmp(*e, "WAYLAND_DISPLAY=", 16) != 0 &&
+            (display.empty() || std::strncmp(*e, "LSAN_OPTIONS=", 13) != 0))
             env.emplace_back(*e);
-    if (!display.empty()) env.push_back("DISPLAY=" + display);
+    if (!display.empty()) {
+        env.push_back("DISPLAY=" + display);
+        // Under the leak checker, what the toolkit's libraries keep for the process's life is
+        // theirs, as in the smoke tests; the toolkit keeps its settings in memory.
+        env.push_back(std::string("LSAN_OPTIONS=suppressions=")
+                          .append(ZQ7_SOURCE_DIR
+                                  "/tests/smoke/lsan.supp:fast_unwind_on_malloc=0:print_suppressions=0"));
+        env.push_back("GSETTINGS_BACKEND=memory");
+    }
     std::vector<char*> envp, argv;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
