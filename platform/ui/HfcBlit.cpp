@@ -144,12 +144,6 @@ const tagHfcBlitKernels kKernels = {"plain", AlphaOverRow, AlphaOverScaledRow, O
     HFC_TARGET inline V Unpackhi32(V a, V b) {                     \
         return prefix##_unpackhi_epi32(a, b);                      \
     }                                                              \
-    HFC_TARGET inline V ShuffleLo16(V v) {                         \
-        return prefix##_shufflelo_epi16(v, 0xFF);                  \
-    }                                                              \
-    HFC_TARGET inline V ShuffleHi16(V v) {                         \
-        return prefix##_shufflehi_epi16(v, 0xFF);                  \
-    }                                                              \
     HFC_TARGET inline V Mullo16(V a, V b) {                        \
         return prefix##_mullo_epi16(a, b);                         \
     }                                                              \
@@ -227,7 +221,7 @@ HFC_TARGET inline bool AllTransparent(V v) {
 }
 // Each 16-bit channel of two unpacked pixels made the pixel's alpha (channel 3 of each group of 4).
 HFC_TARGET inline V BroadcastAlpha16(V v) {
-    return ShuffleHi16(ShuffleLo16(v));
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF);
 }
 // The first n pixels (n below W); the others read as 0 and are not written.
 HFC_TARGET inline V LoadPart(const uint32_t* p, int n) {
