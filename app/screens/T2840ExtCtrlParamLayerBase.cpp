@@ -28,26 +28,11 @@ CT2840ExtCtrlParamLayerBase::~CT2840ExtCtrlParamLayerBase() {
 
 bool CT2840ExtCtrlParamLayerBase::Create(int x, int y, int width, int height, CEfWindowBase* parent,
                                          int dataId) {
-    SetBackground(GetBitmap("BG_ExtCtrlParamEdit"));
-    m_iDataId = dataId;
-    if (!CT2840LayerBase::Create(x, y, width, height, parent)) return false;
-    T2840MarkOpaqueWhenCovered(this, width, height);
-    m_mRegistration.Add(this);
-    Refresh(false);
-    return true;
-}
-
-bool CT2840ExtCtrlParamLayerBase::Destroy() {
-    m_mRegistration.Remove();
-    return CT2840LayerBase::Destroy();
+    return CreatePageLayer("BG_ExtCtrlParamEdit", x, y, width, height, parent, dataId);
 }
 
 bool CT2840ExtCtrlParamLayerBase::OnDestroy() {
     return CT2840LayerBase::OnDestroy();
-}
-
-CT2840GlobalData* CT2840ExtCtrlParamLayerBase::GetGlobalData() const {
-    return T2840GlobalDataOf(m_iDataId);
 }
 
 int CT2840ExtCtrlParamLayerBase::ControllerIndexToId(int index) {

@@ -2,10 +2,8 @@
 
 #include <cstdint>
 
-#include "app/screens/T2840HostRegistration.h"
-#include "app/screens/T2840LayerBase.h"
+#include "app/screens/T2840PageLayer.h"
 #include "app/screens/T2840PageSupport.h"
-#include "app/shell/T2840HostListener.h"
 
 class CT2840GlobalData;
 
@@ -14,7 +12,7 @@ class CT2840GlobalData;
 // parameters, -2 standing for the selected controller's assignment. An edit is written at once,
 // announced with message 5 and marks the document; the layers show it when message 5 arrives,
 // together with the selector.
-class CT2840ExtCtrlParamLayerBase : public CT2840LayerBase, public CT2840HostListener {
+class CT2840ExtCtrlParamLayerBase : public CT2840PageLayer {
 public:
     CT2840ExtCtrlParamLayerBase();
     ~CT2840ExtCtrlParamLayerBase() override;
@@ -27,7 +25,6 @@ public:
     // The title: the selected controller's name.
     virtual void UpdateCaptions();
 
-    bool Destroy() override;
     bool OnDestroy() override;
     void OnHfcCtrlIntValueChanged(CHfcControl* control, int value) override;
     // 0, 3 and 5: every control again.
@@ -36,7 +33,6 @@ public:
     void OnEfAddLayer(bool redraw) override;
     void OnEfRemoveLayer(bool redraw) override;
 
-    CT2840GlobalData* GetGlobalData() const;
     // The assignment parameter of a controller (0 to 16); 0 for another number.
     static int ControllerIndexToId(int index);
 
@@ -55,7 +51,4 @@ protected:
 
 private:
     using CT2840LayerBase::Create;
-
-    int32_t m_iDataId = 0;
-    CT2840HostRegistration m_mRegistration;
 };

@@ -41,18 +41,7 @@ CT2840GlobalExtCtrlLayer::~CT2840GlobalExtCtrlLayer() {
 
 bool CT2840GlobalExtCtrlLayer::Create(int x, int y, int width, int height, CEfWindowBase* parent,
                                       int dataId) {
-    SetBackground(GetBitmap("BG_ExtCtrlEdit"));
-    m_iDataId = dataId;
-    if (!CT2840LayerBase::Create(x, y, width, height, parent)) return false;
-    T2840MarkOpaqueWhenCovered(this, width, height);
-    m_mRegistration.Add(this);
-    Refresh(false);
-    return true;
-}
-
-bool CT2840GlobalExtCtrlLayer::Destroy() {
-    m_mRegistration.Remove();
-    return CT2840LayerBase::Destroy();
+    return CreatePageLayer("BG_ExtCtrlEdit", x, y, width, height, parent, dataId);
 }
 
 bool CT2840GlobalExtCtrlLayer::OnCreate() {
@@ -72,10 +61,6 @@ bool CT2840GlobalExtCtrlLayer::OnCreate() {
 
 bool CT2840GlobalExtCtrlLayer::OnDestroy() {
     return CT2840LayerBase::OnDestroy();
-}
-
-CT2840GlobalData* CT2840GlobalExtCtrlLayer::GetGlobalData() const {
-    return T2840GlobalDataOf(m_iDataId);
 }
 
 int CT2840GlobalExtCtrlLayer::SelectedController() const {

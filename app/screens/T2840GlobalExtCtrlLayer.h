@@ -2,10 +2,8 @@
 
 #include <cstdint>
 
-#include "app/screens/T2840HostRegistration.h"
-#include "app/screens/T2840LayerBase.h"
+#include "app/screens/T2840PageLayer.h"
 #include "app/screens/T2840PageSupport.h"
-#include "app/shell/T2840HostListener.h"
 
 class CHfcDragFlavor;
 class CT2840GlobalData;
@@ -18,7 +16,7 @@ struct tagT2840ExtAssignBlock;
 // onto another controller of its kind (exchanged, or copied with Ctrl or Alt); the XY pad's never
 // travels. Every change of the selection or the data is announced with message 5, on which the
 // selector and the parameter layers reload.
-class CT2840GlobalExtCtrlLayer : public CT2840LayerBase, public CT2840HostListener {
+class CT2840GlobalExtCtrlLayer : public CT2840PageLayer {
 public:
     CT2840GlobalExtCtrlLayer();
     ~CT2840GlobalExtCtrlLayer() override;
@@ -37,7 +35,6 @@ public:
     bool OnHfcCtrlDragReceive(CHfcControl* control, CHfcDragFlavor* flavor, int x, int y, int modifiers,
                               int* effect) override;
 
-    bool Destroy() override;
     // The buttons (the pad's two with their fixed captions), the pattern, then every value.
     bool OnCreate() override;
     bool OnDestroy() override;
@@ -51,7 +48,6 @@ public:
     void OnEfAddLayer(bool redraw) override;
     void OnEfRemoveLayer(bool redraw) override;
 
-    CT2840GlobalData* GetGlobalData() const;
     void UpdateAllParameters(bool force);
     // Each button's caption from its assignment, and the host's selected controller lit.
     void UpdateControllerSelector(bool force);
@@ -81,7 +77,4 @@ private:
     bool AcceptsDrag(CHfcControl* control, CHfcDragFlavor* flavor, int modifiers, int* effect);
     // The drag's first assignment, checked; false when it has none that reads as one.
     static bool ReadDragBlock(CHfcDragFlavor* flavor, tagT2840ExtAssignBlock* block);
-
-    int32_t m_iDataId = 0;
-    CT2840HostRegistration m_mRegistration;
 };

@@ -29,18 +29,7 @@ CT2840GlobalGlobalLayer::~CT2840GlobalGlobalLayer() {
 }
 
 bool CT2840GlobalGlobalLayer::Create(int x, int y, int width, int height, CEfWindowBase* parent, int dataId) {
-    SetBackground(GetBitmap("BG_GlobalEdit"));
-    m_iDataId = dataId;
-    if (!CT2840LayerBase::Create(x, y, width, height, parent)) return false;
-    T2840MarkOpaqueWhenCovered(this, width, height);
-    m_mRegistration.Add(this);
-    Refresh(false);
-    return true;
-}
-
-bool CT2840GlobalGlobalLayer::Destroy() {
-    m_mRegistration.Remove();
-    return CT2840LayerBase::Destroy();
+    return CreatePageLayer("BG_GlobalEdit", x, y, width, height, parent, dataId);
 }
 
 bool CT2840GlobalGlobalLayer::OnCreate() {
@@ -62,10 +51,6 @@ bool CT2840GlobalGlobalLayer::OnCreate() {
 
 bool CT2840GlobalGlobalLayer::OnDestroy() {
     return CT2840LayerBase::OnDestroy();
-}
-
-CT2840GlobalData* CT2840GlobalGlobalLayer::GetGlobalData() const {
-    return T2840GlobalDataOf(m_iDataId);
 }
 
 void CT2840GlobalGlobalLayer::OnEfAddLayer(bool) {

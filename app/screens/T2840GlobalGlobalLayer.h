@@ -2,10 +2,8 @@
 
 #include <cstdint>
 
-#include "app/screens/T2840HostRegistration.h"
-#include "app/screens/T2840LayerBase.h"
+#include "app/screens/T2840PageLayer.h"
 #include "app/screens/T2840PageSupport.h"
-#include "app/shell/T2840HostListener.h"
 
 class CT2840GlobalData;
 
@@ -14,7 +12,7 @@ class CT2840GlobalData;
 // FX depth, slider and hold switch send with their on/off switches, the sample banks' notes with
 // theirs, and the four MIDI filters. Every change goes into the document at once and marks it
 // modified; a number or note whose switch is off is shown disabled.
-class CT2840GlobalGlobalLayer : public CT2840LayerBase, public CT2840HostListener {
+class CT2840GlobalGlobalLayer : public CT2840PageLayer {
 public:
     CT2840GlobalGlobalLayer();
     ~CT2840GlobalGlobalLayer() override;
@@ -22,7 +20,6 @@ public:
     virtual bool Create(int x, int y, int width, int height, CEfWindowBase* parent, int dataId);
     // The scroll text's entry (the field reports it as text).
     void OnHfcCtrlPtrValueChanged(CHfcControl* control, void* value) override;
-    bool Destroy() override;
     // The controls, then every value from the document.
     bool OnCreate() override;
     bool OnDestroy() override;
@@ -37,7 +34,6 @@ public:
     // A click on the scroll text starts typing over the whole of it.
     bool OnHfcCtrlMouseLButtonDown(CHfcControl* control, int x, int y, int modifiers) override;
 
-    CT2840GlobalData* GetGlobalData() const;
     void UpdateAllParameters(bool force);
     // Every bound control from its parameter; a number or note is enabled while its switch is on.
     void UpdateStandardParameters(bool force);
@@ -47,11 +43,6 @@ public:
     void OnScrollTextEntered(char* text);
     void OnSomethingEdited(int) {}
 
-    int GetDataId() const { return m_iDataId; }
-
 private:
     using CT2840LayerBase::Create;
-
-    int32_t m_iDataId = 0;
-    CT2840HostRegistration m_mRegistration;
 };

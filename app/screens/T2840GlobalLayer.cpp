@@ -35,18 +35,7 @@ CT2840GlobalLayer::~CT2840GlobalLayer() {
 }
 
 bool CT2840GlobalLayer::Create(int x, int y, int width, int height, CEfWindowBase* parent, int dataId) {
-    SetBackground(GetBitmap("BG_GlobalEditCommon"));
-    m_iDataId = dataId;
-    if (!CT2840LayerBase::Create(x, y, width, height, parent)) return false;
-    T2840MarkOpaqueWhenCovered(this, width, height);
-    m_mRegistration.Add(this);
-    Refresh(false);
-    return true;
-}
-
-bool CT2840GlobalLayer::Destroy() {
-    m_mRegistration.Remove();
-    return CT2840LayerBase::Destroy();
+    return CreatePageLayer("BG_GlobalEditCommon", x, y, width, height, parent, dataId);
 }
 
 bool CT2840GlobalLayer::OnCreate() {
@@ -60,10 +49,6 @@ bool CT2840GlobalLayer::OnCreate() {
 
 bool CT2840GlobalLayer::OnDestroy() {
     return CT2840LayerBase::OnDestroy();
-}
-
-CT2840GlobalData* CT2840GlobalLayer::GetGlobalData() const {
-    return T2840GlobalDataOf(m_iDataId);
 }
 
 void CT2840GlobalLayer::UpdatePageButton() {

@@ -2,22 +2,19 @@
 
 #include <cstdint>
 
-#include "app/screens/T2840HostRegistration.h"
-#include "app/screens/T2840LayerBase.h"
+#include "app/screens/T2840PageLayer.h"
 #include "app/screens/T2840PageSupport.h"
-#include "app/shell/T2840HostListener.h"
 
 class CT2840GlobalData;
 
 // The strip along the top of the Global page: Load, Save, Receive and Transmit of the global data,
 // and the tabs of its two sub-pages (the host's global sub-page).
-class CT2840GlobalLayer : public CT2840LayerBase, public CT2840HostListener {
+class CT2840GlobalLayer : public CT2840PageLayer {
 public:
     CT2840GlobalLayer();
     ~CT2840GlobalLayer() override;
 
     virtual bool Create(int x, int y, int width, int height, CEfWindowBase* parent, int dataId);
-    bool Destroy() override;
     // The buttons, then the tabs showing the host's sub-page.
     bool OnCreate() override;
     bool OnDestroy() override;
@@ -27,7 +24,6 @@ public:
         return false;
     }
 
-    CT2840GlobalData* GetGlobalData() const;
     // Load and Save of a global data file, Receive and Transmit of the global data.
     void ExecuteLoad();
     void ExecuteSave();
@@ -39,7 +35,4 @@ public:
 
 private:
     using CT2840LayerBase::Create;
-
-    int32_t m_iDataId = 0;
-    CT2840HostRegistration m_mRegistration;
 };

@@ -60,18 +60,7 @@ CT2840ProgramMemoryLayer::~CT2840ProgramMemoryLayer() {
 
 bool CT2840ProgramMemoryLayer::Create(int x, int y, int width, int height, CEfWindowBase* parent,
                                       int dataId) {
-    SetBackground(GetBitmap("BG_ProgramMemoryEdit"));
-    m_iDataId = dataId;
-    if (!CT2840LayerBase::Create(x, y, width, height, parent)) return false;
-    T2840MarkOpaqueWhenCovered(this, width, height);
-    m_mRegistration.Add(this);
-    Refresh(false);
-    return true;
-}
-
-bool CT2840ProgramMemoryLayer::Destroy() {
-    m_mRegistration.Remove();
-    return CT2840LayerBase::Destroy();
+    return CreatePageLayer("BG_ProgramMemoryEdit", x, y, width, height, parent, dataId);
 }
 
 bool CT2840ProgramMemoryLayer::OnCreate() {
@@ -111,12 +100,12 @@ bool CT2840ProgramMemoryLayer::OnEfMessageReceived(CEfMessageManager*, tagEfMess
 // ---- the rows ----
 
 CT2840ProgramMemorySet* CT2840ProgramMemoryLayer::GetProgramMemorySet() const {
-    CT2840AllData* document = T2840DocumentOf(m_iDataId);
+    CT2840AllData* document = GetDocument();
     return document ? document->GetProgramMemorySet() : nullptr;
 }
 
 CT2840ProgramMemoryData* CT2840ProgramMemoryLayer::GetProgramMemoryData(int index) const {
-    CT2840AllData* document = T2840DocumentOf(m_iDataId);
+    CT2840AllData* document = GetDocument();
     return document && index >= 0 && index < kT2840MemoryCount ? document->GetProgramMemoryData(index)
                                                                : nullptr;
 }

@@ -2,10 +2,8 @@
 
 #include <cstdint>
 
-#include "app/screens/T2840HostRegistration.h"
-#include "app/screens/T2840LayerBase.h"
+#include "app/screens/T2840PageLayer.h"
 #include "app/screens/T2840PageSupport.h"
-#include "app/shell/T2840HostListener.h"
 
 class CHfcDragFlavor;
 class CHfcWindow;
@@ -17,7 +15,7 @@ class CT2840ProgramMemorySet;
 // wheel steps it) and the length of its recorded pad motion. One memory is selected, by the page
 // alone; the Edit commands work on it. Load, Save, Receive and Transmit act on all eight at once;
 // a memory button dragged onto another exchanges the two memories, or copies with Ctrl or Alt.
-class CT2840ProgramMemoryLayer : public CT2840LayerBase, public CT2840HostListener {
+class CT2840ProgramMemoryLayer : public CT2840PageLayer {
 public:
     CT2840ProgramMemoryLayer();
     ~CT2840ProgramMemoryLayer() override;
@@ -25,7 +23,6 @@ public:
     // The background, the data id, the framework layer (OnCreate makes the controls) and the
     // host's notifications.
     virtual bool Create(int x, int y, int width, int height, CEfWindowBase* parent, int dataId);
-    bool Destroy() override;
     // The controls, their alignments, then the memory buttons, names and motion lengths.
     bool OnCreate() override;
     bool OnDestroy() override;
@@ -78,7 +75,6 @@ public:
     // The document's memory i, or null.
     CT2840ProgramMemoryData* GetProgramMemoryData(int index) const;
     int GetSelectedMemory() const { return m_iSelectedMemory; }
-    int GetDataId() const { return m_iDataId; }
 
     // The text a memory's name shows for its program and category.
     static void FormatProgramName(int program, int category, char* buffer, int size);
@@ -101,6 +97,4 @@ private:
     void OnDropCopy(int target, CHfcDragFlavor* flavor);
 
     int32_t m_iSelectedMemory = 0;
-    int32_t m_iDataId = 0;
-    CT2840HostRegistration m_mRegistration;
 };
