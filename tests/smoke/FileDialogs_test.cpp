@@ -412,6 +412,10 @@ protected:
     void ExpectTheAboutWindowShown(CT2840AboutWindow* about) {
         const CHfcBmp* picture = GetBitmap("BG_About");
         ASSERT_NE(picture, nullptr);
+        // Its title, and a close box only: it can't be resized.
+        GtkWindow* window = GTK_WINDOW(about->GetToolkitWindow());
+        EXPECT_STREQ(gtk_window_get_title(window), "About ZQ7+ Editor");
+        EXPECT_FALSE(gtk_window_get_resizable(window));
         tagHfcRect content;
         about->GetWindowRect(&content);
         int x = 0, y = 0;
