@@ -21,3 +21,24 @@ const tagEfControlInformation g_amGlobalStripButtonInfo[kT2840GlobalStripCount] 
     {"PageGlblGlobal", -1, -1, 0, kT2840GlobalKindTab, {0, 0, 0, 0}},
     {"PageGlblExtCtrl", -1, -1, 1, kT2840GlobalKindTab, {0, 0, 0, 0}},
 };
+
+namespace {
+
+// The global data's files | the unit.
+const tagT2840Divider kDividers[] = {
+    {"BtnSave", "BtnReceive", -1},
+};
+
+}  // namespace
+
+const tagT2840PageArt g_mGlobalStripArt = {
+    "BG_GlobalEditCommon",   700, kT2840GlobalStripHeight, 87, nullptr, 0, nullptr, 0, kDividers,
+    T2840CountOf(kDividers),
+};
+
+std::vector<tagT2840LaidControl> T2840LayGlobalStrip(T2840FrameSize frameSize) {
+    std::vector<tagT2840LaidControl> laid;
+    T2840LayButtons(laid, g_amGlobalStripButtons, g_amGlobalStripButtonInfo, kT2840GlobalStripCount,
+                    frameSize);
+    return laid;
+}

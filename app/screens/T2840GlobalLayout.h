@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "app/screens/T2840PageLayout.h"
 #include "framework/controls/EfControlInformation.h"
 #include "framework/controls/EfControlParams.h"
 
@@ -19,3 +21,7 @@ constexpr int kT2840GlobalStripCount = 6;
 
 extern const tagEfControlButtonParam g_amGlobalStripButtons[kT2840GlobalStripCount];
 extern const tagEfControlInformation g_amGlobalStripButtonInfo[kT2840GlobalStripCount];
+
+// What the strip's background shows beside its buttons, and the buttons as laid out.
+extern const tagT2840PageArt g_mGlobalStripArt;
+std::vector<tagT2840LaidControl> T2840LayGlobalStrip(T2840FrameSize frameSize);

@@ -83,9 +83,15 @@ const tagT2840Section kSections[] = {
 
 // A line between each row and the next.
 const tagT2840Divider kDividers[] = {
-    {"BtnMemory1", "BtnMemory2", 0}, {"BtnMemory2", "BtnMemory3", 0}, {"BtnMemory3", "BtnMemory4", 0},
-    {"BtnMemory4", "BtnMemory5", 0}, {"BtnMemory5", "BtnMemory6", 0}, {"BtnMemory6", "BtnMemory7", 0},
+    {"BtnMemory1", "BtnMemory2", 0},
+    {"BtnMemory2", "BtnMemory3", 0},
+    {"BtnMemory3", "BtnMemory4", 0},
+    {"BtnMemory4", "BtnMemory5", 0},
+    {"BtnMemory5", "BtnMemory6", 0},
+    {"BtnMemory6", "BtnMemory7", 0},
     {"BtnMemory7", "BtnMemory8", 0},
+    // The program's files | the unit.
+    {"BtnSave", "BtnReceive", -1},
 };
 
 // The columns' heads over the first row, and what the two pairs of buttons work with: the

@@ -7,6 +7,7 @@
 #include "app/screens/T2840ExtCtrlParamLayout.h"
 #include "app/screens/T2840GlobalExtCtrlLayout.h"
 #include "app/screens/T2840GlobalGlobalLayout.h"
+#include "app/screens/T2840GlobalLayout.h"
 #include "app/screens/T2840ProgramMemoryLayout.h"
 #include "app/screens/T2840SampleLibrarianLayout.h"
 #include "app/screens/T2840SystemLayerLayout.h"
@@ -214,6 +215,7 @@ bool FindPageArt(const tagPictureSpec& spec, const tagT2840PageArt** art,
         {&g_mSettingsArt, T2840LaySettings},
         {&g_mSelectorArt, T2840LaySelector},
         {&g_mParamArt, T2840LayParamLayers},
+        {&g_mGlobalStripArt, T2840LayGlobalStrip},
     };
     for (const auto& page : pages) {
         if (std::strcmp(spec.pName, page.art->pszBackground) != 0) continue;

@@ -536,6 +536,7 @@ bool DrawPicture(const tagPictureSpec& spec, const tagFonts& fonts, CPicture& pi
     } else if (IsName(spec, "BG_GlobalEditCommon")) {
         FillPanel(cr, 0, 0, w, h, kPageTop);
         TabBaseLine(cr, w, h - 1);
+        return PaintArtOf(spec, fonts, picture);
     } else if (IsName(spec, "BG_SampleLibrarian") || IsName(spec, "BG_ProgramMemoryEdit")) {
         FillPanel(cr, 0, 0, w, h, kPageTop);
         return PaintArtOf(spec, fonts, picture);

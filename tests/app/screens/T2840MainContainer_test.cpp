@@ -18,6 +18,7 @@
 #include "app/screens/T2840GlobalGlobalLayer.h"
 #include "app/screens/T2840GlobalGlobalLayout.h"
 #include "app/screens/T2840GlobalLayer.h"
+#include "app/screens/T2840GlobalLayout.h"
 #include "app/screens/T2840ProgramMemoryLayer.h"
 #include "app/screens/T2840ProgramMemoryLayout.h"
 #include "platform/ui/HfcClipboard.h"
@@ -98,6 +99,7 @@ TEST_F(MainContainerPagesTest, EveryControlStandsWhereItsPageWasPaintedForIt) {
         std::vector<tagT2840LaidControl> laid;
     } pages[] = {
         {"memories", Container()->GetPage(1), T2840LayProgramMemory(frameSize)},
+        {"strip", global->GetStrip(), T2840LayGlobalStrip(frameSize)},
         {"settings", global->GetGlobalGlobalLayer(), T2840LaySettings(frameSize)},
         {"selector", controllers->GetSelector(), T2840LaySelector(frameSize)},
         {"switch", controllers->GetSwitchLayer(), T2840LaySwitchLayer(frameSize)},
@@ -114,7 +116,7 @@ TEST_F(MainContainerPagesTest, EveryControlStandsWhereItsPageWasPaintedForIt) {
         }
     }
     EXPECT_EQ(T2840LayParamLayers(frameSize).size(),
-              pages[3].laid.size() + pages[4].laid.size() + pages[5].laid.size());
+              pages[4].laid.size() + pages[5].laid.size() + pages[6].laid.size());
 }
 
 TEST_F(MainContainerPagesTest, TheEditCommandsReachThePageShown) {
