@@ -1,4 +1,4 @@
 #pragma once
 
-// The program's version, as the build names it ("0.1"); "unknown" in a build that does not say.
+// The program's version, as the build names it ("1.0.0"); "unknown" in a build that does not say.
 const char* T2840GetVersion();

@@ -148,7 +148,7 @@ TEST_F(AboutWindowTest, TheTextsAreTheVersionAndTheNoticeInWhiteOverThePicture) 
         EXPECT_EQ(text->GetRecord().iBackY, t.rect.top);
         EXPECT_EQ(Words(text), t.words);
     }
-    EXPECT_EQ(std::string(T2840GetVersion()), "0.1");
+    EXPECT_EQ(std::string(T2840GetVersion()), "1.0.0");
     EXPECT_LE(std::string(CT2840AboutLayer::kNotice).size(), 40u);
 
     // On the screen: the picture, the version ending at its right edge, the notice centred.

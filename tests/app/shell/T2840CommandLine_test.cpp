@@ -117,8 +117,8 @@ TEST(T2840CommandLine, HelpVersionAndAWrongOptionAnswerAtOnce) {
     const Case cases[] = {
         {{"--help"}, 0, "Usage: zq7-editor [OPTION]... [FILE]...\n", ""},
         {{"-h"}, 0, "Usage: zq7-editor", ""},
-        {{"--version"}, 0, "zq7-editor 0.1\n", ""},
-        {{"some.q7a", "--version", "--frobnicate"}, 0, "zq7-editor 0.1\n", ""},
+        {{"--version"}, 0, "zq7-editor 1.0.0\n", ""},
+        {{"some.q7a", "--version", "--frobnicate"}, 0, "zq7-editor 1.0.0\n", ""},
         {{"--frobnicate"}, 2, "", "zq7-editor: unknown option '--frobnicate'\nUsage: zq7-editor"},
         {{"-x", "--help"}, 2, "", "zq7-editor: unknown option '-x'\nUsage: zq7-editor"},
     };
