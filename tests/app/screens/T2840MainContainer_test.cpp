@@ -114,6 +114,14 @@ TEST_F(MainContainerPagesTest, EveryControlStandsWhereItsPageWasPaintedForIt) {
             ASSERT_NE(control, nullptr) << page.what << " " << laid.pszName;
             EXPECT_EQ(control->GetHfcControl()->GetRect(), laid.mRect) << page.what << " " << laid.pszName;
         }
+        // No control lies over another: a label redraws its whole rectangle, so one reaching under
+        // a field would wipe part of it.
+        for (size_t a = 0; a < page.laid.size(); ++a)
+            for (size_t b = a + 1; b < page.laid.size(); ++b) {
+                const tagHfcRect &p = page.laid[a].mRect, &q = page.laid[b].mRect;
+                EXPECT_FALSE(p.left < q.right && q.left < p.right && p.top < q.bottom && q.top < p.bottom)
+                    << page.what << ": " << page.laid[a].pszName << " over " << page.laid[b].pszName;
+            }
     }
     EXPECT_EQ(T2840LayParamLayers(frameSize).size(),
               pages[4].laid.size() + pages[5].laid.size() + pages[6].laid.size());
