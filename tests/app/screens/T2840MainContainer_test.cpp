@@ -127,6 +127,40 @@ TEST_F(MainContainerPagesTest, EveryControlStandsWhereItsPageWasPaintedForIt) {
               pages[4].laid.size() + pages[5].laid.size() + pages[6].laid.size());
 }
 
+// A control that takes its background from another point of its picture finds there what lies
+// under it, so that erasing it shows no seam.
+TEST_F(MainContainerPagesTest, AControlsBackgroundPointHoldsWhatLiesUnderIt) {
+    struct Moved {
+        const char* picture;
+        int x, y, backX, backY, width, height;
+    };
+    // The pop-up is its text, a gap and its button; the number its field, a gap and two buttons.
+    const int button = GetBitmap("ButtonDownSmall")->GetWidth();
+    std::vector<Moved> moved;
+    for (const auto& r : g_amSettingsPopups)
+        if (r.iBackX != r.iX || r.iBackY != r.iY)
+            moved.push_back(
+                {"BG_GlobalEdit", r.iX, r.iY, r.iBackX, r.iBackY, r.iTextWidth + 3 + button, r.iHeight});
+    for (const auto& r : g_amXyPadCaptions)
+        if (r.iBackX != r.iX || r.iBackY != r.iY)
+            moved.push_back({"BG_ExtCtrlParamEdit", r.iX, r.iY, r.iBackX, r.iBackY, r.iWidth, r.iHeight});
+    for (const auto& r : g_amXyPadValues)
+        if (r.iBackX != r.iX || r.iBackY != r.iY)
+            moved.push_back({"BG_ExtCtrlParamEdit", r.iX, r.iY, r.iBackX, r.iBackY,
+                             r.iValueWidth + 3 + 2 * button, r.iValueHeight});
+    ASSERT_EQ(moved.size(), 4u);  // the clock, the XY pad's two column heads, the third pad's channel
+    for (const Moved& m : moved) {
+        CHfcBmp* picture = GetBitmap(m.picture);
+        ASSERT_NE(picture, nullptr) << m.picture;
+        int differing = 0;
+        for (int y = 0; y < m.height; ++y)
+            for (int x = 0; x < m.width; ++x)
+                if (picture->GetPixel(m.x + x, m.y + y) != picture->GetPixel(m.backX + x, m.backY + y))
+                    ++differing;
+        EXPECT_EQ(differing, 0) << m.picture << " at " << m.x << ", " << m.y;
+    }
+}
+
 TEST_F(MainContainerPagesTest, TheEditCommandsReachThePageShown) {
     CHfcClipboard clipboard;
     const uint32_t memory = uint32_t(GetClipboardType("ProgramMemory"));

@@ -34,7 +34,9 @@ protected:
 
 // The pages' own art is painted as it stands.
 TEST_F(PageArtTest, ThePagesOwnArtFitsBesideItsControls) {
-    for (const char* name : {"BG_SampleLibrarian", "BG_MainToolBar"}) {
+    for (const char* name :
+         {"BG_SampleLibrarian", "BG_MainToolBar", "BG_ProgramMemoryEdit", "BG_GlobalEditCommon",
+          "BG_GlobalEdit", "BG_ExtCtrlEdit", "BG_ExtCtrlParamEdit"}) {
         const tagPictureSpec* spec = FindPictureSpec(name);
         ASSERT_NE(spec, nullptr) << name;
         const tagT2840PageArt* art = nullptr;
