@@ -35,21 +35,16 @@
 #include "platform/ui/gtk/HfcGtkDialogBackend.h"
 #include "platform/ui/gtk/HfcGtkMenuBar.h"
 #include "platform/ui/gtk/HfcGtkWindow.h"
+#include "tests/support/GtkToplevels.h"
 #include "tests/support/GtkWaitFor.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/VirtualMidiScope.h"
 #include "tests/support/XInputScript.h"
 #include "tests/support/XwdImage.h"
 
-// Last: the X headers define names (None, Bool) that the others use otherwise.
-#include <gdk/gdkx.h>
-
 namespace {
 
-// xdotool's typing of a text.
-std::string Typed(const std::string& text) {
-    return "type --delay 15 '" + text + "'";
-}
+using namespace gtk_toplevels;
 
 // The dialogs of the real toolkit typed into: the machinery that waits for a window, then feeds it
 // the user's input step by step.
@@ -73,74 +68,6 @@ protected:
         CHfcBackend<CHfcEventLoop>::Install(nullptr);
     }
 
-    static std::vector<GtkWindow*> Toplevels() {
-        std::vector<GtkWindow*> found;
-        GList* all = gtk_window_list_toplevels();
-        for (GList* l = all; l; l = l->next)
-            if (gtk_widget_get_mapped(GTK_WIDGET(l->data))) found.push_back(GTK_WINDOW(l->data));
-        g_list_free(all);
-        return found;
-    }
-    static GtkWindow* Shown(const char* title) {
-        for (GtkWindow* w : Toplevels()) {
-            const char* t = gtk_window_get_title(w);
-            if (t && std::string(t) == title) return w;
-        }
-        return nullptr;
-    }
-    // A popup of the toolkit is up: a completion list, a menu.
-    static bool PopupShown() {
-        for (GtkWindow* w : Toplevels())
-            if (gtk_window_get_window_type(w) == GTK_WINDOW_POPUP) return true;
-        return false;
-    }
-    // A popup menu is up (a combo box's list).
-    static bool MenuShown() {
-        for (GtkWindow* w : Toplevels())
-            if (gtk_window_get_window_type(w) == GTK_WINDOW_POPUP &&
-                GTK_IS_MENU(gtk_bin_get_child(GTK_BIN(w))))
-                return true;
-        return false;
-    }
-    // The first widget of the window that match answers true for, or null.
-    static GtkWidget* FindWidget(GtkWindow* w, const std::function<bool(GtkWidget*)>& match) {
-        GtkWidget* found = nullptr;
-        std::function<void(GtkWidget*)> walk = [&](GtkWidget* widget) {
-            if (!found && match(widget)) found = widget;
-            if (GTK_IS_CONTAINER(widget)) {
-                GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
-                for (GList* c = children; c; c = c->next) walk(GTK_WIDGET(c->data));
-                g_list_free(children);
-            }
-        };
-        walk(GTK_WIDGET(w));
-        return found;
-    }
-    // The dialog's item of the builder id ("T284-8004").
-    static GtkWidget* FindItem(GtkWindow* w, const char* id) {
-        return FindWidget(w, [id](GtkWidget* widget) {
-            const char* name =
-                GTK_IS_BUILDABLE(widget) ? gtk_buildable_get_name(GTK_BUILDABLE(widget)) : nullptr;
-            return name && std::string(name) == id;
-        });
-    }
-    // The button of the label.
-    static GtkWidget* FindButton(GtkWindow* w, const char* label) {
-        return FindWidget(w, [label](GtkWidget* widget) {
-            const char* text = GTK_IS_BUTTON(widget) ? gtk_button_get_label(GTK_BUTTON(widget)) : nullptr;
-            return text && std::string(text) == label;
-        });
-    }
-    // The text of the entry that has the dialog's focus; empty when the focus is elsewhere.
-    static std::string FocusedEntryText(GtkWindow* w) {
-        GtkWidget* focus = gtk_window_get_focus(w);
-        return focus && GTK_IS_ENTRY(focus) ? gtk_entry_get_text(GTK_ENTRY(focus)) : "";
-    }
-    static bool EntryFocused(GtkWindow* w) {
-        GtkWidget* focus = gtk_window_get_focus(w);
-        return focus && GTK_IS_ENTRY(focus);
-    }
-
     // One step of the user's input: xdotool's arguments, run once ready answers true.
     struct tagStep {
         std::function<bool(GtkWindow*)> ready;
@@ -154,20 +81,7 @@ protected:
     }
     // First of all: the dialog gets the focus, as there is no window manager to give it.
     static tagStep FocusStep() {
-        return Step([](GtkWindow*) { return true; },
-                    [](GtkWindow* w) {
-                        return "windowfocus --sync " +
-                               std::to_string(gdk_x11_window_get_xid(gtk_widget_get_window(GTK_WIDGET(w))));
-                    });
-    }
-    // The mouse moved onto a widget of the dialog and clicked.
-    static std::string ClickOn(GtkWindow* w, GtkWidget* widget) {
-        int ox = 0, oy = 0, x = 0, y = 0;
-        gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(w)), &ox, &oy);
-        GtkAllocation box;
-        gtk_widget_get_allocation(widget, &box);
-        gtk_widget_translate_coordinates(widget, GTK_WIDGET(w), box.width / 2, box.height / 2, &x, &y);
-        return "mousemove --sync " + std::to_string(ox + x) + " " + std::to_string(oy + y) + " click 1";
+        return Step([](GtkWindow*) { return true; }, FocusInput);
     }
 
     // Once the window of the title is up, runs the steps in turn from inside whatever loop runs;

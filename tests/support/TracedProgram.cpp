@@ -3,12 +3,15 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+
+extern char** environ;
 
 CTracedProgram::CTracedProgram(const std::string& path, const std::string& home,
                                const std::vector<std::string>& arguments,
@@ -17,28 +20,36 @@ CTracedProgram::CTracedProgram(const std::string& path, const std::string& home,
     std::filesystem::create_directories(home + "/config", ec);
     std::vector<std::string> args{path};
     args.insert(args.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
+    // The environment as it is, with the trace on and the folders of its own.
+    std::vector<std::pair<std::string, std::string>> settings = {{"ZQ7_TRACE", "1"},
+                                                                 {"HOME", home},
+                                                                 {"XDG_CONFIG_HOME", home + "/config"},
+                                                                 {"GSETTINGS_BACKEND", "memory"}};
+    settings.insert(settings.end(), environment.begin(), environment.end());
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        bool replaced = false;
+        for (const auto& setting : settings)
+            replaced = replaced || std::string(*e).rfind(std::string(setting.first).append("="), 0) == 0;
+        if (!replaced) env.emplace_back(*e);
+    }
+    for (const auto& [name, value] : settings) env.push_back(std::string(name).append("=").append(value));
+    std::vector<char*> argv, envp;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
     m_mStart = Clock::now();
-    m_iPid = fork();
-    if (m_iPid == 0) {
-        dup2(fds[1], 2);
-        const int null = open("/dev/null", O_RDWR);
-        if (null >= 0) {
-            dup2(null, 0);
-            dup2(null, 1);
-        }
-        setenv("ZQ7_TRACE", "1", 1);
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-        setenv("GSETTINGS_BACKEND", "memory", 1);
-        for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
-        execv(path.c_str(), argv.data());
-        _exit(127);
-    }
+    if (posix_spawn(&m_iPid, path.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) m_iPid = -1;
+    posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     if (m_iPid < 0) {
         close(fds[0]);

@@ -4,6 +4,8 @@
 #include <gtk/gtk.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -16,7 +18,8 @@
 // effect before shows (its ready answers true), then its xdotool arguments run in a thread of their
 // own, so that the loop goes on taking the input. A step whose input is empty only waits. When the
 // script has not ended within its time, the failure is reported and the time-out handler runs (to
-// close what is open), so that a fault fails the test instead of hanging it.
+// close what is open), so that a fault fails the test instead of hanging it. With ZQ7_INPUT_TRACE
+// set, each step is traced as it is taken, with the seconds since the start.
 class CXInputScript {
 public:
     struct tagStep {
@@ -52,7 +55,8 @@ public:
         m_iRepeatTicks = repeatLastMs / kTickMs;
         m_uNext = 0;
         m_iIdle = 0;
-        m_iTicksLeft = timeoutMs / kTickMs;
+        m_mStart = std::chrono::steady_clock::now();
+        m_mUntil = m_mStart + std::chrono::milliseconds(timeoutMs);
         m_bTimedOut = false;
         m_uTick = g_timeout_add(kTickMs, Tick, this);
     }
@@ -85,6 +89,11 @@ private:
             --self->m_uNext;
         }
         while (active && !self->m_bTyping && self->m_uNext < count && self->m_aSteps[self->m_uNext].ready()) {
+            if (std::getenv("ZQ7_INPUT_TRACE"))
+                std::fprintf(
+                    stderr, "%.1f s: step %zu %s\n",
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - self->m_mStart).count(),
+                    self->m_uNext, self->m_aSteps[self->m_uNext].name.c_str());
             const std::string input = self->m_aSteps[self->m_uNext++].input();
             self->m_iIdle = 0;
             if (input.empty()) continue;
@@ -96,7 +105,7 @@ private:
                 self->m_bTyping = false;
             });
         }
-        if (--self->m_iTicksLeft > 0) return G_SOURCE_CONTINUE;
+        if (std::chrono::steady_clock::now() < self->m_mUntil) return G_SOURCE_CONTINUE;
         const size_t at = self->m_uNext < count ? self->m_uNext : count - 1;
         ADD_FAILURE() << "the input stopped at step " << self->m_uNext
                       << (count && !self->m_aSteps[at].name.empty()
@@ -115,7 +124,7 @@ private:
     int m_iRepeatTicks = 0;
     size_t m_uNext = 0;
     int m_iIdle = 0;
-    int m_iTicksLeft = 0;
+    std::chrono::steady_clock::time_point m_mStart, m_mUntil;
     bool m_bTimedOut = false;
     unsigned m_uTick = 0;
     std::atomic<bool> m_bTyping{false};
