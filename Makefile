@@ -6,7 +6,7 @@ RELEASE_BUILD ?= build-release
 NOMOVIE_BUILD ?= build-nomovie
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test asan fuzz release nomovie bench pictures clean
+.PHONY: deps configure build run test asan fuzz release nomovie bench pictures screenshots clean
 
 deps:
 	@bash scripts/deps.sh
@@ -68,6 +68,12 @@ nomovie: deps
 	cmake -S . -B $(NOMOVIE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZQ7_WERROR=ON -DZQ7_FFMPEG=OFF -DZQ7_BENCH=OFF
 	cmake --build $(NOMOVIE_BUILD) -j $(JOBS) --target zq7-editor zq7_app_tests
 	cd $(NOMOVIE_BUILD) && ctest --output-on-failure -j $(JOBS) -R '^(Importer|MovieImport|T2840Application|HostOperations|DataFileIO|Exporter)'
+
+# Pictures of the real program's windows (each page, Preferences, About) on a virtual display.
+screenshots: configure
+	cmake --build $(BUILD) -j $(JOBS) --target zq7-editor zq7-screenshots
+	xvfb-run -a ./$(BUILD)/tests/zq7-screenshots $(BUILD)/screenshots
+	@echo "screenshots: $(BUILD)/screenshots"
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done

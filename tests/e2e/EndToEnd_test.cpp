@@ -1,0 +1,603 @@
+// The whole editor end to end: the program's own application object on the real toolkit and
+// backends, with a virtual MIDI wire in place of the system's and a simulated unit on it, and the
+// null sink for its sound. It is driven only by real X input from xdotool, as a user would: the
+// page tabs, bank B, a WAVE imported through the open dialog and another dropped on a bank from
+// another program, the tempo typed and tapped, the preview played, the bank transmitted to the
+// unit and received back, all data saved, and the program quit through the save-changes
+// question. At each step the screen is pictured (into the build's e2e-screens folder), checked to
+// show the window as the program composed it, and regions of it are checked.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/audio/T2840AudioEngine.h"
+#include "app/data/T2840AllData.h"
+#include "app/data/T2840AllDataIO.h"
+#include "app/data/T2840SampleData.h"
+#include "app/midi/T2840MidiManager.h"
+#include "app/screens/T2840MainContainer.h"
+#include "app/screens/T2840MainWindow.h"
+#include "app/screens/T2840SampleLibrarianLayer.h"
+#include "app/screens/T2840SystemLayer.h"
+#include "app/shell/T2840Application.h"
+#include "app/shell/T2840Exception.h"
+#include "app/shell/T2840Host.h"
+#include "app/shell/T2840PreferencesData.h"
+#include "platform/audio/null/HfcNullAudioOutput.h"
+#include "platform/core/HfcBackends.h"
+#include "platform/core/HfcCriticalSection.h"
+#include "platform/core/HfcMemory.h"
+#include "platform/ui/gtk/HfcGtkWindow.h"
+#include "tests/support/GtkToplevels.h"
+#include "tests/support/Patience.h"
+#include "tests/support/SimulatedUnitPorts.h"
+#include "tests/support/SimulatedZq7Unit.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/VirtualMidiScope.h"
+#include "tests/support/XInputScript.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace gtk_toplevels;
+using Bytes = std::vector<uint8_t>;
+
+constexpr int kPageTop = 87;
+constexpr int kWaveFrames = 24000;  // half a second at 48 kHz
+
+// The test's sounds: 16-bit stereo at 48 kHz, a ramp on the left and its mirror on the right,
+// different for each seed.
+int16_t LeftOf(int frame, int seed) {
+    return int16_t((frame * 37 + seed * 1000) % 30000 - 15000);
+}
+void WriteWave(const std::string& path, int seed) {
+    Bytes data;
+    for (int i = 0; i < kWaveFrames; ++i) {
+        const int16_t l = LeftOf(i, seed), r = int16_t(-l);
+        for (int16_t v : {l, r}) {
+            data.push_back(uint8_t(v & 0xFF));
+            data.push_back(uint8_t((uint16_t(v) >> 8) & 0xFF));
+        }
+    }
+    Bytes file;
+    auto str = [&](const char* s) { file.insert(file.end(), s, s + 4); };
+    auto le = [&](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) file.push_back(uint8_t(v >> (8 * i)));
+    };
+    str("RIFF");
+    le(uint32_t(36 + data.size()), 4);
+    str("WAVE");
+    str("fmt ");
+    le(16, 4);
+    le(1, 2);
+    le(2, 2);
+    le(48000, 4);
+    le(48000 * 4, 4);
+    le(4, 2);
+    le(16, 2);
+    str("data");
+    le(uint32_t(data.size()), 4);
+    file.insert(file.end(), data.begin(), data.end());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+}
+
+// Another program's drag of a file (the test's drag source), started beside the main window.
+class CDragSource {
+public:
+    CDragSource(const std::string& file, int x, int y) {
+        std::string args[] = {ZQ7_DRAG_SOURCE_PATH, file, std::to_string(x), std::to_string(y)};
+        char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(), nullptr};
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+        if (posix_spawn(&m_iPid, argv[0], &actions, nullptr, argv, environ) != 0) m_iPid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        m_iRead = fds[0];
+        fcntl(m_iRead, F_SETFL, O_NONBLOCK);
+    }
+    ~CDragSource() {
+        if (m_iPid > 0) {
+            kill(m_iPid, SIGKILL);
+            waitpid(m_iPid, nullptr, 0);
+        }
+        if (m_iRead >= 0) close(m_iRead);
+    }
+    CDragSource(const CDragSource&) = delete;
+    CDragSource& operator=(const CDragSource&) = delete;
+    // What it said so far; never waits.
+    const std::string& Said() {
+        char chunk[256];
+        ssize_t n;
+        while (m_iRead >= 0 && (n = read(m_iRead, chunk, sizeof chunk)) > 0) m_sSaid.append(chunk, size_t(n));
+        return m_sSaid;
+    }
+
+private:
+    pid_t m_iPid = -1;
+    int m_iRead = -1;
+    std::string m_sSaid;
+};
+
+class EndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::system("xdotool version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
+        std::filesystem::create_directories(ZQ7_E2E_SCREENS);
+        m_sWaveA = m_cDir.PathOf("loop.wav");
+        m_sWaveB = m_cDir.PathOf("dropped.wav");
+        m_sDocument = m_cDir.PathOf("session.q7a");
+        WriteWave(m_sWaveA, 1);
+        WriteWave(m_sWaveB, 2);
+    }
+
+    // The program's objects, once the loop runs.
+    static CT2840Host* Host() { return GetT2840Host(); }
+    static CT2840MainWindow* Window() { return Host() ? Host()->GetMainWindow() : nullptr; }
+    static CT2840MainContainer* Container() { return Window() ? Window()->GetMainContainer() : nullptr; }
+    static CT2840SampleLibrarianLayer* Librarian() {
+        return Container() ? dynamic_cast<CT2840SampleLibrarianLayer*>(Container()->GetPage(0)) : nullptr;
+    }
+    static CT2840SampleData* Bank(int bank) { return Host()->GetAllData()->GetSampleData(bank); }
+    static unsigned long Xid() {
+        return static_cast<CHfcGtkWindow*>(Window()->GetPlatformWindow())->GetXid();
+    }
+    // The main window is up, on the screen, with no other window (the toolkit's own hidden popups
+    // apart).
+    static bool MainWindowAlone() {
+        int shown = 0;
+        for (GtkWindow* w : Toplevels())
+            shown += gtk_window_get_window_type(w) == GTK_WINDOW_TOPLEVEL ? 1 : 0;
+        return Window() && shown == 1;
+    }
+
+    // The screen point in the middle of a control of the tool bar or the current page.
+    static std::string At(const char* name, int dx = 0, int dy = 0) {
+        CEfControl* control = nullptr;
+        int top = 0;
+        if (Container() && Container()->GetSystemLayer())
+            control = Container()->GetSystemLayer()->EfGetControlByName(name);
+        if (!control) {
+            CEfWindowLayer* page =
+                Container() ? Container()->GetPage(Container()->GetCurrentPage()) : nullptr;
+            control = page ? page->EfGetControlByName(name) : nullptr;
+            top = kPageTop;
+        }
+        EXPECT_NE(control, nullptr) << name;
+        if (!control) return "0 0";
+        const tagHfcRect& r = control->GetHfcControl()->GetRect();
+        tagHfcRect content;
+        Window()->GetWindowRect(&content);
+        return std::to_string(content.left + (r.left + r.right) / 2 + dx) + " " +
+               std::to_string(content.top + top + (r.top + r.bottom) / 2 + dy);
+    }
+    static std::string ClickAt(const char* name) { return "mousemove --sync " + At(name) + " click 1"; }
+
+    // The screen pictured once it shows the window as the program composed it (a busy machine may
+    // not have shown the last change yet: false then, to be asked again); the picture of the
+    // window's content is kept as the step's. Read from the display in the process: a blink of
+    // the program's loop, where a whole-screen capture would hold it up.
+    bool Picture(const std::string& step) {
+        tagHfcRect content;
+        Window()->GetWindowRect(&content);
+        const CHfcBmp& frame = Window()->GetFrame();
+        GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), content.left, content.top,
+                                                     frame.GetWidth(), frame.GetHeight());
+        if (!shot) return false;
+        std::vector<uint32_t> pixels;
+        const int stride = gdk_pixbuf_get_rowstride(shot), channels = gdk_pixbuf_get_n_channels(shot);
+        const guchar* data = gdk_pixbuf_read_pixels(shot);
+        bool same = true;
+        for (int y = 0; y < frame.GetHeight(); ++y)
+            for (int x = 0; x < frame.GetWidth(); ++x) {
+                const guchar* p = data + y * stride + x * channels;
+                const uint32_t rgb = (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+                same = same && rgb == (frame.GetPixel(x, y) & 0xFFFFFF);
+                pixels.push_back(rgb);
+            }
+        if (same) {
+            char name[16];
+            std::snprintf(name, sizeof name, "%02d-", ++m_iPictures);
+            const std::string path =
+                std::string(ZQ7_E2E_SCREENS "/").append(name).append(step).append(".png");
+            EXPECT_TRUE(gdk_pixbuf_save(shot, path.c_str(), "png", nullptr, nullptr)) << path;
+            m_aLast = std::move(pixels);
+        }
+        g_object_unref(shot);
+        return same;
+    }
+    // A region of the last picture, in window points, as its pixels.
+    std::vector<uint32_t> Region(int x, int y, int width, int height) const {
+        std::vector<uint32_t> pixels;
+        for (int row = 0; row < height; ++row)
+            for (int col = 0; col < width; ++col)
+                pixels.push_back(m_aLast[size_t(y + row) * 700 + size_t(x + col)]);
+        return pixels;
+    }
+    // The region of a control of the current page (or the tool bar) in the last picture.
+    std::vector<uint32_t> ControlRegion(const char* name) const {
+        CEfControl* control = Container()->GetSystemLayer()->EfGetControlByName(name);
+        int top = 0;
+        if (!control) {
+            control = Container()->GetPage(Container()->GetCurrentPage())->EfGetControlByName(name);
+            top = kPageTop;
+        }
+        if (!control) return {};
+        const tagHfcRect& r = control->GetHfcControl()->GetRect();
+        return Region(r.left, r.top + top, r.right - r.left, r.bottom - r.top);
+    }
+    static int Distinct(const std::vector<uint32_t>& pixels) {
+        std::vector<uint32_t> sorted = pixels;
+        std::sort(sorted.begin(), sorted.end());
+        return int(std::unique(sorted.begin(), sorted.end()) - sorted.begin());
+    }
+    // The page below the tool bar in the last picture.
+    std::vector<uint32_t> PageRegion() const { return Region(0, kPageTop, 700, 526 - kPageTop); }
+
+    // A step of the script: waits until wait holds (asked again every 50 ms), then checks what it
+    // shows once, then runs its input.
+    static CXInputScript::tagStep Step(std::string name, std::function<bool()> wait,
+                                       std::function<void()> check, std::function<std::string()> input) {
+        return CXInputScript::Step(
+            [wait = std::move(wait), check = std::move(check)] {
+                if (!wait()) return false;
+                if (check) check();
+                return true;
+            },
+            std::move(input), std::move(name));
+    }
+    static std::function<std::string()> Input(std::string commands) {
+        return [commands] { return commands; };
+    }
+
+    // The steps of a file dialog of the title: given the focus, a whole path typed into its name
+    // field (the open dialog's location field first called up), then its button of the access key.
+    static std::vector<CXInputScript::tagStep> TypePathInto(const char* title, const std::string& path,
+                                                            bool open) {
+        const std::string t = title;
+        auto shown = [t] { return Shown(t.c_str()) != nullptr; };
+        std::vector<CXInputScript::tagStep> steps = {
+            Step(t + " shown", shown, nullptr, [t] { return FocusInput(Shown(t.c_str())); }),
+            Step(
+                t + " focused",
+                [t] {
+                    GtkWindow* w = Shown(t.c_str());
+                    return w && gtk_window_is_active(w);
+                },
+                nullptr, Input(open ? "key ctrl+l" : "")),
+            Step(
+                t + " name field",
+                [t] {
+                    GtkWindow* w = Shown(t.c_str());
+                    return w && EntryFocused(w);
+                },
+                nullptr, Input("key ctrl+a")),
+            Step(t + " selected", shown, nullptr, Input(Typed(path))),
+            Step(
+                t + " typed",
+                [t, path] {
+                    GtkWindow* w = Shown(t.c_str());
+                    return w && FocusedEntryText(w) == path && !PopupShown();
+                },
+                nullptr, Input(open ? "sleep 0.3 key alt+o" : "sleep 0.3 key alt+s")),
+        };
+        return steps;
+    }
+    // The toolkit window of the main window.
+    static GtkWidget* MainToolkitWindow() {
+        return Window() && Window()->GetPlatformWindow()
+                   ? static_cast<GtkWidget*>(Window()->GetPlatformWindow()->GetToolkitWindow())
+                   : nullptr;
+    }
+    // A dialog over the main window (a question, a progress window), or null.
+    static GtkWindow* Dialog() {
+        for (GtkWindow* w : Toplevels())
+            if (GTK_WIDGET(w) != MainToolkitWindow() && gtk_window_get_window_type(w) == GTK_WINDOW_TOPLEVEL)
+                return w;
+        return nullptr;
+    }
+    // The steps of answering a question by its button: the dialog given the focus, the button
+    // clicked.
+    static std::vector<CXInputScript::tagStep> Answer(const std::string& name, const std::string& button) {
+        auto has = [button] { return Dialog() && FindButton(Dialog(), button); };
+        return {
+            Step(name + " asked", has, nullptr, [] { return FocusInput(Dialog()); }),
+            Step(
+                name + " focused", [has] { return has() && gtk_window_is_active(Dialog()); }, nullptr,
+                [button] { return ClickOn(Dialog(), FindButton(Dialog(), button)); }),
+        };
+    }
+    // Once the dialogs are gone, the main window given the keyboard again (there is no window
+    // manager to give it back).
+    static CXInputScript::tagStep FocusMain(const std::string& name) {
+        return Step(
+            name + ": main window again", [] { return MainWindowAlone(); }, nullptr,
+            [] { return "windowfocus --sync " + std::to_string(Xid()); });
+    }
+    static std::string Title() {
+        const char* title =
+            MainToolkitWindow() ? gtk_window_get_title(GTK_WINDOW(MainToolkitWindow())) : nullptr;
+        return title ? title : "";
+    }
+
+    CTestTempDir m_cDir;
+    std::string m_sWaveA, m_sWaveB, m_sDocument;
+    std::vector<uint32_t> m_aLast;  // the last picture's pixels, 700 a row
+    int m_iPictures = 0;
+};
+
+// The bank's audio as the unit holds it: big-endian 16-bit frames, left then right.
+int16_t NativeLeft(const Bytes& data, int frame) {
+    return int16_t((uint16_t(data[size_t(frame) * 4]) << 8) | data[size_t(frame) * 4 + 1]);
+}
+Bytes NativeOf(CT2840SampleData* bank) {
+    Bytes data(size_t(bank->GetNativeSampleDataSize()));
+    if (!data.empty() && !bank->GetNativeSampleData(data.data(), int(data.size()))) data.clear();
+    return data;
+}
+// The bank holds the test's sound of the seed (from frame first on): as imported, its length the
+// sound's; as the unit or a data file gives it back, the play range in the unit's form, the sound at
+// its start.
+::testing::AssertionResult HoldsWave(CT2840SampleData* bank, int seed, int first = 0, bool imported = true) {
+    const int frames = bank->GetLoadedSampleFrameLength();
+    if (imported ? frames != kWaveFrames : frames < kWaveFrames)
+        return ::testing::AssertionFailure() << "frames " << frames;
+    for (int i : {first, 1, 1000, kWaveFrames - 1})
+        if (bank->GetAudioData(i, 0) != LeftOf(i, seed) || bank->GetAudioData(i, 1) != -LeftOf(i, seed))
+            return ::testing::AssertionFailure() << "frame " << i << ": " << bank->GetAudioData(i, 0);
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(EndToEndTest, AUserImportsPlaysTransmitsReceivesAndSavesABankWithRealInput) {
+    HfcMapLargeBuffersSeparately();
+    CT2840Application application;
+    CHfcUiLock::GetLock();
+    HfcInstallRealBackends();
+    ASSERT_NE(HfcGetWindowBackend(), nullptr) << "no display";
+    // The unit on a virtual wire in place of the system's MIDI, and the null sink for the sound.
+    CVirtualMidiScope midi;
+    CSimulatedZq7Unit unit(midi.Wire());
+    HfcSetAudioOutputFactory(&CHfcNullAudioOutput::Create, &CHfcNullAudioOutput::Create);
+
+    std::vector<uint32_t> librarianPage, bankAButton;
+    std::unique_ptr<CDragSource> dragSource;
+    Bytes transmitted;
+    double tapped = 0;
+    std::vector<CXInputScript::tagStep> steps = {
+        // The window up: the unit chosen in the preferences, a transfer given all the time a busy
+        // machine needs, and the window given the focus, as there is no window manager.
+        Step(
+            "start", [] { return Window() && Librarian() && Window()->GetPlatformWindow(); },
+            [] {
+                SelectSimulatedUnitPorts(*Host()->GetPreferencesData());
+                // The user asks to be asked before anything is sent to the unit.
+                Host()->GetPreferencesData()->SetWarnBeforeTransmit(true);
+                if (CT2840MidiManager* manager = GetT2840MidiManager())
+                    manager->SetMidiTimeout(int(kPatientMs));
+            },
+            [] { return "windowfocus --sync " + std::to_string(Xid()); }),
+        Step(
+            "first picture", [this] { return MainWindowAlone() && Picture("sample-librarian"); },
+            [&] {
+                EXPECT_EQ(Container()->GetCurrentPage(), 0);
+                librarianPage = PageRegion();
+                bankAButton = ControlRegion("BtnSampleBankA");
+                EXPECT_GT(Distinct(librarianPage), 8) << "the page is drawn";
+            },
+            [] { return ClickAt("PageProgMemory"); }),
+        // The pages by their tabs.
+        Step(
+            "program memory page",
+            [this] { return Container()->GetCurrentPage() == 1 && Picture("program-memory"); },
+            [&] { EXPECT_NE(PageRegion(), librarianPage) << "another page is shown"; },
+            [] { return ClickAt("PageGlobal"); }),
+        Step(
+            "global page", [this] { return Container()->GetCurrentPage() == 2 && Picture("global"); },
+            [&] { EXPECT_NE(PageRegion(), librarianPage); }, [] { return ClickAt("PageSampleLib"); }),
+        Step(
+            "back to the librarian",
+            [this] { return Container()->GetCurrentPage() == 0 && Picture("librarian-again"); },
+            [&] { EXPECT_EQ(PageRegion(), librarianPage) << "the same page as before"; },
+            [] { return ClickAt("BtnSampleBankB"); }),
+        // Bank B, then a WAVE imported into it through the open dialog.
+        Step(
+            "bank B", [this] { return Host()->GetCurrentSampleBank() == 1 && Picture("bank-b"); },
+            [&] {
+                EXPECT_NE(ControlRegion("BtnSampleBankA"), bankAButton) << "bank A no longer shows chosen";
+                EXPECT_EQ(Bank(1)->GetLoadedSampleFrameLength(), 0);
+            },
+            [] { return ClickAt("BtnWaveImport"); }),
+    };
+    auto add = [&steps](std::vector<CXInputScript::tagStep> more) {
+        for (CXInputScript::tagStep& s : more) steps.push_back(std::move(s));
+    };
+    add(TypePathInto("Import", m_sWaveA, true));
+    add({
+        FocusMain("import"),
+        Step(
+            "imported", [this] { return MainWindowAlone() && HoldsWave(Bank(1), 1) && Picture("imported"); },
+            [&] {
+                EXPECT_TRUE(Host()->IsModified());
+                EXPECT_GT(Distinct(ControlRegion("WaveGraph")), 2) << "the wave is drawn";
+            },
+            // The drag source beside the window.
+            [&] {
+                tagHfcRect content;
+                Window()->GetWindowRect(&content);
+                dragSource = std::make_unique<CDragSource>(m_sWaveB, content.right + 20, content.top + 20);
+                return std::string();
+            }),
+        // The second WAVE dragged from another program onto bank C's button.
+        Step(
+            "drag source shown", [&] { return dragSource->Said().find("ready") != std::string::npos; },
+            nullptr,
+            [&] {
+                tagHfcRect content;
+                Window()->GetWindowRect(&content);
+                const std::string from =
+                    std::to_string(content.right + 50) + " " + std::to_string(content.top + 40);
+                return "mousemove --sync " + from +
+                       " mousedown 1 sleep 0.1 mousemove_relative --sync 10 5 sleep 0.2 " +
+                       "mousemove_relative --sync -- -100 20 sleep 0.2 mousemove --sync " +
+                       At("BtnSampleBankC", -4) + " sleep 0.3 mousemove --sync " + At("BtnSampleBankC") +
+                       " sleep 0.5 mouseup 1";
+            }),
+        Step(
+            "dropped on bank C", [&] { return HoldsWave(Bank(2), 2) && Picture("dropped"); },
+            [&] {
+                EXPECT_NE(dragSource->Said().find("ended 1"), std::string::npos) << dragSource->Said();
+                EXPECT_TRUE(HoldsWave(Bank(1), 1)) << "bank B unchanged";
+                EXPECT_EQ(Host()->GetCurrentSampleBank(), 2) << "the bank dropped on is shown";
+            },
+            [] { return ClickAt("BtnSampleBankB"); }),
+        // The tempo typed: a click in its field, the caret to the end, the text there removed, the
+        // new one typed and Return.
+        Step(
+            "bank B again", [] { return Host()->GetCurrentSampleBank() == 1; }, nullptr,
+            [] {
+                return ClickAt("SampleTempo") +
+                       " key --delay 30 End Right Right Right Right Right BackSpace " +
+                       "BackSpace BackSpace BackSpace BackSpace BackSpace 1 0 0 Return";
+            }),
+        Step(
+            "tempo typed",
+            [this] {
+                return std::fabs(Bank(1)->GetOriginalTempo() - 100.0) < 0.01 && Picture("tempo-typed");
+            },
+            nullptr,
+            // Tapped: five taps half a second apart are 120 beats a minute, give or take what a busy
+            // machine makes of the intervals.
+            [] { return "mousemove --sync " + At("BtnTapTempo") + " click --repeat 6 --delay 500 1"; }),
+        Step(
+            "tempo tapped",
+            [&] {
+                tapped = Bank(1)->GetOriginalTempo();
+                return std::fabs(tapped - 100.0) > 0.01 && Picture("tempo-tapped");
+            },
+            [&] {
+                EXPECT_GT(tapped, 90.0);
+                EXPECT_LT(tapped, 135.0);
+            },
+            [] { return ClickAt("BtnWavePreview"); }),
+        // The preview on the null sink: what it is given to play is the bank's audio.
+        Step(
+            "preview playing", [] { return Host()->GetAudioEngine()->IsSamplePlaying(); },
+            [] {
+                auto* sink = dynamic_cast<CHfcNullAudioOutput*>(Host()->GetAudioEngine()->GetAudioOutput());
+                ASSERT_NE(sink, nullptr);
+                ASSERT_TRUE(sink->IsRunning());
+                sink->Pull(256);
+                int same = 0;
+                for (int i = 0; i < 256; ++i) same += sink->GetPulledValue(i, 0) == LeftOf(i, 1) ? 1 : 0;
+                EXPECT_EQ(same, 256) << "the preview plays the bank from its start";
+            },
+            [] { return ClickAt("BtnWavePreview"); }),
+        Step(
+            "preview stopped",
+            [this] { return !Host()->GetAudioEngine()->IsSamplePlaying() && Picture("preview-stopped"); },
+            nullptr, [] { return ClickAt("BtnWaveTransmit"); }),
+    });
+    // The bank transmitted after the question: the unit holds the WAVE's audio.
+    add(Answer("transmit", "Yes"));
+    add({
+        FocusMain("transmit"),
+        Step(
+            "transmitted",
+            [&] {
+                return MainWindowAlone() && !Host()->IsDialogShown() && !unit.GetBank(1).data.empty() &&
+                       Picture("transmitted");
+            },
+            [&] {
+                const CSimulatedZq7Unit::tagBank held = unit.GetBank(1);
+                EXPECT_EQ(held.data, NativeOf(Bank(1)));
+                ASSERT_GE(held.data.size(), size_t(kWaveFrames) * 4);
+                int same = 0;
+                for (int i = 0; i < kWaveFrames; ++i)
+                    same += NativeLeft(held.data, i) == LeftOf(i, 1) ? 1 : 0;
+                EXPECT_EQ(same, kWaveFrames) << "the unit holds the WAVE's audio";
+                // The unit's copy changed at its first frame, to be seen when it comes back.
+                transmitted = held.data;
+                transmitted[0] = 0x12;
+                transmitted[1] = 0x34;
+                unit.SetBank(1, held.header, transmitted);
+            },
+            [] { return ClickAt("BtnWaveReceive"); }),
+        Step(
+            "received",
+            [this] {
+                return MainWindowAlone() && !Host()->IsDialogShown() &&
+                       Bank(1)->GetAudioData(0, 0) == 0x1234 && Picture("received");
+            },
+            [&] { EXPECT_EQ(NativeOf(Bank(1)), transmitted); },
+            // The main window has the keyboard again after the transfer's window, then Save.
+            [] { return "windowfocus --sync " + std::to_string(Xid()) + " " + ClickAt("BtnSave"); }),
+    });
+    // All data saved under a new name; then a change, and the program quit through the question.
+    add(TypePathInto("Save ZQ7+ All Data File", m_sDocument, false));
+    double tempo = 0;
+    add({
+        FocusMain("save"),
+        Step(
+            "saved", [this] { return MainWindowAlone() && !Host()->IsModified() && Picture("saved"); },
+            [this] {
+                EXPECT_TRUE(std::filesystem::exists(m_sDocument));
+                EXPECT_EQ(Title().rfind("session", 0), 0u) << Title();
+            },
+            [] { return ClickAt("BtnTempoInc"); }),
+        Step(
+            "changed", [&] { return Host()->IsModified() && Picture("changed"); },
+            [&] {
+                tempo = Bank(1)->GetOriginalTempo();
+                EXPECT_NE(Title().find('*'), std::string::npos) << Title();
+            },
+            Input("key ctrl+q")),
+    });
+    add(Answer("quit", "Save"));
+
+    CXInputScript script;
+    // A fault ends the program instead of hanging the test: every dialog goes, then the loop.
+    script.Start(std::move(steps), 240000, [] {
+        for (GtkWindow* t : Toplevels())
+            if (!Window() ||
+                gtk_widget_get_toplevel(GTK_WIDGET(t)) != Window()->GetPlatformWindow()->GetToolkitWindow())
+                gtk_window_close(t);
+        if (CHfcEventLoop* loop = HfcGetEventLoop()) loop->Quit();
+    });
+    const int status = application.Run({});
+    script.Stop();
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(script.AllTaken()) << "stopped at step " << script.StepsTaken();
+
+    // Errors from here on are the test's to see, in no window.
+    CT2840Exception::SetDisplayHook(nullptr);
+    // The file holds what the user saw last: the received bank with its last tempo, the dropped one.
+    ASSERT_TRUE(std::filesystem::exists(m_sDocument));
+    CT2840AllData saved;
+    ASSERT_EQ(CT2840AllDataIO().SpecifiedFileOpen(&saved, m_sDocument.c_str()), 2);
+    EXPECT_EQ(saved.GetSampleData(1)->GetAudioData(0, 0), 0x1234);
+    EXPECT_TRUE(HoldsWave(saved.GetSampleData(1), 1, 1, false));
+    EXPECT_NEAR(saved.GetSampleData(1)->GetOriginalTempo(), tempo, 0.01);
+    EXPECT_TRUE(HoldsWave(saved.GetSampleData(2), 2, 0, false));
+}
+
+}  // namespace
