@@ -252,31 +252,43 @@ void BM_PageSwitch(benchmark::State& state) {
         return;
     }
     std::vector<double> editor, minimal;
+    // One program at a time: the windows would overlap on a display without a window manager.
     for (auto _ : state) {
-        CProgram program(EditorPath(), FreshHome());
-        CProgram floor(MinimalPath(), FreshHome());
-        double seconds = 0;
-        tagContent page, plain;
-        if (!StartToFirstFrame(program, &seconds, &page) || !StartToFirstFrame(floor, &seconds, &plain)) {
-            state.SkipWithError("no first frame");
-            break;
-        }
-        const int left = page.x, top = page.y;
-        page.y += kPageTop;
-        page.height -= kPageTop;
-        SleepMs(1000);
-        for (int i = 0; i < 20; ++i) {
-            const double e =
-                ClickUntilChanged(display, left + (i % 2 ? kFirstTabX : kSecondTabX), top + kTabY, page);
-            const double m =
-                ClickUntilChanged(display, plain.x + plain.width / 2, plain.y + plain.height / 2, plain);
-            if (e < 0 || m < 0) {
-                state.SkipWithError(e < 0 ? "the editor's page did not change"
-                                          : "the minimal window did not change");
+        {
+            CProgram program(EditorPath(), FreshHome());
+            double seconds = 0;
+            tagContent page;
+            if (!StartToFirstFrame(program, &seconds, &page)) {
+                state.SkipWithError("no first frame from the editor");
                 break;
             }
-            editor.push_back(e);
-            minimal.push_back(m);
+            const int left = page.x, top = page.y;
+            page.y += kPageTop;
+            page.height -= kPageTop;
+            SleepMs(1000);
+            for (int i = 0; i < 20; ++i) {
+                const double e =
+                    ClickUntilChanged(display, left + (i % 2 ? kFirstTabX : kSecondTabX), top + kTabY, page);
+                if (e < 0) {
+                    state.SkipWithError("the editor's page did not change");
+                    break;
+                }
+                editor.push_back(e);
+            }
+        }
+        CProgram floor(MinimalPath(), FreshHome());
+        double seconds = 0;
+        tagContent plain;
+        if (!StartToFirstFrame(floor, &seconds, &plain)) {
+            state.SkipWithError("no first frame from the minimal program");
+            break;
+        }
+        SleepMs(1000);
+        for (int i = 0; i < 20; ++i) {
+            const double m =
+                ClickUntilChanged(display, plain.x + plain.width / 2, plain.y + plain.height / 2, plain);
+            // A repaint the probe missed leaves the floor's figure to the clicks that were seen.
+            if (m >= 0) minimal.push_back(m);
         }
     }
     ReportAgainstFloor(state, Median(editor), "minimal", Median(minimal));

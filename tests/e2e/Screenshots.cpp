@@ -1,5 +1,5 @@
 // Pictures of the real program for people: starts the built editor on the display (a virtual one
-// under `make screenshots`), shows each page by its tab, then Preferences and About from the menus,
+// under `make screenshots`), shows each page by its tab, then About and Preferences from the menus,
 // and writes a PNG of each window into the folder given.
 //   zq7-screenshots FOLDER
 #include <sys/stat.h>
@@ -146,15 +146,10 @@ int main(int argc, char** argv) {
             WaitUntil([&] { return FindWindow(display, title, &box); }, 5000);
         }
     };
-    choose("alt+e", "e", "Preferences");
-    ok = Picture(display, "Preferences", folder + "/preferences.png") && ok;
-    tagBox preferences;
-    if (FindWindow(display, "Preferences", &preferences)) {
-        Xdo("windowfocus --sync " + std::to_string(preferences.id) + " key Escape");
-        WaitUntil([&] { return !FindWindow(display, "Preferences", &preferences); });
-    }
     choose("alt+h", "a", "About");
     ok = Picture(display, "About", folder + "/about.png") && ok;
+    choose("alt+e", "e", "Preferences");
+    ok = Picture(display, "Preferences", folder + "/preferences.png") && ok;
     XCloseDisplay(display);
     return ok ? 0 : 1;
 }
