@@ -3,9 +3,10 @@
 // null sink for its sound. It is driven only by real X input from xdotool, as a user would: the
 // page tabs, bank B, a WAVE imported through the open dialog and another dropped on a bank from
 // another program, the tempo typed and tapped, the preview played, the bank transmitted to the
-// unit and received back, all data saved, and the program quit through the save-changes
-// question. At each step the screen is pictured (into the build's e2e-screens folder), checked to
-// show the window as the program composed it, and regions of it are checked.
+// unit and received back; on the Program Memory page a program stepped by the wheel, one memory
+// dragged onto another and the eight transmitted; all data saved, and the program quit through the
+// save-changes question. At each step the screen is pictured (into the build's e2e-screens
+// folder), checked to show the window as the program composed it, and regions of it are checked.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -29,6 +30,7 @@
 #include "app/audio/T2840AudioEngine.h"
 #include "app/data/T2840AllData.h"
 #include "app/data/T2840AllDataIO.h"
+#include "app/data/T2840ProgramMemoryData.h"
 #include "app/data/T2840SampleData.h"
 #include "app/midi/T2840MidiManager.h"
 #include "app/screens/T2840MainContainer.h"
@@ -192,6 +194,27 @@ protected:
                std::to_string(content.top + top + (r.top + r.bottom) / 2 + dy);
     }
     static std::string ClickAt(const char* name) { return "mousemove --sync " + At(name) + " click 1"; }
+    // The same for a control of the current page whose name the tool bar has too.
+    static std::string ClickOnPage(const char* name) {
+        CEfWindowLayer* page = Container()->GetPage(Container()->GetCurrentPage());
+        CEfControl* control = page ? page->EfGetControlByName(name) : nullptr;
+        EXPECT_NE(control, nullptr) << name;
+        if (!control) return "";
+        const tagHfcRect& r = control->GetHfcControl()->GetRect();
+        tagHfcRect content;
+        Window()->GetWindowRect(&content);
+        return "mousemove --sync " + std::to_string(content.left + (r.left + r.right) / 2) + " " +
+               std::to_string(content.top + kPageTop + (r.top + r.bottom) / 2) + " click 1";
+    }
+    // A program memory's number and its block as the document holds them.
+    static int ProgramOf(int memory) {
+        return Host()->GetAllData()->GetProgramMemoryData(memory)->GetProgramNumber();
+    }
+    static Bytes MemoryBlock(int memory) {
+        const tagT2840ProgramMemoryData& block =
+            Host()->GetAllData()->GetProgramMemoryData(memory)->GetProgramMemoryData();
+        return Bytes(block.aucData, block.aucData + CSimulatedZq7Unit::kProgramSize);
+    }
 
     // The screen pictured once it shows the window as the program composed it (a busy machine may
     // not have shown the last change yet: false then, to be asked again); the picture of the
@@ -382,6 +405,7 @@ TEST_F(EndToEndTest, AUserImportsPlaysTransmitsReceivesAndSavesABankWithRealInpu
     std::vector<uint32_t> librarianPage, bankAButton;
     std::unique_ptr<CDragSource> dragSource;
     Bytes transmitted;
+    std::vector<int> programs;
     double tapped = 0;
     std::vector<CXInputScript::tagStep> steps = {
         // The window up: the unit chosen in the preferences, a transfer given all the time a busy
@@ -549,8 +573,50 @@ TEST_F(EndToEndTest, AUserImportsPlaysTransmitsReceivesAndSavesABankWithRealInpu
                        Bank(1)->GetAudioData(0, 0) == 0x1234 && Picture("received");
             },
             [&] { EXPECT_EQ(NativeOf(Bank(1)), transmitted); },
-            // The main window has the keyboard again after the transfer's window, then Save.
-            [] { return "windowfocus --sync " + std::to_string(Xid()) + " " + ClickAt("BtnSave"); }),
+            // The main window has the keyboard again after the transfer's window; the memories.
+            [] { return "windowfocus --sync " + std::to_string(Xid()) + " " + ClickAt("PageProgMemory"); }),
+        // A memory's program stepped by the wheel over its name, then memory 1 dragged onto memory 3.
+        Step(
+            "memories", [this] { return Container()->GetCurrentPage() == 1 && Picture("memories"); },
+            [&] {
+                for (int m = 0; m < 8; ++m) programs.push_back(ProgramOf(m));
+            },
+            [] { return "mousemove --sync " + At("MemoryName2") + " click 4"; }),
+        Step(
+            "program stepped", [&] { return ProgramOf(1) != programs[1] && Picture("program-stepped"); },
+            [&] { programs[1] = ProgramOf(1); },
+            [] {
+                return "mousemove --sync " + At("BtnMemory1") +
+                       " mousedown 1 sleep 0.1 mousemove_relative --sync 2 8 " +
+                       "sleep 0.3 mousemove --sync " + At("BtnMemory3", 0, -6) +
+                       " sleep 0.3 mousemove --sync " + At("BtnMemory3") + " sleep 0.4 mouseup 1";
+            }),
+        Step(
+            "memories exchanged",
+            [&] {
+                return ProgramOf(0) == programs[2] && ProgramOf(2) == programs[0] &&
+                       Picture("memories-exchanged");
+            },
+            [&] {
+                for (int m : {1, 3, 4, 5, 6, 7}) EXPECT_EQ(ProgramOf(m), programs[size_t(m)]) << m;
+            },
+            [] { return ClickOnPage("BtnTransmit"); }),
+    });
+    // The eight memories transmitted after the question: the unit holds the document's blocks.
+    add(Answer("memories", "Yes"));
+    add({
+        FocusMain("memories"),
+        Step(
+            "memories transmitted",
+            [&] {
+                for (int m = 0; m < 8; ++m)
+                    if (unit.GetProgram(m) != MemoryBlock(m)) return false;
+                return MainWindowAlone() && !Host()->IsDialogShown() && Picture("memories-transmitted");
+            },
+            nullptr, [] { return ClickAt("PageSampleLib"); }),
+        Step(
+            "librarian for the save", [] { return Container()->GetCurrentPage() == 0; }, nullptr,
+            [] { return ClickAt("BtnSave"); }),
     });
     // All data saved under a new name; then a change, and the program quit through the question.
     add(TypePathInto("Save ZQ7+ All Data File", m_sDocument, false));
