@@ -124,16 +124,19 @@ int main(int argc, char** argv) {
     if (!WaitUntil([&] { return FindWindow(display, "ZQ7+ Editor", &main); })) return 1;
     Xdo("windowfocus --sync " + std::to_string(main.id));
 
-    // The pages by their tabs (in the tool bar, at the content's top).
+    // The pages and the Global page's sub-pages by their tabs, at their middles in the content.
     struct tagPage {
         const char* file;
-        int tabX;
+        int x, y;
     };
-    const tagPage pages[] = {{"program-memory.png", 167}, {"global.png", 326}, {"sample-librarian.png", 8}};
+    const tagPage pages[] = {{"program-memory.png", 227, 54},
+                             {"global-external-controllers.png", 386, 54},
+                             {"global-settings.png", 223, 146},
+                             {"sample-librarian.png", 68, 54}};
     bool ok = true;
     for (const tagPage& page : pages) {
-        Xdo("mousemove --sync " + std::to_string(content.x + page.tabX + 60) + " " +
-            std::to_string(content.y + 42 + 12) + " click 1 mousemove --sync " +
+        Xdo("mousemove --sync " + std::to_string(content.x + page.x) + " " +
+            std::to_string(content.y + page.y) + " click 1 mousemove --sync " +
             std::to_string(content.x + 690) + " " + std::to_string(content.y + 520));
         ok = Picture(display, "ZQ7+ Editor", folder + "/" + page.file) && ok;
     }
