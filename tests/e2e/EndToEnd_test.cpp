@@ -193,7 +193,9 @@ protected:
         return std::to_string(content.left + (r.left + r.right) / 2 + dx) + " " +
                std::to_string(content.top + top + (r.top + r.bottom) / 2 + dy);
     }
-    static std::string ClickAt(const char* name) { return "mousemove --sync " + At(name) + " click 1"; }
+    // A click there. The pointer's move is not waited for: xdotool's wait never ends when the pointer
+    // is there already, and the display takes the move before the click in any case.
+    static std::string ClickAt(const char* name) { return "mousemove " + At(name) + " click 1"; }
     // The same for a control of the current page whose name the tool bar has too.
     static std::string ClickOnPage(const char* name) {
         CEfWindowLayer* page = Container()->GetPage(Container()->GetCurrentPage());
@@ -203,7 +205,7 @@ protected:
         const tagHfcRect& r = control->GetHfcControl()->GetRect();
         tagHfcRect content;
         Window()->GetWindowRect(&content);
-        return "mousemove --sync " + std::to_string(content.left + (r.left + r.right) / 2) + " " +
+        return "mousemove " + std::to_string(content.left + (r.left + r.right) / 2) + " " +
                std::to_string(content.top + kPageTop + (r.top + r.bottom) / 2) + " click 1";
     }
     // A program memory's number and its block as the document holds them.
