@@ -14,7 +14,7 @@ constexpr int kSheetWidth = 1500, kMargin = 16, kLabel = 18;
 // A picture's pixels as a cairo surface; long strips (the glyph strips, 16 x 8) reflowed into
 // rows of 16 cells.
 cairo_surface_t* SurfaceOf(const tagDrawnPicture& p, int* width, int* height) {
-    const tagPictureSpec& s = *p.pSpec;
+    const tagPictureEntry& s = *p.pEntry;
     const bool strip = s.iFrames >= 16;
     const int cols = strip ? 16 : 1, rows = strip ? (s.iFrames + 15) / 16 : 1;
     const int cellW = strip ? s.iWidth + 2 : s.iWidth,
@@ -45,7 +45,7 @@ cairo_surface_t* SurfaceOf(const tagDrawnPicture& p, int* width, int* height) {
 }
 
 // "name  width x frame height", with " x frames" for a strip of frames.
-std::string Label(const tagPictureSpec& s) {
+std::string Label(const tagPictureEntry& s) {
     char label[160];
     std::snprintf(label, sizeof label, "%s  %d x %d", s.pName, s.iWidth, s.iFrameHeight);
     return s.iFrames > 1 ? label + (" x " + std::to_string(s.iFrames)) : label;
@@ -68,10 +68,10 @@ void Checkerboard(cairo_t* cr, double x, double y, double w, double h) {
 void SampleLine(cairo_t* cr, const tagDrawnPicture& p, double x, double y, double scale) {
     const tagT2840FontRecord* record = nullptr;
     for (const tagT2840FontRecord& r : g_amT2840FontRecords)
-        if (!std::strcmp(r.pBitmapName, p.pSpec->pName)) record = &r;
+        if (!std::strcmp(r.pBitmapName, p.pEntry->pName)) record = &r;
     if (!record) return;
     const char* text = "Sample Bank A  120.0  C#4  #064  [Filter-5]  Low Pass  Qg|jy";
-    const tagPictureSpec& s = *p.pSpec;
+    const tagPictureEntry& s = *p.pEntry;
     cairo_surface_t* strip = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, s.iWidth, s.iFrameHeight * 128);
     cairo_surface_flush(strip);
     unsigned char* data = cairo_image_surface_get_data(strip);
@@ -115,8 +115,8 @@ bool WriteContactSheet(const std::string& path, const std::vector<tagDrawnPictur
     for (const tagDrawnPicture& p : pictures) {
         int w, h;
         cairo_surface_destroy(SurfaceOf(p, &w, &h));
-        const int extra = IsGlyphStrip(*p.pSpec) ? 2 * (p.pSpec->iFrameHeight * 2 + 8) : 0;
-        const int label = int(TextInkWidth(measure.Cr(), Label(*p.pSpec).c_str())) + 8;
+        const int extra = IsGlyphStrip(*p.pEntry) ? 2 * (p.pEntry->iFrameHeight * 2 + 8) : 0;
+        const int label = int(TextInkWidth(measure.Cr(), Label(*p.pEntry).c_str())) + 8;
         const int tileW = std::max(3 * w + kMargin, label), tileH = kLabel + 2 * h + extra;
         if (x + tileW > kSheetWidth - kMargin && x > kMargin) {
             x = kMargin;
@@ -135,7 +135,7 @@ bool WriteContactSheet(const std::string& path, const std::vector<tagDrawnPictur
     for (const Tile& t : tiles) {
         int w, h;
         cairo_surface_t* surface = SurfaceOf(*t.picture, &w, &h);
-        const tagPictureSpec& s = *t.picture->pSpec;
+        const tagPictureEntry& s = *t.picture->pEntry;
         fonts.mRegular.Use(cr, 11);
         cairo_move_to(cr, t.x, t.y + 12);
         SetColor(cr, pal::kCaption);

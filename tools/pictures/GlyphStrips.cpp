@@ -146,23 +146,23 @@ void Symbol(cairo_t* cr, const tagFonts& fonts, int code, double width, double b
 
 }  // namespace
 
-bool IsGlyphStrip(const tagPictureSpec& spec) {
-    return StyleOf(spec.pName) != nullptr;
+bool IsGlyphStrip(const tagPictureEntry& entry) {
+    return StyleOf(entry.pName) != nullptr;
 }
 
-bool DrawGlyphStrip(const tagPictureSpec& spec, const tagFonts& fonts, CPicture& picture) {
-    const StripStyle* style = StyleOf(spec.pName);
-    const tagT2840FontRecord* record = RecordOf(spec.pName);
-    if (!style || !record || spec.iFrames != 128 || spec.iFrameHeight != record->iCellHeight) return false;
+bool DrawGlyphStrip(const tagPictureEntry& entry, const tagFonts& fonts, CPicture& picture) {
+    const StripStyle* style = StyleOf(entry.pName);
+    const tagT2840FontRecord* record = RecordOf(entry.pName);
+    if (!style || !record || entry.iFrames != 128 || entry.iFrameHeight != record->iCellHeight) return false;
     // The strip is as wide as the font's widest character.
-    if (spec.iWidth != *std::max_element(record->aiWidth, record->aiWidth + 128)) return false;
+    if (entry.iWidth != *std::max_element(record->aiWidth, record->aiWidth + 128)) return false;
     const bool symbols = record->iCellHeight == 13;
     cairo_t* cr = picture.Cr();
     for (int c = 0; c < 128; ++c) {
         const double width = record->aiWidth[c];
         cairo_save(cr);
-        cairo_translate(cr, 0, double(c) * spec.iFrameHeight);
-        cairo_rectangle(cr, 0, 0, width, spec.iFrameHeight);
+        cairo_translate(cr, 0, double(c) * entry.iFrameHeight);
+        cairo_rectangle(cr, 0, 0, width, entry.iFrameHeight);
         cairo_clip(cr);
         fonts.mRegular.Use(cr, style->dSize);
         if (symbols && c >= 16 && c <= 22) {

@@ -16,10 +16,10 @@ namespace {
 
 // One frame of a picture of the table: its size when the table divides it into that many frames.
 bool TableFrameSize(const char* name, int frames, int* width, int* height) {
-    const tagPictureSpec* spec = FindPictureSpec(name);
-    if (!spec || spec->iFrames != frames) return false;
-    *width = spec->iWidth;
-    *height = spec->iFrameHeight;
+    const tagPictureEntry* entry = FindPictureEntry(name);
+    if (!entry || entry->iFrames != frames) return false;
+    *width = entry->iWidth;
+    *height = entry->iFrameHeight;
     return true;
 }
 
@@ -202,7 +202,7 @@ void PlaceCaption(cairo_t* cr, const tagT2840Caption& caption, const tagHfcRect&
 
 }  // namespace
 
-bool FindPageArt(const tagPictureSpec& spec, const tagT2840PageArt** art,
+bool FindPageArt(const tagPictureEntry& entry, const tagT2840PageArt** art,
                  std::vector<tagT2840LaidControl>* laid) {
     using Lay = std::vector<tagT2840LaidControl> (*)(T2840FrameSize);
     const struct {
@@ -218,7 +218,7 @@ bool FindPageArt(const tagPictureSpec& spec, const tagT2840PageArt** art,
         {&g_mGlobalStripArt, T2840LayGlobalStrip},
     };
     for (const auto& page : pages) {
-        if (std::strcmp(spec.pName, page.art->pszBackground) != 0) continue;
+        if (std::strcmp(entry.pName, page.art->pszBackground) != 0) continue;
         *art = page.art;
         *laid = page.lay(TableFrameSize);
         return true;

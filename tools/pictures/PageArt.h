@@ -13,7 +13,7 @@
 
 // The page art of a background picture with its laid-out controls (sizes from the picture table),
 // or false for a picture that is no page.
-bool FindPageArt(const tagPictureSpec& spec, const tagT2840PageArt** art,
+bool FindPageArt(const tagPictureEntry& entry, const tagT2840PageArt** art,
                  std::vector<tagT2840LaidControl>* laid);
 
 // Paints the art onto what the picture holds already (the panel is the caller's). False, with the

@@ -3,7 +3,7 @@
 #include <cstring>
 
 // Glyph strips: 128 cells of the font's cell height, as wide as the font's widest character.
-const tagPictureSpec g_amPictures[kPictureCount] = {
+const tagPictureEntry g_amPictures[kPictureCount] = {
     {"BG_About", 300, 300, 1, "About window background, the whole 300 x 300 window"},
     {"BG_SampleLibrarian", 700, 439, 1, "Sample Librarian page background, below the tool bar"},
     {"BG_ExtCtrlEdit", 360, 358, 1, "External-controller selector background, left of the Global page body"},
@@ -94,9 +94,9 @@ const tagPictureSpec g_amPictures[kPictureCount] = {
      "(two lanes of 63 rows)"},
 };
 
-const tagPictureSpec* FindPictureSpec(const char* name) {
+const tagPictureEntry* FindPictureEntry(const char* name) {
     if (!name) return nullptr;
-    for (const tagPictureSpec& spec : g_amPictures)
-        if (!std::strcmp(spec.pName, name)) return &spec;
+    for (const tagPictureEntry& entry : g_amPictures)
+        if (!std::strcmp(entry.pName, name)) return &entry;
     return nullptr;
 }

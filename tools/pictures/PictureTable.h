@@ -4,7 +4,7 @@
 // and control divides it. Frames are stacked top to bottom, each iWidth x iFrameHeight; a button
 // holds two frames per state (released, pressed), so a one-state button has 2 and a two-state
 // button or tab 4. A frame is at most the room its control has on its page.
-struct tagPictureSpec {
+struct tagPictureEntry {
     const char* pName;
     int iWidth;
     int iFrameHeight;
@@ -13,7 +13,7 @@ struct tagPictureSpec {
 };
 
 constexpr int kPictureCount = 62;
-extern const tagPictureSpec g_amPictures[kPictureCount];
+extern const tagPictureEntry g_amPictures[kPictureCount];
 
 // The row of a picture name, or null.
-const tagPictureSpec* FindPictureSpec(const char* name);
+const tagPictureEntry* FindPictureEntry(const char* name);

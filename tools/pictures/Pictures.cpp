@@ -9,14 +9,14 @@
 
 #include "tools/pictures/PageArt.h"
 
-void PaintFrames(CPicture& picture, const tagPictureSpec& spec, const FramePainter& paint) {
+void PaintFrames(CPicture& picture, const tagPictureEntry& entry, const FramePainter& paint) {
     cairo_t* cr = picture.Cr();
-    for (int f = 0; f < spec.iFrames; ++f) {
+    for (int f = 0; f < entry.iFrames; ++f) {
         cairo_save(cr);
-        cairo_translate(cr, 0, double(f) * spec.iFrameHeight);
-        cairo_rectangle(cr, 0, 0, spec.iWidth, spec.iFrameHeight);
+        cairo_translate(cr, 0, double(f) * entry.iFrameHeight);
+        cairo_rectangle(cr, 0, 0, entry.iWidth, entry.iFrameHeight);
         cairo_clip(cr);
-        paint(cr, spec.iWidth, spec.iFrameHeight, f / 2, f % 2 == 1);
+        paint(cr, entry.iWidth, entry.iFrameHeight, f / 2, f % 2 == 1);
         cairo_restore(cr);
     }
 }
@@ -422,30 +422,30 @@ void About(cairo_t* cr, const tagFonts& fonts, double w, double h) {
 
 // The page's own art over its panel; a fault of the art (a caption under a control) is told and
 // fails the picture.
-bool PaintArtOf(const tagPictureSpec& spec, const tagFonts& fonts, CPicture& picture) {
+bool PaintArtOf(const tagPictureEntry& entry, const tagFonts& fonts, CPicture& picture) {
     const tagT2840PageArt* art = nullptr;
     std::vector<tagT2840LaidControl> laid;
     std::string error;
-    if (!FindPageArt(spec, &art, &laid)) return true;
+    if (!FindPageArt(entry, &art, &laid)) return true;
     if (PaintPageArt(*art, laid, fonts, picture, &error)) return true;
-    std::fprintf(stderr, "%s: %s\n", spec.pName, error.c_str());
+    std::fprintf(stderr, "%s: %s\n", entry.pName, error.c_str());
     return false;
 }
 
-bool IsName(const tagPictureSpec& spec, const char* name) {
-    return !std::strcmp(spec.pName, name);
+bool IsName(const tagPictureEntry& entry, const char* name) {
+    return !std::strcmp(entry.pName, name);
 }
 
-bool StartsWith(const tagPictureSpec& spec, const char* prefix) {
-    return !std::strncmp(spec.pName, prefix, std::strlen(prefix));
+bool StartsWith(const tagPictureEntry& entry, const char* prefix) {
+    return !std::strncmp(entry.pName, prefix, std::strlen(prefix));
 }
 
 }  // namespace
 
-bool DrawPicture(const tagPictureSpec& spec, const tagFonts& fonts, CPicture& picture) {
+bool DrawPicture(const tagPictureEntry& entry, const tagFonts& fonts, CPicture& picture) {
     cairo_t* cr = picture.Cr();
-    const double w = spec.iWidth, h = spec.iFrameHeight;
-    const std::string name = spec.pName;
+    const double w = entry.iWidth, h = entry.iFrameHeight;
+    const std::string name = entry.pName;
     struct Command {
         const char* name;
         const char* label;
@@ -473,7 +473,7 @@ bool DrawPicture(const tagPictureSpec& spec, const tagFonts& fonts, CPicture& pi
     };
     for (const Command& c : kCommands)
         if (name == c.name) {
-            PaintFrames(picture, spec, CommandButton(fonts, c.label, c.icon, c.upper));
+            PaintFrames(picture, entry, CommandButton(fonts, c.label, c.icon, c.upper));
             return true;
         }
     struct Tabbed {
@@ -490,60 +490,60 @@ bool DrawPicture(const tagPictureSpec& spec, const tagFonts& fonts, CPicture& pi
     };
     for (const Tabbed& t : kTabs)
         if (name == t.name) {
-            PaintFrames(picture, spec, Tab(fonts, t.label, t.windowTop));
+            PaintFrames(picture, entry, Tab(fonts, t.label, t.windowTop));
             return true;
         }
 
-    if (StartsWith(spec, "ButtonBankSelect")) {
-        PaintFrames(picture, spec, SelectorButton(fonts, name.substr(16), 20, 4));
-    } else if (StartsWith(spec, "ButtonMemory")) {
-        PaintFrames(picture, spec, SelectorButton(fonts, name.substr(12), 14, 3));
-    } else if (StartsWith(spec, "ButtonSampleBeat")) {
-        PaintFrames(picture, spec, BeatButton(fonts, name.substr(16)));
-    } else if (IsName(spec, "ButtonSampleLoop")) {
-        PaintFrames(picture, spec, PlayTypeButton(fonts, "Loop"));
-    } else if (IsName(spec, "ButtonSampleOneShot")) {
-        PaintFrames(picture, spec, PlayTypeButton(fonts, "One shot"));
-    } else if (IsName(spec, "ButtonSamplePreview")) {
-        PaintFrames(picture, spec, PreviewButton);
-    } else if (IsName(spec, "ButtonSliceTrigger")) {
-        PaintFrames(picture, spec, SliceTrigger);
-    } else if (IsName(spec, "ButtonCheckBox")) {
-        PaintFrames(picture, spec, CheckBox);
-    } else if (IsName(spec, "ButtonCcNumber") || IsName(spec, "ButtonCcNumberPad")) {
-        PaintFrames(picture, spec, CaptionFace);
-    } else if (IsName(spec, "ButtonUpSmall") || IsName(spec, "ButtonDownSmall")) {
-        const bool up = IsName(spec, "ButtonUpSmall");
-        PaintFrames(picture, spec, [up](cairo_t* c, double fw, double fh, int, bool pressed) {
+    if (StartsWith(entry, "ButtonBankSelect")) {
+        PaintFrames(picture, entry, SelectorButton(fonts, name.substr(16), 20, 4));
+    } else if (StartsWith(entry, "ButtonMemory")) {
+        PaintFrames(picture, entry, SelectorButton(fonts, name.substr(12), 14, 3));
+    } else if (StartsWith(entry, "ButtonSampleBeat")) {
+        PaintFrames(picture, entry, BeatButton(fonts, name.substr(16)));
+    } else if (IsName(entry, "ButtonSampleLoop")) {
+        PaintFrames(picture, entry, PlayTypeButton(fonts, "Loop"));
+    } else if (IsName(entry, "ButtonSampleOneShot")) {
+        PaintFrames(picture, entry, PlayTypeButton(fonts, "One shot"));
+    } else if (IsName(entry, "ButtonSamplePreview")) {
+        PaintFrames(picture, entry, PreviewButton);
+    } else if (IsName(entry, "ButtonSliceTrigger")) {
+        PaintFrames(picture, entry, SliceTrigger);
+    } else if (IsName(entry, "ButtonCheckBox")) {
+        PaintFrames(picture, entry, CheckBox);
+    } else if (IsName(entry, "ButtonCcNumber") || IsName(entry, "ButtonCcNumberPad")) {
+        PaintFrames(picture, entry, CaptionFace);
+    } else if (IsName(entry, "ButtonUpSmall") || IsName(entry, "ButtonDownSmall")) {
+        const bool up = IsName(entry, "ButtonUpSmall");
+        PaintFrames(picture, entry, [up](cairo_t* c, double fw, double fh, int, bool pressed) {
             SmallArrow(c, fw, fh, up, pressed);
         });
-    } else if (IsName(spec, "VuMeterHorizontal")) {
+    } else if (IsName(entry, "VuMeterHorizontal")) {
         LevelMeter(cr, w, h);
-    } else if (IsName(spec, "WaveGraphImage")) {
+    } else if (IsName(entry, "WaveGraphImage")) {
         WaveImage(cr, w, h);
-    } else if (IsName(spec, "BitmapListPadPattern")) {
-        for (int f = 0; f < spec.iFrames; ++f) {
+    } else if (IsName(entry, "BitmapListPadPattern")) {
+        for (int f = 0; f < entry.iFrames; ++f) {
             cairo_save(cr);
             cairo_translate(cr, 0, f * h);
             PadPattern(cr, w, h, f);
             cairo_restore(cr);
         }
-    } else if (IsName(spec, "BG_MainToolBar")) {
+    } else if (IsName(entry, "BG_MainToolBar")) {
         ToolBar(cr, fonts, w, h);
-        return PaintArtOf(spec, fonts, picture);
-    } else if (IsName(spec, "BG_About")) {
+        return PaintArtOf(entry, fonts, picture);
+    } else if (IsName(entry, "BG_About")) {
         About(cr, fonts, w, h);
-    } else if (IsName(spec, "BG_GlobalEditCommon")) {
+    } else if (IsName(entry, "BG_GlobalEditCommon")) {
         FillPanel(cr, 0, 0, w, h, kPageTop);
         TabBaseLine(cr, w, h - 1);
-        return PaintArtOf(spec, fonts, picture);
-    } else if (IsName(spec, "BG_SampleLibrarian") || IsName(spec, "BG_ProgramMemoryEdit")) {
+        return PaintArtOf(entry, fonts, picture);
+    } else if (IsName(entry, "BG_SampleLibrarian") || IsName(entry, "BG_ProgramMemoryEdit")) {
         FillPanel(cr, 0, 0, w, h, kPageTop);
-        return PaintArtOf(spec, fonts, picture);
-    } else if (IsName(spec, "BG_GlobalEdit") || IsName(spec, "BG_ExtCtrlEdit") ||
-               IsName(spec, "BG_ExtCtrlParamEdit")) {
+        return PaintArtOf(entry, fonts, picture);
+    } else if (IsName(entry, "BG_GlobalEdit") || IsName(entry, "BG_ExtCtrlEdit") ||
+               IsName(entry, "BG_ExtCtrlParamEdit")) {
         FillPanel(cr, 0, 0, w, h, kGlobalBodyTop);
-        return PaintArtOf(spec, fonts, picture);
+        return PaintArtOf(entry, fonts, picture);
     } else {
         return false;
     }

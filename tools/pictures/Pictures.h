@@ -10,17 +10,17 @@
 // One frame of a strip: its state (frame / 2) and whether it is the pressed frame.
 using FramePainter = std::function<void(cairo_t*, double w, double h, int state, bool pressed)>;
 // Paints each frame of a strip, clipped to it, with the frame's origin at its top left.
-void PaintFrames(CPicture& picture, const tagPictureSpec& spec, const FramePainter& paint);
+void PaintFrames(CPicture& picture, const tagPictureEntry& entry, const FramePainter& paint);
 
-// Draws the picture of a table row into picture (spec.iWidth x spec.iFrameHeight * spec.iFrames);
+// Draws the picture of a table row into picture (entry.iWidth x entry.iFrameHeight * entry.iFrames);
 // false for a name it has no drawing for.
-bool DrawPicture(const tagPictureSpec& spec, const tagFonts& fonts, CPicture& picture);
+bool DrawPicture(const tagPictureEntry& entry, const tagFonts& fonts, CPicture& picture);
 // Draws the glyph strip of a font's bitmap; false for a name that is no strip.
-bool DrawGlyphStrip(const tagPictureSpec& spec, const tagFonts& fonts, CPicture& picture);
-bool IsGlyphStrip(const tagPictureSpec& spec);
+bool DrawGlyphStrip(const tagPictureEntry& entry, const tagFonts& fonts, CPicture& picture);
+bool IsGlyphStrip(const tagPictureEntry& entry);
 
 struct tagDrawnPicture {
-    const tagPictureSpec* pSpec;
+    const tagPictureEntry* pEntry;
     std::vector<uint32_t> aPixels;
 };
 

@@ -8,7 +8,7 @@
 
 #include "tools/pictures/Pictures.h"
 
-const tagPictureSpec g_amTestPictures[kTestPictureCount] = {
+const tagPictureEntry g_amTestPictures[kTestPictureCount] = {
     {"TestFaderThumbH", 15, 24, 1, "Horizontal fader thumb"},
     {"TestFaderTrackH", 160, 28, 1, "Horizontal fader background: the groove of a 160-pixel track"},
     {"TestFaderThumbV", 24, 15, 1, "Vertical fader thumb"},
@@ -33,8 +33,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-bool Is(const tagPictureSpec& spec, const char* name) {
-    return !std::strcmp(spec.pName, name);
+bool Is(const tagPictureEntry& entry, const char* name) {
+    return !std::strcmp(entry.pName, name);
 }
 
 // A fader's groove along the track with a tick every tenth, centred across it.
@@ -172,17 +172,17 @@ void ScrollArrow(cairo_t* cr, double w, double h, int direction, bool pressed, b
 }
 
 // A fixed-pitch strip of DejaVu Sans Mono in one colour; codes below 32 and 127 stay empty.
-void MonoStrip(cairo_t* cr, const tagFonts& fonts, const tagPictureSpec& spec, const tagColor& ink) {
+void MonoStrip(cairo_t* cr, const tagFonts& fonts, const tagPictureEntry& entry, const tagColor& ink) {
     for (int c = 33; c < 127; ++c) {
         cairo_save(cr);
-        cairo_translate(cr, 0, double(c) * spec.iFrameHeight);
-        cairo_rectangle(cr, 0, 0, spec.iWidth, spec.iFrameHeight);
+        cairo_translate(cr, 0, double(c) * entry.iFrameHeight);
+        cairo_rectangle(cr, 0, 0, entry.iWidth, entry.iFrameHeight);
         cairo_clip(cr);
         fonts.mMono.Use(cr, 11.0);
         const char text[2] = {char(c), 0};
         cairo_text_extents_t e;
         cairo_text_extents(cr, text, &e);
-        cairo_move_to(cr, std::round((spec.iWidth - e.x_advance) / 2), 9);
+        cairo_move_to(cr, std::round((entry.iWidth - e.x_advance) / 2), 9);
         SetColor(cr, ink);
         cairo_show_text(cr, text);
         cairo_new_path(cr);
@@ -245,54 +245,54 @@ void Gallery(cairo_t* cr, const tagFonts& fonts, double w, double h) {
 
 }  // namespace
 
-bool DrawTestPicture(const tagPictureSpec& spec, const tagFonts& fonts, CPicture& picture) {
+bool DrawTestPicture(const tagPictureEntry& entry, const tagFonts& fonts, CPicture& picture) {
     cairo_t* cr = picture.Cr();
-    const double w = spec.iWidth, h = spec.iFrameHeight;
-    const auto frames = [&](const FramePainter& paint) { PaintFrames(picture, spec, paint); };
-    if (Is(spec, "TestFaderThumbH") || Is(spec, "TestFaderThumbV")) {
-        FaderThumb(cr, w, h, Is(spec, "TestFaderThumbV"));
-    } else if (Is(spec, "TestFaderTrackH") || Is(spec, "TestFaderTrackV")) {
-        FaderGroove(cr, w, h, Is(spec, "TestFaderTrackV"));
-    } else if (Is(spec, "TestKnob")) {
-        for (int f = 0; f < spec.iFrames; ++f) {
+    const double w = entry.iWidth, h = entry.iFrameHeight;
+    const auto frames = [&](const FramePainter& paint) { PaintFrames(picture, entry, paint); };
+    if (Is(entry, "TestFaderThumbH") || Is(entry, "TestFaderThumbV")) {
+        FaderThumb(cr, w, h, Is(entry, "TestFaderThumbV"));
+    } else if (Is(entry, "TestFaderTrackH") || Is(entry, "TestFaderTrackV")) {
+        FaderGroove(cr, w, h, Is(entry, "TestFaderTrackV"));
+    } else if (Is(entry, "TestKnob")) {
+        for (int f = 0; f < entry.iFrames; ++f) {
             cairo_save(cr);
             cairo_translate(cr, 0, f * h);
-            Knob(cr, w, h, double(f) / (spec.iFrames - 1));
+            Knob(cr, w, h, double(f) / (entry.iFrames - 1));
             cairo_restore(cr);
         }
-    } else if (Is(spec, "TestSwitch3")) {
+    } else if (Is(entry, "TestSwitch3")) {
         // Positions 0 to 2, released and pressed, then the disabled pair.
         frames([](cairo_t* c, double fw, double fh, int state, bool pressed) {
             SlideSwitch(c, fw, fh, state, pressed, state == 3);
         });
-    } else if (Is(spec, "TestTextSwitch")) {
+    } else if (Is(entry, "TestTextSwitch")) {
         frames(TextSwitchFace);
-    } else if (Is(spec, "TestOnOff")) {
+    } else if (Is(entry, "TestOnOff")) {
         for (int f = 0; f < 2; ++f) {
             cairo_save(cr);
             cairo_translate(cr, 0, f * h);
             Toggle(cr, w, h, f == 1);
             cairo_restore(cr);
         }
-    } else if (Is(spec, "TestScrollArrowsV") || Is(spec, "TestScrollArrowsH")) {
-        const int first = Is(spec, "TestScrollArrowsV") ? 0 : 2;
+    } else if (Is(entry, "TestScrollArrowsV") || Is(entry, "TestScrollArrowsH")) {
+        const int first = Is(entry, "TestScrollArrowsV") ? 0 : 2;
         for (int f = 0; f < 8; ++f) {
             cairo_save(cr);
             cairo_translate(cr, 0, f * h);
             ScrollArrow(cr, w, h, first + f / 4, f % 2 == 1, (f % 4) >= 2);
             cairo_restore(cr);
         }
-    } else if (Is(spec, "TestListFont")) {
-        MonoStrip(cr, fonts, spec, pal::kTitle);
-    } else if (Is(spec, "TestListFontSelected")) {
-        MonoStrip(cr, fonts, spec, pal::kDarkLabel);
-    } else if (Is(spec, "TestListFontDisabled")) {
-        MonoStrip(cr, fonts, spec, Hex(0x6A707A));
-    } else if (Is(spec, "TestListIcon")) {
+    } else if (Is(entry, "TestListFont")) {
+        MonoStrip(cr, fonts, entry, pal::kTitle);
+    } else if (Is(entry, "TestListFontSelected")) {
+        MonoStrip(cr, fonts, entry, pal::kDarkLabel);
+    } else if (Is(entry, "TestListFontDisabled")) {
+        MonoStrip(cr, fonts, entry, Hex(0x6A707A));
+    } else if (Is(entry, "TestListIcon")) {
         WaveIcon(cr, w, h);
-    } else if (Is(spec, "TestDropWell")) {
+    } else if (Is(entry, "TestDropWell")) {
         DropWell(cr, fonts, w, h);
-    } else if (Is(spec, "TestGallery")) {
+    } else if (Is(entry, "TestGallery")) {
         Gallery(cr, fonts, w, h);
     } else {
         return false;

@@ -7,10 +7,10 @@
 // button, scroll bars, list): drawn for the tests and their gallery window, into the tests'
 // resources folder, never into the program's.
 constexpr int kTestPictureCount = 16;
-extern const tagPictureSpec g_amTestPictures[kTestPictureCount];
+extern const tagPictureEntry g_amTestPictures[kTestPictureCount];
 
 // Draws a row of the test table; false for a name it has no drawing for.
-bool DrawTestPicture(const tagPictureSpec& spec, const tagFonts& fonts, CPicture& picture);
+bool DrawTestPicture(const tagPictureEntry& entry, const tagFonts& fonts, CPicture& picture);
 
 // The gallery window of the tests: where each control stands, so that its background's captions
 // and wells lie beside them.

@@ -15,18 +15,18 @@ namespace {
 
 // Draws each row of a table into folder; false, with a message, at the first failure.
 template <class Draw>
-bool DrawTable(const char* program, const tagPictureSpec* table, int count, const std::string& folder,
+bool DrawTable(const char* program, const tagPictureEntry* table, int count, const std::string& folder,
                const tagFonts& fonts, Draw draw, std::vector<tagDrawnPicture>* drawn) {
     for (int i = 0; i < count; ++i) {
-        const tagPictureSpec& spec = table[i];
-        CPicture picture(spec.iWidth, spec.iFrameHeight * spec.iFrames);
-        if (!draw(spec, fonts, picture)) {
-            std::fprintf(stderr, "%s: no drawing for %s\n", program, spec.pName);
+        const tagPictureEntry& entry = table[i];
+        CPicture picture(entry.iWidth, entry.iFrameHeight * entry.iFrames);
+        if (!draw(entry, fonts, picture)) {
+            std::fprintf(stderr, "%s: no drawing for %s\n", program, entry.pName);
             return false;
         }
-        drawn->push_back({&spec, picture.Pixels()});
-        const std::string path = folder + "/" + spec.pName + ".png";
-        if (!WritePng(path, spec.iWidth, spec.iFrameHeight * spec.iFrames, drawn->back().aPixels)) {
+        drawn->push_back({&entry, picture.Pixels()});
+        const std::string path = folder + "/" + entry.pName + ".png";
+        if (!WritePng(path, entry.iWidth, entry.iFrameHeight * entry.iFrames, drawn->back().aPixels)) {
             std::fprintf(stderr, "%s: cannot write %s\n", program, path.c_str());
             return false;
         }
@@ -63,8 +63,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: cannot open the DejaVu Sans fonts in %s\n", argv[0], fontDir.c_str());
         return 1;
     }
-    const auto program = [](const tagPictureSpec& spec, const tagFonts& f, CPicture& picture) {
-        return IsGlyphStrip(spec) ? DrawGlyphStrip(spec, f, picture) : DrawPicture(spec, f, picture);
+    const auto program = [](const tagPictureEntry& entry, const tagFonts& f, CPicture& picture) {
+        return IsGlyphStrip(entry) ? DrawGlyphStrip(entry, f, picture) : DrawPicture(entry, f, picture);
     };
     std::vector<tagDrawnPicture> drawn;
     if (!DrawTable(argv[0], g_amPictures, kPictureCount, outDir, fonts, program, &drawn)) return 1;

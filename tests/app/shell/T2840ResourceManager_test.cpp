@@ -42,12 +42,12 @@ TEST_F(T2840ResourceManagerTest, EveryNameLoadsFromTheBuiltResourcesWithItsSize)
     for (long i = 0; i < count; ++i) {
         const char* name = names + i * stride;
         seen.insert(name);
-        const tagPictureSpec* spec = FindPictureSpec(name);
-        ASSERT_NE(spec, nullptr) << name << " has no row in the picture table";
+        const tagPictureEntry* entry = FindPictureEntry(name);
+        ASSERT_NE(entry, nullptr) << name << " has no row in the picture table";
         const CHfcBmp* bmp = GetBitmap(name);
         ASSERT_NE(bmp, nullptr) << name;
-        EXPECT_EQ(bmp->GetWidth(), spec->iWidth) << name;
-        EXPECT_EQ(bmp->GetHeight(), spec->iFrameHeight * spec->iFrames) << name;
+        EXPECT_EQ(bmp->GetWidth(), entry->iWidth) << name;
+        EXPECT_EQ(bmp->GetHeight(), entry->iFrameHeight * entry->iFrames) << name;
     }
     EXPECT_EQ(seen.size(), size_t(kPictureCount));
     // The first request decodes; the next ones answer the same bitmap.
@@ -168,13 +168,13 @@ TEST(T2840FontManagerTest, AStripShorterThan128CellsIsNotUsed) {
 
 TEST(T2840FontRecordsTest, EveryGlyphStripOfTheTableIsAsWideAsItsWidestCharacter) {
     for (const tagT2840FontRecord& record : g_amT2840FontRecords) {
-        const tagPictureSpec* spec = FindPictureSpec(record.pBitmapName);
-        ASSERT_NE(spec, nullptr) << record.pBitmapName;
+        const tagPictureEntry* entry = FindPictureEntry(record.pBitmapName);
+        ASSERT_NE(entry, nullptr) << record.pBitmapName;
         int widest = 0;
         for (int w : record.aiWidth) widest = std::max(widest, w);
-        EXPECT_EQ(spec->iWidth, widest) << record.pBitmapName;
-        EXPECT_EQ(spec->iFrameHeight, record.iCellHeight) << record.pBitmapName;
-        EXPECT_EQ(spec->iFrames, 128) << record.pBitmapName;
+        EXPECT_EQ(entry->iWidth, widest) << record.pBitmapName;
+        EXPECT_EQ(entry->iFrameHeight, record.iCellHeight) << record.pBitmapName;
+        EXPECT_EQ(entry->iFrames, 128) << record.pBitmapName;
         EXPECT_EQ(T2840FindFontRecord(record.pFontName), &record);
     }
     EXPECT_EQ(T2840FindFontRecord("TrebuchetMS12with7Seg"), nullptr);

@@ -37,11 +37,11 @@ TEST_F(PageArtTest, ThePagesOwnArtFitsBesideItsControls) {
     for (const char* name :
          {"BG_SampleLibrarian", "BG_MainToolBar", "BG_ProgramMemoryEdit", "BG_GlobalEditCommon",
           "BG_GlobalEdit", "BG_ExtCtrlEdit", "BG_ExtCtrlParamEdit"}) {
-        const tagPictureSpec* spec = FindPictureSpec(name);
-        ASSERT_NE(spec, nullptr) << name;
+        const tagPictureEntry* entry = FindPictureEntry(name);
+        ASSERT_NE(entry, nullptr) << name;
         const tagT2840PageArt* art = nullptr;
         std::vector<tagT2840LaidControl> laid;
-        ASSERT_TRUE(FindPageArt(*spec, &art, &laid)) << name;
+        ASSERT_TRUE(FindPageArt(*entry, &art, &laid)) << name;
         EXPECT_FALSE(laid.empty()) << name;
         EXPECT_EQ(Paint(*art, laid), "") << name;
     }
