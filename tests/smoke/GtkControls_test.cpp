@@ -1,21 +1,16 @@
 // The editor's controls in a real window of the program, driven by real X input from xdotool and
 // read back from the screen (xwd): a number typed into a field and committed with Return, a step
 // button held until it repeats, and a pop-up parameter opened and an entry picked from its menu.
-// There is no window manager under the virtual display, so the test gives the window the focus
-// itself.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <functional>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "app/screens/T2840ControlValueParameter.h"
 #include "app/screens/T2840EditText.h"
-#include "app/screens/T2840LayerBase.h"
 #include "app/screens/T2840PopupParameter.h"
 #include "app/shell/T2840FontManager.h"
 #include "app/shell/T2840ResourceManager.h"
@@ -23,29 +18,14 @@
 #include "framework/controls/EfControlButton.h"
 #include "framework/controls/EfControlEditText.h"
 #include "framework/controls/EfControlStaticText.h"
-#include "framework/core/EfApplication.h"
-#include "framework/core/EfHost.h"
 #include "framework/core/EfResourceManager.h"
 #include "framework/core/EfStringTable.h"
-#include "framework/ui/EfWindow.h"
-#include "platform/core/HfcBackends.h"
 #include "platform/core/HfcUtil.h"
-#include "platform/ui/HfcDrag.h"
-#include "platform/ui/HfcKey.h"
-#include "platform/ui/HfcMouse.h"
-#include "platform/ui/gtk/HfcGtkWindow.h"
-#include "platform/ui/gtk/HfcGtkWindowBackend.h"
 #include "tests/app/screens/ScreenControlsTest.h"
-#include "tests/support/GtkWaitFor.h"
+#include "tests/support/GtkFrameworkWindowTest.h"
 #include "tests/support/XwdImage.h"
 
 namespace {
-
-class CTestHost : public CEfHost {
-public:
-    CTestHost() : CEfHost(false) {}
-    int GetTimerInterval() override { return 30; }
-};
 
 // A page with a tempo field (20 to 300, one decimal shown), a value field (0 to 127) and a pop-up
 // over the scroll speeds; each proposal is stored and set back, as the pages do.
@@ -53,37 +33,11 @@ class CControlsPage : public TestPage {
 public:
     bool Make() {
         int next = 0;
-        tagT2840EditTextParam tempo{};
-        tempo.iX = tempo.iBackX = 100;
-        tempo.iY = tempo.iBackY = 50;
-        tempo.iWidth = 55;
-        tempo.iHeight = 14;
-        std::strcpy(tempo.szFontName, "TrebuchetMS12w7");
-        tempo.iMaxChars = 5;
-        tempo.iMinValue = 20;
-        tempo.iMaxValue = 300;
-        tempo.uTextColor = 0xFFFFFFFF;
-        tempo.bCentred = 1;
+        const tagT2840EditTextParam tempo = FieldRow(100, 50);
         const tagEfControlInformation tempoInfo = TestInfo("Tempo");
-        tagT2840ControlValueParameterParam value{};
-        value.iX = value.iBackX = 100;
-        value.iY = value.iBackY = 100;
-        value.iValueWidth = 45;
-        value.iValueHeight = 15;
-        std::strcpy(value.szFontName, "TrebuchetMS12P");
-        std::strcpy(value.szIncrementBitmapName, "ButtonUpSmall");
-        std::strcpy(value.szDecrementBitmapName, "ButtonDownSmall");
-        value.iMaxChars = 15;
-        value.iMaxValue = 127;
+        const tagT2840ControlValueParameterParam value = ValueRow(100, 100, 127, 0, 45);
         const tagEfControlInformation valueInfo = TestInfo("Value");
-        tagT2840PopupParameterParam popup{};
-        popup.iX = popup.iBackX = 100;
-        popup.iY = popup.iBackY = 150;
-        popup.iTextWidth = 73;
-        std::strcpy(popup.szFontName, "TrebuchetMS12P");
-        std::strcpy(popup.szButtonBitmapName, "ButtonDownSmall");
-        popup.iMaxLength = 15;
-        std::strcpy(popup.szListKey, "ScrollSpeed");
+        const tagT2840PopupParameterParam popup = PopupRow(100, 150, "ScrollSpeed");
         const tagEfControlInformation popupInfo = TestInfo("Speed");
         if (!CreateT2840EditTexts(&tempo, &tempoInfo, 1, next, nullptr) ||
             !CreateT2840ValueParameters(&value, &valueInfo, 1, next, nullptr) ||
@@ -108,81 +62,25 @@ public:
     double m_dTempo = 0;
 };
 
-class GtkControlsTest : public ::testing::Test {
+class GtkControlsTest : public GtkFrameworkWindowTest {
 protected:
     void SetUp() override {
-        if (std::system("xdotool version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
-        HfcInstallRealBackends();
-        ASSERT_NE(dynamic_cast<CHfcGtkWindowBackend*>(HfcGetWindowBackend()), nullptr) << "no display";
-        CHfcMouse::Initialize(true);
-        CHfcKey::Initialize();
-        CHfcDrag::Initialize();
-        m_pApplication = std::make_unique<CEfApplication>();
-        RegistApplication(m_pApplication.get());
-        ASSERT_TRUE(m_mHost.Create());
+        StartToolkit();
+        if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_NE(CT2840ResourceManager::CreateInstance(), nullptr);
         ASSERT_NE(CT2840FontManager::CreateInstance(), nullptr);
         ASSERT_NE(CT2840StringTable::CreateInstance(), nullptr);
-
-        m_pWindow = new CEfWindow;
-        ASSERT_TRUE(m_pWindow->Create("Controls", 40, 40, 400, 220, 1, nullptr, nullptr));
-        ASSERT_TRUE(m_mPage.CEfWindowLayer::Create(0, 0, 400, 220, m_pWindow));
-        m_mPage.SetBackground(GetBitmap("BG_GlobalEdit"));
-        ASSERT_TRUE(m_mPage.Make());
-        ASSERT_TRUE(m_pWindow->EfAddLayer(&m_mPage, false));
-        m_mPage.Show(false);
-        m_mPage.Refresh(true);
-        m_pWindow->Show();
-        const std::string focus = "xdotool windowfocus --sync " + std::to_string(Xid()) + " 2>/dev/null";
-        ASSERT_TRUE(WaitFor([&] { return std::system(focus.c_str()) == 0; }));
-        ASSERT_TRUE(WaitFor([&] { return m_pWindow->IsPlatformWindowActive(); }));
+        OpenWindow("Controls", 400, 220, &m_mPage, GetBitmap("BG_GlobalEdit"),
+                   [this] { return m_mPage.Make(); });
     }
     void TearDown() override {
-        if (m_cInput.joinable()) m_cInput.join();
-        if (m_pWindow) {
-            m_pWindow->PreDestroy();
-            m_mPage.Destroy();
-            m_pWindow->Destroy();
-        }
-        WaitFor([] { return false; }, 50);
+        CloseWindow();
         CT2840StringTable::DestroyInstance();
         CT2840FontManager::DestroyInstance();
         CT2840ResourceManager::DestroyInstance();
-        m_mHost.Destroy();
-        RegistApplication(nullptr);
-        m_pApplication.reset();
-        CHfcDrag::Uninitialize();
-        CHfcKey::Uninitialize();
-        CHfcMouse::Uninitialize();
-        CHfcBackend<CHfcWindowBackend>::Install(nullptr);
-        CHfcBackend<CHfcEventLoop>::Install(nullptr);
+        StopToolkit();
     }
 
-    // Runs the program's loop until the condition holds or the time has passed.
-    static bool WaitFor(const std::function<bool()>& condition, int ms = 10000) {
-        return GtkWaitFor(condition, ms);
-    }
-    unsigned long Xid() const {
-        return static_cast<CHfcGtkWindow*>(m_pWindow->GetPlatformWindow())->GetXid();
-    }
-    // xdotool in a thread of its own, so that the program's loop goes on taking the input.
-    void Input(const std::string& commands) {
-        if (m_cInput.joinable()) m_cInput.join();
-        m_bInputDone = false;
-        m_cInput = std::thread([this, commands] {
-            if (std::system(("xdotool " + commands).c_str()) != 0) ADD_FAILURE() << "xdotool " << commands;
-            m_bInputDone = true;
-        });
-    }
-    bool InputDone() {
-        return WaitFor([&] { return m_bInputDone.load(); }, 20000);
-    }
-    // The screen point of a point of the window's content.
-    std::string At(int x, int y) const {
-        tagHfcRect content;
-        m_pWindow->GetWindowRect(&content);
-        return std::to_string(content.left + x) + " " + std::to_string(content.top + y);
-    }
     std::string Inside(CHfcControl* control) const {
         return At(control->GetRect().left + 3, control->GetRect().top + 3);
     }
@@ -234,12 +132,7 @@ protected:
         return G_SOURCE_REMOVE;
     }
 
-    std::unique_ptr<CEfApplication> m_pApplication;
-    CTestHost m_mHost;
-    CEfWindow* m_pWindow = nullptr;
     CControlsPage m_mPage;
-    std::thread m_cInput;
-    std::atomic<bool> m_bInputDone{false};
     std::vector<std::string> m_aPopupItems;
 };
 

@@ -64,15 +64,19 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return std::system(focus.c_str()) == 0; }));
         ASSERT_TRUE(WaitFor([&] { return m_pWindow->IsPlatformWindowActive(); }));
     }
-    // The window and its page, then what StartToolkit made.
-    void StopToolkit() {
+    // The window and its page, once the input under way is done; nothing when none is open.
+    void CloseWindow() {
         if (m_cInput.joinable()) m_cInput.join();
-        if (m_pWindow) {
-            m_pWindow->PreDestroy();
-            if (m_pPage) m_pPage->Destroy();
-            m_pWindow->Destroy();
-            m_pWindow = nullptr;
-        }
+        if (!m_pWindow) return;
+        m_pWindow->PreDestroy();
+        if (m_pPage) m_pPage->Destroy();
+        m_pWindow->Destroy();
+        m_pWindow = nullptr;
+        m_pPage = nullptr;
+    }
+    // The window, then what StartToolkit made.
+    void StopToolkit() {
+        CloseWindow();
         WaitFor([] { return false; }, 50);
         if (!m_bStarted) return;
         m_mHost.Destroy();

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "app/screens/T2840ControlValueParameter.h"
+#include "app/screens/T2840EditText.h"
 #include "app/screens/T2840LayerBase.h"
+#include "app/screens/T2840PopupParameter.h"
 #include "app/shell/T2840Host.h"
 #include "framework/core/EfApplication.h"
 #include "framework/core/EfResourceManager.h"
@@ -52,6 +55,55 @@ inline tagEfControlInformation TestInfo(const char* name, int kind = 0, int para
     info.m_iKind = kind;
     info.m_abFlags[0] = bound ? 1 : 0;
     return info;
+}
+
+// A number field at (x, y), 55 x 14, centred white digits from lo to hi.
+inline tagT2840EditTextParam FieldRow(int x, int y, int lo = 20, int hi = 300,
+                                      const char* font = "TrebuchetMS12w7") {
+    tagT2840EditTextParam p{};
+    p.iX = p.iBackX = x;
+    p.iY = p.iBackY = y;
+    p.iWidth = 55;
+    p.iHeight = 14;
+    std::strncpy(p.szFontName, font, sizeof p.szFontName - 1);
+    p.iMaxChars = 5;
+    p.iMinValue = lo;
+    p.iMaxValue = hi;
+    p.uTextColor = 0xFFFFFFFF;
+    p.bCentred = 1;
+    return p;
+}
+
+// A value with its two step buttons at (x, y): 0 to maximum, shown plus offset in a field of width.
+inline tagT2840ControlValueParameterParam ValueRow(int x, int y, int maximum, int offset, int width = 55) {
+    tagT2840ControlValueParameterParam p{};
+    p.iX = p.iBackX = x;
+    p.iY = p.iBackY = y;
+    p.iValueWidth = width;
+    p.iValueHeight = 15;
+    std::strcpy(p.szFontName, "TrebuchetMS12P");
+    std::strcpy(p.szIncrementBitmapName, "ButtonUpSmall");
+    std::strcpy(p.szDecrementBitmapName, "ButtonDownSmall");
+    p.iMaxChars = 15;
+    p.iMaxValue = maximum;
+    p.aiReserved[0] = 5;
+    p.aiReserved[1] = 1;
+    p.iDisplayOffset = offset;
+    return p;
+}
+
+// A pop-up over the string table's list key at (x, y), its text 73 wide.
+inline tagT2840PopupParameterParam PopupRow(int x, int y, const char* key) {
+    tagT2840PopupParameterParam p{};
+    p.iX = p.iBackX = x;
+    p.iY = p.iBackY = y;
+    p.iTextWidth = 73;
+    p.iHeight = 18;
+    std::strcpy(p.szFontName, "TrebuchetMS12P");
+    std::strcpy(p.szButtonBitmapName, "ButtonDownSmall");
+    p.iMaxLength = 15;
+    std::strncpy(p.szListKey, key, sizeof p.szListKey - 1);
+    return p;
 }
 
 // The editor's host (string table, pictures and fonts of the build) and one 700 x 358 window

@@ -26,49 +26,21 @@ using Log = std::vector<std::string>;
 class T2840ControlsTest : public ScreenControlsTest {
 protected:
     CT2840EditText* MakeField(int lo, int hi) {
-        tagT2840EditTextParam p{};
-        p.iX = p.iBackX = 20;
-        p.iY = p.iBackY = 20;
-        p.iWidth = 55;
-        p.iHeight = 14;
-        std::strcpy(p.szFontName, "TrebuchetMS12P");
-        p.iMaxChars = 5;
-        p.iMinValue = lo;
-        p.iMaxValue = hi;
-        p.uTextColor = 0xFFFFFFFF;
-        p.bCentred = 1;
+        const tagT2840EditTextParam p = FieldRow(20, 20, lo, hi, "TrebuchetMS12P");
         int next = m_mPage.EfGetControlCount();
         return m_mPage.CreateT2840EditTexts(&p, nullptr, 1, next, nullptr)
                    ? dynamic_cast<CT2840EditText*>(m_mPage.EfGetControl(next - 1))
                    : nullptr;
     }
     CT2840ControlValueParameter* MakeValue(int maximum, int offset) {
-        tagT2840ControlValueParameterParam p{};
-        p.iX = p.iBackX = 100;
-        p.iY = p.iBackY = 100;
-        p.iValueWidth = 55;
-        p.iValueHeight = 15;
-        std::strcpy(p.szFontName, "TrebuchetMS12P");
-        std::strcpy(p.szIncrementBitmapName, "ButtonUpSmall");
-        std::strcpy(p.szDecrementBitmapName, "ButtonDownSmall");
-        p.iMaxChars = 15;
-        p.iMaxValue = maximum;
-        p.iDisplayOffset = offset;
+        const tagT2840ControlValueParameterParam p = ValueRow(100, 100, maximum, offset);
         int next = m_mPage.EfGetControlCount();
         return m_mPage.CreateT2840ValueParameters(&p, nullptr, 1, next, nullptr)
                    ? dynamic_cast<CT2840ControlValueParameter*>(m_mPage.EfGetControl(next - 1))
                    : nullptr;
     }
     CT2840PopupParameter* MakePopup(const char* key) {
-        tagT2840PopupParameterParam p{};
-        p.iX = p.iBackX = 232;
-        p.iY = p.iBackY = 112;
-        p.iTextWidth = 73;
-        p.iHeight = 18;
-        std::strcpy(p.szFontName, "TrebuchetMS12P");
-        std::strcpy(p.szButtonBitmapName, "ButtonDownSmall");
-        p.iMaxLength = 15;
-        std::strncpy(p.szListKey, key, sizeof p.szListKey - 1);
+        const tagT2840PopupParameterParam p = PopupRow(232, 112, key);
         int next = m_mPage.EfGetControlCount();
         return m_mPage.CreateT2840PopupParameters(&p, nullptr, 1, next, nullptr)
                    ? dynamic_cast<CT2840PopupParameter*>(m_mPage.EfGetControl(next - 1))

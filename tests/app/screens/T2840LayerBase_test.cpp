@@ -27,38 +27,6 @@ tagEfControlButtonParam ButtonRow(int x, int y, const char* bitmap = "ButtonSamp
     return p;
 }
 
-tagT2840EditTextParam FieldRow(int x, int y) {
-    tagT2840EditTextParam p{};
-    p.iX = p.iBackX = x;
-    p.iY = p.iBackY = y;
-    p.iWidth = 55;
-    p.iHeight = 14;
-    std::strcpy(p.szFontName, "TrebuchetMS12w7");
-    p.iMaxChars = 5;
-    p.iMinValue = 20;
-    p.iMaxValue = 300;
-    p.uTextColor = 0xFFFFFFFF;
-    p.bCentred = 1;
-    return p;
-}
-
-tagT2840ControlValueParameterParam ValueRow(int x, int y, int maximum, int offset) {
-    tagT2840ControlValueParameterParam p{};
-    p.iX = p.iBackX = x;
-    p.iY = p.iBackY = y;
-    p.iValueWidth = 55;
-    p.iValueHeight = 15;
-    std::strcpy(p.szFontName, "TrebuchetMS12P");
-    std::strcpy(p.szIncrementBitmapName, "ButtonUpSmall");
-    std::strcpy(p.szDecrementBitmapName, "ButtonDownSmall");
-    p.iMaxChars = 15;
-    p.iMaxValue = maximum;
-    p.aiReserved[0] = 5;
-    p.aiReserved[1] = 1;
-    p.iDisplayOffset = offset;
-    return p;
-}
-
 class T2840LayerBaseTest : public ScreenControlsTest {};
 
 TEST_F(T2840LayerBaseTest, IdsRunInCreationOrderAcrossTheFactories) {
