@@ -8,11 +8,11 @@
 #include "app/shell/T2840HostListener.h"
 #include "framework/ui/EfContainerLayer.h"
 
-// A container of the editor that always shows one layer of its own (the Global page's strip of
-// buttons and tabs, the controller selector) and one of several sub-pages beside it, the one the
-// host names. The fixed layer and each sub-page are made the first time they are shown and kept
-// until the container is destroyed; a sub-page not shown is out of the container and of the
-// window, so it hears neither idle calls nor messages.
+// A container of the editor that always shows one layer of its own (the main window's tool bar,
+// the Global page's strip of buttons and tabs, the controller selector) and one of several
+// sub-pages beside it, the one the host names. The fixed layer and each sub-page are made the first time they
+// are shown and kept until the container is destroyed; a sub-page not shown is out of the container and of
+// the window, so it hears neither idle calls nor messages.
 class CT2840SubPageContainer : public CEfContainerLayer, public CT2840HostListener {
 public:
     explicit CT2840SubPageContainer(int pageCount);
