@@ -19,11 +19,9 @@
 #include "framework/controls/EfControlHorizontalVuMeter.h"
 #include "framework/core/EfHost.h"
 #include "framework/core/EfResourceManager.h"
-#include "framework/data/EfDataManager.h"
 #include "platform/controls/HfcCtrlButton.h"
 #include "platform/controls/HfcCtrlCharEditText.h"
 #include "platform/core/HfcUtil.h"
-#include "platform/ui/HfcBmp.h"
 #include "platform/ui/HfcMouse.h"
 
 namespace {
@@ -57,26 +55,13 @@ CT2840SampleLibrarianLayer::CT2840SampleLibrarianLayer()
 }
 
 CT2840SampleLibrarianLayer::~CT2840SampleLibrarianLayer() {
-    if (IsCreated()) CT2840SampleLibrarianLayer::Destroy();
+    if (IsCreated()) Destroy();
     EfRelease(m_pTapTempo);
 }
 
 bool CT2840SampleLibrarianLayer::Create(int x, int y, int width, int height, CEfWindowBase* parent,
                                         int dataId) {
-    SetBackground(GetBitmap("BG_SampleLibrarian"));
-    m_iDataId = dataId;
-    if (!CT2840LayerBase::Create(x, y, width, height, parent)) return false;
-    // The background covers the whole page: nothing beneath it needs composing.
-    const CHfcBmp* background = GetBackground();
-    SetOpaque(background && background->GetWidth() >= width && background->GetHeight() >= height);
-    m_mHost.Add(this);
-    Refresh(false);
-    return true;
-}
-
-bool CT2840SampleLibrarianLayer::Destroy() {
-    m_mHost.Remove();
-    return CT2840LayerBase::Destroy();
+    return CreatePageLayer("BG_SampleLibrarian", x, y, width, height, parent, dataId);
 }
 
 bool CT2840SampleLibrarianLayer::OnCreate() {
@@ -105,8 +90,7 @@ bool CT2840SampleLibrarianLayer::OnDestroy() {
 // ---- the bank and its controls ----
 
 CT2840SampleData* CT2840SampleLibrarianLayer::GetSampleData(int bank) const {
-    CEfDataManager* manager = GetDataManager();
-    auto* document = manager ? dynamic_cast<CT2840AllData*>(manager->GetData(uint32_t(m_iDataId))) : nullptr;
+    CT2840AllData* document = GetDocument();
     return document && bank >= 0 && bank <= 3 ? document->GetSampleData(bank) : nullptr;
 }
 

@@ -3,9 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/screens/T2840HostRegistration.h"
-#include "app/screens/T2840LayerBase.h"
-#include "app/shell/T2840HostListener.h"
+#include "app/screens/T2840PageLayer.h"
 
 class CHfcDragFlavor;
 class CT2840SampleData;
@@ -25,7 +23,7 @@ class CT2840TapTempoQueue;
 //
 // Every edit goes to the bank's own setters, marks the document modified and tells the preview
 // engine; the page keeps no copy of the bank and shows what the bank holds after each change.
-class CT2840SampleLibrarianLayer : public CT2840LayerBase, public CT2840HostListener {
+class CT2840SampleLibrarianLayer : public CT2840PageLayer {
 public:
     CT2840SampleLibrarianLayer();
     ~CT2840SampleLibrarianLayer() override;
@@ -33,7 +31,6 @@ public:
     // The background, the data id, the framework layer (OnCreate makes the controls) and the
     // host's notifications.
     virtual bool Create(int x, int y, int width, int height, CEfWindowBase* parent, int dataId);
-    bool Destroy() override;
     // The controls, the wave colouring, the preview's output started, then every refresh.
     bool OnCreate() override;
     bool OnDestroy() override;
@@ -112,7 +109,6 @@ public:
     void SetSampleBankNumber(int bank);
     virtual void OnSampleBeatEdited(int) {}
 
-    int GetDataId() const { return m_iDataId; }
     CT2840TapTempoQueue* GetTapTempoQueue() const { return m_pTapTempo; }
     bool IsDropPending() const { return m_bDropPending; }
 
@@ -166,12 +162,10 @@ private:
     bool IsInside(int x, int y) const;
 
     CT2840TapTempoQueue* m_pTapTempo;
-    int32_t m_iDataId = 0;
     int32_t m_iHoldCounter = 0;
     int32_t m_iRepeatCounter = 0;
     bool m_bDropPending = false;
     std::string m_sDroppedFile;
-    CT2840HostRegistration m_mHost;
 };
 
 #if defined(__clang__)
