@@ -46,15 +46,19 @@ void MissingBox(cairo_t* cr, double width, double baseline) {
 
 // A glyph of the face placed in [0, width): centred on its advance, moved inside the width, and
 // narrowed when its ink is wider; the last column stays free as the space to the next glyph.
+// The hinted extents are whole pixels give or take a rounding error, which must not count as a
+// pixel: floored, a box a hair past the room would move the glyph a whole column too far and
+// clip its stem.
 void FittedGlyph(cairo_t* cr, const char* utf8, double width, double baseline) {
+    constexpr double kSlack = 0.01;
     cairo_text_extents_t e;
     cairo_text_extents(cr, utf8, &e);
     const double room = width >= 3 ? width - 1 : width;
     SetColor(cr, kInk);
-    if (e.width <= room + 0.01) {
+    if (e.width <= room + kSlack) {
         double x = std::round((width - e.x_advance) / 2);
-        if (x + e.x_bearing < 0) x = std::ceil(-e.x_bearing);
-        if (x + e.x_bearing + e.width > room) x = std::floor(room - e.x_bearing - e.width);
+        if (x + e.x_bearing < -kSlack) x = std::ceil(-e.x_bearing - kSlack);
+        if (x + e.x_bearing + e.width > room + kSlack) x = std::floor(room - e.x_bearing - e.width + kSlack);
         cairo_move_to(cr, x, baseline);
         cairo_show_text(cr, utf8);
     } else {

@@ -137,6 +137,27 @@ TEST_F(T2840ResourceManagerTest, TextDrawnIntoABitmapLandsGlyphByGlyph) {
     EXPECT_NE(InkedColumns(*a.GetBitmap()), InkedColumns(*b.GetBitmap()));
 }
 
+// The capitals that stand on a stem at their left edge show it whole: the first column with ink
+// is strong down the glyph's height, not a faint fringe of a stem the cell's edge cut off.
+TEST_F(T2840ResourceManagerTest, EveryCapitalsLeftStemIsDrawnWhole) {
+    for (const char* name : {"TrebuchetMS12P", "TrebuchetMS13P", "TrebuchetMS12w7"}) {
+        const tagHfcBmpFontInfo* font = GetBmpFontInfo(name);
+        ASSERT_NE(font, nullptr) << name;
+        ASSERT_NE(font->pBmp, nullptr) << name;
+        for (const char* c = "BDEFHKLMNPR"; *c; ++c) {
+            const int top = int(*c) * font->iCellHeight;
+            int first = -1, strong = 0;
+            for (int x = 0; x < font->aiWidth[int(*c)] && first < 0; ++x)
+                for (int y = top; y < top + font->iCellHeight; ++y)
+                    if (font->pBmp->GetPixel(x, y) >> 24 > 40) first = x;
+            ASSERT_GE(first, 0) << name << " " << *c;
+            for (int y = top; y < top + font->iCellHeight; ++y)
+                if (font->pBmp->GetPixel(first, y) >> 24 >= 160) ++strong;
+            EXPECT_GE(strong, 7) << name << " " << *c << ": column " << first;
+        }
+    }
+}
+
 // A strip too short for 128 cells, or none at all, leaves its font without glyphs: its text still
 // measures, and draws nothing.
 TEST(T2840FontManagerTest, AStripShorterThan128CellsIsNotUsed) {
