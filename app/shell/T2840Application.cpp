@@ -1,5 +1,6 @@
 #include "app/shell/T2840Application.h"
 
+#include <algorithm>
 #include <new>
 
 #include "app/screens/T2840MainWindow.h"
@@ -67,11 +68,12 @@ int CT2840Application::OnMacCommand(int command) {
     return kNotHandled;
 }
 
-void CT2840Application::PlaceMainWindow(int displayWidth, int displayHeight, int* x, int* y) {
-    if (*x + kMainWindowWidth > displayWidth) *x = displayWidth - kMainWindowWidth;
-    if (*y + kMainWindowHeight > displayHeight) *y = displayHeight - kMainWindowHeight;
-    if (*x < 0) *x = 0;
-    if (*y < 0) *y = 0;
+void CT2840Application::PlaceMainWindow(const tagHfcRect& display, int menuBarHeight, int* x, int* y) {
+    const int height = kMainWindowHeight + std::max(menuBarHeight, 0);
+    if (*x + kMainWindowWidth > display.right) *x = display.right - kMainWindowWidth;
+    if (*y + height > display.bottom) *y = display.bottom - height;
+    if (*x < display.left) *x = display.left;
+    if (*y < display.top) *y = display.top;
 }
 
 bool CT2840Application::OnInitInstance() {
@@ -87,11 +89,13 @@ bool CT2840Application::OnInitInstance() {
     // The main window at the stored position, pulled onto the display.
     int x = 0, y = 0;
     if (host) host->GetWindowPosition(x, y);
+    const int menuBarHeight = HfcGetWindowBackend()->GetMenuBarHeight(m_pMenuBar);
     tagHfcRect display{0, 0, 0, 0};
-    if (HfcGetWindowBackend()->GetDesktopRect(&display))
-        PlaceMainWindow(display.right - display.left, display.bottom - display.top, &x, &y);
-    else
-        PlaceMainWindow(x + kMainWindowWidth, y + kMainWindowHeight, &x, &y);
+    // Without a known display the window is only kept off negative positions.
+    if (!HfcGetWindowBackend()->GetDesktopRect(&display))
+        display = {0, 0, std::max(x, 0) + kMainWindowWidth,
+                   std::max(y, 0) + kMainWindowHeight + menuBarHeight};
+    PlaceMainWindow(display, menuBarHeight, &x, &y);
     m_pMainWindow = new (std::nothrow) CT2840MainWindow;
     if (!m_pMainWindow ||
         !m_pMainWindow->Create(CT2840MainWindow::kTitle, x, y, kMainWindowWidth, kMainWindowHeight,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/EfApplication.h"
+#include "platform/core/HfcTypes.h"
 
 class CHfcMenuBar;
 class CT2840Host;
@@ -34,11 +35,12 @@ public:
 
     CT2840Host* GetT2840AppHost() const;
 
-    // The main window's content size, and where a stored position puts the window on a display of
-    // the given size: pulled back so that it fits, and never above or left of the display.
+    // The main window's content size, and where a stored position puts the window on a display:
+    // pulled back so that the whole window, its menu bar of the given height above the content
+    // included, fits, and never above or left of the display.
     static constexpr int kMainWindowWidth = 700;
     static constexpr int kMainWindowHeight = 526;
-    static void PlaceMainWindow(int displayWidth, int displayHeight, int* x, int* y);
+    static void PlaceMainWindow(const tagHfcRect& display, int menuBarHeight, int* x, int* y);
 
 private:
     CT2840MainWindow* m_pMainWindow = nullptr;  // owned

@@ -141,6 +141,8 @@ public:
     // The main display's bounds in screen coordinates (the work area where the system has one);
     // false when they cannot be known.
     virtual bool GetDesktopRect(tagHfcRect*) { return false; }
+    // The height that a window given this menu bar shows it in, above its content; 0 for none.
+    virtual int GetMenuBarHeight(CHfcMenuBar*) { return 0; }
     // Cursor 0 to 17 of the system's numbering (0 arrow, 1 copy arrow, 4 text beam, ...).
     virtual void SetCursor(int id) = 0;
     // Two presses of one button make a double click when the second comes within the interval

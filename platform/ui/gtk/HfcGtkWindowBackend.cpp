@@ -127,6 +127,15 @@ bool CHfcGtkWindowBackend::GetDesktopRect(tagHfcRect* rect) {
     return true;
 }
 
+int CHfcGtkWindowBackend::GetMenuBarHeight(CHfcMenuBar* menuBar) {
+    if (!menuBar || !HfcGtkIsMainThread()) return 0;
+    auto* widget = static_cast<GtkWidget*>(HfcGetMenuBarWidget(menuBar));
+    if (!widget || !GTK_IS_WIDGET(widget)) return 0;
+    int natural = 0;
+    gtk_widget_get_preferred_height(widget, nullptr, &natural);
+    return natural > 0 ? natural : 0;
+}
+
 void CHfcGtkWindowBackend::SetCursor(int id) {
     if (id < 0 || id >= 18 || !HfcGtkIsMainThread()) return;
     m_iCursor = id;

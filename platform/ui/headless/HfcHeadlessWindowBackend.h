@@ -89,6 +89,9 @@ public:
     // A display of 1440 x 900 at the origin unless a test sets another size.
     bool GetDesktopRect(tagHfcRect* rect) override;
     void SetDesktopSize(int width, int height) { m_mDesktop = {0, 0, width, height}; }
+    // No room taken by a menu bar unless a test sets it.
+    int GetMenuBarHeight(CHfcMenuBar* menuBar) override { return menuBar ? m_iMenuBarHeight : 0; }
+    void SetMenuBarHeight(int height) { m_iMenuBarHeight = height; }
     // While set, no new window can be made (a window system that turns them away); those made stay.
     void SetRefuseNewWindows(bool refuse) { m_bRefuseNewWindows = refuse; }
     void SetCursor(int id) override { m_iCursor = id; }
@@ -159,6 +162,7 @@ private:
     int m_iButtons = 0;  // bit (button - 1) per button held
     tagHfcPoint m_mPointer{0, 0};
     tagHfcRect m_mDesktop{0, 0, 1440, 900};
+    int m_iMenuBarHeight = 0;
     int m_iCursor = 0;
     int m_iLastDragEffect = 0;
     int m_iTrackedDrags = 0;

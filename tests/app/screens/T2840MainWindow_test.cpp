@@ -264,20 +264,24 @@ TEST_F(MainWindowTest, NoFileIsTakenWhileADialogRuns) {
     EXPECT_EQ(DropFiles({600, 60}, {file}), 1);
 }
 
-// The stored position is pulled back onto the display so that the whole window shows.
+// The stored position is pulled back onto the display so that the whole window shows, its menu
+// bar above the content included.
 class MainWindowPlacementTest : public EditorTest {
 protected:
-    void BeforeStart() override { m_pScreen->SetDesktopSize(720, 560); }
+    void BeforeStart() override {
+        m_pScreen->SetDesktopSize(720, 560);
+        m_pScreen->SetMenuBarHeight(25);
+    }
 };
 
 TEST_F(MainWindowPlacementTest, TheWindowIsPlacedOnTheDisplay) {
-    // The stored position is the default (50, 50): the window would reach to 750 x 576.
+    // The stored position is the default (50, 50): the window would reach to 750 x 601.
     const tagHfcRect content = Win()->GetContentRect();
     EXPECT_EQ(content.right - content.left, 700);
     tagHfcRect outer{};
     Window()->GetWindowRect(&outer);
     EXPECT_EQ(outer.left, 20);
-    EXPECT_EQ(outer.top, 34);
+    EXPECT_EQ(outer.top, 560 - 526 - 25);
     // A move is kept for the next start.
     Win()->MoveTo(20, 30);
     int x = 0, y = 0;

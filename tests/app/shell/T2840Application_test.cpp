@@ -312,18 +312,26 @@ TEST_F(T2840ApplicationTest, TheMovieFrameworkIsThereWithADecoder) {
 
 TEST(T2840ApplicationPlacement, MainWindowStaysOnTheDisplay) {
     struct Case {
-        int width, height, x, y, placedX, placedY;
+        tagHfcRect display;
+        int menuBar, x, y, placedX, placedY;
     } cases[] = {
-        {1440, 900, 2000, 2000, 740, 374},
-        {1440, 900, -30, 10, 0, 10},
-        {600, 400, 50, 50, 0, 0},  // a display smaller than the window
-        {1440, 900, 100, 200, 100, 200},
+        {{0, 0, 1440, 900}, 0, 2000, 2000, 740, 374},
+        {{0, 0, 1440, 900}, 0, -30, 10, 0, 10},
+        {{0, 0, 600, 400}, 0, 50, 50, 0, 0},  // a display smaller than the window
+        {{0, 0, 1440, 900}, 0, 100, 200, 100, 200},
+        // The menu bar above the content is part of the window.
+        {{0, 0, 1440, 900}, 25, 2000, 2000, 740, 900 - 526 - 25},
+        {{0, 0, 1440, 900}, 25, 100, 900 - 526, 100, 900 - 526 - 25},
+        // A work area that does not start at the origin (a panel above, a second monitor).
+        {{100, 30, 1380, 1024}, 25, -300, -40, 100, 30},
+        {{100, 30, 1380, 1024}, 25, 5000, 5000, 1380 - 700, 1024 - 526 - 25},
+        {{100, 30, 1380, 1024}, 25, 200, 100, 200, 100},
     };
     for (const Case& c : cases) {
         int x = c.x, y = c.y;
-        CT2840Application::PlaceMainWindow(c.width, c.height, &x, &y);
-        EXPECT_EQ(x, c.placedX) << c.x << "," << c.y;
-        EXPECT_EQ(y, c.placedY) << c.x << "," << c.y;
+        CT2840Application::PlaceMainWindow(c.display, c.menuBar, &x, &y);
+        EXPECT_EQ(x, c.placedX) << c.x << "," << c.y << " bar " << c.menuBar;
+        EXPECT_EQ(y, c.placedY) << c.x << "," << c.y << " bar " << c.menuBar;
     }
 }
 
