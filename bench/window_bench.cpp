@@ -1,12 +1,14 @@
-// What the windows cost. A full recompose of the main window's frame (700 x 526) from five layers as
-// the screens make them (an opaque background, two opaque pages, two layers of translucent
-// controls over transparent gaps), beside memcpy of the frame timed in the same iterations, and
-// beside what no composition can avoid: reading the layers that show and copying the frame once;
-// goal under 1 ms. One control changed and flushed: only its rectangle is redrawn and presented (the
-// presented pixels are reported). And the program's processor time over 10 s of idle ticks of a
-// framework window whose content does not change (goal below 0.5 % of one core): on the real
-// toolkit when a display is there (run under xvfb-run), else on the headless window system, both
-// on the real event loop and clock.
+// What the windows cost. A full recompose and present of the main window's frame (700 x 526) from
+// five layers as the screens make them (an opaque background, two opaque pages, two layers of
+// translucent controls over transparent gaps), beside memcpy of the frame timed in the same
+// iterations, and beside what no composition can avoid: reading the layers that show and writing
+// the frame once (and, as measured before the frame was composed in the screen, reading them and
+// copying the frame once); goal under 1 ms. On the headless window system, and on the real toolkit
+// when a display is there (its present also tells opaque pixels from translucent ones). One control changed
+// and flushed: only its rectangle is redrawn and presented (the presented pixels are reported). And the
+// program's processor time over 10 s of idle ticks of a framework window whose content does not change (goal
+// below 0.5 % of one core): on the real toolkit when a display is there (run under xvfb-run), else on the
+// headless window system, both on the real event loop and clock.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -61,14 +63,18 @@ public:
     uint32_t m_uColour = 0xFF336699;
 };
 
-// The headless window system on the ordinary clock, for the composition figures.
+// The headless window system on the ordinary clock, or the real toolkit, for the composition
+// figures.
 struct ComposeSetup {
     CHfcWindow* window = nullptr;
     CHfcWindowLayer layers[5];
     FillControl control;
 
-    ComposeSetup() {
-        HfcInstallHeadlessBackends();
+    explicit ComposeSetup(bool toolkit = false) {
+        if (toolkit)
+            HfcInstallRealBackends();
+        else
+            HfcInstallHeadlessBackends();
         window = new CHfcWindow;
         window->Create("Compose", 0, 0, kWidth, kHeight, 1, nullptr, nullptr, nullptr);
         window->SetUpdateMethod(1);
@@ -105,10 +111,22 @@ uint64_t TouchEveryLine(CHfcBmp* bmp) {
     return sum;
 }
 
-void BM_FullRecompose(benchmark::State& state) {
-    ComposeSetup setup;
+bool HaveToolkit() {
+    HfcInstallRealBackends();
+    const bool real = getenv("DISPLAY") && dynamic_cast<CHfcGtkWindowBackend*>(HfcGetWindowBackend());
+    CHfcBackend<CHfcWindowBackend>::Install(nullptr);
+    CHfcBackend<CHfcEventLoop>::Install(nullptr);
+    return real;
+}
+
+void FullRecompose(benchmark::State& state, bool toolkit) {
+    if (toolkit && !HaveToolkit()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    ComposeSetup setup(toolkit);
     std::vector<uint32_t> a(size_t(kWidth) * kHeight, 0x12345678), b(a.size()), screen(a.size());
-    std::vector<double> composes, copies, floors;
+    std::vector<double> composes, copies, floors, writes;
     for (auto _ : state) {
         auto start = BenchClock::now();
         setup.window->AddUpdateRect(nullptr);
@@ -129,12 +147,31 @@ void BM_FullRecompose(benchmark::State& state) {
             std::memcpy(screen.data() + size_t(y) * kWidth, frame.GetRow(y), size_t(kWidth) * 4);
         benchmark::DoNotOptimize(screen.data());
         floors.push_back(SecondsSince(start));
+        // The least now that the frame is composed where it is shown: the same reads, and every
+        // pixel of the frame written once.
+        start = BenchClock::now();
+        sum = 0;
+        for (int i = 2; i < 5; ++i) sum += TouchEveryLine(setup.layers[i].GetOffscreen()->GetBitmap());
+        benchmark::DoNotOptimize(sum);
+        std::memset(screen.data(), int(sum & 0xFF), screen.size() * 4);
+        benchmark::DoNotOptimize(screen.data());
+        writes.push_back(SecondsSince(start));
     }
     ReportAgainstFloor(state, Median(composes), "memcpy", Median(copies));
     ReportReference(state, Median(composes), "read_layers_and_copy", Median(floors));
+    ReportReference(state, Median(composes), "read_layers_and_write", Median(writes));
     state.counters["goal_ms"] = 1.0;
 }
+
+void BM_FullRecompose(benchmark::State& state) {
+    FullRecompose(state, false);
+}
 BENCHMARK(BM_FullRecompose)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+void BM_FullRecomposeOnToolkit(benchmark::State& state) {
+    FullRecompose(state, true);
+}
+BENCHMARK(BM_FullRecomposeOnToolkit)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 void BM_OneControlChanged(benchmark::State& state) {
     ComposeSetup setup;

@@ -84,6 +84,10 @@ void OverRow(uint32_t* dst, const uint32_t* src, int n, float alpha) {
     for (int i = 0; i < n; ++i) dst[i] = OverPixel(dst[i], src[i], alpha);
 }
 
+void OverPairRow(uint32_t* dst, const uint32_t* below, const uint32_t* src, int n) {
+    for (int i = 0; i < n; ++i) dst[i] = OverPixel(OverPixel(dst[i], below[i], 1.0f), src[i], 1.0f);
+}
+
 void TintRow(uint32_t* dst, const uint32_t* src, int n, uint32_t color) {
     for (int i = 0; i < n; ++i) {
         uint32_t out = 0;
@@ -93,7 +97,7 @@ void TintRow(uint32_t* dst, const uint32_t* src, int n, uint32_t color) {
     }
 }
 
-const tagHfcBlitKernels kKernels = {"plain", AlphaOverRow, AlphaOverScaledRow, OverRow, TintRow};
+const tagHfcBlitKernels kKernels = {"plain", AlphaOverRow, AlphaOverScaledRow, OverRow, OverPairRow, TintRow};
 
 }  // namespace plain
 
@@ -391,7 +395,10 @@ const tagHfcBlitKernels& HfcGetBestBlitKernels() {
         // The window's blend does not pay at 512 bits (its general case divides in single
         // precision, its short ways wait on memory): it stays at 256.
         const tagHfcBlitKernels* avx2 = HfcGetBlitKernels(kHfcBlitAvx2);
-        if (avx2 && widest == HfcGetBlitKernels(kHfcBlitAvx512)) best.pOver = avx2->pOver;
+        if (avx2 && widest == HfcGetBlitKernels(kHfcBlitAvx512)) {
+            best.pOver = avx2->pOver;
+            best.pOverPair = avx2->pOverPair;
+        }
         return best;
     }();
     return s_mBest;

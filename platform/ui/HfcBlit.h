@@ -27,6 +27,8 @@ struct tagHfcBlitKernels {
     // The ordinary straight-alpha "over" of a picture shown in a window, its opacity times alpha
     // (0 to 1), each channel rounded to the nearest step.
     void (*pOver)(uint32_t* dst, const uint32_t* src, int n, float alpha);
+    // Two pictures "over" at full weight in one pass: below over dst, then src over that.
+    void (*pOverPair)(uint32_t* dst, const uint32_t* below, const uint32_t* src, int n);
     // The tint of the glyph strips: each channel of src times the colour's channel, >> 8, into dst.
     void (*pTint)(uint32_t* dst, const uint32_t* src, int n, uint32_t color);
 };

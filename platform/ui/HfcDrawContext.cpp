@@ -34,6 +34,11 @@ char* MacRomanToUtf8(const char* text, unsigned long length) {
     return utf8;
 }
 
+// The w x h area at (x, y) lies inside the picture.
+bool AreaInside(const CHfcBmp* bmp, int x, int y, int w, int h) {
+    return x >= 0 && y >= 0 && x <= bmp->GetWidth() - w && y <= bmp->GetHeight() - h;
+}
+
 }  // namespace
 
 CHfcDrawContext::CHfcDrawContext(CHfcDrawPort* port) : m_pPort(port) {}
@@ -258,6 +263,27 @@ void CHfcDrawContext::ComposeBmp(int x, int y, int w, int h, CHfcBmp* src, float
     const auto over = HfcGetBestBlitKernels().pOver;
     HfcForEachBlitRow(port, int(dx), int(dy), src, int(cx), int(cy), int(cw), int(ch),
                       [over, opacity](uint32_t* d, const uint32_t* s, int n) { over(d, s, n, opacity); });
+}
+
+void CHfcDrawContext::CopyBmpPair(int x, int y, int w, int h, CHfcBmp* below, int bx, int by, CHfcBmp* src,
+                                  int sx, int sy) {
+    CHfcBmp* port = GetPortBitmap();
+    const bool whole = port && below && src && below != port && src != port && w > 0 && h > 0 &&
+                       m_fAlpha == 1.0f && AreaInside(port, x, y, w, h) && AreaInside(below, bx, by, w, h) &&
+                       AreaInside(src, sx, sy, w, h);
+    if (!whole || !port->LockPixels()) {
+        CopyBmp(x, y, w, h, below, bx, by);
+        CopyBmp(x, y, w, h, src, sx, sy);
+        return;
+    }
+    below->LockPixels();
+    src->LockPixels();
+    const auto pair = HfcGetBestBlitKernels().pOverPair;
+    for (int row = 0; row < h; ++row)
+        pair(port->GetRow(y + row) + x, below->GetRow(by + row) + bx, src->GetRow(sy + row) + sx, w);
+    src->UnlockPixels();
+    below->UnlockPixels();
+    port->UnlockPixels();
 }
 
 void CHfcDrawContext::CopyBmpAlpha(tagHfcRect* dst, CHfcBmp* src, float alpha, int sx, int sy) {

@@ -78,6 +78,11 @@ public:
     // The same with the source's opacity multiplied by alpha (0 to 1).
     virtual void CopyBmpAlpha(int x, int y, int w, int h, CHfcBmp* src, float alpha, int sx, int sy);
     virtual void CopyBmpAlpha(tagHfcRect* dst, CHfcBmp* src, float alpha, int sx, int sy);
+    // Two CopyBmp of w x h areas over (x, y), below's from (bx, by) first, then src's from
+    // (sx, sy), with the same pixels, in one pass over the port where both areas lie inside their
+    // pictures and the port, and neither picture is the port.
+    void CopyBmpPair(int x, int y, int w, int h, CHfcBmp* below, int bx, int by, CHfcBmp* src, int sx,
+                     int sy);
     // Nothing here; the offscreen context implements it.
     virtual void CopyBmpMax(int x, int y, int w, int h, CHfcBmp* src, int sx, int sy);
     // Nothing in any context.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <typeinfo>
 
 #include "platform/core/HfcBackends.h"
 #include "platform/core/HfcFourCC.h"
@@ -28,6 +29,21 @@ constexpr unsigned int kKnownAttributes =
 bool Contains(const tagHfcRect& outer, const tagHfcRect& inner) {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
            inner.bottom <= outer.bottom;
+}
+
+// The layer is shown and its picture covers rect.
+bool Covers(const CHfcWindowLayer* layer, const tagHfcRect& rect) {
+    const tagHfcRect& place = layer->GetRect();
+    return layer->IsVisible() && layer->GetOffscreen() && Contains(place, rect) &&
+           Contains({0, 0, layer->GetWidth(), layer->GetHeight()},
+                    {rect.left - place.left, rect.top - place.top, rect.right - place.left,
+                     rect.bottom - place.top});
+}
+
+// The layer's picture, when it is composed as an offscreen context composes it.
+CHfcBmp* PlainPicture(const CHfcWindowLayer* layer) {
+    CHfcOffscreenContext* offscreen = layer->GetOffscreen();
+    return offscreen && typeid(*offscreen) == typeid(CHfcOffscreenContext) ? offscreen->GetBitmap() : nullptr;
 }
 
 }  // namespace
@@ -90,6 +106,7 @@ bool CHfcWindow::Create(const char* title, int x, int y, int width, int height, 
         m_mFrame.Destroy();
         return false;
     }
+    AttachFrame();
     m_bDisposing = false;
     m_bPostDestroyPending = false;
     CHfcWindowList::Add(this);
@@ -163,7 +180,7 @@ void* CHfcWindow::GetToolkitWindow() const {
 void CHfcWindow::GetClientRect(tagHfcRect* rect) {
     if (!rect) return;
     *rect = {0, 0, 0, 0};
-    if (m_pPlatform) *rect = {0, 0, m_mFrame.GetWidth(), m_mFrame.GetHeight()};
+    if (m_pPlatform) *rect = {0, 0, m_pFrame->GetWidth(), m_pFrame->GetHeight()};
 }
 
 void CHfcWindow::GetWindowRect(tagHfcRect* rect) {
@@ -172,18 +189,36 @@ void CHfcWindow::GetWindowRect(tagHfcRect* rect) {
 }
 
 int CHfcWindow::GetWidth() {
-    return m_pPlatform ? m_mFrame.GetWidth() : 0;
+    return m_pPlatform ? m_pFrame->GetWidth() : 0;
 }
 
 int CHfcWindow::GetHeight() {
-    return m_pPlatform ? m_mFrame.GetHeight() : 0;
+    return m_pPlatform ? m_pFrame->GetHeight() : 0;
 }
 
 bool CHfcWindow::Resize(int width, int height, bool) {
     if (!m_pPlatform || width <= 0 || height <= 0) return false;
-    if (!m_mFrame.Resize(width, height)) return false;
+    if (m_pFrame == &m_mFrame) {
+        if (!m_mFrame.Resize(width, height)) return false;
+        m_aComposed.clear();
+        return m_pPlatform->SetContentSize(width, height);
+    }
+    // The frame is the system's picture, which changes with the content's size.
+    const bool resized = m_pPlatform->SetContentSize(width, height);
     m_aComposed.clear();
-    return m_pPlatform->SetContentSize(width, height);
+    if (resized && m_pFrame->GetWidth() == width && m_pFrame->GetHeight() == height) return true;
+    // Refused: the window composes into a frame of its own again.
+    m_pFrame = &m_mFrame;
+    return m_mFrame.Create(width, height) && resized;
+}
+
+void CHfcWindow::AttachFrame() {
+    CHfcBmp* surface = m_pPlatform ? m_pPlatform->GetSurface() : nullptr;
+    if (surface && surface->GetWidth() == m_mFrame.GetWidth() &&
+        surface->GetHeight() == m_mFrame.GetHeight()) {
+        m_pFrame = surface;
+        m_mFrame.Destroy();
+    }
 }
 
 bool CHfcWindow::GlobalToLocal(tagHfcPoint* point) {
@@ -346,7 +381,7 @@ void CHfcWindow::SetUpdateMethod(int method) {
 }
 
 bool CHfcWindow::ClipToClient(const tagHfcRect* rect, tagHfcRect* clipped) {
-    const tagHfcRect client{0, 0, m_mFrame.GetWidth(), m_mFrame.GetHeight()};
+    const tagHfcRect client{0, 0, m_pFrame->GetWidth(), m_pFrame->GetHeight()};
     if (!rect) {
         *clipped = client;
     } else {
@@ -361,12 +396,7 @@ bool CHfcWindow::ClipToClient(const tagHfcRect* rect, tagHfcRect* clipped) {
 int CHfcWindow::OpaqueCover(const tagHfcRect& rect) const {
     for (int i = int(m_aStack.size()) - 1; i >= 0; --i) {
         const CHfcWindowLayer* layer = m_aStack[size_t(i)];
-        if (layer->IsVisible() && layer->IsOpaque() && layer->GetOffscreen() &&
-            Contains(layer->GetRect(), rect) &&
-            Contains({0, 0, layer->GetWidth(), layer->GetHeight()},
-                     {rect.left - layer->GetRect().left, rect.top - layer->GetRect().top,
-                      rect.right - layer->GetRect().left, rect.bottom - layer->GetRect().top}))
-            return i;
+        if (layer->IsOpaque() && Covers(layer, rect)) return i;
     }
     return -1;
 }
@@ -374,10 +404,10 @@ int CHfcWindow::OpaqueCover(const tagHfcRect& rect) const {
 void CHfcWindow::ComposeRect(CHfcDrawContext* dc, tagHfcRect rect, bool clear) {
     // Under an opaque layer that covers the rectangle nothing shows: no clearing either.
     if (clear && OpaqueCover(rect) >= 0) clear = false;
-    if (clear && m_mFrame.LockPixels()) {
+    if (clear && m_pFrame->LockPixels()) {
         const size_t bytes = size_t(rect.right - rect.left) * 4;
-        for (int y = rect.top; y < rect.bottom; ++y) std::memset(m_mFrame.GetRow(y) + rect.left, 0, bytes);
-        m_mFrame.UnlockPixels();
+        for (int y = rect.top; y < rect.bottom; ++y) std::memset(m_pFrame->GetRow(y) + rect.left, 0, bytes);
+        m_pFrame->UnlockPixels();
     }
     try {
         m_aComposed.push_back(rect);
@@ -398,6 +428,19 @@ void CHfcWindow::OnUpdate(CHfcDrawContext* dc, tagHfcRect* rect) {
         CHfcOffscreenContext* offscreen = layer->GetOffscreen();
         if (!layer->IsVisible() || !offscreen) continue;
         const tagHfcRect& place = layer->GetRect();
+        // A layer that covers the rectangle and the next one shown, when it covers it too, are
+        // composed in one pass over the frame.
+        size_t next = i + 1;
+        while (next < m_aStack.size() && !m_aStack[next]->IsVisible()) ++next;
+        CHfcBmp* below = PlainPicture(layer);
+        CHfcBmp* above = next < m_aStack.size() ? PlainPicture(m_aStack[next]) : nullptr;
+        if (below && above && Covers(layer, *rect) && Covers(m_aStack[next], *rect)) {
+            const tagHfcRect& upper = m_aStack[next]->GetRect();
+            dc->CopyBmpPair(rect->left, rect->top, w, h, below, rect->left - place.left,
+                            rect->top - place.top, above, rect->left - upper.left, rect->top - upper.top);
+            i = next;
+            continue;
+        }
         offscreen->CopyToContext(dc, rect->left, rect->top, w, h, rect->left - place.left,
                                  rect->top - place.top);
     }
@@ -419,7 +462,7 @@ void CHfcWindow::Update(tagHfcRect* rect) {
 
 void CHfcWindow::AddUpdateRect(const tagHfcRect* rect) {
     if (!m_pPlatform) return;
-    const tagHfcRect added = rect ? *rect : tagHfcRect{0, 0, m_mFrame.GetWidth(), m_mFrame.GetHeight()};
+    const tagHfcRect added = rect ? *rect : tagHfcRect{0, 0, m_pFrame->GetWidth(), m_pFrame->GetHeight()};
     if (m_iUpdateMethod == 1) {
         for (tagHfcRect& listed : m_aUpdateRects) {
             if (Contains(listed, added)) return;
@@ -468,7 +511,7 @@ void CHfcWindow::FlushUpdateRect() {
 
 void CHfcWindow::FlushPort() {
     if (m_aComposed.empty()) return;
-    if (m_pPlatform) m_pPlatform->Present(m_mFrame, m_aComposed.data(), int(m_aComposed.size()));
+    if (m_pPlatform) m_pPlatform->Present(*m_pFrame, m_aComposed.data(), int(m_aComposed.size()));
     m_aComposed.clear();
 }
 
@@ -494,6 +537,8 @@ void CHfcWindow::OnPlatformDisposed() {
     if (!m_pPlatform) return;
     m_bDisposing = true;
     m_pPlatform = nullptr;
+    // The system's picture goes with its window.
+    m_pFrame = &m_mFrame;
     UnregisterEventTarget();
     KillTimer();
     if (CHfcMouse* mouse = CHfcMouse::GetInstance()) {
@@ -521,7 +566,7 @@ void CHfcWindow::OnPlatformDisposed() {
 void CHfcWindow::OnPlatformPaint() {
     if (m_bDisposing || !m_pPlatform) return;
     CDispatchScope scope(this);
-    tagHfcRect client{0, 0, m_mFrame.GetWidth(), m_mFrame.GetHeight()};
+    tagHfcRect client{0, 0, m_pFrame->GetWidth(), m_pFrame->GetHeight()};
     CHfcDrawContext dc(this);
     try {
         ComposeRect(&dc, client, true);

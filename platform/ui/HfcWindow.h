@@ -195,7 +195,7 @@ public:
     // The toolkit's window (a GtkWindow*), for dialogs that belong to this window; null headless.
     void* GetToolkitWindow() const;
     // The composed frame: what the window shows once flushed.
-    const CHfcBmp& GetFrame() const { return m_mFrame; }
+    const CHfcBmp& GetFrame() const { return *m_pFrame; }
 
     // Mouse routing. The global forms (from the system or the capture) remember the event in the
     // mouse service, convert the point to client coordinates and call the local form; the local
@@ -257,7 +257,7 @@ private:
     int OnPlatformDrop(const std::vector<tagHfcDragRecord>& records, int x, int y, int modifiers) override;
     void OnPlatformDisposed() override;
     // CHfcDrawPort
-    CHfcBmp* GetPortBitmap() override { return &m_mFrame; }
+    CHfcBmp* GetPortBitmap() override { return m_pFrame; }
     void FlushPort() override;
 
     bool HandleMouse(const tagHfcMouseEvent& event);
@@ -274,6 +274,8 @@ private:
     // Composes rect (already inside the client area) and counts it for the next present.
     void ComposeRect(CHfcDrawContext* dc, tagHfcRect rect, bool clear);
     bool ClipToClient(const tagHfcRect* rect, tagHfcRect* clipped);
+    // Composes straight into the system window's picture when it offers one of the frame's size.
+    void AttachFrame();
     bool HoldsLayer(const CHfcWindowLayer* layer) const { return GetLayerIndex(layer) >= 0; }
     void RedrawAll();
     void EndDispatch();
@@ -291,7 +293,9 @@ private:
     int32_t m_iDragEffect = 0;
     bool m_bDragHandlers = false;
 
+    // The frame is composed in the system window's picture where it offers one, else in m_mFrame.
     CHfcBmp m_mFrame;
+    CHfcBmp* m_pFrame = &m_mFrame;
     // The rectangles composed since the last present.
     std::vector<tagHfcRect> m_aComposed;
     char m_szTitle[kMaxTitle + 1] = {};

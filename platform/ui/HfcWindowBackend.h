@@ -114,6 +114,11 @@ public:
     virtual bool IsModified() const = 0;
     // Shows these rectangles (content coordinates, inside the frame) of the window's composed frame.
     virtual void Present(const CHfcBmp& frame, const tagHfcRect* rects, int count) = 0;
+    // The bitmap the system shows the content from, when a window may compose its frame straight
+    // into it (content-sized, the frame's format; Present of it then only says what changed), so
+    // no copy of the frame is made to present it. Null when the system keeps its own copy. It
+    // changes with SetContentSize and is gone with Dispose.
+    virtual CHfcBmp* GetSurface() { return nullptr; }
     // Keys of this window go to its content from here on.
     virtual void GrabKeyFocus() = 0;
     // While off, the window accepts no drags.

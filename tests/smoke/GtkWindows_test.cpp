@@ -12,6 +12,8 @@
 #include <thread>
 
 #include "platform/core/HfcBackends.h"
+#include "platform/ui/HfcOffscreenContext.h"
+#include "platform/ui/HfcWindowLayer.h"
 #include "platform/ui/gtk/HfcGtkClipboard.h"
 #include "platform/ui/gtk/HfcGtkWindow.h"
 #include "platform/ui/gtk/HfcGtkWindowBackend.h"
@@ -156,6 +158,70 @@ TEST_F(GtkWindowBehaviour, TimersAndPostedEventsGoOnWhileADragRuns) {
     EXPECT_GT(receiver.m_iDuringDrag, 5);
     source.Destroy();
     target.Destroy();
+}
+
+// A layer of one colour over a part of the window.
+class FilledLayer : public CHfcWindowLayer {
+public:
+    void Fill(uint32_t colour) {
+        GetOffscreen()->SetBrushColor(colour);
+        GetOffscreen()->ClearRect(0, 0, GetWidth(), GetHeight());
+        GetOffscreen()->FillRect(0, 0, GetWidth(), GetHeight());
+    }
+};
+
+// The window composes into the toolkit window's surface, which is painted as it stands where it
+// is opaque and through a premultiplied copy where it is not: what is painted is the frame,
+// premultiplied, as rectangles turn from translucent to opaque and back.
+TEST_F(GtkWindowBehaviour, WhatIsPaintedIsTheFramePremultiplied) {
+    auto* window = new CHfcWindow;
+    ASSERT_TRUE(window->Create("Surface", 40, 40, 40, 30, 1, nullptr, nullptr, nullptr));
+    ASSERT_NE(window->GetPlatformWindow()->GetSurface(), nullptr);
+    EXPECT_EQ(&window->GetFrame(), window->GetPlatformWindow()->GetSurface());
+    FilledLayer glass, page;
+    ASSERT_TRUE(glass.Create(0, 0, 20, 30, window));
+    ASSERT_TRUE(page.Create(20, 0, 20, 30, window));
+    glass.Fill(0x80FF8040);
+    page.Fill(0xFF102030);
+    glass.Show(false);
+    page.Show(false);
+    cairo_surface_t* painted = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 40, 30);
+    const auto expectPainted = [&](const char* step) {
+        cairo_t* cr = cairo_create(painted);
+        static_cast<CHfcGtkWindow*>(window->GetPlatformWindow())->PaintContent(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(painted);
+        const unsigned char* data = cairo_image_surface_get_data(painted);
+        const int stride = cairo_image_surface_get_stride(painted);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const uint32_t p = window->GetFrame().GetPixel(x, y), a = p >> 24;
+                uint32_t expected = a << 24;
+                for (int shift = 0; shift < 24; shift += 8)
+                    expected |= (((p >> shift) & 0xFF) * a + 127) / 255 << shift;
+                const uint32_t got = reinterpret_cast<const uint32_t*>(data + y * stride)[x];
+                ASSERT_EQ(got, expected) << step << " at " << x << "," << y << std::hex << " frame " << p;
+            }
+    };
+    window->Update(nullptr);
+    EXPECT_EQ(window->GetFrame().GetPixel(5, 5) >> 24, 0x80u);
+    expectPainted("translucent beside opaque");
+    glass.Fill(0xFF00FF00);
+    tagHfcRect left{0, 0, 10, 30};
+    window->Update(&left);
+    expectPainted("a part of the translucent area made opaque");
+    page.Fill(0x40FFFFFF);
+    tagHfcRect right{25, 5, 40, 30};
+    window->Update(&right);
+    expectPainted("a part of the opaque area made translucent");
+    glass.Fill(0xFF0000FF);
+    page.Fill(0xFFFFFFFF);
+    window->Update(nullptr);
+    expectPainted("all opaque again");
+    cairo_surface_destroy(painted);
+    glass.Destroy();
+    page.Destroy();
+    window->Destroy();
 }
 
 TEST_F(GtkWindowBehaviour, TheDisplaysBoundsAreThoseOfTheScreen) {

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/core/HfcUtil.h"
 #include "platform/ui/HfcBmp.h"
@@ -61,6 +64,31 @@ inline uint32_t Premultiplied(uint32_t p) {
     return (a << 24) | (scale((p >> 16) & 0xFF) << 16) | (scale((p >> 8) & 0xFF) << 8) | scale(p & 0xFF);
 }
 
+// True when every pixel of the area (inside the bitmap) is opaque: cairo then paints the straight
+// pixels as they are.
+bool IsOpaque(const CHfcBmp& bitmap, const tagHfcRect& area) {
+    for (int y = area.top; y < area.bottom; ++y) {
+        const uint32_t* row = bitmap.GetRow(y) + area.left;
+        const int n = area.right - area.left;
+        int x = 0;
+        uint32_t all = 0xFF000000u;
+#if defined(__SSE2__)
+        __m128i a = _mm_set1_epi32(-1), b = a;
+        for (; x + 8 <= n; x += 8) {
+            a = _mm_and_si128(a, _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)));
+            b = _mm_and_si128(b, _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x + 4)));
+        }
+        a = _mm_and_si128(a, b);
+        a = _mm_and_si128(a, _mm_shuffle_epi32(a, 0x4E));
+        a = _mm_and_si128(a, _mm_shuffle_epi32(a, 0xB1));
+        all &= uint32_t(_mm_cvtsi128_si32(a));
+#endif
+        for (; x < n; ++x) all &= row[x];
+        if ((all & 0xFF000000u) != 0xFF000000u) return false;
+    }
+    return true;
+}
+
 // With the trace on, the end of the frame that first showed a window's content is traced with the
 // content's place on the screen: start-up is timed to this line, and a tool finds the content by it.
 void TraceFirstFrame(GdkFrameClock* clock, gpointer area) {
@@ -90,12 +118,48 @@ CHfcGtkWindow::~CHfcGtkWindow() {
         gtk_widget_destroy(m_pWindow);
     }
     if (m_pMenuBar) g_object_unref(m_pMenuBar);
+    if (m_pDirect) {
+        cairo_surface_finish(m_pDirect);
+        cairo_surface_destroy(m_pDirect);
+    }
     if (m_pPicture) cairo_surface_destroy(m_pPicture);
+    if (m_pConverted) cairo_region_destroy(m_pConverted);
+}
+
+bool CHfcGtkWindow::MakePictures(int width, int height) {
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_region_t* converted = cairo_region_create();
+    if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS ||
+        cairo_region_status(converted) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(picture);
+        cairo_region_destroy(converted);
+        return false;
+    }
+    if (m_pPicture) cairo_surface_destroy(m_pPicture);
+    if (m_pConverted) cairo_region_destroy(m_pConverted);
+    m_pPicture = picture;
+    m_pConverted = converted;
+    // Finished first: nothing of cairo reads the old store after this.
+    if (m_pDirect) {
+        cairo_surface_finish(m_pDirect);
+        cairo_surface_destroy(m_pDirect);
+        m_pDirect = nullptr;
+    }
+    if (!m_mSurface.Create(width, height)) return true;
+    cairo_surface_t* direct =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(m_mSurface.GetRow(0)),
+                                            CAIRO_FORMAT_ARGB32, width, height, m_mSurface.GetRowBytes());
+    if (cairo_surface_status(direct) == CAIRO_STATUS_SUCCESS) {
+        m_pDirect = direct;
+    } else {
+        cairo_surface_destroy(direct);
+        m_mSurface.Destroy();
+    }
+    return true;
 }
 
 bool CHfcGtkWindow::Create(const tagHfcWindowParam& param) {
-    m_pPicture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, param.width, param.height);
-    if (cairo_surface_status(m_pPicture) != CAIRO_STATUS_SUCCESS) return false;
+    if (param.width <= 0 || param.height <= 0 || !MakePictures(param.width, param.height)) return false;
     m_pWindow = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     if (!m_pWindow) return false;
     gtk_window_set_resizable(GTK_WINDOW(m_pWindow), FALSE);
@@ -186,14 +250,7 @@ bool CHfcGtkWindow::Expand() {
 }
 
 bool CHfcGtkWindow::SetContentSize(int width, int height) {
-    if (!m_pWindow || width <= 0 || height <= 0) return false;
-    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(picture);
-        return false;
-    }
-    cairo_surface_destroy(m_pPicture);
-    m_pPicture = picture;
+    if (!m_pWindow || width <= 0 || height <= 0 || !MakePictures(width, height)) return false;
     gtk_widget_set_size_request(m_pArea, width, height);
     m_mContent.right = m_mContent.left + width;
     m_mContent.bottom = m_mContent.top + height;
@@ -234,10 +291,29 @@ void CHfcGtkWindow::CopyPremultiplied(const CHfcBmp& bitmap, tagHfcRect area, ca
                                        area.bottom - area.top);
 }
 
+void CHfcGtkWindow::ShowArea(const CHfcBmp& frame, tagHfcRect area) {
+    area.left = std::max(area.left, 0);
+    area.top = std::max(area.top, 0);
+    area.right = std::min({area.right, frame.GetWidth(), cairo_image_surface_get_width(m_pPicture)});
+    area.bottom = std::min({area.bottom, frame.GetHeight(), cairo_image_surface_get_height(m_pPicture)});
+    if (area.right <= area.left || area.bottom <= area.top) return;
+    const cairo_rectangle_int_t box{area.left, area.top, area.right - area.left, area.bottom - area.top};
+    if (m_pDirect && &frame == &m_mSurface && IsOpaque(frame, area)) {
+        // Cairo's copies of the surface (made when it was painted) are dropped before it is told
+        // what changed.
+        cairo_surface_flush(m_pDirect);
+        cairo_surface_mark_dirty_rectangle(m_pDirect, box.x, box.y, box.width, box.height);
+        cairo_region_subtract_rectangle(m_pConverted, &box);
+        return;
+    }
+    CopyPremultiplied(frame, area, m_pPicture);
+    cairo_region_union_rectangle(m_pConverted, &box);
+}
+
 void CHfcGtkWindow::Present(const CHfcBmp& frame, const tagHfcRect* rects, int count) {
     if (m_bDisposed || !m_pPicture || !rects) return;
     for (int i = 0; i < count; ++i) {
-        CopyPremultiplied(frame, rects[i], m_pPicture);
+        ShowArea(frame, rects[i]);
         // Inside the draw handler the whole area is being painted anyway.
         const tagHfcRect& r = rects[i];
         if (!m_bInDraw && m_pArea && r.right > r.left && r.bottom > r.top)
@@ -259,10 +335,27 @@ gboolean CHfcGtkWindow::OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
             g_signal_connect_object(clock, "after-paint", G_CALLBACK(TraceFirstFrame), self->m_pArea,
                                     GConnectFlags(0));
     }
-    cairo_set_source_surface(cr, self->m_pPicture, 0, 0);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
+    self->PaintContent(cr);
     return TRUE;
+}
+
+void CHfcGtkWindow::PaintContent(cairo_t* cr) {
+    if (!cr || !m_pPicture) return;
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    if (m_pDirect) {
+        cairo_set_source_surface(cr, m_pDirect, 0, 0);
+        cairo_paint(cr);
+        if (cairo_region_is_empty(m_pConverted)) {
+            cairo_restore(cr);
+            return;
+        }
+        gdk_cairo_region(cr, m_pConverted);
+        cairo_clip(cr);
+    }
+    cairo_set_source_surface(cr, m_pPicture, 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
 }
 
 void CHfcGtkWindow::Dispose() {

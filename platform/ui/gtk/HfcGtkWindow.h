@@ -6,18 +6,19 @@
 #include <set>
 #include <vector>
 
+#include "platform/ui/HfcBmp.h"
 #include "platform/ui/HfcWindowBackend.h"
-
-class CHfcBmp;
 
 class CHfcGtkWindowBackend;
 
 // One system window on GTK 3: a non-resizable GtkWindow holding, in a vertical box, the menu bar
 // given to it (when any) above a GtkDrawingArea of the content's size. All drawing is the
-// program's: Present converts the presented rectangles of the frame into the window's own cairo
-// picture and asks for just those to be drawn; the draw handler paints that picture within what
-// GTK asks for. Mouse, key, focus and drag events of the drawing area are turned into the system's
-// values and reported to the owner. Main thread only.
+// program's: the window composes its frame straight into this window's surface (GetSurface), which
+// cairo paints as it stands where the presented pixels are opaque (straight and premultiplied alpha
+// agree there). Rectangles with translucent pixels are converted into a premultiplied picture
+// painted over it. Present asks for just the presented rectangles to be drawn; the draw handler
+// paints within what GTK asks for. Mouse, key, focus and drag events of the drawing area are
+// turned into the system's values and reported to the owner. Main thread only.
 class CHfcGtkWindow : public CHfcPlatformWindow {
 public:
     CHfcGtkWindow(CHfcGtkWindowBackend* backend, CHfcPlatformWindowListener* listener);
@@ -40,6 +41,7 @@ public:
     void SetModified(bool modified) override { m_bModified = modified; }
     bool IsModified() const override { return m_bModified; }
     void Present(const CHfcBmp& frame, const tagHfcRect* rects, int count) override;
+    CHfcBmp* GetSurface() override { return m_bDisposed || !m_pDirect ? nullptr : &m_mSurface; }
     void GrabKeyFocus() override;
     void SetDragReceive(bool enable) override;
     void* GetToolkitWindow() override { return m_pWindow; }
@@ -53,6 +55,8 @@ public:
     // Copies the area (left, top) to (right, bottom) of a bitmap, cut to both, into a cairo
     // picture at the same place, with its alpha premultiplied as cairo paints it.
     static void CopyPremultiplied(const CHfcBmp& bitmap, tagHfcRect area, cairo_surface_t* picture);
+    // Paints the content as the draw handler does, at (0, 0) of cr.
+    void PaintContent(cairo_t* cr);
 
 private:
     static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer self);
@@ -77,6 +81,11 @@ private:
                                    GtkSelectionData* data, guint info, guint time, gpointer self);
     static gboolean OnDeferredLeave(gpointer self);
 
+    // The surface, its cairo form and the premultiplied picture, of a new size; false, and the old
+    // ones kept, when the picture cannot be made (without the surface the picture alone is shown).
+    bool MakePictures(int width, int height);
+    // Shows the area of the frame from the surface or through the picture.
+    void ShowArea(const CHfcBmp& frame, tagHfcRect area);
     // The content's screen origin, asked of the window system (after a move or a map).
     void UpdateContentOrigin();
     void ReportMouse(tagHfcMouseEvent event);
@@ -95,7 +104,12 @@ private:
     GtkWidget* m_pBox = nullptr;
     GtkWidget* m_pArea = nullptr;
     GtkWidget* m_pMenuBar = nullptr;  // the menu bar's, packed here while the window stands
+    // What the content shows: the surface (the window's frame) through m_pDirect, except in
+    // m_pConverted, where the premultiplied m_pPicture of translucent pixels lies over it.
+    CHfcBmp m_mSurface;
+    cairo_surface_t* m_pDirect = nullptr;
     cairo_surface_t* m_pPicture = nullptr;
+    cairo_region_t* m_pConverted = nullptr;
     tagHfcRect m_mContent{0, 0, 0, 0};
     tagHfcPoint m_mOuter{0, 0};
     bool m_bCollapsed = false;

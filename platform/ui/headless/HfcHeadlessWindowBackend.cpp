@@ -90,6 +90,8 @@ void CHfcHeadlessWindow::Present(const CHfcBmp& frame, const tagHfcRect* rects, 
         const int bottom = std::min({r.bottom, frame.GetHeight(), m_mScreen.GetHeight()});
         if (right <= left || bottom <= top) continue;
         m_iPresentedPixels += int64_t(right - left) * (bottom - top);
+        // A frame composed in the screen itself is there already.
+        if (&frame == &m_mScreen) continue;
         for (int y = top; y < bottom; ++y)
             std::memcpy(m_mScreen.GetRow(y) + left, frame.GetRow(y) + left, size_t(right - left) * 4);
     }

@@ -10,7 +10,8 @@
 
 class CHfcHeadlessWindowBackend;
 
-// A window in memory: what the program presented is kept in a screen bitmap the tests read.
+// A window in memory: what the program presented is kept in a screen bitmap the tests read. The
+// window composes its frame in that bitmap, as it does in a real window's picture.
 class CHfcHeadlessWindow : public CHfcPlatformWindow {
 public:
     CHfcHeadlessWindow(CHfcHeadlessWindowBackend* backend, const tagHfcWindowParam& param,
@@ -31,6 +32,7 @@ public:
     void SetModified(bool modified) override { m_bModified = modified; }
     bool IsModified() const override { return m_bModified; }
     void Present(const CHfcBmp& frame, const tagHfcRect* rects, int count) override;
+    CHfcBmp* GetSurface() override { return m_bDisposed ? nullptr : &m_mScreen; }
     void GrabKeyFocus() override { m_bKeyGrabbed = true; }
     void SetDragReceive(bool enable) override { m_bDragReceive = enable; }
     void* GetToolkitWindow() override { return nullptr; }

@@ -195,32 +195,42 @@ TEST(HfcBlitTest, TheWindowsBlendOverAnOpaqueScreenMatchesThePlainLoopOnEveryVal
 // (opaque, transparent with a colour, translucent, all three mixed) over runs of each kind of
 // destination, so that vectors fall wholly inside runs and across their edges, at odd starts and
 // lengths, end as the plain loop leaves them.
-TEST(HfcBlitTest, TheWindowsShortWaysAgreeWithItsBlendOverRunsOfEveryKind) {
-    std::mt19937 random(23);
-    const auto pixelOf = [&random](int kind) {
-        const uint32_t colour = random() & 0xFFFFFF;
+// Rows made of runs (1 to 40 pixels) of opaque, transparent-with-colour, translucent and random
+// pixels.
+class PixelRuns {
+public:
+    explicit PixelRuns(uint32_t seed) : m_mRandom(seed) {}
+    std::vector<uint32_t> Row(size_t n) {
+        std::vector<uint32_t> row;
+        while (row.size() < n) {
+            const int kind = int(m_mRandom() % 4);
+            for (size_t run = 1 + m_mRandom() % 40; run > 0 && row.size() < n; --run)
+                row.push_back(PixelOf(kind));
+        }
+        return row;
+    }
+
+private:
+    uint32_t PixelOf(int kind) {
+        const uint32_t colour = m_mRandom() & 0xFFFFFF;
         switch (kind) {
             case 0:
                 return 0xFF000000u | colour;
             case 1:
                 return colour;
             case 2:
-                return uint32_t(1 + random() % 254) << 24 | colour;
+                return uint32_t(1 + m_mRandom() % 254) << 24 | colour;
             default:
-                return uint32_t(random());
+                return uint32_t(m_mRandom());
         }
-    };
-    const auto runs = [&](size_t n) {
-        std::vector<uint32_t> row;
-        while (row.size() < n) {
-            const int kind = int(random() % 4);
-            for (size_t run = 1 + random() % 40; run > 0 && row.size() < n; --run)
-                row.push_back(pixelOf(kind));
-        }
-        return row;
-    };
+    }
+    std::mt19937 m_mRandom;
+};
+
+TEST(HfcBlitTest, TheWindowsShortWaysAgreeWithItsBlendOverRunsOfEveryKind) {
+    PixelRuns runs(23);
     for (int round = 0; round < 20; ++round) {
-        const std::vector<uint32_t> src = runs(400), dst = runs(400);
+        const std::vector<uint32_t> src = runs.Row(400), dst = runs.Row(400);
         for (const tagHfcBlitKernels* k : AllKernels())
             for (int start : {0, 1, 3})
                 for (int n : {1, 7, 15, 17, 33, 64, 255, 397})
@@ -230,6 +240,29 @@ TEST(HfcBlitTest, TheWindowsShortWaysAgreeWithItsBlendOverRunsOfEveryKind) {
                         k->pOver(got.data() + start, src.data() + 2, n, alpha);
                         ASSERT_EQ(got, expected)
                             << k->pName << " round " << round << " n " << n << " alpha " << alpha;
+                    }
+    }
+}
+
+// Two layers in one pass leave what two passes of the blend leave, over every kind of destination
+// (an opaque lower layer, one with holes, one that is only translucent).
+TEST(HfcBlitTest, TwoLayersInOnePassAreTheBlendTwice) {
+    PixelRuns runs(29);
+    std::vector<uint32_t> opaque(400);
+    for (int round = 0; round < 20; ++round) {
+        const std::vector<uint32_t> dst = runs.Row(400), above = runs.Row(400), mixed = runs.Row(400);
+        for (size_t i = 0; i < opaque.size(); ++i) opaque[i] = mixed[i] | 0xFF000000u;
+        for (const std::vector<uint32_t>* below :
+             {static_cast<const std::vector<uint32_t>*>(&opaque), &mixed})
+            for (const tagHfcBlitKernels* k : AllKernels())
+                for (int start : {0, 1, 3})
+                    for (int n : {1, 7, 15, 17, 33, 64, 255, 397}) {
+                        std::vector<uint32_t> expected = dst, got = dst;
+                        Plain().pOver(expected.data() + start, below->data() + 1, n, 1.0f);
+                        Plain().pOver(expected.data() + start, above.data() + 2, n, 1.0f);
+                        k->pOverPair(got.data() + start, below->data() + 1, above.data() + 2, n);
+                        ASSERT_EQ(got, expected) << k->pName << " round " << round << " n " << n
+                                                 << (below == &opaque ? " over an opaque layer" : "");
                     }
     }
 }

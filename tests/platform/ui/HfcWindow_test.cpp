@@ -270,23 +270,42 @@ TEST_F(WindowTest, NothingUnderAnOpaqueLayerIsComposedWhereItCovers) {
 // Layers of every kind of pixel, in stacks as the screens make them, composed into rectangles of
 // odd sizes and places: every pixel of the frame is what the plain per-pixel blend gives, laid
 // layer over layer on the cleared rectangle.
+enum PixelKind { kOpaque, kTransparent, kTranslucent, kMixed, kControls };
+
+// Pixels of one kind, random colours; mixed: runs of opaque, transparent and translucent pixels, a
+// row's runs shifted; controls: translucent blocks with transparent gaps between them.
+void PaintKind(CHfcWindowLayer* layer, PixelKind kind, std::mt19937& random) {
+    CHfcBmp* bmp = layer->GetOffscreen()->GetBitmap();
+    bmp->LockPixels();
+    for (int y = 0; y < bmp->GetHeight(); ++y)
+        for (int x = 0; x < bmp->GetWidth(); ++x) {
+            const int run = kind == kMixed      ? (x / 11 + y) % 3
+                            : kind == kControls ? ((x % 13) < 9 && (y % 7) < 4 ? kTranslucent : kTransparent)
+                                                : int(kind);
+            const uint32_t alpha = run == kOpaque        ? 255
+                                   : run == kTransparent ? 0
+                                                         : uint32_t(1 + random() % 254);
+            bmp->GetRow(y)[x] = alpha << 24 | (random() & 0xFFFFFF);
+        }
+    bmp->UnlockPixels();
+}
+
+// The plain per-pixel blend of the layer placed at place over a frame of the width, inside rect.
+void BlendPlainly(std::vector<uint32_t>* frame, int width, CHfcWindowLayer* layer, const tagHfcRect& place,
+                  const tagHfcRect& rect) {
+    CHfcBmp* bmp = layer->GetOffscreen()->GetBitmap();
+    const int left = std::max(rect.left, place.left), right = std::min(rect.right, place.right);
+    for (int y = std::max(rect.top, place.top); y < std::min(rect.bottom, place.bottom); ++y)
+        if (right > left)
+            HfcGetBlitKernels(kHfcBlitPlain)
+                ->pOver(&(*frame)[size_t(y) * size_t(width) + size_t(left)],
+                        bmp->GetRow(y - place.top) + (left - place.left), right - left, 1.0f);
+}
+
 TEST_F(WindowTest, EveryKindOfLayerComposesAsThePlainBlendGivesIt) {
-    enum Kind { kOpaque, kTransparent, kTranslucent, kMixed };
+    using Kind = PixelKind;
     std::mt19937 random(41);
-    const auto paint = [&random](CHfcWindowLayer* layer, Kind kind) {
-        CHfcBmp* bmp = layer->GetOffscreen()->GetBitmap();
-        bmp->LockPixels();
-        for (int y = 0; y < bmp->GetHeight(); ++y)
-            for (int x = 0; x < bmp->GetWidth(); ++x) {
-                // Mixed: runs of opaque, transparent and translucent pixels, a row's runs shifted.
-                const int run = kind == kMixed ? (x / 11 + y) % 3 : int(kind);
-                const uint32_t alpha = run == kOpaque        ? 255
-                                       : run == kTransparent ? 0
-                                                             : uint32_t(1 + random() % 254);
-                bmp->GetRow(y)[x] = alpha << 24 | (random() & 0xFFFFFF);
-            }
-        bmp->UnlockPixels();
-    };
+    const auto paint = [&random](CHfcWindowLayer* layer, Kind kind) { PaintKind(layer, kind, random); };
     struct Placed {
         Kind kind;
         tagHfcRect place;
@@ -308,7 +327,6 @@ TEST_F(WindowTest, EveryKindOfLayerComposesAsThePlainBlendGivesIt) {
     };
     const tagHfcRect rects[] = {
         {0, 0, 61, 23}, {3, 1, 40, 22}, {0, 0, 1, 1}, {17, 5, 26, 6}, {52, 10, 61, 23}};
-    const tagHfcBlitKernels& plain = *HfcGetBlitKernels(kHfcBlitPlain);
     for (size_t s = 0; s < stacks.size(); ++s) {
         MakeWindow(61, 23);
         std::vector<ColourLayer*> layers;
@@ -322,18 +340,91 @@ TEST_F(WindowTest, EveryKindOfLayerComposesAsThePlainBlendGivesIt) {
             m_pWindow->Update(const_cast<tagHfcRect*>(&rect));
             std::vector<uint32_t> expected(size_t(61) * 23, 0);
             for (size_t i = 0; i < layers.size(); ++i) {
-                const tagHfcRect& place = stacks[s][i].place;
-                CHfcBmp* bmp = layers[i]->GetOffscreen()->GetBitmap();
-                const int left = std::max(rect.left, place.left), right = std::min(rect.right, place.right);
-                for (int y = std::max(rect.top, place.top); y < std::min(rect.bottom, place.bottom); ++y)
-                    if (right > left)
-                        plain.pOver(&expected[size_t(y) * 61 + size_t(left)],
-                                    bmp->GetRow(y - place.top) + (left - place.left), right - left, 1.0f);
+                BlendPlainly(&expected, 61, layers[i], stacks[s][i].place, rect);
             }
             for (int y = rect.top; y < rect.bottom; ++y)
                 for (int x = rect.left; x < rect.right; ++x)
                     ASSERT_EQ(m_pWindow->GetFrame().GetPixel(x, y), expected[size_t(y) * 61 + size_t(x)])
                         << "stack " << s << " at " << x << "," << y << " in " << testing::PrintToString(rect);
+        }
+        for (auto& layer : m_aLayers) layer.reset();
+        m_aLayers.clear();
+        m_pWindow->Destroy();
+        m_pWindow = nullptr;
+    }
+}
+
+// The main window's stack (an opaque background, two opaque pages, two layers of translucent
+// controls with gaps), with a hidden layer among them, a page marked opaque that is not, and a
+// layer placed off the window: the window composes covering neighbours in one pass and straight
+// into the screen, and every pixel is what the plain blend gives laid layer over layer, from the
+// topmost layer marked opaque over what the frame held (from the cleared frame without one).
+TEST_F(WindowTest, TheMainWindowsStackComposesAsThePlainBlendGivesIt) {
+    struct Placed {
+        PixelKind kind;
+        tagHfcRect place;
+        bool markedOpaque;
+        bool shown;
+    };
+    const tagHfcRect all{0, 0, 61, 23};
+    const std::vector<std::vector<Placed>> stacks = {
+        {{kOpaque, all, true, true},
+         {kOpaque, all, true, true},
+         {kOpaque, all, true, true},
+         {kControls, all, false, true},
+         {kControls, all, false, true}},
+        // The topmost page is marked opaque but is not: what the frame held shows through it.
+        {{kOpaque, all, true, true},
+         {kMixed, all, true, true},
+         {kControls, all, false, true},
+         {kTranslucent, all, false, true}},
+        {{kOpaque, all, true, true},
+         {kControls, all, false, true},
+         {kOpaque, all, true, false},
+         {kTranslucent, all, false, true},
+         {kMixed, {4, -2, 50, 30}, false, true},
+         {kControls, all, false, true}},
+        // Nothing opaque: on the cleared frame.
+        {{kTranslucent, all, false, true},
+         {kMixed, all, false, true},
+         {kControls, {-5, 0, 61, 23}, false, true}},
+    };
+    const tagHfcRect rects[] = {all, {3, 1, 40, 22}, {0, 0, 1, 1}, {52, 10, 61, 23}};
+    std::mt19937 random(43);
+    for (size_t s = 0; s < stacks.size(); ++s) {
+        MakeWindow(61, 23);
+        std::vector<ColourLayer*> layers;
+        int cover = -1;
+        for (const Placed& p : stacks[s]) {
+            layers.push_back(MakeLayer(p.place.left, p.place.top, p.place.right - p.place.left,
+                                       p.place.bottom - p.place.top, 0, p.shown));
+            PaintKind(layers.back(), p.kind, random);
+            layers.back()->SetOpaque(p.markedOpaque);
+            if (p.markedOpaque && p.shown) cover = int(layers.size()) - 1;
+        }
+        // What the frame holds before: another picture of the same stack.
+        m_pWindow->Update(nullptr);
+        for (size_t i = 0; i < layers.size(); ++i) PaintKind(layers[i], stacks[s][i].kind, random);
+        for (const tagHfcRect& rect : rects) {
+            std::vector<uint32_t> expected(size_t(61) * 23, 0);
+            if (cover >= 0)
+                for (int y = 0; y < 23; ++y)
+                    for (int x = 0; x < 61; ++x)
+                        expected[size_t(y) * 61 + size_t(x)] = m_pWindow->GetFrame().GetPixel(x, y);
+            Screen(m_pWindow)->ResetPresentCounts();
+            m_pWindow->Update(const_cast<tagHfcRect*>(&rect));
+            EXPECT_EQ(Screen(m_pWindow)->GetLastPresented(), (std::vector<tagHfcRect>{rect}));
+            for (size_t i = size_t(std::max(cover, 0)); i < layers.size(); ++i) {
+                if (!stacks[s][i].shown) continue;
+                BlendPlainly(&expected, 61, layers[i], stacks[s][i].place, rect);
+            }
+            for (int y = rect.top; y < rect.bottom; ++y)
+                for (int x = rect.left; x < rect.right; ++x) {
+                    ASSERT_EQ(m_pWindow->GetFrame().GetPixel(x, y), expected[size_t(y) * 61 + size_t(x)])
+                        << "stack " << s << " at " << x << "," << y << " in " << testing::PrintToString(rect);
+                    ASSERT_EQ(Screen(m_pWindow)->GetScreen().GetPixel(x, y),
+                              expected[size_t(y) * 61 + size_t(x)]);
+                }
         }
         for (auto& layer : m_aLayers) layer.reset();
         m_aLayers.clear();
