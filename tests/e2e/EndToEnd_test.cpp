@@ -3,10 +3,14 @@
 // null sink for its sound. It is driven only by real X input from xdotool, as a user would: the
 // page tabs, bank B, a WAVE imported through the open dialog and another dropped on a bank from
 // another program, the tempo typed and tapped, the preview played, the bank transmitted to the
-// unit and received back; on the Program Memory page a program stepped by the wheel, one memory
-// dragged onto another and the eight transmitted; all data saved, and the program quit through the
-// save-changes question. At each step the screen is pictured (into the build's e2e-screens
-// folder), checked to show the window as the program composed it, and regions of it are checked.
+// unit and received back. On the Program Memory page: a program stepped by the wheel, another
+// chosen from the menu of programs, one memory dragged onto another, the eight transmitted and
+// received back with another motion length, a memory copied through the Edit menu and pasted onto
+// another. On the Global page: a controller chosen, its assignment typed and stepped, copied and
+// pasted onto another; settings typed and chosen from a list; the global data transmitted and
+// received. Last, all data saved, and the program quit through the save-changes question. At each
+// step the screen is pictured (into the build's e2e-screens folder), checked to show the window as
+// the program composed it, and regions of it are checked.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -16,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -25,23 +30,37 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/audio/T2840AudioEngine.h"
 #include "app/data/T2840AllData.h"
 #include "app/data/T2840AllDataIO.h"
+#include "app/data/T2840GlobalData.h"
 #include "app/data/T2840ProgramMemoryData.h"
 #include "app/data/T2840SampleData.h"
 #include "app/midi/T2840MidiManager.h"
+#include "app/screens/T2840BlockTransfer.h"
+#include "app/screens/T2840ExtCtrlContainer.h"
+#include "app/screens/T2840GlobalContainer.h"
 #include "app/screens/T2840MainContainer.h"
 #include "app/screens/T2840MainWindow.h"
+#include "app/screens/T2840ProgramMemoryLayer.h"
 #include "app/screens/T2840SampleLibrarianLayer.h"
 #include "app/screens/T2840SystemLayer.h"
 #include "app/shell/T2840Application.h"
 #include "app/shell/T2840Exception.h"
 #include "app/shell/T2840Host.h"
 #include "app/shell/T2840PreferencesData.h"
+#include "framework/controls/EfControlButton.h"
+#include "framework/controls/EfControlEditText.h"
+#include "framework/controls/EfControlPopupParameter.h"
+#include "framework/controls/EfControlStaticText.h"
+#include "framework/controls/EfControlValueParameter.h"
+#include "framework/core/EfStringTable.h"
+#include "framework/ui/EfContainerLayer.h"
 #include "platform/audio/null/HfcNullAudioOutput.h"
+#include "platform/controls/HfcCtrlCharEditText.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/core/HfcCriticalSection.h"
 #include "platform/core/HfcMemory.h"
@@ -63,6 +82,13 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr int kPageTop = 87;
 constexpr int kWaveFrames = 24000;  // half a second at 48 kHz
+// The Global page's sub-pages start below its strip.
+constexpr int kSubPageTop = 168;
+constexpr int kCategories = CT2840ProgramMemoryData::kNumCategories;
+// The controllers driven (by number, and the global parameter of each), and the settings.
+constexpr int kFxDepth = 14, kFxDepthParameter = 36;
+constexpr int kSlider = 15, kSliderParameter = 37;
+constexpr int kClock = 9, kClocks = 4, kGlobalChannel = 10;
 
 // The test's sounds: 16-bit stereo at 48 kHz, a ramp on the left and its mirror on the right,
 // different for each seed.
@@ -173,40 +199,157 @@ protected:
         return Window() && shown == 1;
     }
 
-    // The screen point in the middle of a control of the tool bar or the current page.
-    static std::string At(const char* name, int dx = 0, int dy = 0) {
+    // The page shown below the tool bar.
+    static CEfWindowLayer* CurrentPage() {
+        return Container() ? Container()->GetPage(Container()->GetCurrentPage()) : nullptr;
+    }
+    // A control by name and the layer that holds it: looked for in the layer, or in every layer a
+    // container shows, at any depth, in the order they were put in (the tool bar before the page,
+    // a strip before its sub-page).
+    struct tagPlace {
         CEfControl* control = nullptr;
-        int top = 0;
-        if (Container() && Container()->GetSystemLayer())
-            control = Container()->GetSystemLayer()->EfGetControlByName(name);
-        if (!control) {
-            CEfWindowLayer* page =
-                Container() ? Container()->GetPage(Container()->GetCurrentPage()) : nullptr;
-            control = page ? page->EfGetControlByName(name) : nullptr;
-            top = kPageTop;
+        CEfWindowLayer* layer = nullptr;
+    };
+    static tagPlace Find(const char* name, CEfWindowLayer* within) {
+        if (auto* container = dynamic_cast<CEfContainerLayer*>(within)) {
+            for (CEfWindowLayer* child : container->GetChildren())
+                if (tagPlace found = Find(name, child); found.control) return found;
+            return {};
         }
-        EXPECT_NE(control, nullptr) << name;
-        if (!control) return "0 0";
-        const tagHfcRect& r = control->GetHfcControl()->GetRect();
+        CEfControl* control = within ? within->EfGetControlByName(name) : nullptr;
+        return control ? tagPlace{control, within} : tagPlace{};
+    }
+    static tagPlace Found(const char* name, CEfWindowLayer* within = nullptr) {
+        const tagPlace found = Find(name, within ? within : Container());
+        EXPECT_NE(found.control, nullptr) << name;
+        return found;
+    }
+    // A platform control's rectangle in window points.
+    static tagHfcRect InWindow(CHfcControl* control, CEfWindowLayer* layer) {
+        tagHfcRect r = control->GetRect();
+        const tagHfcRect& at = layer->GetRect();
+        return {r.left + at.left, r.top + at.top, r.right + at.left, r.bottom + at.top};
+    }
+    // The screen point (dx, dy) from the middle of a platform control of the layer.
+    static std::string PointOf(CHfcControl* control, CEfWindowLayer* layer, int dx = 0, int dy = 0) {
+        if (!control || !layer) return "0 0";
+        const tagHfcRect r = InWindow(control, layer);
         tagHfcRect content;
         Window()->GetWindowRect(&content);
         return std::to_string(content.left + (r.left + r.right) / 2 + dx) + " " +
-               std::to_string(content.top + top + (r.top + r.bottom) / 2 + dy);
+               std::to_string(content.top + (r.top + r.bottom) / 2 + dy);
+    }
+    // The screen point in the middle of a control shown anywhere in the window (or in a layer).
+    static std::string At(const char* name, int dx = 0, int dy = 0, CEfWindowLayer* within = nullptr) {
+        const tagPlace found = Found(name, within);
+        return found.control ? PointOf(found.control->GetHfcControl(), found.layer, dx, dy) : "0 0";
     }
     // A click there. The pointer's move is not waited for: xdotool's wait never ends when the pointer
     // is there already, and the display takes the move before the click in any case.
-    static std::string ClickAt(const char* name) { return "mousemove " + At(name) + " click 1"; }
+    static std::string ClickAt(const char* name, CEfWindowLayer* within = nullptr) {
+        return "mousemove " + At(name, 0, 0, within) + " click 1";
+    }
     // The same for a control of the current page whose name the tool bar has too.
-    static std::string ClickOnPage(const char* name) {
-        CEfWindowLayer* page = Container()->GetPage(Container()->GetCurrentPage());
-        CEfControl* control = page ? page->EfGetControlByName(name) : nullptr;
-        EXPECT_NE(control, nullptr) << name;
-        if (!control) return "";
-        const tagHfcRect& r = control->GetHfcControl()->GetRect();
-        tagHfcRect content;
-        Window()->GetWindowRect(&content);
-        return "mousemove " + std::to_string(content.left + (r.left + r.right) / 2) + " " +
-               std::to_string(content.top + kPageTop + (r.top + r.bottom) / 2) + " click 1";
+    static std::string ClickOnPage(const char* name) { return ClickAt(name, CurrentPage()); }
+    // A click in a value field's number, which then takes the keyboard: its text removed, the
+    // number typed and Return.
+    static std::string TypeInto(const char* name, const std::string& number) {
+        const tagPlace found = Found(name);
+        auto* field = dynamic_cast<CEfControlValueParameter*>(found.control);
+        EXPECT_NE(field, nullptr) << name;
+        if (!field) return "";
+        std::string keys = " key --delay 30 End";
+        for (int i = 0; i < 4; ++i) keys += " BackSpace";
+        for (char c : number) keys += std::string(" ").append(1, c);
+        return "mousemove " + PointOf(field->GetNumberField()->GetHfcControl(), found.layer) + " click 1" +
+               keys + " Return";
+    }
+    // A click on a value field's increment button.
+    static std::string Increment(const char* name) {
+        const tagPlace found = Found(name);
+        auto* field = dynamic_cast<CEfControlValueParameter*>(found.control);
+        EXPECT_NE(field, nullptr) << name;
+        return field ? "mousemove " + PointOf(field->GetIncrementButton()->GetHfcControl(), found.layer) +
+                           " click 1"
+                     : "";
+    }
+    // The string of a key of the string table.
+    static std::string StringOf(const char* key, int index) {
+        const char* text = GetStringTable() ? GetStringTable()->GetString(key, index) : nullptr;
+        return text ? text : "";
+    }
+    // An item of the label in a menu shown.
+    static bool MenuItemShown(const std::string& label) { return FindMenuItem(label).second != nullptr; }
+    // A click on the item of the label. As with ClickAt, the pointer's move is not waited for: the
+    // menu takes the move (which selects the item) before the click.
+    static std::string ClickMenuItem(const std::string& label) {
+        const auto [w, item] = FindMenuItem(label);
+        EXPECT_NE(item, nullptr) << label;
+        return item ? "mousemove " + ScreenPointOf(w, item) + " click 1" : "";
+    }
+    // The Global page, its external controllers while they are shown, the global data.
+    static CT2840GlobalContainer* GlobalPage() {
+        return Container() ? dynamic_cast<CT2840GlobalContainer*>(Container()->GetPage(2)) : nullptr;
+    }
+    static CT2840ExtCtrlContainer* ExtCtrl() {
+        CT2840GlobalContainer* page = GlobalPage();
+        return page && page->GetCurrentPage() == CT2840GlobalContainer::kPageExtCtrl
+                   ? page->GetExtCtrlContainer()
+                   : nullptr;
+    }
+    static CT2840GlobalData* Global() { return Host()->GetAllData()->GetGlobalData(); }
+    static int GlobalParameter(int parameter, int sub = -1) {
+        return Global()->GetParameter(EfMakeId(parameter, sub, -1, -1, -1));
+    }
+    static Bytes GlobalBlock() {
+        const tagT2840GlobalData& block = Global()->GetGlobalData();
+        return Bytes(block.aucData, block.aucData + CSimulatedZq7Unit::kGlobalSize);
+    }
+    // The scroll text's field on the global settings, or null.
+    static CHfcCtrlCharEditText* ScrollText() {
+        CEfControl* control = Find("P.ScrText", Container()).control;
+        return control ? dynamic_cast<CHfcCtrlCharEditText*>(control->GetHfcControl()) : nullptr;
+    }
+    // What a control shown in the window shows as text: a value field its number, a pop-up its
+    // value's text, a text or a text button its text.
+    static std::string TextOf(const char* name) {
+        CEfControl* control = Find(name, Container()).control;
+        char text[256] = "";
+        if (auto* value = dynamic_cast<CEfControlValueParameter*>(control))
+            value->GetNumberField()->GetText(text, sizeof text);
+        else if (auto* popup = dynamic_cast<CEfControlPopupParameter*>(control))
+            popup->GetValueText()->GetText(text, sizeof text);
+        else if (auto* edit = dynamic_cast<CEfControlEditText*>(control))
+            edit->GetText(text, sizeof text);
+        else if (const void* shown = control ? control->GetHfcControl()->GetPtrValue() : nullptr)
+            std::snprintf(text, sizeof text, "%s", static_cast<const char*>(shown));
+        return text;
+    }
+    // What the clipboard holds of a type (empty for nothing); the image of a memory as its copy
+    // puts it there, and of a controller's assignment.
+    static Bytes OnClipboard(const char* type) {
+        Bytes held;
+        return T2840ReadClipboard(type, 64 * 1024, &held) ? held : Bytes();
+    }
+    static Bytes MemoryImage(int memory) {
+        CT2840ProgramMemoryData* data = Host()->GetAllData()->GetProgramMemoryData(memory);
+        Bytes image(size_t(data->GetBlockSize()));
+        return data->GetBlockData(image.data(), int(image.size()), memory) ? image : Bytes();
+    }
+    static Bytes AssignmentImage(int controller) {
+        tagT2840ExtAssignBlock block{};
+        Bytes image(tagT2840ExtAssignBlock::kImageSize);
+        return Global()->GetExtCtrlData(&block, controller) && block.ToImage(image.data(), int(image.size()))
+                   ? image
+                   : Bytes();
+    }
+    // The memory the Program Memory page has selected, and a memory's pad motion length.
+    static int SelectedMemory() {
+        auto* page = dynamic_cast<CT2840ProgramMemoryLayer*>(Container()->GetPage(1));
+        return page ? page->GetSelectedMemory() : -1;
+    }
+    static int MotionOf(int memory) {
+        return Host()->GetAllData()->GetProgramMemoryData(memory)->GetPadMotionLengthByMSec();
     }
     // A program memory's number and its block as the document holds them.
     static int ProgramOf(int memory) {
@@ -241,15 +384,44 @@ protected:
                 pixels.push_back(rgb);
             }
         if (same) {
-            char name[16];
-            std::snprintf(name, sizeof name, "%02d-", ++m_iPictures);
-            const std::string path =
-                std::string(ZQ7_E2E_SCREENS "/").append(name).append(step).append(".png");
-            EXPECT_TRUE(gdk_pixbuf_save(shot, path.c_str(), "png", nullptr, nullptr)) << path;
+            Keep(shot, step);
             m_aLast = std::move(pixels);
         }
         g_object_unref(shot);
         return same;
+    }
+    // The screen pictured as it is over the window and the menus shown, for a step whose menu lies
+    // over the window (the window's own frame is not what the screen shows then).
+    void Snapshot(const std::string& step) {
+        tagHfcRect content;
+        Window()->GetWindowRect(&content);
+        int left = content.left, top = content.top, right = content.right, bottom = content.bottom;
+        for (GtkWindow* w : Toplevels()) {
+            GdkWindow* shown = gtk_widget_get_window(GTK_WIDGET(w));
+            if (gtk_window_get_window_type(w) != GTK_WINDOW_POPUP || !shown) continue;
+            int x = 0, y = 0;
+            gdk_window_get_origin(shown, &x, &y);
+            left = std::min(left, x);
+            top = std::min(top, y);
+            right = std::max(right, x + gdk_window_get_width(shown));
+            bottom = std::max(bottom, y + gdk_window_get_height(shown));
+        }
+        GdkWindow* root = gdk_get_default_root_window();
+        left = std::max(left, 0);
+        top = std::max(top, 0);
+        right = std::min(right, gdk_window_get_width(root));
+        bottom = std::min(bottom, gdk_window_get_height(root));
+        GdkPixbuf* shot = gdk_pixbuf_get_from_window(root, left, top, right - left, bottom - top);
+        ASSERT_NE(shot, nullptr);
+        Keep(shot, step);
+        g_object_unref(shot);
+    }
+    // A step's picture kept as the run's next one.
+    void Keep(GdkPixbuf* shot, const std::string& step) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%02d-", ++m_iPictures);
+        const std::string path = std::string(ZQ7_E2E_SCREENS "/").append(name).append(step).append(".png");
+        EXPECT_TRUE(gdk_pixbuf_save(shot, path.c_str(), "png", nullptr, nullptr)) << path;
     }
     // A region of the last picture, in window points, as its pixels.
     std::vector<uint32_t> Region(int x, int y, int width, int height) const {
@@ -259,17 +431,12 @@ protected:
                 pixels.push_back(m_aLast[size_t(y + row) * 700 + size_t(x + col)]);
         return pixels;
     }
-    // The region of a control of the current page (or the tool bar) in the last picture.
-    std::vector<uint32_t> ControlRegion(const char* name) const {
-        CEfControl* control = Container()->GetSystemLayer()->EfGetControlByName(name);
-        int top = 0;
-        if (!control) {
-            control = Container()->GetPage(Container()->GetCurrentPage())->EfGetControlByName(name);
-            top = kPageTop;
-        }
-        if (!control) return {};
-        const tagHfcRect& r = control->GetHfcControl()->GetRect();
-        return Region(r.left, r.top + top, r.right - r.left, r.bottom - r.top);
+    // The region of a control shown in the window (or in a layer) in the last picture.
+    std::vector<uint32_t> ControlRegion(const char* name, CEfWindowLayer* within = nullptr) const {
+        const tagPlace found = Found(name, within);
+        if (!found.control) return {};
+        const tagHfcRect r = InWindow(found.control->GetHfcControl(), found.layer);
+        return Region(r.left, r.top, r.right - r.left, r.bottom - r.top);
     }
     static int Distinct(const std::vector<uint32_t>& pixels) {
         std::vector<uint32_t> sorted = pixels;
@@ -408,6 +575,9 @@ TEST_F(EndToEndTest, AUserImportsPlaysTransmitsReceivesAndSavesABankWithRealInpu
     std::unique_ptr<CDragSource> dragSource;
     Bytes transmitted;
     std::vector<int> programs;
+    int chosenProgram = -1, chosenCategory = -1, channel = 0, clock = 0;
+    std::vector<uint32_t> nameBefore, sliderLabel, fxDepthLabel, parameterLayer, channelField;
+    std::vector<std::vector<uint32_t>> motionBefore;
     double tapped = 0;
     std::vector<CXInputScript::tagStep> steps = {
         // The window up: the unit chosen in the preferences, a transfer given all the time a busy
@@ -601,6 +771,41 @@ TEST_F(EndToEndTest, AUserImportsPlaysTransmitsReceivesAndSavesABankWithRealInpu
             },
             [&] {
                 for (int m : {1, 3, 4, 5, 6, 7}) EXPECT_EQ(ProgramOf(m), programs[size_t(m)]) << m;
+                std::swap(programs[0], programs[2]);
+                nameBefore = ControlRegion("MemoryName4");
+                motionBefore = {ControlRegion("MotionLen5"), ControlRegion("MotionLen7")};
+            },
+            [] { return ClickAt("MemoryName4"); }),
+        // Memory 4's program chosen from the menu of programs: a category four on from its own,
+        // the second program there.
+        Step(
+            "menu of programs",
+            [&] {
+                const int category =
+                    (CT2840ProgramMemoryData::NumberToCategory(ProgramOf(3)) + 4) % kCategories;
+                if (!MenuItemShown(StringOf("ProgramCategory", category))) return false;
+                chosenCategory = category;
+                chosenProgram = 1;
+                for (int c = 0; c < category; ++c)
+                    chosenProgram += CT2840ProgramMemoryData::GetNumItemsInCategory(c);
+                return true;
+            },
+            [this] { Snapshot("menu-of-programs"); },
+            [&] { return ClickMenuItem(StringOf("ProgramCategory", chosenCategory)); }),
+        Step(
+            "programs of the category", [&] { return MenuItemShown(StringOf("ProgramName", chosenProgram)); },
+            [this] { Snapshot("programs-of-the-category"); },
+            [&] { return ClickMenuItem(StringOf("ProgramName", chosenProgram)); }),
+        Step(
+            "program chosen",
+            [&] { return ProgramOf(3) == chosenProgram && !PopupShown() && Picture("program-chosen"); },
+            [&] {
+                EXPECT_EQ(Host()->GetAllData()->GetProgramMemoryData(3)->GetProgramCategory(),
+                          chosenCategory);
+                EXPECT_NE(ControlRegion("MemoryName4"), nameBefore) << "the new name is shown";
+                EXPECT_EQ(TextOf("MemoryName4"), "[" + StringOf("ProgramCategory", chosenCategory) + "-2]  " +
+                                                     StringOf("ProgramName", chosenProgram));
+                for (int m : {0, 1, 2, 4, 5, 6, 7}) EXPECT_EQ(ProgramOf(m), programs[size_t(m)]) << m;
             },
             [] { return ClickOnPage("BtnTransmit"); }),
     });
@@ -615,7 +820,220 @@ TEST_F(EndToEndTest, AUserImportsPlaysTransmitsReceivesAndSavesABankWithRealInpu
                     if (unit.GetProgram(m) != MemoryBlock(m)) return false;
                 return MainWindowAlone() && !Host()->IsDialogShown() && Picture("memories-transmitted");
             },
-            nullptr, [] { return ClickAt("PageSampleLib"); }),
+            // The unit's memory 5 changed: another program, a pad motion of three seconds.
+            [&] {
+                CT2840ProgramMemoryData changed;
+                Bytes block = unit.GetProgram(4);
+                tagT2840ProgramMemoryData raw{};
+                std::copy(block.begin(), block.end(), raw.aucData);
+                changed.SetProgramMemoryData(&raw);
+                changed.SetParameter(EfMakeId(0, -1, -1, -1, -1), chosenProgram + 3);
+                changed.SetParameter(EfMakeId(6, -1, -1, -1, -1), 100);
+                changed.SetParameter(EfMakeId(7, -1, -1, -1, -1), 600);
+                ASSERT_EQ(changed.GetPadMotionLengthByMSec(), 3000);
+                const tagT2840ProgramMemoryData& out = changed.GetProgramMemoryData();
+                unit.SetProgram(4, Bytes(out.aucData, out.aucData + CSimulatedZq7Unit::kProgramSize));
+            },
+            [] { return ClickOnPage("BtnReceive"); }),
+        // The eight received: the document holds the unit's blocks and shows memory 5's new length.
+        Step(
+            "memories received",
+            [&] {
+                return MainWindowAlone() && !Host()->IsDialogShown() && ProgramOf(4) == chosenProgram + 3 &&
+                       Picture("memories-received");
+            },
+            [&] {
+                for (int m = 0; m < 8; ++m) EXPECT_EQ(MemoryBlock(m), unit.GetProgram(m)) << m;
+                EXPECT_EQ(MotionOf(4), 3000);
+                EXPECT_NE(ControlRegion("MotionLen5"), motionBefore[0]) << "the new length is shown";
+            },
+            // The main window has the keyboard again after the transfer's window.
+            [] { return "windowfocus --sync " + std::to_string(Xid()) + " " + ClickAt("MotionLen5"); }),
+        // Memory 7's motion length made memory 5's: memory 5 (chosen by a click on its length)
+        // copied through the Edit menu, memory 7 chosen and the copy pasted with its shortcut.
+        Step(
+            "memory 5 chosen", [] { return SelectedMemory() == 4; }, nullptr, Input("key alt+e")),
+        Step(
+            "edit menu", [] { return MenuItemShown("Copy"); }, [this] { Snapshot("edit-menu"); },
+            [] { return ClickMenuItem("Copy"); }),
+        Step(
+            "memory 5 copied", [] { return !PopupShown() && OnClipboard("ProgramMemory") == MemoryImage(4); },
+            nullptr, [] { return ClickAt("MotionLen7"); }),
+        Step(
+            "memory 7 chosen", [] { return SelectedMemory() == 6; }, nullptr, Input("key ctrl+v")),
+        Step(
+            "motion length pasted", [this] { return MotionOf(6) == 3000 && Picture("motion-length-pasted"); },
+            [&] {
+                Bytes fifth = MemoryBlock(4), seventh = MemoryBlock(6);
+                EXPECT_EQ(seventh, fifth) << "memory 7 is a copy of memory 5";
+                EXPECT_EQ(ProgramOf(4), chosenProgram + 3) << "memory 5 unchanged";
+                EXPECT_NE(ControlRegion("MotionLen7"), motionBefore[1]);
+                EXPECT_EQ(TextOf("MotionLen7"), "3.0 sec");
+                EXPECT_TRUE(Host()->IsModified());
+            },
+            [] { return ClickAt("PageGlobal"); }),
+    });
+    // The external controllers: the slider chosen in the selector, its control change typed and its
+    // channel stepped on its parameter layer; its assignment copied onto the FX depth by the
+    // shortcuts.
+    add({
+        Step(
+            "external controllers",
+            [this] {
+                return Container()->GetCurrentPage() == 2 && ExtCtrl() && Picture("external-controllers");
+            },
+            [&] {
+                sliderLabel = ControlRegion("A.Slider");
+                fxDepthLabel = ControlRegion("A.FxDepth");
+                parameterLayer = Region(360, kSubPageTop, 340, 526 - kSubPageTop);
+            },
+            [] { return ClickAt("A.Slider"); }),
+        Step(
+            "slider chosen",
+            [this] {
+                return Host()->GetCurrentExtCtrlController() == kSlider &&
+                       ExtCtrl()->GetCurrentPage() == CT2840ExtCtrlContainer::kPageSlider &&
+                       TextOf("C.Controller") == StringOf("ExtControllerName", kSlider) &&
+                       Picture("slider-chosen");
+            },
+            [&] {
+                EXPECT_NE(Region(360, kSubPageTop, 340, 526 - kSubPageTop), parameterLayer)
+                    << "the slider's layer is shown";
+            },
+            // Its assignment switched on first when it is off.
+            [] { return GlobalParameter(kSliderParameter, 0) ? std::string() : ClickAt("P.Enable"); }),
+        Step(
+            "slider on",
+            [&] {
+                CEfControl* number = Find("P.CcNumber", Container()).control;
+                return GlobalParameter(kSliderParameter, 0) != 0 && number &&
+                       number->GetHfcControl()->IsEnabled();
+            },
+            [&] { channel = GlobalParameter(kSliderParameter, 3); },
+            [] { return TypeInto("P.CcNumber", "74"); }),
+        Step(
+            "control change typed",
+            [this] {
+                return GlobalParameter(kSliderParameter, 1) == 74 && TextOf("P.CcNumber") == "74" &&
+                       TextOf("A.Slider") == "#074" && Picture("control-change-typed");
+            },
+            [&] { EXPECT_NE(ControlRegion("A.Slider"), sliderLabel) << "the selector shows the assignment"; },
+            [] { return Increment("P.MidiCh"); }),
+        Step(
+            "channel stepped",
+            [&] {
+                return GlobalParameter(kSliderParameter, 3) == channel + 1 &&
+                       TextOf("P.MidiCh") == std::to_string(channel + 2) && Picture("channel-stepped");
+            },
+            nullptr, Input("key ctrl+c")),
+        Step(
+            "slider copied", [] { return OnClipboard("ExtCtrlData") == AssignmentImage(kSlider); }, nullptr,
+            [] { return ClickAt("A.FxDepth"); }),
+        Step(
+            "FX depth chosen",
+            [] {
+                return Host()->GetCurrentExtCtrlController() == kFxDepth &&
+                       TextOf("C.Controller") == StringOf("ExtControllerName", kFxDepth);
+            },
+            nullptr, Input("key ctrl+v")),
+        Step(
+            "controller pasted",
+            [this] {
+                return GlobalParameter(kFxDepthParameter, 1) == 74 && TextOf("A.FxDepth") == "#074" &&
+                       TextOf("P.CcNumber") == "74" && Picture("controller-pasted");
+            },
+            [&] {
+                tagT2840ExtAssignBlock slider{}, fxDepth{};
+                ASSERT_TRUE(Global()->GetExtCtrlData(&slider, kSlider));
+                ASSERT_TRUE(Global()->GetExtCtrlData(&fxDepth, kFxDepth));
+                EXPECT_EQ(Bytes(fxDepth.aucAssign, fxDepth.aucAssign + 4),
+                          Bytes(slider.aucAssign, slider.aucAssign + 4));
+                EXPECT_EQ(GlobalParameter(kFxDepthParameter, 3), channel + 1);
+                EXPECT_EQ(GlobalParameter(kSliderParameter, 1), 74) << "the slider keeps its own";
+                EXPECT_NE(ControlRegion("A.FxDepth"), fxDepthLabel);
+            },
+            [] { return ClickAt("PageGlblGlobal"); }),
+        // The global settings: the MIDI channel typed, the clock chosen from its list, the scroll
+        // text typed over.
+        Step(
+            "global settings",
+            [this] {
+                return GlobalPage()->GetCurrentPage() == CT2840GlobalContainer::kPageGlobal &&
+                       Picture("global-settings");
+            },
+            [&] { channelField = ControlRegion("P.GlobalCh"); }, [] { return TypeInto("P.GlobalCh", "12"); }),
+        Step(
+            "global channel typed",
+            [this] {
+                return GlobalParameter(kGlobalChannel) == 11 && TextOf("P.GlobalCh") == "12" &&
+                       Picture("global-channel-typed");
+            },
+            [&] { EXPECT_NE(ControlRegion("P.GlobalCh"), channelField); }, [] { return ClickAt("P.Clock"); }),
+        Step(
+            "clock list",
+            [&] {
+                clock = (GlobalParameter(kClock) + 1) % kClocks;
+                return MenuShown() && MenuItemShown(StringOf("Clock", clock));
+            },
+            [this] { Snapshot("clock-list"); }, [&] { return ClickMenuItem(StringOf("Clock", clock)); }),
+        Step(
+            "clock chosen",
+            [&] {
+                return GlobalParameter(kClock) == clock && !PopupShown() &&
+                       TextOf("P.Clock") == StringOf("Clock", clock) && Picture("clock-chosen");
+            },
+            nullptr, [] { return ClickAt("P.ScrText"); }),
+        Step(
+            "scroll text selected", [] { return ScrollText() && ScrollText()->IsEditing(); }, nullptr,
+            Input(Typed("E2E RUN"))),
+        Step(
+            "scroll text typed", [] { return ScrollText()->GetEditText() == std::string("E2E RUN"); },
+            nullptr, Input("key Return")),
+        Step(
+            "scroll text entered",
+            [this] {
+                char text[16] = "";
+                Global()->GetDisplayText(text, sizeof text);
+                return std::string(text) == "E2E RUN" && !ScrollText()->IsEditing() && Picture("scroll-text");
+            },
+            [] { EXPECT_TRUE(Host()->IsModified()); }, [] { return ClickOnPage("BtnTransmit"); }),
+    });
+    // The global data transmitted after the question: the unit holds the document's block. Then
+    // the unit's changed and received: the document holds it and the settings show it.
+    add(Answer("global", "Yes"));
+    add({
+        FocusMain("global"),
+        Step(
+            "global transmitted",
+            [&] {
+                return unit.GetGlobal() == GlobalBlock() && MainWindowAlone() && !Host()->IsDialogShown() &&
+                       Picture("global-transmitted");
+            },
+            [&] {
+                CT2840GlobalData changed;
+                const Bytes held = unit.GetGlobal();
+                tagT2840GlobalData raw{};
+                std::copy(held.begin(), held.end(), raw.aucData);
+                changed.SetGlobalData(&raw);
+                changed.SetParameter(EfMakeId(kGlobalChannel, -1, -1, -1, -1), 2);
+                changed.SetDisplayText("FROM UNIT");
+                const tagT2840GlobalData& out = changed.GetGlobalData();
+                unit.SetGlobal(Bytes(out.aucData, out.aucData + CSimulatedZq7Unit::kGlobalSize));
+                channelField = ControlRegion("P.GlobalCh");
+            },
+            [] { return ClickOnPage("BtnReceive"); }),
+        Step(
+            "global received",
+            [&] {
+                return MainWindowAlone() && !Host()->IsDialogShown() && GlobalBlock() == unit.GetGlobal() &&
+                       TextOf("P.ScrText") == "FROM UNIT" && TextOf("P.GlobalCh") == "3" &&
+                       Picture("global-received");
+            },
+            [&] {
+                EXPECT_NE(ControlRegion("P.GlobalCh"), channelField);
+                EXPECT_EQ(GlobalParameter(kSliderParameter, 1), 74) << "the rest is the unit's, as sent";
+            },
+            [] { return "windowfocus --sync " + std::to_string(Xid()) + " " + ClickAt("PageSampleLib"); }),
         Step(
             "librarian for the save", [] { return Container()->GetCurrentPage() == 0; }, nullptr,
             [] { return ClickAt("BtnSave"); }),
@@ -666,6 +1084,11 @@ TEST_F(EndToEndTest, AUserImportsPlaysTransmitsReceivesAndSavesABankWithRealInpu
     EXPECT_TRUE(HoldsWave(saved.GetSampleData(1), 1, 1, false));
     EXPECT_NEAR(saved.GetSampleData(1)->GetOriginalTempo(), tempo, 0.01);
     EXPECT_TRUE(HoldsWave(saved.GetSampleData(2), 2, 0, false));
+    // And the memories and the global data as they were left: memory 7 with memory 5's motion, the
+    // global data the unit's.
+    EXPECT_EQ(saved.GetProgramMemoryData(6)->GetPadMotionLengthByMSec(), 3000);
+    const tagT2840GlobalData& global = saved.GetGlobalData()->GetGlobalData();
+    EXPECT_EQ(Bytes(global.aucData, global.aucData + CSimulatedZq7Unit::kGlobalSize), unit.GetGlobal());
 }
 
 }  // namespace

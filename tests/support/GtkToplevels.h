@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Last: the X headers define names (None, Bool) that the others use otherwise.
@@ -70,16 +71,32 @@ inline GtkWidget* FindItem(GtkWindow* w, const char* id) {
         return name && std::string(name) == id;
     });
 }
-// The window's button of the label (access-key marks left out: "_Save" is "Save").
+// A label as it reads, its access-key marks left out: "_Save" is "Save".
+inline std::string Plain(const char* label) {
+    std::string plain;
+    for (const char* c = label ? label : ""; *c; ++c)
+        if (*c != '_') plain += *c;
+    return plain;
+}
+// The window's button of the label (access-key marks left out).
 inline GtkWidget* FindButton(GtkWindow* w, const std::string& label) {
     return FindWidget(w, [&label](GtkWidget* widget) {
-        if (!GTK_IS_BUTTON(widget) || !gtk_widget_get_mapped(widget)) return false;
-        const char* text = gtk_button_get_label(GTK_BUTTON(widget));
-        std::string plain;
-        for (const char* c = text ? text : ""; *c; ++c)
-            if (*c != '_') plain += *c;
-        return plain == label;
+        return GTK_IS_BUTTON(widget) && gtk_widget_get_mapped(widget) &&
+               Plain(gtk_button_get_label(GTK_BUTTON(widget))) == label;
     });
+}
+// The mapped item of the label (access-key marks left out) in a shown popup menu (a combo box's
+// list, a popup menu or one of its submenus, a menu of the menu bar); with its window.
+inline std::pair<GtkWindow*, GtkWidget*> FindMenuItem(const std::string& label) {
+    for (GtkWindow* w : Toplevels()) {
+        if (gtk_window_get_window_type(w) != GTK_WINDOW_POPUP) continue;
+        GtkWidget* item = FindWidget(w, [&label](GtkWidget* widget) {
+            return GTK_IS_MENU_ITEM(widget) && gtk_widget_get_mapped(widget) &&
+                   Plain(gtk_menu_item_get_label(GTK_MENU_ITEM(widget))) == label;
+        });
+        if (item) return {w, item};
+    }
+    return {nullptr, nullptr};
 }
 // The text of the entry that has the window's focus; empty when the focus is elsewhere.
 inline std::string FocusedEntryText(GtkWindow* w) {
@@ -95,14 +112,18 @@ inline std::string FocusInput(GtkWindow* w) {
     return "windowfocus --sync " +
            std::to_string(gdk_x11_window_get_xid(gtk_widget_get_window(GTK_WIDGET(w))));
 }
-// xdotool's input moving the mouse onto a widget of the window and clicking.
-inline std::string ClickOn(GtkWindow* w, GtkWidget* widget) {
+// The screen point in the middle of a widget of the window, as xdotool takes it ("x y").
+inline std::string ScreenPointOf(GtkWindow* w, GtkWidget* widget) {
     int ox = 0, oy = 0, x = 0, y = 0;
     gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(w)), &ox, &oy);
     GtkAllocation box;
     gtk_widget_get_allocation(widget, &box);
     gtk_widget_translate_coordinates(widget, GTK_WIDGET(w), box.width / 2, box.height / 2, &x, &y);
-    return "mousemove --sync " + std::to_string(ox + x) + " " + std::to_string(oy + y) + " click 1";
+    return std::to_string(ox + x) + " " + std::to_string(oy + y);
+}
+// xdotool's input moving the mouse onto a widget of the window and clicking.
+inline std::string ClickOn(GtkWindow* w, GtkWidget* widget) {
+    return "mousemove --sync " + ScreenPointOf(w, widget) + " click 1";
 }
 // xdotool's typing of a text.
 inline std::string Typed(const std::string& text) {
