@@ -6,7 +6,6 @@
 #include "framework/controls/EfControlEditText.h"
 #include "framework/controls/EfControlKnob.h"
 #include "framework/controls/EfControlResources.h"
-#include "framework/controls/EfValueText.h"
 
 namespace {
 // A child of the value knob: made from its record, or null.
@@ -31,6 +30,7 @@ bool CEfControlValueKnob::Create(const tagEfControlValueKnobParam* record, CEfWi
     SetInformation(info);
     if (!record || !layer) return false;
     m_mRecord = *record;
+    m_iRecordMinValue = record->iMinValue;
     const tagEfControlValueKnobParam& r = m_mRecord;
 
     tagEfControlKnobParam k{};
@@ -50,27 +50,7 @@ bool CEfControlValueKnob::Create(const tagEfControlValueKnobParam* record, CEfWi
     m_pKnob = MakeChild<CEfControlKnob>(k, id, CEfControlKnob::kType, info);
     if (!m_mParts.Adopt(m_pKnob, this)) return false;
 
-    tagEfControlEditTextParam e{};
-    e.iX = r.iX + r.iEditOffsetX;
-    e.iY = r.iY + r.iEditOffsetY;
-    e.iBackX = r.iBackX + r.iEditOffsetX;
-    e.iBackY = r.iBackY + r.iEditOffsetY;
-    EfCopyName(e.szFontName, r.szEditFontName);
-    EfCopyName(e.szSecondBitmapName, r.szEditSecondBitmapName);
-    e.pGlyphBitmap = r.pEditGlyphBitmap;
-    e.pSecondBitmap = r.pEditSecondBitmap;
-    e.pBackground = r.pBackground;
-    e.iMaxChars = r.iEditMaxChars;
-    e.iMinValue = r.iMinValue;
-    e.iMaxValue = r.iMaxValue;
-    e.uSelectionColor = r.uSelectionColor;
-    e.uFillColor = r.uFillColor;
-    e.uCaretColor = r.uCaretColor;
-    e.iReserved = r.iReserved;
-    e.iExtra = r.iEditExtra;
-    e.bProportional = r.bProportional;
-    e.pFont = r.pEditFont;
-    e.uTextColor = r.uTextColor;
+    const tagEfControlEditTextParam e = EfValueFieldRecord(r);
     m_pField = MakeChild<CEfControlEditText>(e, id, CEfControlEditText::kType, nullptr);
     if (!m_mParts.Adopt(m_pField, this)) return false;
 
@@ -86,21 +66,11 @@ bool CEfControlValueKnob::Create(const tagEfControlValueKnobParam* record, CEfWi
 
 bool CEfControlValueKnob::Destroy() {
     m_pKnob = nullptr;
-    m_pField = nullptr;
-    return CEfCompositeControl::Destroy();
-}
-
-bool CEfControlValueKnob::IsInTextEdit() {
-    return m_pField && m_pField->IsInTextEdit();
-}
-
-void CEfControlValueKnob::LeaveTextEdit() {
-    if (m_pField) m_pField->LeaveTextEdit();
+    return CEfValueFieldControl::Destroy();
 }
 
 bool CEfControlValueKnob::IsChild(const CHfcControl* control) const {
-    return control && ((m_pKnob && control == static_cast<const CHfcControl*>(m_pKnob)) ||
-                       (m_pField && control == static_cast<const CHfcControl*>(m_pField)));
+    return control && ((m_pKnob && control == static_cast<const CHfcControl*>(m_pKnob)) || IsField(control));
 }
 
 void CEfControlValueKnob::SetIntValue(int value, bool redraw) {
@@ -136,27 +106,9 @@ void CEfControlValueKnob::SetMaxIntValue(int value, bool redraw) {
     }
 }
 
-void CEfControlValueKnob::SetCaption(int value) {
-    char buffer[kCaptionSize] = {};
-    GetValueText(buffer, value, kCaptionSize);
-    if (m_pField) m_pField->SetPtrValue(buffer, true);
-}
-
-void CEfControlValueKnob::GetValueText(char* buffer, int value, int size) {
-    EfFormatValueText(buffer, value, size, m_mRecord.iMinValue);
-}
-
-int CEfControlValueKnob::OnTextPtrValueChanged(const char* text) {
-    return EfReadValueText(text);
-}
-
 void CEfControlValueKnob::OnPartsShown() {
     SetCaption(GetValue());
     if (m_pKnob) m_pKnob->SetDirty(true);
-}
-
-void CEfControlValueKnob::OnHidingParts() {
-    if (m_pField && m_pField->IsEditing()) m_pField->LeaveEdit();
 }
 
 // --- the children's reports ---
@@ -164,11 +116,7 @@ void CEfControlValueKnob::OnHidingParts() {
 bool CEfControlValueKnob::OnHfcCtrlMouseLButtonDown(CHfcControl* control, int x, int y, int modifiers) {
     CHfcControlListener* listener = EfGetListener();
     if (listener && listener->OnHfcCtrlMouseLButtonDown(this, x, y, modifiers)) return true;
-    if (!m_bEnabled || !m_pField || control != static_cast<CHfcControl*>(m_pField) || m_pField->IsEditing())
-        return false;
-    m_pField->EnterEdit(nullptr);
-    m_pField->SetSelectionAll();
-    return true;
+    return m_bEnabled && IsField(control) && BeginTyping();
 }
 
 void CEfControlValueKnob::OnHfcCtrlIntValueChanged(CHfcControl* control, int value) {
@@ -180,7 +128,7 @@ void CEfControlValueKnob::OnHfcCtrlIntValueChanged(CHfcControl* control, int val
 
 void CEfControlValueKnob::OnHfcCtrlPtrValueChanged(CHfcControl* control, void* text) {
     CHfcControlListener* listener = EfGetListener();
-    if (!m_pField || control != static_cast<CHfcControl*>(m_pField) || !listener) return;
+    if (!IsField(control) || !listener) return;
     // A typed number outside the range proposes its end.
     const int value = std::clamp(OnTextPtrValueChanged(static_cast<const char*>(text)), m_iMinValue,
                                  std::max(m_iMinValue, m_iMaxValue));

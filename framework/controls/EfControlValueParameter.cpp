@@ -1,14 +1,12 @@
 #include "framework/controls/EfControlValueParameter.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <new>
 
 #include "framework/controls/EfControlButton.h"
 #include "framework/controls/EfControlEditText.h"
 #include "framework/controls/EfControlResources.h"
 #include "framework/ui/EfWindowLayer.h"
-#include "platform/core/HfcUtil.h"
 
 CEfControlValueParameter::~CEfControlValueParameter() {
     if (m_bCreated) CEfControlValueParameter::Destroy();
@@ -30,6 +28,7 @@ bool CEfControlValueParameter::Create(const tagEfControlValueParameterParam* rec
     SetInformation(info);
     if (!record || !layer) return false;
     m_mRecord = *record;
+    m_iRecordMinValue = record->iMinValue;
     m_iShiftWeight = GetShiftWeight();
     m_iReserved = record->iReserved;
 
@@ -42,29 +41,9 @@ bool CEfControlValueParameter::Create(const tagEfControlValueParameterParam* rec
                                       r.iBackX + r.iDecrementOffsetX, r.iBackY + r.iDecrementOffsetY,
                                       r.szDecrementBitmapName, r.pDecrementBitmap, r.pBackground, 1, id);
     if (!m_mParts.Adopt(m_pDecrement, this)) return false;
-    tagEfControlEditTextParam e{};
-    e.iX = r.iX + r.iEditOffsetX;
-    e.iY = r.iY + r.iEditOffsetY;
-    e.iBackX = r.iBackX + r.iEditOffsetX;
-    e.iBackY = r.iBackY + r.iEditOffsetY;
+    tagEfControlEditTextParam e = EfValueFieldRecord(r);
     e.iWidth = r.iEditWidth;
     e.iHeight = r.iEditHeight;
-    EfCopyName(e.szFontName, r.szEditFontName);
-    EfCopyName(e.szSecondBitmapName, r.szEditSecondBitmapName);
-    e.pGlyphBitmap = r.pEditGlyphBitmap;
-    e.pSecondBitmap = r.pEditSecondBitmap;
-    e.pBackground = r.pBackground;
-    e.iMaxChars = r.iEditMaxChars;
-    e.iMinValue = r.iMinValue;
-    e.iMaxValue = r.iMaxValue;
-    e.uSelectionColor = r.uSelectionColor;
-    e.uFillColor = r.uFillColor;
-    e.uCaretColor = r.uCaretColor;
-    e.iReserved = r.iReserved;
-    e.iExtra = r.iEditExtra;
-    e.bProportional = r.bProportional;
-    e.pFont = r.pEditFont;
-    e.uTextColor = r.uTextColor;
     m_pField = CreateNumberField(&e, id);
     if (!m_mParts.Adopt(m_pField, this)) return false;
 
@@ -80,16 +59,7 @@ bool CEfControlValueParameter::Create(const tagEfControlValueParameterParam* rec
 
 bool CEfControlValueParameter::Destroy() {
     m_pIncrement = m_pDecrement = nullptr;
-    m_pField = nullptr;
-    return CEfCompositeControl::Destroy();
-}
-
-bool CEfControlValueParameter::IsInTextEdit() {
-    return m_pField && m_pField->IsInTextEdit();
-}
-
-void CEfControlValueParameter::LeaveTextEdit() {
-    if (m_pField) m_pField->LeaveTextEdit();
+    return CEfValueFieldControl::Destroy();
 }
 
 void CEfControlValueParameter::SetIntValue(int value, bool redraw) {
@@ -121,31 +91,10 @@ void CEfControlValueParameter::SetMaxIntValue(int value, bool redraw) {
     if (m_pField) m_pField->SetMaxValue(value, redraw);
 }
 
-void CEfControlValueParameter::SetCaption(int value) {
-    char buffer[kCaptionSize] = {};
-    GetValueText(buffer, value, kCaptionSize);
-    if (m_pField) m_pField->SetPtrValue(buffer, true);
-}
-
-void CEfControlValueParameter::GetValueText(char* buffer, int value, int size) {
-    if (!buffer || size < 1) return;
-    std::snprintf(buffer, size_t(size), m_mRecord.iMinValue < 0 && value > 0 ? "+%d" : "%d", value);
-    buffer[size - 1] = 0;
-}
-
-int CEfControlValueParameter::OnTextPtrValueChanged(const char* text) {
-    int value = 0;
-    return HfcParseLeadingInt(text, &value) ? value : 0;
-}
-
 void CEfControlValueParameter::OnPartsShown() {
     SetCaption(GetValue());
     if (m_pIncrement) m_pIncrement->SetDirty(true);
     if (m_pDecrement) m_pDecrement->SetDirty(true);
-}
-
-void CEfControlValueParameter::OnHidingParts() {
-    if (m_pField && m_pField->IsEditing()) m_pField->LeaveEdit();
 }
 
 // --- the children's reports ---
@@ -170,12 +119,7 @@ bool CEfControlValueParameter::OnHfcCtrlMouseLButtonDown(CHfcControl* control, i
     CHfcControlListener* listener = EfGetListener();
     if (listener && listener->OnHfcCtrlMouseLButtonDown(this, x, y, modifiers)) return true;
     if (!m_bEnabled) return false;
-    if (m_pField && control == static_cast<CHfcControl*>(m_pField)) {
-        if (m_pField->IsEditing()) return false;
-        m_pField->EnterEdit(nullptr);
-        m_pField->SetSelectionAll();
-        return true;
-    }
+    if (IsField(control)) return BeginTyping();
     // The button goes on to press and hold the mouse.
     if (m_pIncrement && control == static_cast<CHfcControl*>(m_pIncrement))
         Increment();
@@ -188,12 +132,12 @@ bool CEfControlValueParameter::OnHfcCtrlMouseLButtonDoubleClick(CHfcControl* con
                                                                 int modifiers) {
     CHfcControlListener* listener = EfGetListener();
     if (listener && listener->OnHfcCtrlMouseLButtonDoubleClick(this, x, y, modifiers)) return true;
-    return !m_bEnabled && m_pField && control == static_cast<CHfcControl*>(m_pField);
+    return !m_bEnabled && IsField(control);
 }
 
 void CEfControlValueParameter::OnHfcCtrlIntValueChanged(CHfcControl* control, int value) {
     // The buttons' own reports are their releases: the step was taken on the press.
-    if (!m_pField || control != static_cast<CHfcControl*>(m_pField)) return;
+    if (!IsField(control)) return;
     CHfcControlListener* listener = EfGetListener();
     value = std::min(std::max(value, GetMinValue()), GetMaxValue());
     if (m_bEnabled && listener) listener->OnHfcCtrlIntValueChanged(this, value);
@@ -201,7 +145,7 @@ void CEfControlValueParameter::OnHfcCtrlIntValueChanged(CHfcControl* control, in
 
 void CEfControlValueParameter::OnHfcCtrlPtrValueChanged(CHfcControl* control, void* text) {
     CHfcControlListener* listener = EfGetListener();
-    if (!m_pField || control != static_cast<CHfcControl*>(m_pField) || !listener) return;
+    if (!IsField(control) || !listener) return;
     int value = OnTextPtrValueChanged(static_cast<const char*>(text));
     value = std::min(std::max(value, GetMinValue()), GetMaxValue());
     // The field carries the control's id: the layer finds the control by it.

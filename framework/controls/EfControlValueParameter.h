@@ -1,20 +1,18 @@
 #pragma once
 
-#include "framework/controls/EfCompositeControl.h"
 #include "framework/controls/EfControlParams.h"
+#include "framework/controls/EfValueFieldControl.h"
 
 class CEfControlButton;
-class CEfControlEditText;
 class CEfWindowLayer;
 
 // One integer parameter as a number field between an increment and a decrement button. A click
 // on a button steps the value by one and holding it repeats, counted in the idle calls' elapsed
 // time; the number can be dragged, stepped with the wheel, or clicked and typed. The control
 // proposes one value for itself and shows it once the owner sets it back.
-class CEfControlValueParameter : public CEfCompositeControl {
+class CEfControlValueParameter : public CEfValueFieldControl {
 public:
     static constexpr int kType = 17;
-    static constexpr int kCaptionSize = 16;
 
     CEfControlValueParameter() = default;
     ~CEfControlValueParameter() override;
@@ -25,14 +23,6 @@ public:
     bool Destroy() override;
 
     int GetControlType() override { return kType; }
-    void SetValue(int value, bool redraw) override { SetIntValue(value, redraw); }
-    int GetValue() override { return GetIntValue(); }
-    void SetMaxValue(int value, bool redraw) override { SetMaxIntValue(value, redraw); }
-    int GetMaxValue() override { return GetMaxIntValue(); }
-    void SetMinValue(int value, bool redraw) override { SetMinIntValue(value, redraw); }
-    int GetMinValue() override { return GetMinIntValue(); }
-    bool IsInTextEdit() override;
-    void LeaveTextEdit() override;
 
     // Kept within the range; an unchanged value does nothing.
     void SetIntValue(int value, bool redraw) override;
@@ -48,15 +38,9 @@ public:
     void OnHfcCtrlIntValueChanged(CHfcControl* control, int value) override;
     void OnHfcCtrlPtrValueChanged(CHfcControl* control, void* text) override;
 
-    virtual int GetShiftWeight() { return 8; }
-    virtual int GetWheelWeight() { return 12; }
     // Milliseconds a button is held before it repeats, and between repeats.
     virtual int GetInitThresholdCount() { return 350; }
     virtual int GetRepeatThresholdCount() { return 30; }
-    // The number shown for a value: "+%d" above 0 when the range reaches below 0, else "%d".
-    virtual void GetValueText(char* buffer, int value, int size);
-    // The value a typed text stands for: its leading integer, or 0.
-    virtual int OnTextPtrValueChanged(const char* text);
 
     CEfControlButton* GetIncrementButton() const { return m_pIncrement; }
     CEfControlButton* GetDecrementButton() const { return m_pDecrement; }
@@ -66,9 +50,7 @@ public:
 protected:
     // The number field; a subclass may make its own kind of field. Null when it cannot be created.
     virtual CEfControlEditText* CreateNumberField(const tagEfControlEditTextParam* record, int id);
-    void SetCaption(int value);
     void OnPartsShown() override;
-    void OnHidingParts() override;
     void Increment();
     void Decrement();
 
@@ -78,7 +60,6 @@ private:
 
     CEfControlButton* m_pIncrement = nullptr;
     CEfControlButton* m_pDecrement = nullptr;
-    CEfControlEditText* m_pField = nullptr;
     tagEfControlValueParameterParam m_mRecord{};
     int32_t m_iShiftWeight = 0;
     int32_t m_iReserved = 0;
