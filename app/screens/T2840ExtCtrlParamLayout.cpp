@@ -26,6 +26,18 @@
     }
 #define SELECTED(name, kind, sub, bound) INFO(name, kind, kT2840SelectedController, sub, bound)
 
+// What the switch and the slider layer both show of the selected controller: its MIDI channel, its
+// CC number and, in the two rows below that, the values it sends; and its enable box.
+#define CHANNEL_CC_RANGE_VALUES(channelY, ccY)                                            \
+    VALUE(155, channelY, 15, 1), VALUE(155, ccY, 127, 0), VALUE(155, (ccY) + 30, 127, 0), \
+        VALUE(155, (ccY) + 60, 127, 0)
+#define CHANNEL_CC_RANGE_INFO                                                                             \
+    SELECTED("P.MidiCh", kT2840ParamKindBound, 3, 1), SELECTED("P.CcNumber", kT2840ParamKindBound, 1, 1), \
+        SELECTED("P.MinValue", kT2840ParamKindBound, 5, 1),                                               \
+        SELECTED("P.MaxValue", kT2840ParamKindBound, 6, 1)
+#define ENABLE SWITCH(23, 24)
+#define ENABLE_INFO SELECTED("P.Enable", kT2840ParamKindBound, 0, 1)
+
 // ---- the switch layer: sample-bank and memory buttons, hold switch, pad touch ----
 
 const tagT2840StaticTextParam g_amSwitchCaptions[kT2840SwitchCaptionCount] = {
@@ -49,17 +61,8 @@ const tagEfControlInformation g_amSwitchCaptionInfo[kT2840SwitchCaptionCount] = 
     SELECTED("C.SwType", kT2840ParamKindCaption, 2, 0),
 };
 const tagT2840ControlValueParameterParam g_amSwitchValues[kT2840SwitchValueCount] = {
-    VALUE(155, 94, 15, 1),
-    VALUE(155, 154, 127, 0),
-    VALUE(155, 184, 127, 0),
-    VALUE(155, 214, 127, 0),
-};
-const tagEfControlInformation g_amSwitchValueInfo[kT2840SwitchValueCount] = {
-    SELECTED("P.MidiCh", kT2840ParamKindBound, 3, 1),
-    SELECTED("P.CcNumber", kT2840ParamKindBound, 1, 1),
-    SELECTED("P.MinValue", kT2840ParamKindBound, 5, 1),
-    SELECTED("P.MaxValue", kT2840ParamKindBound, 6, 1),
-};
+    CHANNEL_CC_RANGE_VALUES(94, 154)};
+const tagEfControlInformation g_amSwitchValueInfo[kT2840SwitchValueCount] = {CHANNEL_CC_RANGE_INFO};
 const tagT2840PopupParameterParam g_amSwitchPopups[kT2840SwitchPopupCount] = {
     POPUP(155, 65, "ExtMessageType"),
     POPUP(155, 125, "NoteNumber"),
@@ -71,8 +74,8 @@ const tagEfControlInformation g_amSwitchPopupInfo[kT2840SwitchPopupCount] = {
     SELECTED("P.NoteNumber", kT2840ParamKindBound, 1, 1),
     SELECTED("P.SwType", kT2840ParamKindBound, 2, 1),
 };
-const tagT2840OnOffButtonParam g_amSwitchEnable[1] = {SWITCH(23, 24)};
-const tagEfControlInformation g_amSwitchEnableInfo[1] = {SELECTED("P.Enable", kT2840ParamKindBound, 0, 1)};
+const tagT2840OnOffButtonParam g_amSwitchEnable[1] = {ENABLE};
+const tagEfControlInformation g_amSwitchEnableInfo[1] = {ENABLE_INFO};
 
 // ---- the slider layer: FX depth and slider ----
 
@@ -91,19 +94,10 @@ const tagEfControlInformation g_amSliderCaptionInfo[kT2840SliderCaptionCount] = 
     SELECTED("C.MaxValue", kT2840ParamKindCaption, 6, 0),
 };
 const tagT2840ControlValueParameterParam g_amSliderValues[kT2840SliderValueCount] = {
-    VALUE(155, 64, 15, 1),
-    VALUE(155, 94, 127, 0),
-    VALUE(155, 124, 127, 0),
-    VALUE(155, 154, 127, 0),
-};
-const tagEfControlInformation g_amSliderValueInfo[kT2840SliderValueCount] = {
-    SELECTED("P.MidiCh", kT2840ParamKindBound, 3, 1),
-    SELECTED("P.CcNumber", kT2840ParamKindBound, 1, 1),
-    SELECTED("P.MinValue", kT2840ParamKindBound, 5, 1),
-    SELECTED("P.MaxValue", kT2840ParamKindBound, 6, 1),
-};
-const tagT2840OnOffButtonParam g_amSliderEnable[1] = {SWITCH(23, 24)};
-const tagEfControlInformation g_amSliderEnableInfo[1] = {SELECTED("P.Enable", kT2840ParamKindBound, 0, 1)};
+    CHANNEL_CC_RANGE_VALUES(64, 94)};
+const tagEfControlInformation g_amSliderValueInfo[kT2840SliderValueCount] = {CHANNEL_CC_RANGE_INFO};
+const tagT2840OnOffButtonParam g_amSliderEnable[1] = {ENABLE};
+const tagEfControlInformation g_amSliderEnableInfo[1] = {ENABLE_INFO};
 
 // ---- the XY-pad layer: eight pads, pad n on parameter 38 + n, a row 25 pixels apart ----
 
