@@ -7,6 +7,7 @@
 
 #include "app/data/T2840GlobalDataIO.h"
 #include "app/shell/T2840DialogFlag.h"
+#include "app/shell/T2840Exception.h"
 #include "framework/data/EfClipboardTypeManager.h"
 #include "platform/ui/HfcClipboard.h"
 #include "tests/app/screens/GlobalPageTest.h"
@@ -249,6 +250,35 @@ TEST_F(GlobalTransferTest, ReceiveReplacesTheGlobalDataAndEverySubPageShowsIt) {
     ShowControllers();
     EXPECT_EQ(Shown(Selector(), "A.PrgMem1"), "#042");
     EXPECT_TRUE(Keys().empty());
+}
+
+TEST_F(GlobalTransferTest, ATransferTheUnitSpoilsChangesNothingAndMarksNothing) {
+    ShowSettings();
+    SetGlobal(10, -1, 7);
+    m_pHost->SendMessage(EfMakeMessage(3, -1, -1, -1, -1));
+    Tick();
+    Prefs()->SetWarnBeforeTransmit(false);
+    SetGlobal(5, -1, 1);
+    const tagT2840GlobalData before = Global().GetGlobalData();
+    const int sampling = 16 + CT2840MidiException::kWhileSampling;
+    for (const char* button : {"BtnReceive", "BtnTransmit"}) {
+        // The unit answers the global data's step with "busy sampling".
+        m_pUnit->SetReplyOverride(1, 0x29);
+        m_pHost->SetModified(false);
+        const size_t shown = Keys().size();
+        ClickOn(Strip(), button);
+        Tick();
+        const tagT2840GlobalData& after = Global().GetGlobalData();
+        EXPECT_EQ(std::vector<uint8_t>(after.aucData, after.aucData + 256),
+                  std::vector<uint8_t>(before.aucData, before.aucData + 256))
+            << button;
+        EXPECT_FALSE(m_pHost->IsModified()) << button;
+        ASSERT_EQ(Keys().size(), shown + 1) << button;
+        EXPECT_EQ(Keys().back(), sampling) << button;
+        EXPECT_EQ(Shown(Settings(), "P.GlobalCh"), "8") << button;
+        EXPECT_FALSE(m_pHost->IsDialogShown()) << button;
+        EXPECT_FALSE(m_pHost->GetFileLock()) << button;
+    }
 }
 
 }  // namespace

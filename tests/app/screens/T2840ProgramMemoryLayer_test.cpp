@@ -11,6 +11,7 @@
 #include "app/data/T2840ProgramMemoryDataIO.h"
 #include "app/data/T2840ProgramMemorySet.h"
 #include "app/shell/T2840DialogFlag.h"
+#include "app/shell/T2840Exception.h"
 #include "framework/data/EfClipboardTypeManager.h"
 #include "platform/ui/HfcClipboard.h"
 #include "platform/ui/HfcClipboardBackend.h"
@@ -458,6 +459,28 @@ TEST_F(ProgramMemoryTransferTest, ReceiveAndTransmitMoveAllEightMemories) {
     EXPECT_EQ(m_pUnit->GetProgram(2), Bytes(2));
     EXPECT_EQ(Keys().size(), 2u);
     EXPECT_FALSE(m_pHost->IsDialogShown());
+}
+
+TEST_F(ProgramMemoryTransferTest, ATransferTheUnitSpoilsChangesNoMemoryAndMarksNothing) {
+    for (int i = 0; i < 8; ++i) Mark(i);
+    std::vector<std::vector<unsigned char>> before;
+    for (int i = 0; i < 8; ++i) before.push_back(Bytes(i));
+    const std::string shownName = Name(4);
+    Prefs()->SetWarnBeforeTransmit(false);
+    const int sampling = 16 + CT2840MidiException::kWhileSampling;
+    for (const char* button : {"BtnReceive", "BtnTransmit"}) {
+        // The unit answers the fifth memory's step with "busy sampling".
+        m_pUnit->SetReplyOverride(5, 0x29);
+        m_pHost->SetModified(false);
+        const size_t shown = Keys().size();
+        ClickOn(m_pPage, button);
+        for (int i = 0; i < 8; ++i) EXPECT_EQ(Bytes(i), before[size_t(i)]) << button << " memory " << i;
+        EXPECT_FALSE(m_pHost->IsModified()) << button;
+        ASSERT_EQ(Keys().size(), shown + 1) << button;
+        EXPECT_EQ(Keys().back(), sampling) << button;
+        EXPECT_EQ(Name(4), shownName) << button;
+        EXPECT_FALSE(m_pHost->IsDialogShown()) << button;
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "app/screens/T2840Button.h"
 #include "app/screens/T2840SampleLibrarianLayer.h"
 #include "app/shell/T2840DialogFlag.h"
+#include "app/shell/T2840Exception.h"
 #include "framework/data/EfClipboardTypeManager.h"
 #include "platform/ui/HfcClipboardBackend.h"
 #include "platform/ui/HfcDialogBackend.h"
@@ -241,6 +242,29 @@ TEST_F(SampleOperationsTest, ABankGoesToTheUnitAndComesBack) {
     EXPECT_TRUE(Host()->IsModified());
     EXPECT_FALSE(Host()->GetFileLock());
     EXPECT_FALSE(Host()->IsDialogShown());
+}
+
+TEST_F(SampleOperationsTest, ATransferTheUnitSpoilsLeavesTheBankAndTheDocumentUnmarked) {
+    FillBank(Bank(1), 4800, 23);
+    Click("BtnSampleBankB");
+    const std::vector<uint8_t> before = Image(Bank(1));
+    const uint32_t wave = Pixel(300, 400);
+    Host()->GetPreferencesData()->SetWarnBeforeTransmit(false);
+    const int sampling = 16 + CT2840MidiException::kWhileSampling;
+    for (const char* button : {"BtnWaveReceive", "BtnWaveTransmit"}) {
+        // The unit answers the bank's header with "busy sampling".
+        m_pUnit->SetReplyOverride(1, 0x29);
+        Host()->SetModified(false);
+        const size_t shown = Keys().size();
+        Click(button);
+        EXPECT_EQ(Image(Bank(1)), before) << button;
+        EXPECT_FALSE(Host()->IsModified()) << button;
+        ASSERT_EQ(Keys().size(), shown + 1) << button;
+        EXPECT_EQ(Keys().back(), sampling) << button;
+        EXPECT_EQ(Pixel(300, 400), wave) << button << ": the page still shows the bank";
+        EXPECT_FALSE(Host()->GetFileLock()) << button;
+        EXPECT_FALSE(Host()->IsDialogShown()) << button;
+    }
 }
 
 TEST_F(SampleOperationsTest, CopyAndPasteCarryAWholeBank) {
