@@ -8,8 +8,11 @@
 #include "app/data/T2840GlobalDataIO.h"
 #include "app/shell/T2840DialogFlag.h"
 #include "app/shell/T2840Exception.h"
+#include "framework/controls/EfControlPopupParameter.h"
+#include "framework/controls/EfControlResources.h"
 #include "framework/data/EfClipboardTypeManager.h"
 #include "platform/ui/HfcClipboard.h"
+#include "platform/ui/HfcDrawContext.h"
 #include "tests/app/screens/GlobalPageTest.h"
 #include "tests/support/TempDir.h"
 
@@ -186,6 +189,33 @@ TEST_F(GlobalContainerTest, LoadAndSaveGoThroughTheGlobalDataFilesAndLoadingRelo
     ClickOn(Strip(), "BtnLoad");
     ClickOn(Strip(), "BtnSave");
     EXPECT_EQ(m_pDialogs->GetFileChoosers().size(), 3u);
+}
+
+TEST_F(GlobalContainerTest, EveryPopUpShowsEachOfItsValuesWhole) {
+    ShowSettings();
+    ShowControllers();
+    char fontName[32] = "TrebuchetMS12P";
+    const tagHfcBmpFontInfo* font = EfResolveFont(nullptr, fontName);
+    ASSERT_NE(font, nullptr);
+    int popups = 0;
+    for (CEfWindowLayer* layer :
+         std::initializer_list<CEfWindowLayer*>{Settings(), Selector(), SwitchLayer()}) {
+        ASSERT_NE(layer, nullptr);
+        for (int i = 0; i < layer->EfGetControlCount(); ++i) {
+            auto* popup = dynamic_cast<CEfControlPopupParameter*>(layer->EfGetControl(i));
+            if (!popup) continue;
+            ++popups;
+            const tagHfcRect r = popup->GetValueText()->GetHfcControl()->GetRect();
+            for (int v = popup->GetMinValue(); v <= popup->GetMaxValue(); ++v) {
+                char text[64] = "";
+                popup->GetValueString(text, v, sizeof text);
+                EXPECT_NE(text[0], 0) << popup->GetControlInformation()->m_szName << " " << v;
+                EXPECT_LE(HfcGetBmpTextWidth(font, text), r.right - r.left)
+                    << "\"" << text << "\" in " << popup->GetControlInformation()->m_szName;
+            }
+        }
+    }
+    EXPECT_EQ(popups, 8 + 1 + 3);
 }
 
 // The transfers of the global data, with the simulated unit on the wire.

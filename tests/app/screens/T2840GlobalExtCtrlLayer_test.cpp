@@ -8,9 +8,12 @@
 #include <functional>
 
 #include "app/data/T2840GlobalData.h"
+#include "app/shell/T2840StringTable.h"
+#include "framework/controls/EfControlResources.h"
 #include "framework/data/EfClipboardTypeManager.h"
 #include "platform/ui/HfcClipboard.h"
 #include "platform/ui/HfcClipboardBackend.h"
+#include "platform/ui/HfcDrawContext.h"
 #include "tests/app/screens/GlobalPageTest.h"
 
 namespace {
@@ -73,7 +76,7 @@ TEST_F(SelectorTest, EachButtonShowsWhatItsControllerSends) {
         {4, 1, 127, 1, 0, "#127"},
         {5, 1, 60, 0, 2, "Stop"},  // a real-time message whatever the note
         {6, 1, 60, 1, 1, "Start"},
-        {7, 1, 60, 1, 3, "Continue"},
+        {7, 1, 60, 1, 3, "Cont."},
         {8, 0, 60, 1, 3, "---"},
         {12, 1, 61, 0, 0, "C#4"},
         // The FX depth and the slider always send control changes: their assign type and real-time
@@ -98,6 +101,21 @@ TEST_F(SelectorTest, EachButtonShowsWhatItsControllerSends) {
     m_pHost->SetCurrentExtCtrlController(13);
     Reload(0);
     EXPECT_EQ(Lit(), std::vector<int>{13});
+}
+
+TEST_F(SelectorTest, EveryCaptionAButtonCanShowFitsIt) {
+    // The longest numbers and note names, and every real-time message's name.
+    std::vector<std::string> captions{"---", "#127", "#088", "C#-1", "G#8"};
+    for (int i = 1; i <= 3; ++i) captions.push_back(GetT2840StringTable()->GetString("ExtRealTimeAssign", i));
+    char fontName[32] = "TrebuchetMS12P";
+    const tagHfcBmpFontInfo* font = EfResolveFont(nullptr, fontName);
+    ASSERT_NE(font, nullptr);
+    for (int controller : {0, 4, 12, 14}) {
+        const tagHfcRect r = Control(S(), kButtons[controller])->GetHfcControl()->GetRect();
+        for (const std::string& caption : captions)
+            EXPECT_LE(HfcGetBmpTextWidth(font, caption.c_str()), r.right - r.left)
+                << "\"" << caption << "\" on " << kButtons[controller];
+    }
 }
 
 TEST_F(SelectorTest, ChoosingAControllerShowsTheLayerOfItsKindWithItsName) {
