@@ -24,6 +24,8 @@
 #include "tests/app/screens/ScreenControlsTest.h"
 #include "tests/support/GtkFrameworkWindowTest.h"
 #include "tests/support/XwdImage.h"
+// Last: it brings the X headers.
+#include "tests/support/GtkToplevels.h"
 
 namespace {
 
@@ -108,21 +110,11 @@ protected:
             for (int x = r.left; x < r.right; ++x) pixels.push_back(m_pWindow->GetFrame().GetPixel(x, y));
         return pixels;
     }
-    static GtkMenu* ShownPopup() {
-        GtkMenu* found = nullptr;
-        GList* all = gtk_window_list_toplevels();
-        for (GList* l = all; l && !found; l = l->next) {
-            GtkWidget* child = gtk_bin_get_child(GTK_BIN(l->data));
-            if (child && GTK_IS_MENU(child) && gtk_widget_get_mapped(child)) found = GTK_MENU(child);
-        }
-        g_list_free(all);
-        return found;
-    }
 
     // Polled from the menu's tracking loop: reads the menu shown and picks its third entry.
     static gboolean PickThirdEntryWhenShown(gpointer data) {
         auto* self = static_cast<GtkControlsTest*>(data);
-        GtkMenu* menu = ShownPopup();
+        GtkMenu* menu = gtk_toplevels::ShownMenu();
         if (!menu) return G_SOURCE_CONTINUE;
         GList* children = gtk_container_get_children(GTK_CONTAINER(menu));
         for (GList* l = children; l; l = l->next)

@@ -34,6 +34,8 @@
 #include "platform/ui/gtk/HfcGtkWindowBackend.h"
 #include "tests/support/GtkWaitFor.h"
 #include "tests/support/MenuCommandRecorders.h"
+// Last: it brings the X headers.
+#include "tests/support/GtkToplevels.h"
 
 namespace {
 
@@ -155,17 +157,6 @@ protected:
         return point;
     }
 
-    // The pop-up menu the toolkit shows, or null.
-    static GtkMenu* ShownPopup() {
-        GtkMenu* found = nullptr;
-        GList* all = gtk_window_list_toplevels();
-        for (GList* l = all; l && !found; l = l->next) {
-            GtkWidget* child = gtk_bin_get_child(GTK_BIN(l->data));
-            if (child && GTK_IS_MENU(child) && gtk_widget_get_mapped(child)) found = GTK_MENU(child);
-        }
-        g_list_free(all);
-        return found;
-    }
     // Once a pop-up shows (tried every 50 ms from inside the tracking loop), act is called on the
     // main thread with it and the xdotool commands it answers are run. After thirty seconds the
     // test gives up, so a fault fails instead of hanging.
@@ -176,7 +167,7 @@ protected:
     }
     static gboolean OnPopupTick(gpointer data) {
         auto* self = static_cast<GtkMenusTest*>(data);
-        if (GtkMenu* menu = ShownPopup()) {
+        if (GtkMenu* menu = gtk_toplevels::ShownMenu()) {
             self->Input(self->m_fAct(menu));
             return G_SOURCE_REMOVE;
         }
@@ -306,7 +297,7 @@ TEST_F(GtkMenusTest, PopupMenusAnswerTheItemPickedOrMinusOneAndHoldTheProgramMea
     EXPECT_EQ(target.m_iEvents, 0) << "nor any posted event";
     ASSERT_TRUE(WaitFor([&] { return target.m_iEvents == 1 && ticks > ticksWhenShown; }));
     EXPECT_TRUE(menu.IsItemChecked(1));
-    EXPECT_EQ(ShownPopup(), nullptr);
+    EXPECT_EQ(gtk_toplevels::ShownMenu(), nullptr);
 
     // Picked with the mouse.
     WhenPopupShown(

@@ -46,6 +46,14 @@ inline bool MenuShown() {
             return true;
     return false;
 }
+// The popup menu on the screen (a control's list, a popup menu), or null.
+inline GtkMenu* ShownMenu() {
+    for (GtkWindow* w : Toplevels()) {
+        GtkWidget* child = gtk_bin_get_child(GTK_BIN(w));
+        if (child && GTK_IS_MENU(child) && gtk_widget_get_mapped(child)) return GTK_MENU(child);
+    }
+    return nullptr;
+}
 // The first widget of the window (depth first) for which match holds, or null.
 inline GtkWidget* FindWidget(GtkWindow* w, const std::function<bool(GtkWidget*)>& match) {
     GtkWidget* found = nullptr;

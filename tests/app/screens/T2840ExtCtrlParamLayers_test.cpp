@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "app/screens/T2840ExtCtrlParamLayerBase.h"
 #include "tests/app/screens/GlobalPageTest.h"
@@ -42,10 +43,10 @@ protected:
     Act Clicked(const char* name) {
         return [=, this](CEfWindowLayer* page) { ClickOn(page, name); };
     }
-};
 
-TEST_F(ParamLayersTest, EachSwitchControlReachesItsPartOfTheAssignment) {
-    struct Case {
+    // A control of a layer's table: the part of the assignment it edits, the part's value before,
+    // what is done to the control, the part's value after and the text then shown (null: none).
+    struct PartCase {
         const char* name;
         int sub;
         int before;
@@ -53,7 +54,26 @@ TEST_F(ParamLayersTest, EachSwitchControlReachesItsPartOfTheAssignment) {
         int after;
         const char* shown;
     };
-    const Case cases[] = {
+    // With the part stored as before and shown, the act reaches the part and the control shows it.
+    void ExpectActReachesPart(const std::function<CEfWindowLayer*()>& layer, const PartCase& c,
+                              const std::string& label) {
+        SetPart(c.sub, c.before);
+        Reload();
+        ASSERT_EQ(ValueOf(layer(), c.name), c.before) << label;
+        m_pHost->SetModified(false);
+        c.act(layer());
+        Tick();
+        EXPECT_EQ(Part(c.sub), c.after) << label;
+        EXPECT_EQ(ValueOf(layer(), c.name), c.after) << label;
+        if (c.shown) {
+            EXPECT_EQ(Shown(layer(), c.name), c.shown) << label;
+        }
+        EXPECT_TRUE(m_pHost->IsModified()) << label;
+    }
+};
+
+TEST_F(ParamLayersTest, EachSwitchControlReachesItsPartOfTheAssignment) {
+    const PartCase cases[] = {
         {"P.MidiCh", 3, 0, StepUp("P.MidiCh"), 1, "2"},
         {"P.MidiCh", 3, 9, Typed("P.MidiCh", "16"), 15, "16"},
         {"P.CcNumber", 1, 20, StepDown("P.CcNumber"), 19, "19"},
@@ -63,23 +83,12 @@ TEST_F(ParamLayersTest, EachSwitchControlReachesItsPartOfTheAssignment) {
         {"P.SwType", 2, 0, Chosen("P.SwType", 1), 1, "Toggle"},
         {"P.Enable", 0, 1, Clicked("P.Enable"), 0, nullptr},
     };
-    for (const Case& c : cases) {
+    for (const PartCase& c : cases) {
         Select(5);  // memory button 2: a switch
         SetPart(0, 1);
         SetPart(4, 1);  // control change
         SetPart(7, 0);
-        SetPart(c.sub, c.before);
-        Reload();
-        ASSERT_EQ(ValueOf(SwitchLayer(), c.name), c.before) << c.name;
-        m_pHost->SetModified(false);
-        c.act(SwitchLayer());
-        Tick();
-        EXPECT_EQ(Part(c.sub), c.after) << c.name;
-        EXPECT_EQ(ValueOf(SwitchLayer(), c.name), c.after) << c.name;
-        if (c.shown) {
-            EXPECT_EQ(Shown(SwitchLayer(), c.name), c.shown) << c.name;
-        }
-        EXPECT_TRUE(m_pHost->IsModified()) << c.name;
+        ExpectActReachesPart([this] { return SwitchLayer(); }, c, c.name);
     }
     // The note pop-up edits the same number as the control change field.
     Select(0);
@@ -196,15 +205,7 @@ TEST_F(ParamLayersTest, TheAssignTypeChoosesNoteControlChangeOrARealTimeMessage)
 }
 
 TEST_F(ParamLayersTest, EachSliderControlReachesItsPartOfTheAssignment) {
-    struct Case {
-        const char* name;
-        int sub;
-        int before;
-        Act act;
-        int after;
-        const char* shown;
-    };
-    const Case cases[] = {
+    const PartCase cases[] = {
         {"P.MidiCh", 3, 15, StepDown("P.MidiCh"), 14, "15"},
         {"P.CcNumber", 1, 7, Typed("P.CcNumber", "74"), 74, "74"},
         {"P.MinValue", 5, 0, StepUp("P.MinValue"), 1, "1"},
@@ -212,19 +213,11 @@ TEST_F(ParamLayersTest, EachSliderControlReachesItsPartOfTheAssignment) {
         {"P.Enable", 0, 0, Clicked("P.Enable"), 1, nullptr},
     };
     for (int controller : {14, 15}) {
-        for (const Case& c : cases) {
+        for (const PartCase& c : cases) {
             Select(controller);
             SetPart(0, 1);
-            SetPart(c.sub, c.before);
-            Reload();
-            ASSERT_EQ(ValueOf(SliderLayer(), c.name), c.before) << c.name;
-            c.act(SliderLayer());
-            Tick();
-            EXPECT_EQ(Part(c.sub), c.after) << controller << " " << c.name;
-            EXPECT_EQ(ValueOf(SliderLayer(), c.name), c.after) << controller << " " << c.name;
-            if (c.shown) {
-                EXPECT_EQ(Shown(SliderLayer(), c.name), c.shown) << c.name;
-            }
+            ExpectActReachesPart([this] { return SliderLayer(); }, c,
+                                 std::to_string(controller).append(" ").append(c.name));
         }
         EXPECT_EQ(Shown(SliderLayer(), "C.Controller"), controller == 14 ? "FX Depth" : "Slider");
     }
