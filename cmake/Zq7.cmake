@@ -1,6 +1,6 @@
 # Build helpers shared by the layers, tests, benchmarks and fuzzers.
 
-set(ZQ7_BACKEND_DIRS headless virtual null glib gtk alsa portaudio ffmpeg)
+set(ZQ7_BACKEND_DIRS headless virtual null glib gtk alsa portaudio ffmpeg module)
 
 function(zq7_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
@@ -60,7 +60,7 @@ endfunction()
 function(zq7_link_harness target base)
   target_link_libraries(${target} PRIVATE zq7_app zq7_backends_headless)
   if(base IN_LIST ZQ7_REAL_BACKEND_HARNESSES)
-    target_link_libraries(${target} PRIVATE zq7_backends_real)
+    target_link_libraries(${target} PRIVATE zq7_backends_real zq7_backends_ffmpeg)
   endif()
 endfunction()
 

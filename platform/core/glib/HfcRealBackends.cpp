@@ -1,4 +1,5 @@
 #include <memory>
+#include <string>
 
 #include "platform/audio/HfcAudioOutput.h"
 #include "platform/audio/null/HfcNullAudioOutput.h"
@@ -14,7 +15,7 @@
 #include "platform/ui/gtk/HfcGtkWindowBackend.h"
 #include "platform/ui/headless/HfcHeadlessClipboard.h"
 #if ZQ7_HAVE_FFMPEG
-#include "platform/media/ffmpeg/HfcFfmpegMovieAudio.h"
+#include "platform/media/module/HfcModuleMovieAudio.h"
 #endif
 
 void HfcInstallRealBackends() {
@@ -43,9 +44,12 @@ void HfcInstallRealBackends() {
     // Nor any menu: a menu bar loads its items but shows nothing, and a pop-up answers no choice.
     auto menus = std::make_unique<CHfcGtkMenuBackend>();
     CHfcBackend<CHfcMenuBackend>::Install(menus->Create() ? std::move(menus) : nullptr);
-    // MP3 and M4A import, when the build has it; without it the program has no movie import.
+    // MP3 and M4A import, when the build has it and its module is there; without it the program
+    // has no movie import. The module is loaded by the first import, not here.
 #if ZQ7_HAVE_FFMPEG
-    CHfcBackend<CHfcMovieAudio>::Install(std::make_unique<CHfcFfmpegMovieAudio>());
+    const std::string module = CHfcModuleMovieAudio::FindModule();
+    CHfcBackend<CHfcMovieAudio>::Install(module.empty() ? nullptr
+                                                        : std::make_unique<CHfcModuleMovieAudio>(module));
 #else
     CHfcBackend<CHfcMovieAudio>::Install(nullptr);
 #endif

@@ -18,6 +18,7 @@
 #include "tests/support/TempDir.h"
 #if ZQ7_HAVE_FFMPEG
 #include "platform/media/ffmpeg/HfcFfmpegMovieAudio.h"
+#include "platform/media/module/HfcModuleMovieAudio.h"
 #endif
 
 using namespace audiotest;
@@ -181,5 +182,48 @@ TEST_F(MovieImportTest, FilesThatAreNoSoundAreTheMovieErrorAndChangeNothing) {
         EXPECT_EQ(m_cBank.GetAudioData(1000, 0), ((1000 * 37) % 65536) - 32768) << name;
     }
 }
+
+#if ZQ7_HAVE_FFMPEG
+// The program's own import is the module it loads on the first import: it decodes as the import
+// linked here does, and a module that is missing or is no import opens nothing, once, leaving the
+// bank as it was with the movie error.
+TEST_F(MovieImportTest, TheProgramsModuleImportsAsTheLinkedImportDoes) {
+    const std::string path = Make("tone.mp3", 2, 44100, 2.0, false);
+    FillOneShot(m_cBank, 100, 48000);
+    ASSERT_EQ(Import(path), 2);
+    const long length = m_cBank.GetLoadedSampleFrameLength();
+    std::vector<int> linked;
+    for (long f = 0; f < length; f += 97) linked.push_back(m_cBank.GetAudioData(f, 1));
+
+    auto module = std::make_unique<CHfcModuleMovieAudio>(ZQ7_MOVIE_MODULE_PATH);
+    const CHfcModuleMovieAudio* loader = module.get();
+    CHfcBackend<CHfcMovieAudio>::Install(std::move(module));
+    EXPECT_FALSE(loader->IsLoaded());
+    for (int pass = 0; pass < 2; ++pass) {
+        FillOneShot(m_cBank, 100, 48000);
+        ASSERT_EQ(Import(path), 2);
+        EXPECT_TRUE(loader->IsLoaded());
+        ASSERT_EQ(m_cBank.GetLoadedSampleFrameLength(), length);
+        for (long f = 0; f < length; f += 97)
+            ASSERT_EQ(m_cBank.GetAudioData(f, 1), linked[size_t(f / 97)]) << f;
+    }
+
+    // Not there, not a module at all, and a library without the import's entry.
+    for (const std::string& bad : {Path("none.so"), path, std::string("libm.so.6")}) {
+        auto broken = std::make_unique<CHfcModuleMovieAudio>(bad);
+        const CHfcModuleMovieAudio* brokenLoader = broken.get();
+        CHfcBackend<CHfcMovieAudio>::Install(std::move(broken));
+        for (int pass = 0; pass < 2; ++pass) {
+            FillOneShot(m_cBank, 1234, 48000);
+            const size_t shown = Keys().size();
+            EXPECT_EQ(Import(path), 1) << bad;
+            ASSERT_EQ(Keys().size(), shown + 1) << bad;
+            EXPECT_EQ(Keys().back(), kMovieError) << bad;
+            EXPECT_EQ(m_cBank.GetLoadedSampleFrameLength(), 1234) << bad;
+            EXPECT_FALSE(brokenLoader->IsLoaded()) << bad;
+        }
+    }
+}
+#endif
 
 }  // namespace

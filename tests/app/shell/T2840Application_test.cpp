@@ -21,7 +21,11 @@
 #include "platform/core/HfcFourCC.h"
 #include "platform/core/headless/HfcHeadlessEventLoop.h"
 #include "platform/media/HfcMovieAudio.h"
+#include "platform/media/HfcMovieModule.h"
 #include "platform/media/headless/HfcHeadlessMovieAudio.h"
+#if ZQ7_HAVE_FFMPEG
+#include "platform/media/module/HfcModuleMovieAudio.h"
+#endif
 #include "platform/ui/HfcClipboardBackend.h"
 #include "platform/ui/HfcMenuBar.h"
 #include "platform/ui/HfcMouse.h"
@@ -300,10 +304,14 @@ TEST_F(T2840ApplicationTest, TheMovieFrameworkIsThereWithADecoder) {
         app.ExitInstance();
     }
     CHfcBackend<CHfcMovieAudio>::Install(nullptr);
-    // The program's own backends have one exactly when the build has FFmpeg.
+    // The program's own backends have one exactly when the build has FFmpeg and the import's
+    // module is found; the build leaves it beside the program.
     HfcInstallRealBackends();
 #if ZQ7_HAVE_FFMPEG
-    EXPECT_NE(HfcGetMovieAudio(), nullptr);
+    EXPECT_EQ(HfcGetMovieAudio() != nullptr, !CHfcModuleMovieAudio::FindModule().empty());
+    const std::string editor = ZQ7_EDITOR_PATH;
+    struct stat st;
+    EXPECT_EQ(stat(editor.substr(0, editor.rfind('/') + 1).append(kHfcMovieModuleName).c_str(), &st), 0);
 #else
     EXPECT_EQ(HfcGetMovieAudio(), nullptr);
 #endif
