@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/ui/EfWalkCopy.h"
 #include "framework/ui/EfWindowBase.h"
 #include "platform/ui/HfcWindow.h"
 
@@ -64,8 +65,9 @@ bool CEfContainerLayer::EfReplaceLayer(CEfWindowLayer* oldChild, CEfWindowLayer*
 
 void CEfContainerLayer::OnIdle(int elapsedMs) {
     // A child may change the list while it idles: each is looked up again before its call.
-    const std::vector<CEfWindowLayer*> children = m_aChildren;
-    for (CEfWindowLayer* child : children)
+    CEfWalkCopy<CEfWindowLayer*> children(m_aIdleSpare);
+    children.Items().assign(m_aChildren.begin(), m_aChildren.end());
+    for (CEfWindowLayer* child : children.Items())
         if (HoldsChild(child)) child->OnIdle(elapsedMs);
 }
 

@@ -38,4 +38,5 @@ public:
 private:
     std::vector<CEfWindowLayer*> m_aChildren;
     std::vector<CEfWindowLayer*> m_aSavedChildren;
+    std::vector<CEfWindowLayer*> m_aIdleSpare;  // the storage of the idle pass's copy of the children
 };

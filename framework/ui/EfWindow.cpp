@@ -1,6 +1,7 @@
 #include "framework/ui/EfWindow.h"
 
 #include "framework/core/EfApplication.h"
+#include "framework/ui/EfWalkCopy.h"
 #include "framework/ui/EfWindowLayer.h"
 #include "platform/core/HfcTime.h"
 
@@ -47,8 +48,9 @@ bool CEfWindow::OnTimer() {
     const int elapsed = int(now - m_uLastTick);
     m_uLastTick = now;
     // A layer may change the list while it idles: each is looked up again before its call.
-    const std::vector<CEfWindowLayer*> layers = m_aLayers;
-    for (CEfWindowLayer* layer : layers)
+    CEfWalkCopy<CEfWindowLayer*> layers(m_aIdleSpare);
+    layers.Items().assign(m_aLayers.begin(), m_aLayers.end());
+    for (CEfWindowLayer* layer : layers.Items())
         if (EfGetLayerIndex(layer) >= 0) layer->OnIdle(elapsed);
     if (!m_bLayerSwap && !IsDisposing()) FlushUpdateRect();
     return true;

@@ -37,4 +37,6 @@ public:
 
 private:
     using CHfcWindow::Create;
+
+    std::vector<CEfWindowLayer*> m_aIdleSpare;  // the storage of the idle pass's copy of the layers
 };

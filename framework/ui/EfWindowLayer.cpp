@@ -4,6 +4,7 @@
 
 #include "framework/core/EfApplication.h"
 #include "framework/core/EfResourceManager.h"
+#include "framework/ui/EfWalkCopy.h"
 #include "framework/ui/EfWindowBase.h"
 #include "platform/ui/HfcBmp.h"
 #include "platform/ui/HfcMouse.h"
@@ -224,8 +225,8 @@ void CEfWindowLayer::OnIdle(int elapsedMs) {
 
 void CEfWindowLayer::IdleAllControls(int elapsedMs) {
     // A control may change the list while it idles: each is looked up again before its call.
-    std::vector<CHfcControl*> controls;
-    for (int i = 0; i < GetControlCount(); ++i) controls.push_back(GetControl(i));
-    for (CHfcControl* control : controls)
+    CEfWalkCopy<CHfcControl*> controls(m_aIdleSpare);
+    for (int i = 0; i < GetControlCount(); ++i) controls.Items().push_back(GetControl(i));
+    for (CHfcControl* control : controls.Items())
         if (HoldsControl(control)) control->Idle(elapsedMs);
 }

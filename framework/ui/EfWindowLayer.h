@@ -178,7 +178,8 @@ private:
     int32_t m_iHovered = -1;
     std::vector<CEfControl*> m_aControls;
     std::vector<CHfcControl*> m_aHfcControls;
-    std::map<std::string, int32_t> m_mNames;
+    std::map<std::string, int32_t, std::less<>> m_mNames;
+    std::vector<CHfcControl*> m_aIdleSpare;  // the storage of the idle pass's copy of the controls
     CEfWindowBase* m_pParentWindow = nullptr;
     CEfContainerLayer* m_pContainer = nullptr;
     CHfcBmp* m_pBackground = nullptr;
