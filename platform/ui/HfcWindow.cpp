@@ -97,16 +97,18 @@ bool CHfcWindow::Create(const char* title, int x, int y, int width, int height, 
         param.height = height;
         param.attributes = MacAttrToWindowAttributes(attributes);
         param.menuBarWidget = HfcGetMenuBarWidget(menuBar);
-        if (!m_mFrame.Create(width, height)) return false;
         m_pPlatform = backend->CreatePlatformWindow(param, this);
     } catch (...) {
         m_pPlatform = nullptr;
     }
-    if (!m_pPlatform) {
-        m_mFrame.Destroy();
+    if (!m_pPlatform) return false;
+    if (!AttachFrame(width, height)) {
+        // No frame: the system window goes before anything of the window began.
+        CHfcPlatformWindow* platform = m_pPlatform;
+        m_pPlatform = nullptr;
+        platform->Dispose();
         return false;
     }
-    AttachFrame();
     m_bDisposing = false;
     m_bPostDestroyPending = false;
     CHfcWindowList::Add(this);
@@ -203,22 +205,22 @@ bool CHfcWindow::Resize(int width, int height, bool) {
         m_aComposed.clear();
         return m_pPlatform->SetContentSize(width, height);
     }
-    // The frame is the system's picture, which changes with the content's size.
+    // The frame is the system's picture, which changes with the content's size (refused, the
+    // window composes into a frame of its own again).
     const bool resized = m_pPlatform->SetContentSize(width, height);
     m_aComposed.clear();
-    if (resized && m_pFrame->GetWidth() == width && m_pFrame->GetHeight() == height) return true;
-    // Refused: the window composes into a frame of its own again.
-    m_pFrame = &m_mFrame;
-    return m_mFrame.Create(width, height) && resized;
+    return AttachFrame(width, height) && resized;
 }
 
-void CHfcWindow::AttachFrame() {
-    CHfcBmp* surface = m_pPlatform ? m_pPlatform->GetSurface() : nullptr;
-    if (surface && surface->GetWidth() == m_mFrame.GetWidth() &&
-        surface->GetHeight() == m_mFrame.GetHeight()) {
+bool CHfcWindow::AttachFrame(int width, int height) {
+    CHfcBmp* surface = m_pPlatform->GetSurface();
+    if (surface && surface->GetWidth() == width && surface->GetHeight() == height) {
         m_pFrame = surface;
         m_mFrame.Destroy();
+        return true;
     }
+    m_pFrame = &m_mFrame;
+    return m_mFrame.Create(width, height);
 }
 
 bool CHfcWindow::GlobalToLocal(tagHfcPoint* point) {

@@ -274,8 +274,9 @@ private:
     // Composes rect (already inside the client area) and counts it for the next present.
     void ComposeRect(CHfcDrawContext* dc, tagHfcRect rect, bool clear);
     bool ClipToClient(const tagHfcRect* rect, tagHfcRect* clipped);
-    // Composes straight into the system window's picture when it offers one of the frame's size.
-    void AttachFrame();
+    // The frame of width x height: the system window's picture when it offers one of that size,
+    // else the window's own bitmap, made anew; false when neither can be had.
+    bool AttachFrame(int width, int height);
     bool HoldsLayer(const CHfcWindowLayer* layer) const { return GetLayerIndex(layer) >= 0; }
     void RedrawAll();
     void EndDispatch();
