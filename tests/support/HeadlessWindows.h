@@ -57,6 +57,12 @@ protected:
     }
     // Moves the clock on by ms, firing timers on the way.
     void Advance(uint32_t ms) { m_pLoop->Advance(ms); }
+    // Keys typed into the window that has the focus: the characters of a text, Return, Escape.
+    void Type(const char* text) {
+        for (const char* c = text; *c; ++c) m_pScreen->TypeKey(uint32_t(*c), uint32_t(*c));
+    }
+    void Return() { m_pScreen->TypeKey(0xFF0D, 13); }
+    void Escape() { m_pScreen->TypeKey(0xFF1B, 27); }
 
     CHfcHeadlessEventLoop* m_pLoop = nullptr;
     CHfcHeadlessWindowBackend* m_pScreen = nullptr;

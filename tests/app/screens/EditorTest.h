@@ -124,9 +124,6 @@ protected:
         m_pScreen->Wheel(1, delta);
         Tick();
     }
-    void Type(const char* text) {
-        for (const char* c = text; *c; ++c) m_pScreen->TypeKey(uint32_t(*c), uint32_t(*c));
-    }
     void Return() {
         m_pScreen->TypeKey(0xFF0D, 13);
         Tick();

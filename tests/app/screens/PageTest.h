@@ -132,10 +132,6 @@ protected:
         m_pScreen->MoveInWindow(Win(), x, y);
         m_pScreen->Wheel(1, delta);
     }
-    void Type(const char* text) {
-        for (const char* c = text; *c; ++c) m_pScreen->TypeKey(uint32_t(*c), uint32_t(*c));
-    }
-    void Return() { m_pScreen->TypeKey(0xFF0D, 13); }
     // The control's centre in the window.
     tagHfcPoint CentreOf(CEfWindowLayer* page, const char* name) {
         CEfControl* control = page->EfGetControlByName(name);

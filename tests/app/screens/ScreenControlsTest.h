@@ -150,11 +150,6 @@ protected:
         m_pScreen->MoveInWindow(Win(), x, y);
         m_pScreen->Wheel(1, delta);
     }
-    void Type(const char* text) {
-        for (const char* c = text; *c; ++c) m_pScreen->TypeKey(uint32_t(*c), uint32_t(*c));
-    }
-    void Return() { m_pScreen->TypeKey(0xFF0D, 13); }
-    void Escape() { m_pScreen->TypeKey(0xFF1B, 27); }
     // The point inside a control, a pixel in from its top-left corner.
     void ClickOn(CHfcControl* control) { Click(control->GetRect().left + 1, control->GetRect().top + 1); }
     uint32_t Pixel(int x, int y) { return m_mPage.GetOffscreen()->GetBitmap()->GetPixel(x, y); }

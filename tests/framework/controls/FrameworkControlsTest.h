@@ -97,10 +97,6 @@ protected:
         m_pScreen->MoveInWindow(Win(), x, y);
         m_pScreen->Wheel(1, delta, modifiers);
     }
-    void Type(const char* text) {
-        for (const char* c = text; *c; ++c) m_pScreen->TypeKey(uint32_t(*c), uint32_t(*c));
-    }
-    void Return() { m_pScreen->TypeKey(0xFF0D, 13); }
     uint32_t Pixel(int x, int y) { return m_mLayer.GetOffscreen()->GetBitmap()->GetPixel(x, y); }
     std::vector<std::string>& Proposals() { return m_mLayer.m_aLog; }
 

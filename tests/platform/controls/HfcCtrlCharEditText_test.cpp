@@ -49,9 +49,6 @@ protected:
         m_mBox.Destroy();
         ControlWindowTest::TearDown();
     }
-    void Type(const char* text) {
-        for (const char* c = text; *c; ++c) m_pScreen->TypeKey(uint32_t(*c), uint32_t(*c));
-    }
     void DoubleClick(int x, int y) {
         Click(x, y);
         Click(x, y);
