@@ -150,6 +150,14 @@ TEST_F(ProgramMemoryPageTest, EachControlReachesItsMemoryAndShowsWhatWasStored) 
              Wheel(p.x, p.y, -1);
          },
          3, 39, 0, true},
+        // A report of no movement at all counts as a step down.
+        {"the wheel's report of 0",
+         [&] {
+             SetProgram(3, 40);
+             const tagHfcPoint p = CentreOf(m_pPage, "MemoryName4");
+             Wheel(p.x, p.y, 0);
+         },
+         3, 39, 0, true},
         // Down below the first program stays there and still marks the document.
         {"the wheel down at the first",
          [&] {
