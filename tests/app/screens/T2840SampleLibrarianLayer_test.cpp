@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +13,8 @@
 #include "app/screens/T2840ControlWaveGraph.h"
 #include "app/screens/T2840SampleLibrarianLayout.h"
 #include "framework/controls/EfControlEditText.h"
+#include "platform/audio/null/HfcNullAudioOutput.h"
+#include "platform/controls/HfcCtrlHorizontalVuMeter.h"
 #include "tests/app/screens/EditorTest.h"
 
 namespace {
@@ -266,6 +270,45 @@ TEST_F(SampleLibrarianTest, ThePreviewPlaysTheBankUntilStoppedOrThePageChanges) 
     Host()->SendMessage(EfMakeMessage(7, -1, -1, -1, -1));
     Tick();
     EXPECT_FALSE(Engine()->IsSamplePlaying());
+}
+
+TEST_F(SampleLibrarianTest, ThePreviewEndsOnItsOwnLoopsAfreshAndTheMetersShowWhatItPlays) {
+    auto* sink = dynamic_cast<CHfcNullAudioOutput*>(Engine()->GetAudioOutput());
+    ASSERT_NE(sink, nullptr);
+    // The meter's held peak: its bar falls at once after the level it was given.
+    auto meter = [this](const char* name) {
+        return dynamic_cast<CHfcCtrlHorizontalVuMeter*>(Control(name)->GetHfcControl())->GetPeak();
+    };
+    FillBank(Bank(0), 4800, 1);
+    Click("BtnWavePreview");
+    ASSERT_TRUE(Engine()->IsSamplePlaying());
+
+    // The meters hold the peak of what was played, in dB of full scale; the right channel's ramp
+    // is all below zero, its peak nothing, its meter at the bottom.
+    sink->Pull(256);
+    int32_t peak = 0;
+    for (int i = 0; i < 256; ++i) peak = std::max(peak, sink->GetPulledValue(i, 0));
+    ASSERT_GT(peak, 0);
+    Tick();
+    EXPECT_NEAR(meter("VuMeterL"), 20.0 * std::log10(peak / double(Bank(0)->GetMaxValue())), 0.01);
+    EXPECT_LE(meter("VuMeterR"), -48.0f);
+
+    // A one-shot played to its end stops the preview by itself and the button shows it.
+    sink->Pull(int32_t(Bank(0)->GetPlayLength()) + 256);
+    Tick();
+    EXPECT_FALSE(Engine()->IsSamplePlaying());
+    EXPECT_EQ(ValueOf("BtnWavePreview"), 1);
+
+    // A loop plays on; each time round the taps counted so far are forgotten.
+    Click("BtnLoop");
+    Click("BtnTapTempo");
+    ASSERT_EQ(Page()->GetTapTempoQueue()->GetCount(), 1);
+    Click("BtnWavePreview");
+    sink->Pull(int32_t(Bank(0)->GetPlayEndPoint()) + 256);
+    Tick();
+    EXPECT_TRUE(Engine()->IsSamplePlaying());
+    EXPECT_EQ(ValueOf("BtnWavePreview"), 0);
+    EXPECT_EQ(Page()->GetTapTempoQueue()->GetCount(), 0);
 }
 
 TEST_F(SampleLibrarianTest, ANewDocumentIsShownAtOnceAndAHiddenPageWhenShownAgain) {
