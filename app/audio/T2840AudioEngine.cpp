@@ -57,6 +57,8 @@ void CT2840AudioEngine::SetAudioDataInfo(CT2840SampleData* sample) {
 }
 
 void CT2840AudioEngine::SamplePlayStart() {
+    // A preview asked for before the output was set up has it set up now.
+    SetUp();
     CEfSemaphoreLock lock(m_pSemaphore);
     m_bPlaying = true;
 }

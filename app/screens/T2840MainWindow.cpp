@@ -21,6 +21,7 @@ constexpr int kMessageFileDropped = 6;
 
 // The event the window posts to itself to present at once.
 constexpr uint32_t kPresentEventClass = HfcFourCC("Zpre");
+constexpr uint32_t kDeferredServicesEventClass = HfcFourCC("Zsrv");
 
 // The longest file name taken from a dropped file's path.
 constexpr size_t kMaxDroppedName = 256;
@@ -91,7 +92,18 @@ void CT2840MainWindow::RequestPresent() {
     m_bPresentRequested = loop->PostEvent(HfcMakeEvent(kPresentEventClass, 1, GetEventTargetHandle()));
 }
 
+void CT2840MainWindow::OnFirstPaint() {
+    // Posted, so that it runs once this frame has reached the screen.
+    if (CHfcEventLoop* loop = HfcGetEventLoop())
+        if (loop->PostEvent(HfcMakeEvent(kDeferredServicesEventClass, 1, GetEventTargetHandle()))) return;
+    if (CT2840Host* host = GetT2840Host()) host->SetUpDeferredServices();
+}
+
 bool CT2840MainWindow::OnHfcEvent(const tagHfcEvent& event) {
+    if (event.m_uClass == kDeferredServicesEventClass) {
+        if (CT2840Host* host = GetT2840Host()) host->SetUpDeferredServices();
+        return true;
+    }
     if (event.m_uClass != kPresentEventClass) return CEfWindow::OnHfcEvent(event);
     m_bPresentRequested = false;
     // A tick out of turn: the layers draw what changed and the window shows it.

@@ -56,6 +56,8 @@ public:
     // click is on the screen at once, not at the next tick).
     void RequestPresent();
     bool OnHfcEvent(const tagHfcEvent& event) override;
+    // Once the window is first on the screen, the host sets up what start-up left for later.
+    void OnFirstPaint() override;
 
     // The document's name, " *" while it is modified, " - " and the program's name.
     void UpdateWindowTitle();

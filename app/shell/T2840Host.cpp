@@ -86,12 +86,13 @@ bool CT2840Host::OnCreate() {
     m_pMidiManager = new (std::nothrow) CT2840MidiManager;
     if (m_pMidiManager) m_pMidiManager->Create();
 
-    // The preview engine; without a sound device it goes on silently.
+    // The preview engine; without a sound device it goes on silently. The sound system's probing
+    // waits until the window is on the screen (SetUpDeferredServices).
     m_pAudioEngine = new (std::nothrow) CT2840AudioEngine;
     if (m_pAudioEngine) {
         tagEfAudioEngineFormat format{48000, 2, 16, 4};
-        m_pAudioEngine->Create(format, m_pPreferences ? m_pPreferences->GetAudioBufferSize()
-                                                      : CT2840AudioEngine::kDefaultBufferSize);
+        m_pAudioEngine->CreateDeferred(format, m_pPreferences ? m_pPreferences->GetAudioBufferSize()
+                                                              : CT2840AudioEngine::kDefaultBufferSize);
     }
 
     if (m_pPreferences) {
@@ -167,6 +168,10 @@ void CT2840Host::OnDestroy() {
     if (m_bFonts) CT2840FontManager::DestroyInstance();
     if (m_bResources) CT2840ResourceManager::DestroyInstance();
     m_bStringTable = m_bClipboardTypes = m_bFonts = m_bResources = false;
+}
+
+void CT2840Host::SetUpDeferredServices() {
+    if (m_pAudioEngine) m_pAudioEngine->SetUp();
 }
 
 void CT2840Host::SetMainWindow(CT2840MainWindow* window) {

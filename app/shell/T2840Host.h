@@ -43,6 +43,9 @@ public:
     CT2840AboutWindow* GetAboutWindow() const { return m_pAboutWindow; }
     CT2840MidiManager* GetMidiManager() const { return m_pMidiManager; }
     void SetMainWindow(CT2840MainWindow* window);
+    // Sets up what start-up leaves until the main window is on the screen: the preview's sound
+    // output (which the preview's first use sets up too, if it comes first).
+    void SetUpDeferredServices();
     // The host's menu bar object: made by OnCreate, bound by SetMenuBar; null before and after.
     CEfMenuBar* GetMenuBar() const { return m_pMenuBar; }
     // Binds the menu bar object to the application's menu bar, whose menus opening and shortcuts

@@ -42,10 +42,26 @@ CEfAudioEngine::~CEfAudioEngine() {
 }
 
 int CEfAudioEngine::Create(tagEfAudioEngineFormat& format, int bufferSize) {
+    CreateDeferred(format, bufferSize);
+    SetUp();
+    return 0;
+}
+
+int CEfAudioEngine::CreateDeferred(tagEfAudioEngineFormat& format, int bufferSize) {
     m_mFormat = format;
     m_iBufferSize = bufferSize;
-    m_bCreated = MacSetupAudioEngine();
+    m_bSetUpDeferred = true;
     return 0;
+}
+
+void CEfAudioEngine::SetUp() {
+    if (!m_bSetUpDeferred) return;
+    m_bSetUpDeferred = false;
+    m_bCreated = MacSetupAudioEngine();
+    if (m_bStartDeferred) {
+        m_bStartDeferred = false;
+        Start();
+    }
 }
 
 bool CEfAudioEngine::MacSetupAudioEngine() {
@@ -77,6 +93,7 @@ bool CEfAudioEngine::MacSetupAudioEngine() {
 }
 
 void CEfAudioEngine::Destroy() {
+    m_bSetUpDeferred = m_bStartDeferred = false;
     if (m_pOutput) {
         if (m_bRunning) Stop();
         m_pOutput->Close();
@@ -88,16 +105,22 @@ void CEfAudioEngine::Destroy() {
 }
 
 bool CEfAudioEngine::Start() {
+    if (m_bSetUpDeferred) {
+        m_bStartDeferred = true;
+        return true;
+    }
     m_bRunning = m_pOutput && m_bCreated && m_pOutput->Start();
     return m_bRunning;
 }
 
 void CEfAudioEngine::Stop() {
+    m_bStartDeferred = false;
     if (m_pOutput) m_pOutput->Stop();
     m_bRunning = false;
 }
 
 bool CEfAudioEngine::SetAudioFormat(tagEfAudioEngineFormat& format) {
+    SetUp();
     tagHfcAudioStreamFormat description;
     EfFormatToAuFormat(format, description);
     if (!m_pOutput || !m_pOutput->SetInputFormat(description)) {
@@ -110,6 +133,7 @@ bool CEfAudioEngine::SetAudioFormat(tagEfAudioEngineFormat& format) {
 }
 
 bool CEfAudioEngine::GetAudioFormat(tagEfAudioEngineFormat& format) {
+    SetUp();
     tagHfcAudioStreamFormat description;
     if (!m_pOutput || !m_pOutput->GetInputFormat(description)) return false;
     AuFormatToEfFormat(description, format);

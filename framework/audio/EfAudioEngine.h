@@ -28,10 +28,18 @@ public:
     // Stores the format and the buffer size and sets the output up without starting it; failures
     // are only traced (the engine then renders nothing audible). Answers 0.
     int Create(tagEfAudioEngineFormat& format, int bufferSize);
+    // As Create, but the output is set up later: by SetUp(), or by the first operation that needs
+    // it, whichever comes first (a Start() meanwhile starts it once it is set up). A program shows
+    // its window before the sound system is probed.
+    int CreateDeferred(tagEfAudioEngineFormat& format, int bufferSize);
+    // Sets up an output whose set-up was deferred; nothing otherwise.
+    void SetUp();
+    bool IsSetUpPending() const { return m_bSetUpDeferred; }
     void Destroy();
     bool Start();
     void Stop();
-    bool IsRunning() const { return m_bRunning; }
+    // Running, or to run as soon as its deferred output is set up.
+    bool IsRunning() const { return m_bRunning || m_bStartDeferred; }
 
     bool SetAudioFormat(tagEfAudioEngineFormat& format);
     bool GetAudioFormat(tagEfAudioEngineFormat& format);
@@ -43,8 +51,11 @@ public:
 
     const tagEfAudioEngineFormat& GetCurrentFormat() const { return m_mFormat; }
     int32_t GetBufferSize() const { return m_iBufferSize; }
-    // The output in use, null when none could be set up.
-    CHfcAudioOutput* GetAudioOutput() const { return m_pOutput; }
+    // The output in use (set up first when it was deferred), null when none could be set up.
+    CHfcAudioOutput* GetAudioOutput() {
+        SetUp();
+        return m_pOutput;
+    }
 
 protected:
     bool MacSetupAudioEngine();
@@ -57,4 +68,6 @@ protected:
     CHfcAudioOutput* m_pOutput;
     tagHfcAudioStreamFormat m_mOutputDescription;
     tagHfcAudioStreamFormat m_mInputDescription;
+    bool m_bSetUpDeferred = false;
+    bool m_bStartDeferred = false;
 };

@@ -573,6 +573,10 @@ void CHfcWindow::OnPlatformPaint() {
     try {
         ComposeRect(&dc, client, true);
         OnPostUpdate(&dc, &client);
+        if (!m_bFirstPaintDone) {
+            m_bFirstPaintDone = true;
+            OnFirstPaint();
+        }
     } catch (...) {
     }
 }

@@ -99,6 +99,9 @@ public:
     virtual void OnUpdateWithoutFlushBuffer(CHfcDrawContext*, tagHfcRect*) {}
     // Flushes dc.
     virtual void OnPostUpdate(CHfcDrawContext* dc, tagHfcRect* rect);
+    // The window's content has been drawn for its first showing (called once, inside the drawing:
+    // work that can wait should be posted from here).
+    virtual void OnFirstPaint() {}
     virtual void OnActivated() {}
     virtual void OnDeactivated() {}
     virtual void OnSizeChanging(int*, int*) {}
@@ -302,6 +305,7 @@ private:
     char m_szTitle[kMaxTitle + 1] = {};
     bool m_bModified = false;
     bool m_bDisposing = false;
+    bool m_bFirstPaintDone = false;
     // Set while a failed Create or the destructor disposes of the system window: the object is
     // not deleted then.
     bool m_bKeepObjectOnDispose = false;

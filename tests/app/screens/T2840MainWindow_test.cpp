@@ -94,6 +94,15 @@ TEST_F(MainWindowTest, APageThatRefusesTheChangeKeepsTheTabs) {
 
 // A page exchanged on a click is on the screen as soon as the click has been handled, not at the
 // window's next tick.
+// Start-up leaves the preview's sound output until the window is first on the screen; the page has
+// asked for it to run, and so it runs from then on.
+TEST_F(MainWindowTest, ThePreviewsOutputIsSetUpOnceTheWindowIsShownAndRuns) {
+    ASSERT_NE(Engine(), nullptr);
+    EXPECT_FALSE(Engine()->IsSetUpPending());
+    ASSERT_NE(Engine()->GetAudioOutput(), nullptr);
+    EXPECT_TRUE(Engine()->GetAudioOutput()->IsRunning());
+}
+
 TEST_F(MainWindowTest, ANewPageIsPresentedWithoutWaitingForTheTick) {
     const tagHfcPoint tab = PointOf("PageProgMemory");
     const uint32_t before = Pixel(360, 160);

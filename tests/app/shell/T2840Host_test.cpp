@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/audio/T2840AudioEngine.h"
 #include "app/data/T2840AllData.h"
 #include "app/data/T2840ClipboardTypeManager.h"
 #include "app/shell/T2840DialogFlag.h"
@@ -137,6 +138,20 @@ const tagTwoPhaseCase kTwoPhaseCases[] = {
     {"ext", &CT2840Host::SetCurrentExtCtrlPage, &CT2840Host::GetCurrentExtCtrlPage, "ExtChanging",
      "ExtChanged", 2, 3},
 };
+
+// The sound system is not probed while the program starts: the preview's output waits for the
+// host's deferred services (or for the preview's first use), and is then set up once.
+TEST_F(T2840HostTest, ThePreviewsOutputWaitsForTheDeferredServices) {
+    CT2840AudioEngine* engine = m_pHost->GetAudioEngine();
+    ASSERT_NE(engine, nullptr);
+    EXPECT_TRUE(engine->IsSetUpPending());
+    m_pHost->SetUpDeferredServices();
+    EXPECT_FALSE(engine->IsSetUpPending());
+    CHfcAudioOutput* output = engine->GetAudioOutput();
+    ASSERT_NE(output, nullptr);
+    m_pHost->SetUpDeferredServices();
+    EXPECT_EQ(engine->GetAudioOutput(), output);
+}
 
 TEST_F(T2840HostTest, TwoPhaseChangesAskEveryoneThenStoreThenTellEveryone) {
     CLoggingListener* a = Listener("A");

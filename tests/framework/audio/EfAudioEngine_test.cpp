@@ -146,3 +146,54 @@ TEST_F(EngineWithOutput, WithNoOutputAtAllEverythingFailsSoftly) {
 }
 
 }  // namespace
+
+namespace {
+
+// A deferred engine opens no device until it is set up or something needs the output; a Start()
+// meanwhile starts the output once it is there, a Stop() meanwhile cancels that, and whatever
+// comes first sets it up once.
+TEST_F(EngineWithOutput, ADeferredOutputIsSetUpOnceWhenFirstNeeded) {
+    HfcSetAudioOutputFactory(&MakeNull, nullptr);
+    tagEfAudioEngineFormat f{48000, 2, 16, 4};
+    {
+        CCountingEngine engine;
+        EXPECT_EQ(engine.CreateDeferred(f, 8192), 0);
+        EXPECT_TRUE(engine.IsSetUpPending());
+        EXPECT_EQ(g_pLastNull, nullptr);
+        EXPECT_TRUE(engine.Start());
+        EXPECT_TRUE(engine.IsRunning());
+        EXPECT_EQ(g_pLastNull, nullptr);
+        engine.SetUp();
+        EXPECT_FALSE(engine.IsSetUpPending());
+        ASSERT_NE(g_pLastNull, nullptr);
+        EXPECT_TRUE(g_pLastNull->IsRunning());
+        g_pLastNull->Pull(3);
+        EXPECT_EQ(g_pLastNull->GetPulledValue(2, 1), -2);
+        CHfcNullAudioOutput* first = g_pLastNull;
+        engine.SetUp();
+        EXPECT_EQ(engine.GetAudioOutput(), first);
+    }
+    {
+        g_pLastNull = nullptr;
+        CEfAudioEngine engine;
+        engine.CreateDeferred(f, 8192);
+        engine.Start();
+        engine.Stop();
+        EXPECT_FALSE(engine.IsRunning());
+        tagEfAudioEngineFormat now{};
+        ASSERT_TRUE(engine.GetAudioFormat(now));  // needs the output: sets it up
+        ASSERT_NE(g_pLastNull, nullptr);
+        EXPECT_EQ(now.iSampleRate, 48000);
+        EXPECT_FALSE(g_pLastNull->IsRunning());
+    }
+    {
+        g_pLastNull = nullptr;
+        CEfAudioEngine engine;
+        engine.CreateDeferred(f, 8192);
+        engine.Destroy();
+        engine.SetUp();
+        EXPECT_EQ(g_pLastNull, nullptr);
+    }
+}
+
+}  // namespace
