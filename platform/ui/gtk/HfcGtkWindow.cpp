@@ -417,13 +417,18 @@ void CHfcGtkWindow::UpdateContentOrigin() {
     m_mContent = {x, y, x + w, y + h};
 }
 
-gboolean CHfcGtkWindow::OnConfigure(GtkWidget*, GdkEventConfigure* event, gpointer data) {
+gboolean CHfcGtkWindow::OnConfigure(GtkWidget*, GdkEventConfigure*, gpointer data) {
     auto* self = static_cast<CHfcGtkWindow*>(data);
     if (self->m_bDisposed) return FALSE;
     self->UpdateContentOrigin();
-    if (event->x != self->m_mOuter.x || event->y != self->m_mOuter.y) {
-        self->m_mOuter = {event->x, event->y};
-        self->m_pListener->OnPlatformMoved(event->x, event->y);
+    // The place the window was made at and is moved to is that of its frame; the event's is that
+    // of the window inside a window manager's frame. Reporting the frame's keeps a stored place
+    // from creeping down by the frame's title bar at every start.
+    int x = 0, y = 0;
+    gtk_window_get_position(GTK_WINDOW(self->m_pWindow), &x, &y);
+    if (x != self->m_mOuter.x || y != self->m_mOuter.y) {
+        self->m_mOuter = {x, y};
+        self->m_pListener->OnPlatformMoved(x, y);
     }
     return FALSE;
 }
