@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -222,6 +223,17 @@ TEST_F(GtkWindowBehaviour, WhatIsPaintedIsTheFramePremultiplied) {
     glass.Destroy();
     page.Destroy();
     window->Destroy();
+}
+
+// The program draws without OpenGL: a window on the screen has the toolkit load no GL driver
+// (which would cost the start-up its probing and the process tens of megabytes).
+TEST_F(GtkWindowBehaviour, AWindowOnTheScreenLoadsNoGlDriver) {
+    m_mDriver.Pause(200);
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        for (const char* driver : {"libGLX_mesa", "_dri.so", "libLLVM"})
+            EXPECT_EQ(line.find(driver), std::string::npos) << line;
 }
 
 TEST_F(GtkWindowBehaviour, TheDisplaysBoundsAreThoseOfTheScreen) {
