@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <new>
 
 #include "app/audio/T2840AudioEngine.h"
@@ -260,9 +261,13 @@ void CT2840SampleLibrarianLayer::UpdateLevelMeters() {
     if (!(full > 0.0f)) return;
     for (int channel = 0; channel < 2; ++channel) {
         const float ratio = float(engine->GetLevel(channel)) / full;
-        // 0 dB at full scale; silence is minus infinity, which the meter shows as its bottom.
+        const float power = ratio * ratio;
+        // 0 dB at full scale; silence is minus infinity, which the meter shows as its bottom (given
+        // as such: the logarithm of 0 takes the slow path of a pole error on every tick).
+        const float level =
+            power > 0.0f ? 10.0f * std::log10(power) : -std::numeric_limits<float>::infinity();
         if (CEfControl* meter = EfGetControlByName(kMeters[channel]))
-            meter->GetHfcControl()->SetFloatValue(10.0f * std::log10(ratio * ratio), true);
+            meter->GetHfcControl()->SetFloatValue(level, true);
     }
 }
 
