@@ -803,8 +803,10 @@ TEST_F(EndToEndTest, AUserImportsPlaysTransmitsReceivesAndSavesABankWithRealInpu
                 EXPECT_EQ(Host()->GetAllData()->GetProgramMemoryData(3)->GetProgramCategory(),
                           chosenCategory);
                 EXPECT_NE(ControlRegion("MemoryName4"), nameBefore) << "the new name is shown";
-                EXPECT_EQ(TextOf("MemoryName4"), "[" + StringOf("ProgramCategory", chosenCategory) + "-2]  " +
-                                                     StringOf("ProgramName", chosenProgram));
+                EXPECT_EQ(TextOf("MemoryName4"), std::string("[")
+                                                     .append(StringOf("ProgramCategory", chosenCategory))
+                                                     .append("-2]  ")
+                                                     .append(StringOf("ProgramName", chosenProgram)));
                 for (int m : {0, 1, 2, 4, 5, 6, 7}) EXPECT_EQ(ProgramOf(m), programs[size_t(m)]) << m;
             },
             [] { return ClickOnPage("BtnTransmit"); }),
