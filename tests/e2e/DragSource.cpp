@@ -1,8 +1,9 @@
 // Another program's drag of one file, for the end-to-end test: a small window at the given place
 // that offers the file's URI (text/uri-list) when a drag starts on it, as a file manager does.
 //   zq7-test-drag-source FILE X Y
-// It says "ready" on its standard output once its window is on the screen, and "ended 1" (the
-// drop was taken) or "ended 0" when the drag is over; then it ends.
+// It says "ready" on its standard output once its window is on the screen, "action N" each time
+// the window under the drag answers with another action (0: it would not take the drop here), and
+// "ended 1" (the drop was taken) or "ended 0" when the drag is over; then it ends.
 #include <gtk/gtk.h>
 
 #include <cstdio>
@@ -35,7 +36,29 @@ void OnDataGet(GtkWidget*, GdkDragContext*, GtkSelectionData* data, guint, guint
     gtk_selection_data_set_uris(data, uris);
 }
 
+// The action the window under the drag last answered with, looked at every 20 ms.
+GdkDragContext* g_pDrag = nullptr;
+int g_iAction = 0;
+
+gboolean OnWatch(gpointer) {
+    if (!g_pDrag) return G_SOURCE_REMOVE;
+    const int action = int(gdk_drag_context_get_selected_action(g_pDrag));
+    if (action != g_iAction) {
+        g_iAction = action;
+        std::printf("action %d\n", action);
+        std::fflush(stdout);
+    }
+    return G_SOURCE_CONTINUE;
+}
+
+void OnDragBegin(GtkWidget*, GdkDragContext* context, gpointer) {
+    g_pDrag = GDK_DRAG_CONTEXT(g_object_ref(context));
+    g_timeout_add(20, OnWatch, nullptr);
+}
+
 void OnDragEnd(GtkWidget*, GdkDragContext* context, gpointer) {
+    if (g_pDrag) g_object_unref(g_pDrag);
+    g_pDrag = nullptr;
     std::printf("ended %d\n", gdk_drag_drop_succeeded(context) ? 1 : 0);
     std::fflush(stdout);
     gtk_main_quit();
@@ -64,6 +87,7 @@ int main(int argc, char** argv) {
     GtkTargetEntry target{const_cast<gchar*>("text/uri-list"), 0, 0};
     gtk_drag_source_set(area, GDK_BUTTON1_MASK, &target, 1, GdkDragAction(GDK_ACTION_COPY | GDK_ACTION_MOVE));
     g_signal_connect(area, "drag-data-get", G_CALLBACK(OnDataGet), nullptr);
+    g_signal_connect(area, "drag-begin", G_CALLBACK(OnDragBegin), nullptr);
     g_signal_connect(area, "drag-end", G_CALLBACK(OnDragEnd), nullptr);
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
     gtk_widget_show_all(window);

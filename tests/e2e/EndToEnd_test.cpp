@@ -495,6 +495,44 @@ protected:
         };
         return steps;
     }
+    // Where the main window's content last saw another program's drag, in screen points: taken
+    // from an emission hook on the toolkit's drag motion (the window's own handler ends the
+    // emission before any handler of ours).
+    struct tagDragSeen {
+        int x = -1, y = -1;
+    };
+    static gboolean OnDragMotion(GSignalInvocationHint*, guint count, const GValue* values, gpointer data) {
+        if (count < 4 || !G_VALUE_HOLDS_OBJECT(&values[0])) return TRUE;
+        GtkWidget* widget = GTK_WIDGET(g_value_get_object(&values[0]));
+        if (!MainToolkitWindow() || gtk_widget_get_toplevel(widget) != MainToolkitWindow()) return TRUE;
+        int x = 0, y = 0;
+        gdk_window_get_origin(gtk_widget_get_window(widget), &x, &y);
+        if (!gtk_widget_get_has_window(widget)) {
+            GtkAllocation box;
+            gtk_widget_get_allocation(widget, &box);
+            x += box.x;
+            y += box.y;
+        }
+        auto* seen = static_cast<tagDragSeen*>(data);
+        seen->x = x + g_value_get_int(&values[2]);
+        seen->y = y + g_value_get_int(&values[3]);
+        return TRUE;
+    }
+    // The point lies on the control shown in the window.
+    static bool Over(const char* name, const tagDragSeen& point) {
+        const tagPlace found = Found(name);
+        if (!found.control) return false;
+        const tagHfcRect r = InWindow(found.control->GetHfcControl(), found.layer);
+        tagHfcRect content;
+        Window()->GetWindowRect(&content);
+        return point.x >= content.left + r.left && point.x < content.left + r.right &&
+               point.y >= content.top + r.top && point.y < content.top + r.bottom;
+    }
+    // The last action the drag source says the window under its drag answered with; 0 for none.
+    static int SaysAction(const std::string& said) {
+        const size_t at = said.rfind("action ");
+        return at == std::string::npos ? 0 : std::atoi(said.c_str() + at + 7);
+    }
     // The toolkit window of the main window.
     static GtkWidget* MainToolkitWindow() {
         return Window() && Window()->GetPlatformWindow()
@@ -573,6 +611,10 @@ TEST_F(EndToEndTest, AUserImportsPlaysTransmitsReceivesAndSavesABankWithRealInpu
 
     std::vector<uint32_t> librarianPage, bankAButton;
     std::unique_ptr<CDragSource> dragSource;
+    tagDragSeen dragSeen;
+    int dragWaits = 0;
+    const guint dragMotion = g_signal_lookup("drag-motion", GTK_TYPE_WIDGET);
+    const gulong dragHook = g_signal_add_emission_hook(dragMotion, 0, &OnDragMotion, &dragSeen, nullptr);
     Bytes transmitted;
     std::vector<int> programs;
     int chosenProgram = -1, chosenCategory = -1, channel = 0, clock = 0;
@@ -655,9 +697,24 @@ TEST_F(EndToEndTest, AUserImportsPlaysTransmitsReceivesAndSavesABankWithRealInpu
                 return "mousemove --sync " + from +
                        " mousedown 1 sleep 0.1 mousemove_relative --sync 10 5 sleep 0.2 " +
                        "mousemove_relative --sync -- -100 20 sleep 0.2 mousemove --sync " +
-                       At("BtnSampleBankC", -4) + " sleep 0.3 mousemove --sync " + At("BtnSampleBankC") +
-                       " sleep 0.5 mouseup 1";
+                       At("BtnSampleBankC", -4) + " sleep 0.3 mousemove --sync " + At("BtnSampleBankC");
             }),
+        // Released once the window has seen the drag over bank C and the drag source has its
+        // answer taking it (then after a moment's rest, as a hand does): a release before would be
+        // a drop refused, or one where the pointer was before. The toolkit lets a move go while it
+        // waits for the window's answer to the one before; while the window has not seen the
+        // pointer on the button, the pointer is nudged there.
+        Step(
+            "dragged over bank C",
+            [&] {
+                if (Over("BtnSampleBankC", dragSeen) && SaysAction(dragSource->Said()) != 0) return true;
+                if (++dragWaits % 10 == 0)
+                    g_spawn_command_line_async(dragWaits % 20 ? "xdotool mousemove_relative -- 1 0"
+                                                              : "xdotool mousemove_relative -- -1 0",
+                                               nullptr);
+                return false;
+            },
+            nullptr, Input("sleep 0.5 mouseup 1")),
         Step(
             "dropped on bank C", [&] { return HoldsWave(Bank(2), 2) && Picture("dropped"); },
             [&] {
@@ -1073,8 +1130,11 @@ TEST_F(EndToEndTest, AUserImportsPlaysTransmitsReceivesAndSavesABankWithRealInpu
     });
     const int status = application.Run({});
     script.Stop();
+    g_signal_remove_emission_hook(dragMotion, dragHook);
     EXPECT_EQ(status, 0);
-    EXPECT_TRUE(script.AllTaken()) << "stopped at step " << script.StepsTaken();
+    EXPECT_TRUE(script.AllTaken()) << "stopped at step " << script.StepsTaken() << "; the drag source said: "
+                                   << (dragSource ? dragSource->Said() : std::string())
+                                   << "; the window saw the drag at " << dragSeen.x << ", " << dragSeen.y;
 
     // Errors from here on are the test's to see, in no window.
     CT2840Exception::SetDisplayHook(nullptr);
