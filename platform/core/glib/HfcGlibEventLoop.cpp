@@ -97,8 +97,19 @@ void CHfcGlibEventLoop::ProcessMessage() {
 
 unsigned CHfcGlibEventLoop::AddTimerSource(uint32_t ms, uint32_t timerId) {
     auto* ref = new tagTimerRef{this, timerId};
-    return g_timeout_add_full(G_PRIORITY_DEFAULT, ms, &OnTimer, ref,
-                              [](void* data) { delete static_cast<tagTimerRef*>(data); });
+    GSource* source = g_timeout_source_new(ms);
+    g_source_set_priority(source, G_PRIORITY_DEFAULT);
+    g_source_set_callback(source, &OnTimer, ref, [](void* data) { delete static_cast<tagTimerRef*>(data); });
+    // A period's first turn ends on a grid of the period's length that every timer of that period
+    // shares: timers of one period then wake the loop together from there on (each turn is counted
+    // from the pass that fired them), instead of each at its own moment.
+    if (ms > 0) {
+        const gint64 period = gint64(ms) * 1000;
+        g_source_set_ready_time(source, (g_get_monotonic_time() / period + 1) * period);
+    }
+    const unsigned id = g_source_attach(source, nullptr);
+    g_source_unref(source);
+    return id;
 }
 
 int CHfcGlibEventLoop::OnTimer(void* data) {

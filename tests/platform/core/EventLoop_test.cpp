@@ -1,6 +1,8 @@
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -303,6 +305,37 @@ TEST(HeadlessEventLoopTest, TimerInstalledByATimerWaitsForTheNextDispatch) {
     loop->ProcessMessage();
     EXPECT_EQ(inner, 1);
     CHfcBackend<CHfcEventLoop>::Install(nullptr);
+}
+
+// Timers of one period installed at different moments fire in one pass of the loop from their
+// first turn on, so that between them they wake it once a period.
+TEST(GlibEventLoopTest, TimersOfOnePeriodInstalledApartFireInOnePass) {
+    auto owned = std::make_unique<CHfcGlibEventLoop>();
+    ASSERT_TRUE(owned->Create());
+    CHfcEventLoop* loop = owned.get();
+    CHfcBackend<CHfcEventLoop>::Install(std::move(owned));
+    std::vector<gint64> first, second;
+    const auto runFor = [](gint64 us) {
+        const gint64 end = g_get_monotonic_time() + us;
+        while (g_get_monotonic_time() < end) {
+            g_main_context_iteration(nullptr, FALSE);
+            g_usleep(200);
+        }
+    };
+    const uint32_t a = loop->InstallTimer(30, [&] { first.push_back(g_get_monotonic_time()); });
+    runFor(15000);
+    const uint32_t b = loop->InstallTimer(30, [&] { second.push_back(g_get_monotonic_time()); });
+    runFor(300000);
+    loop->RemoveTimer(a);
+    loop->RemoveTimer(b);
+    CHfcBackend<CHfcEventLoop>::Install(nullptr);
+    ASSERT_GE(second.size(), 4u);
+    // Its at-once firing aside, each firing of the second has one of the first beside it.
+    for (size_t i = 1; i < second.size(); ++i) {
+        gint64 nearest = G_MAXINT64;
+        for (gint64 t : first) nearest = std::min(nearest, t > second[i] ? t - second[i] : second[i] - t);
+        EXPECT_LT(nearest, 8000) << "firing " << i;
+    }
 }
 
 TEST(EventLoopRegistryTest, NoLoopMeansNoPosting) {
