@@ -227,6 +227,7 @@ void CEfWindowLayer::IdleAllControls(int elapsedMs) {
     // A control may change the list while it idles: each is looked up again before its call.
     CEfWalkCopy<CHfcControl*> controls(m_aIdleSpare);
     for (int i = 0; i < GetControlCount(); ++i) controls.Items().push_back(GetControl(i));
+    const uint64_t changes = GetControlListChanges();
     for (CHfcControl* control : controls.Items())
-        if (HoldsControl(control)) control->Idle(elapsedMs);
+        if (GetControlListChanges() == changes || HoldsControl(control)) control->Idle(elapsedMs);
 }

@@ -130,6 +130,7 @@ bool CHfcWindowLayer::AddControl(CHfcControl* control, bool redraw) {
     if (!control) return false;
     try {
         m_aControls.push_back(control);
+        ++m_nControlListChanges;
     } catch (...) {
         return false;
     }
@@ -158,7 +159,10 @@ bool CHfcWindowLayer::RemoveControl(CHfcControl* control, bool) {
     LetControlGo(control);
     // Looked up again: the control's hooks may have changed the list.
     auto it = std::find(m_aControls.begin(), m_aControls.end(), control);
-    if (it != m_aControls.end()) m_aControls.erase(it);
+    if (it != m_aControls.end()) {
+        m_aControls.erase(it);
+        ++m_nControlListChanges;
+    }
     return true;
 }
 
@@ -166,6 +170,7 @@ void CHfcWindowLayer::RemoveAllControls() {
     while (!m_aControls.empty()) {
         CHfcControl* control = m_aControls.back();
         m_aControls.pop_back();
+        ++m_nControlListChanges;
         LetControlGo(control);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/HfcTypes.h"
@@ -101,6 +102,9 @@ public:
     int GetControlCount() const { return int(m_aControls.size()); }
     CHfcControl* GetControl(int index) const;
     bool HoldsControl(const CHfcControl* control) const;
+    // Counts every change of the control list: a walk over a copy of the list need not look its
+    // items up again while the count stays what it was when the copy was made.
+    uint64_t GetControlListChanges() const { return m_nControlListChanges; }
 
     // Asks the window to repaint the layer, or a rectangle of it in layer coordinates.
     void CopyToWindow(bool now);
@@ -160,4 +164,5 @@ private:
     bool m_bVisible = false;
     bool m_bOpaque = false;
     std::vector<CHfcControl*> m_aControls;
+    uint64_t m_nControlListChanges = 0;
 };
