@@ -7,6 +7,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/shell/T2840FontManager.h"
@@ -135,6 +136,47 @@ TEST_F(T2840ResourceManagerTest, TextDrawnIntoABitmapLandsGlyphByGlyph) {
     b.DrawBmpTextProportional(0, 0, "8", 8, font, 0xFFFFFFFF);
     EXPECT_EQ(InkedColumns(*a.GetBitmap()).size(), 7u);
     EXPECT_NE(InkedColumns(*a.GetBitmap()), InkedColumns(*b.GetBitmap()));
+}
+
+// The pixels a text inks when drawn at the top left of a bitmap of its cell height.
+std::set<std::pair<int, int>> InkedPixels(const tagHfcBmpFontInfo* font, const char* text) {
+    CHfcOffscreenContext dc(HfcGetBmpTextWidth(font, text), font->iCellHeight);
+    dc.DrawBmpTextProportional(0, 0, text, 100, font, 0xFFFFFFFF);
+    std::set<std::pair<int, int>> pixels;
+    const CHfcBmp& bmp = *dc.GetBitmap();
+    for (int y = 0; y < bmp.GetHeight(); ++y)
+        for (int x = 0; x < bmp.GetWidth(); ++x)
+            if (bmp.GetPixel(x, y) >> 24 > 40) pixels.insert({x, y});
+    return pixels;
+}
+
+// The tempo field's "1" is lit as a seven-segment display lights it: the two right-hand segments
+// and nothing else, exactly where the "8" has them, so that it reads as a one beside the others.
+TEST_F(T2840ResourceManagerTest, TheSevenSegmentOneIsTheEightsTwoRightHandSegments) {
+    const tagHfcBmpFontInfo* seg = GetBmpFontInfo("TrebuchetMS12w7");
+    ASSERT_NE(seg, nullptr);
+    ASSERT_NE(seg->pBmp, nullptr);
+    const std::set<std::pair<int, int>> one = InkedPixels(seg, "1"), eight = InkedPixels(seg, "8");
+    // The 8's right-hand segments: the right one of the two runs of ink in the rows that cross
+    // only its upright segments.
+    std::set<int> right;
+    for (int y = 0; y < seg->iCellHeight; ++y) {
+        std::vector<int> row;
+        for (int x = 0; x < seg->aiWidth[int('8')]; ++x)
+            if (eight.count({x, y})) row.push_back(x);
+        if (row.empty() || row.back() - row.front() + 1 == int(row.size())) continue;
+        for (size_t i = row.size(); i-- > 0 && (i + 1 == row.size() || row[i] + 1 == row[i + 1]);)
+            right.insert(row[i]);
+    }
+    ASSERT_FALSE(right.empty());
+    std::set<std::pair<int, int>> segments;
+    for (const auto& p : eight)
+        if (right.count(p.first)) segments.insert(p);
+    EXPECT_EQ(one, segments);
+    // Both segments: the upper and the lower, as tall as the 8's.
+    int top = seg->iCellHeight, bottom = -1;
+    for (const auto& p : segments) top = std::min(top, p.second), bottom = std::max(bottom, p.second);
+    EXPECT_GE(bottom - top + 1, 8);
 }
 
 // The capitals that stand on a stem at their left edge show it whole: the first column with ink
