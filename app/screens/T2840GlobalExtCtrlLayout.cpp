@@ -62,6 +62,16 @@ const tagT2840Section kSections[] = {
 
 const tagT2840Caption kCaptions[] = {
     {"Memory", "A.PrgMem1", kT2840Left, 8, 0.5f, kT2840Caption},
+    // The memory buttons' numbers, as the unit's panel has them: each just above its button, the
+    // lower row's in the gap between the rows, nearer their own buttons than the upper row.
+    {"1", "A.PrgMem1", kT2840Above, 2, 0.5f, kT2840Number},
+    {"2", "A.PrgMem2", kT2840Above, 2, 0.5f, kT2840Number},
+    {"3", "A.PrgMem3", kT2840Above, 2, 0.5f, kT2840Number},
+    {"4", "A.PrgMem4", kT2840Above, 2, 0.5f, kT2840Number},
+    {"5", "A.PrgMem5", kT2840Above, 2, 0.5f, kT2840Number},
+    {"6", "A.PrgMem6", kT2840Above, 2, 0.5f, kT2840Number},
+    {"7", "A.PrgMem7", kT2840Above, 2, 0.5f, kT2840Number},
+    {"8", "A.PrgMem8", kT2840Above, 2, 0.5f, kT2840Number},
     {"FX Depth", "A.FxDepth", kT2840Above, 4, 0.5f, kT2840Small},
     {"Slider", "A.Slider", kT2840Above, 4, 0.5f, kT2840Small},
     {"Hold", "A.HoldSw", kT2840Above, 4, 0.5f, kT2840Small},

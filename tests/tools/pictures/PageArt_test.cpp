@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -32,6 +34,13 @@ protected:
     tagFonts m_mFonts;
 };
 
+// The gap between two boxes, 0 when they touch or overlap.
+double Gap(const tagHfcRect& a, const tagHfcRect& b) {
+    const double dx = std::max({0, b.left - a.right, a.left - b.right});
+    const double dy = std::max({0, b.top - a.bottom, a.top - b.bottom});
+    return std::hypot(dx, dy);
+}
+
 // The pages' own art is painted as it stands.
 TEST_F(PageArtTest, ThePagesOwnArtFitsBesideItsControls) {
     for (const char* name :
@@ -44,6 +53,52 @@ TEST_F(PageArtTest, ThePagesOwnArtFitsBesideItsControls) {
         ASSERT_TRUE(FindPageArt(*entry, &art, &laid)) << name;
         EXPECT_FALSE(laid.empty()) << name;
         EXPECT_EQ(Paint(*art, laid), "") << name;
+    }
+}
+
+// The eight memory buttons stand in two staggered rows: each carries its number just above it,
+// over its own button, readable, and nearer to it than to any other control.
+TEST_F(PageArtTest, TheSelectorNumbersEachMemoryButtonJustAboveIt) {
+    const tagPictureEntry* entry = FindPictureEntry("BG_ExtCtrlEdit");
+    ASSERT_NE(entry, nullptr);
+    const tagT2840PageArt* art = nullptr;
+    std::vector<tagT2840LaidControl> laid;
+    ASSERT_TRUE(FindPageArt(*entry, &art, &laid));
+    for (int n = 1; n <= 8; ++n) {
+        const std::string name = "A.PrgMem" + std::to_string(n), number = std::to_string(n);
+        const tagT2840LaidControl* button = T2840FindLaid(laid, name.c_str());
+        ASSERT_NE(button, nullptr) << name;
+        const tagT2840Caption* caption = nullptr;
+        for (int i = 0; i < art->iCaptionCount; ++i)
+            if (name == art->pCaptions[i].pszControl && number == art->pCaptions[i].pszText)
+                caption = &art->pCaptions[i];
+        ASSERT_NE(caption, nullptr) << name;
+
+        // The number alone on a blank picture of the page's size: the box its ink covers.
+        const tagT2840PageArt alone = {"Test",  art->iWidth, art->iHeight, 0, caption, 1,
+                                       nullptr, 0,           nullptr,      0};
+        CPicture picture(art->iWidth, art->iHeight);
+        std::string error;
+        ASSERT_TRUE(PaintPageArt(alone, laid, m_mFonts, picture, &error)) << error;
+        const std::vector<uint32_t> pixels = picture.Pixels();
+        tagHfcRect ink = {art->iWidth, art->iHeight, 0, 0};
+        for (int y = 0; y < art->iHeight; ++y)
+            for (int x = 0; x < art->iWidth; ++x)
+                if (pixels[size_t(y) * art->iWidth + x] >> 24 > 40)
+                    ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x + 1),
+                           std::max(ink.bottom, y + 1)};
+        ASSERT_LT(ink.left, ink.right) << name;
+
+        EXPECT_GE(ink.bottom - ink.top, 7) << name;
+        EXPECT_GE(ink.left, button->mRect.left) << name;
+        EXPECT_LE(ink.right, button->mRect.right) << name;
+        EXPECT_LE(ink.bottom, button->mRect.top) << name;
+        EXPECT_GE(ink.bottom, button->mRect.top - 4) << name;
+        const double own = Gap(ink, button->mRect);
+        for (const tagT2840LaidControl& other : laid) {
+            if (&other == button) continue;
+            EXPECT_GT(Gap(ink, other.mRect), own) << name << " and " << other.pszName;
+        }
     }
 }
 
