@@ -5,6 +5,7 @@
 #include "platform/core/HfcBackends.h"
 #include "platform/core/HfcCriticalSection.h"
 #include "platform/ui/HfcKeyFocusListener.h"
+#include "platform/ui/HfcKeyTable.h"
 #include "platform/ui/HfcWindow.h"
 #include "platform/ui/HfcWindowBackend.h"
 
@@ -116,7 +117,9 @@ bool CHfcKeyFocus::OnFieldKey(const tagHfcKeyEvent& event) {
                           ? listener->OnHfcKeyDown(this, event.character, event.key, event.modifiers)
                           : listener->OnHfcKeyRepeat(this, event.character, event.key, event.modifiers);
             // The down handler may have given the focus away: the character goes only to a holder.
-            if (event.character >= 32 && event.character <= 126 && m_pListener == listener)
+            // A chord (Ctrl, Alt or Super held) is a command, not typing: it gives no character.
+            if (event.character >= 32 && event.character <= 126 && !(event.modifiers & kHfcChordModifiers) &&
+                m_pListener == listener)
                 handled = listener->OnHfcKeyChar(this, event.character) || handled;
             break;
         case tagHfcKeyEvent::kUp:

@@ -34,8 +34,9 @@ public:
     CHfcKeyFocusListener* GetFocusListener() const { return m_pListener; }
     bool IsFocused() const { return m_bFocused; }
     // A key of the window while the field has the keyboard: the listener's down (or repeat) and,
-    // for characters 32 to 126, its character callback; or its up. Answers whether the listener
-    // handled it; false when no field has the keyboard, which leaves the key to the window.
+    // for characters 32 to 126 typed without Ctrl, Alt or Super, its character callback; or its
+    // up. Answers whether the listener handled it; false when no field has the keyboard, which
+    // leaves the key to the window.
     bool OnFieldKey(const tagHfcKeyEvent& event);
     // Fields given up and not yet disposed of.
     size_t GetPendingDisposalCount() const { return m_aDisposeQueue.size(); }

@@ -38,6 +38,13 @@ constexpr tagKeyEntry kKeyTable[] = {
     {0xFF9B, 12, 0},     // KP_Next
 };
 
+// The window system's modifier masks.
+constexpr uint32_t kShiftMask = 1u << 0;
+constexpr uint32_t kControlMask = 1u << 2;
+constexpr uint32_t kMod1Mask = 1u << 3;
+constexpr uint32_t kMod4Mask = 1u << 6;
+constexpr uint32_t kSuperMask = 1u << 26;
+
 // The byte of a character in the system's text encoding (Mac Roman); -1 when it has none.
 int SystemByteOf(uint32_t unicode) {
     if (unicode >= 32 && unicode < 127) return int(unicode);
@@ -67,4 +74,13 @@ bool HfcTranslateKey(uint32_t keysym, uint32_t unicode, tagHfcKeyCode* code) {
     // Characters are passed on as signed bytes, as the keyboard delivers them.
     *code = {int32_t(static_cast<signed char>(byte)), 0};
     return true;
+}
+
+int HfcTranslateModifiers(uint32_t state) {
+    int modifiers = 0;
+    if (state & kShiftMask) modifiers |= 1;
+    if (state & kControlMask) modifiers |= 2;
+    if (state & kMod1Mask) modifiers |= 4;
+    if (state & (kSuperMask | kMod4Mask)) modifiers |= 8;
+    return modifiers;
 }

@@ -15,3 +15,12 @@ struct tagHfcKeyCode {
 // in the system's encoding with key number 0. False for keys the system has no code for (modifier
 // and function keys, characters outside its encoding); those are not delivered.
 bool HfcTranslateKey(uint32_t keysym, uint32_t unicode, tagHfcKeyCode* code);
+
+// The window system's modifier state (its masks: Shift 1 << 0, Control 1 << 2, Mod1 1 << 3, Mod4
+// 1 << 6, and the toolkit's Super 1 << 26) as the system's bits: shift 1, command 2 (Control),
+// option 4 (Mod1, Alt), control 8 (Super or Mod4). The third level of a keyboard (AltGr, on Mod5 or
+// another spare modifier) and the locks give nothing: what they type is typed.
+int HfcTranslateModifiers(uint32_t state);
+
+// The modifier bits of a chord: a key held with any of them types nothing into a field.
+constexpr int kHfcChordModifiers = 2 | 4 | 8;

@@ -223,6 +223,8 @@ public:
         holder.Destroy();
     }
 
+    // Chords with Ctrl, Alt or Super come as keys without a character; the third level (AltGr,
+    // Mod5 on the X server's map) is no modifier, and what it types comes as a character.
     void KeysWithModifiersReachTheFocusedControl() {
         CKeyLog keys;
         m_mRed.SetListener(&keys);
@@ -236,12 +238,14 @@ public:
                         {"BackSpace", 0xFF08, 8, 0},
                         {"Delete", 0xFFFF, 0x7F, 0},
                         {"alt+x", 'x', 'x', 4},
+                        {"super+y", 'y', 'y', 8},
+                        {"ISO_Level3_Shift+bracketleft", '[', '[', 0},
                         {"F5", 0xFFC2, 0, 0}});
-        ASSERT_TRUE(m_rDriver.Wait([&] { return keys.m_aKeys.size() >= 11; }));
+        ASSERT_TRUE(m_rDriver.Wait([&] { return keys.m_aKeys.size() >= 12; }));
         m_rDriver.Pause(100);
-        EXPECT_EQ(keys.m_aKeys,
-                  (Events{"down 97 0 0", "char 97", "down 28 37 1", "down 98 0 2", "char 98", "down 13 0 0",
-                          "down 13 13 0", "down 8 8 0", "down 127 46 0", "down 120 0 4", "char 120"}));
+        EXPECT_EQ(keys.m_aKeys, (Events{"down 97 0 0", "char 97", "down 28 37 1", "down 98 0 2",
+                                        "down 13 0 0", "down 13 13 0", "down 8 8 0", "down 127 46 0",
+                                        "down 120 0 4", "down 121 0 8", "down 91 0 0", "char 91"}));
         m_mRed.SetListener(nullptr);
     }
 

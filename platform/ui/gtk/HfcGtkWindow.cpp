@@ -21,13 +21,11 @@ namespace {
 // Blocks larger than this are not taken from a drag: no block of the program comes near it.
 constexpr int kMaxDragBlock = 64 * 1024 * 1024;
 
+// The key table reads the toolkit's masks by their values; AltGr's level is none of them.
+static_assert(GDK_SHIFT_MASK == 1u << 0 && GDK_CONTROL_MASK == 1u << 2 && GDK_MOD1_MASK == 1u << 3 &&
+              GDK_MOD4_MASK == 1u << 6 && GDK_SUPER_MASK == 1u << 26);
 int ModifiersOf(guint state) {
-    int modifiers = 0;
-    if (state & GDK_SHIFT_MASK) modifiers |= 1;
-    if (state & GDK_CONTROL_MASK) modifiers |= 2;
-    if (state & GDK_MOD1_MASK) modifiers |= 4;
-    if (state & (GDK_SUPER_MASK | GDK_MOD4_MASK)) modifiers |= 8;
-    return modifiers;
+    return HfcTranslateModifiers(state);
 }
 
 // The toolkit counts the middle button 2 and the secondary 3; the system the other way round.

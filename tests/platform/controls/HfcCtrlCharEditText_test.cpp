@@ -154,6 +154,23 @@ TEST_F(EditTextTest, ReturnProposesTheTypedTextAndShowsTheOwnersAnswer) {
     EXPECT_STREQ(static_cast<char*>(m_mBox.GetPtrValue()), "12");
 }
 
+// A letter held with Ctrl, Alt or Super is a command, not typing: the selected text stays, and
+// Return proposes it unchanged. Shift (and the third level, which gives no modifier) types.
+TEST_F(EditTextTest, AChordTypesNothingIntoTheField) {
+    DoubleClick(25, 12);
+    ASSERT_TRUE(m_mBox.IsEditing());
+    for (int modifiers : {2, 4, 8, 2 | kShift}) m_pScreen->TypeKey('x', 'x', modifiers);
+    EXPECT_STREQ(m_mBox.GetEditText(), "12");
+    EXPECT_EQ(m_mBox.GetEngine()->GetSelectionEnd(), 2) << "the selection is kept too";
+    m_pScreen->TypeKey(kReturn, 13);
+    EXPECT_EQ(m_mListener.Values(), Log{"text 12"});
+    DoubleClick(25, 12);
+    m_pScreen->TypeKey('@', '@', kShift);
+    m_pScreen->TypeKey('[', '[', 0);
+    EXPECT_STREQ(m_mBox.GetEditText(), "@[");
+    m_pScreen->TypeKey(kEscape, 27);
+}
+
 TEST_F(EditTextTest, EscapeAbandonsTheTypedText) {
     DoubleClick(25, 12);
     Type("9");

@@ -351,6 +351,30 @@ TEST(HfcKeyTable, KnownKeysGiveTheSystemsCodesOthersNone) {
     EXPECT_FALSE(HfcTranslateKey('a', 'a', nullptr));
 }
 
+// The window system's masks: Shift, Lock, Control, Mod1 to Mod5, then the toolkit's Super.
+TEST(HfcKeyTable, ModifierMasksGiveTheSystemsBitsAndTheThirdLevelNone) {
+    constexpr uint32_t kShift = 1u << 0, kLock = 1u << 1, kControl = 1u << 2, kMod1 = 1u << 3,
+                       kMod2 = 1u << 4, kMod3 = 1u << 5, kMod4 = 1u << 6, kMod5 = 1u << 7, kSuper = 1u << 26;
+    const struct {
+        uint32_t state;
+        int bits;
+    } cases[] = {
+        {0, 0},
+        {kShift, 1},
+        {kControl, 2},
+        {kMod1, 4},  // Alt
+        {kMod4, 8},
+        {kSuper, 8},
+        {kMod4 | kSuper, 8},
+        {kMod5, 0},           // AltGr, the third level
+        {kMod5 | kShift, 1},  // and its fourth
+        {kMod2 | kLock, 0},   // Num Lock and Caps Lock
+        {kMod3, 0},
+        {kShift | kControl | kMod1 | kSuper | kMod5 | kMod2, 15},
+    };
+    for (const auto& c : cases) EXPECT_EQ(HfcTranslateModifiers(c.state), c.bits) << std::hex << c.state;
+}
+
 TEST(HfcClickCounter, SeriesGrowWithinTheIntervalAndDistanceAcrossTheClocksWrap) {
     CHfcClickCounter counter;
     EXPECT_EQ(counter.Press(1, 0, 0, 0xFFFFFF00u, 400, 4), 1);
