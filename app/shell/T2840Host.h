@@ -135,11 +135,15 @@ public:
     bool isTransmitMacOSX7();
     bool isTransmitAllData();
 
+    // Whether a field of the main window is being typed into.
+    bool IsTextEditing() const;
+
     // Before the menu bar opens (or a shortcut is matched): enables the Edit items as the page
     // and the clipboard allow.
     void OnPopupMenuBar();
     void OnHfcMenuBarTracking(CHfcMenuBar*) override { OnPopupMenuBar(); }
-    // Whether the Edit command ('cut ', 'copy', 'past', 'clea') is enabled in the current state.
+    // Whether the Edit command ('cut ', 'copy', 'past', 'clea') is enabled in the current state:
+    // never while a field is typed into, when the commands would act on the page's data instead.
     bool IsEditCommandEnabled(uint32_t command) const;
 
 private:

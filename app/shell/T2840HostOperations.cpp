@@ -13,6 +13,7 @@
 #include "app/midi/T2840MidiManager.h"
 #include "app/screens/T2840AboutWindow.h"
 #include "app/screens/T2840Alert.h"
+#include "app/screens/T2840MainWindow.h"
 #include "app/screens/T2840MessageBox.h"
 #include "app/screens/T2840PreferencesDialog.h"
 #include "app/shell/T2840DialogFlag.h"
@@ -78,6 +79,10 @@ bool CT2840Host::InquirySaveChanges() {
         default:
             return false;
     }
+}
+
+bool CT2840Host::IsTextEditing() const {
+    return m_pMainWindow && m_pMainWindow->IsAnyInTextEdit();
 }
 
 void CT2840Host::OnMenuFileNew() {
@@ -222,6 +227,8 @@ void CT2840Host::OnMenuTransmitAllData() {
 }
 
 void CT2840Host::RunEditCommand(void (CT2840HostListener::*command)()) {
+    // The keys of a field being typed into are its own: the page's data is left alone.
+    if (IsTextEditing()) return;
     if (CT2840HostListener* listener = GetPageListener(GetCurrentPage())) (listener->*command)();
 }
 
@@ -243,6 +250,7 @@ bool CT2840Host::IsEditCommandEnabled(uint32_t command) const {
     if (!paste && command != HfcFourCC("cut ") && command != HfcFourCC("copy") &&
         command != HfcFourCC("clea"))
         return false;
+    if (IsTextEditing()) return false;
     switch (GetCurrentPage()) {
         case kPageSampleLibrarian:
             return !paste || ClipboardHolds("SampleData");

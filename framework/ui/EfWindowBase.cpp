@@ -58,6 +58,11 @@ bool CEfWindowBase::EfReplaceLayer(CEfWindowLayer* oldLayer, CEfWindowLayer* rep
     return true;
 }
 
+bool CEfWindowBase::IsAnyInTextEdit() {
+    return std::any_of(m_aLayers.begin(), m_aLayers.end(),
+                       [](CEfWindowLayer* layer) { return layer->IsAnyInTextEdit(); });
+}
+
 bool CEfWindowBase::RegistToMessageManager() {
     CEfMessageManager* manager = GetMessageManager();
     // Without the platform window there is nothing to address events to.

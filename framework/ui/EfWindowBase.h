@@ -37,6 +37,9 @@ public:
     virtual void SendMessageToTargetLayer(tagEfMessage message, CEfMessageManagerListener* sender,
                                           CEfMessageManagerListener* target);
 
+    // Whether a control of one of the layers is being typed into.
+    bool IsAnyInTextEdit();
+
     int EfGetLayerCount() const { return int(m_aLayers.size()); }
     CEfWindowLayer* EfGetLayer(int index) const;
     int EfGetLayerIndex(const CEfWindowLayer* layer) const;

@@ -1,5 +1,6 @@
 #include "framework/ui/EfWindowLayer.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "framework/core/EfApplication.h"
@@ -109,6 +110,11 @@ void CEfWindowLayer::LeaveAllTextEdit() {
     const std::vector<CEfControl*> controls = m_aControls;
     for (CEfControl* control : controls)
         if (control->IsInTextEdit()) control->LeaveTextEdit();
+}
+
+bool CEfWindowLayer::IsAnyInTextEdit() {
+    return std::any_of(m_aControls.begin(), m_aControls.end(),
+                       [](CEfControl* control) { return control->IsInTextEdit(); });
 }
 
 void CEfWindowLayer::ReleaseAllControlsFocus() {

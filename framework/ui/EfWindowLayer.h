@@ -148,6 +148,8 @@ public:
     CEfControl* EfGetControl(int index) const;
     int EfGetControlCount() const { return int(m_aControls.size()); }
     void LeaveAllTextEdit();
+    // Whether one of the layer's controls is being typed into.
+    bool IsAnyInTextEdit();
     void ReleaseAllControlsFocus();
     // now false: the background is redrawn at the next idle call; true: at once, and every
     // control redraws with the window's timer interval.

@@ -23,6 +23,7 @@
 #include "framework/core/EfResourceManager.h"
 #include "framework/data/EfClipboardTypeManager.h"
 #include "platform/ui/HfcDragFlavor.h"
+#include "platform/ui/HfcMenuBar.h"
 #include "platform/ui/headless/HfcHeadlessDialogBackend.h"
 #include "platform/ui/headless/HfcHeadlessMenuBackend.h"
 #include "tests/support/HeadlessWindows.h"
@@ -126,6 +127,14 @@ protected:
     }
     void Return() {
         m_pScreen->TypeKey(0xFF0D, 13);
+        Tick();
+    }
+    // A letter held with modifiers, as the window system takes it: the menu bar's shortcut of that
+    // key first, and the window gets the key when no enabled item took it.
+    void Chord(char letter, int modifiers) {
+        const char key[2] = {letter, 0};
+        if (!m_pApp->GetMenuBar()->PressShortcut(key, modifiers))
+            m_pScreen->TypeKey(uint32_t(letter), uint32_t(letter), modifiers);
         Tick();
     }
 

@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "app/data/T2840AllDataIO.h"
 #include "app/data/T2840GlobalData.h"
 #include "app/shell/T2840DialogFlag.h"
 #include "app/shell/T2840HostListener.h"
 #include "framework/data/EfDataId.h"
+#include "platform/controls/HfcCtrlCharEditText.h"
 #include "platform/core/HfcFile.h"
+#include "platform/core/HfcFourCC.h"
+#include "platform/ui/HfcClipboardBackend.h"
 #include "platform/ui/HfcDialogBackend.h"
 #include "tests/app/screens/EditorTest.h"
 #include "tests/support/TempDir.h"
@@ -271,6 +278,53 @@ TEST_F(MainWindowTest, NoFileIsTakenWhileADialogRuns) {
         EXPECT_EQ(DropFiles({600, 60}, {file}), 0);
     }
     EXPECT_EQ(DropFiles({600, 60}, {file}), 1);
+}
+
+// The text being typed into the tempo field.
+std::string TypedTempo(CEfControl* field) {
+    auto* box = dynamic_cast<CHfcCtrlCharEditText*>(field->GetHfcControl());
+    return box ? box->GetEditText() : "";
+}
+
+constexpr uint32_t kEditCommands[] = {HfcFourCC("cut "), HfcFourCC("copy"), HfcFourCC("past"),
+                                      HfcFourCC("clea")};
+
+// While a field is typed into, the Edit items show disabled and their shortcuts, which then reach
+// the field, neither type there nor touch the bank; once the typing has ended they act again.
+TEST_F(MainWindowTest, WhileAFieldIsTypedIntoTheEditCommandsLeaveThePageAlone) {
+    // A loop, whose tempo can be typed.
+    FillBank(Bank(0), 2000, 5);
+    Bank(0)->SetSampleType(1);
+    Page()->UpdateSampleInfo();
+    // Something to paste, so that Paste is enabled once the typing ends.
+    Chord('c', 2);
+    ASSERT_TRUE(HfcGetClipboardBackend()->IsFormatAvailable(uint32_t(GetClipboardType("SampleData"))));
+    const std::vector<uint8_t> before = Image(Bank(0));
+    CHfcMenuBar* bar = m_pApp->GetMenuBar();
+
+    Click("SampleTempo");
+    ASSERT_TRUE(Control("SampleTempo")->IsInTextEdit());
+    Type("13");
+    for (uint32_t command : kEditCommands)
+        EXPECT_FALSE(CHfcHeadlessMenuBackend::IsCommandEnabled(bar, command)) << command;
+    for (char letter : {'x', 'c', 'v', 'a'}) Chord(letter, 2);
+    Chord('z', 4);
+    Chord('z', 8);
+    for (uint32_t command : kEditCommands) EXPECT_FALSE(CHfcHeadlessMenuBackend::ChooseCommand(bar, command));
+    Host()->OnMenuEditCut();
+    Host()->OnMenuEditPaste();
+    Type("3");
+    EXPECT_EQ(TypedTempo(Control("SampleTempo")), "133") << "no chord typed its letter";
+    EXPECT_EQ(Image(Bank(0)), before) << "nothing was cut, cleared or pasted";
+    EXPECT_FALSE(Host()->IsModified());
+
+    Return();
+    EXPECT_EQ(Bank(0)->GetOriginalTempo(), 133.0);
+    EXPECT_EQ(Bank(0)->GetLoadedSampleFrameLength(), 2000);
+    for (uint32_t command : kEditCommands)
+        EXPECT_TRUE(CHfcHeadlessMenuBackend::IsCommandEnabled(bar, command)) << command;
+    Chord('x', 2);
+    EXPECT_EQ(Bank(0)->GetLoadedSampleFrameLength(), 0) << "the bank is cut now";
 }
 
 // The stored position is pulled back onto the display so that the whole window shows, its menu
