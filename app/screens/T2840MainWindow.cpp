@@ -79,6 +79,8 @@ void CT2840MainWindow::OnMoved(int x, int y) {
 bool CT2840MainWindow::OnClose() {
     CT2840DialogFlag guard;
     if (!guard.Show()) return false;
+    // What is being typed is committed first, so that the question knows of it.
+    LeaveAllTextEdit();
     CT2840Host* host = GetT2840Host();
     if (host && !host->InquirySaveChanges()) return false;
     CEfWindow::OnClose();

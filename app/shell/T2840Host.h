@@ -137,6 +137,9 @@ public:
 
     // Whether a field of the main window is being typed into.
     bool IsTextEditing() const;
+    // Ends the typing in the main window's fields as a click elsewhere does: what was typed is
+    // committed. The operations that use the document's data call it before they read it.
+    void EndTextEdit();
 
     // Before the menu bar opens (or a shortcut is matched): enables the Edit items as the page
     // and the clipboard allow.

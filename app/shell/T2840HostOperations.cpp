@@ -85,9 +85,14 @@ bool CT2840Host::IsTextEditing() const {
     return m_pMainWindow && m_pMainWindow->IsAnyInTextEdit();
 }
 
+void CT2840Host::EndTextEdit() {
+    if (m_pMainWindow) m_pMainWindow->LeaveAllTextEdit();
+}
+
 void CT2840Host::OnMenuFileNew() {
     CT2840DialogFlag guard;
     if (!guard.Show() || GetFileLock()) return;
+    EndTextEdit();
     CT2840AllData* document = GetAllData();
     if (!document || !InquirySaveChanges()) return;
     document->Initialize();
@@ -106,6 +111,7 @@ void CT2840Host::DocumentOpened() {
 void CT2840Host::OnMenuFileOpen() {
     CT2840DialogFlag guard;
     if (!guard.Show() || GetFileLock()) return;
+    EndTextEdit();
     SetFileLock(true);
     CT2840AllData* document = GetAllData();
     if (document && m_pAllDataIO && InquirySaveChanges() && m_pAllDataIO->FileOpen(document, nullptr) == 2)
@@ -116,6 +122,7 @@ void CT2840Host::OnMenuFileOpen() {
 void CT2840Host::SaveDocument(bool askName) {
     CT2840DialogFlag guard;
     if (!guard.Show() || GetFileLock()) return;
+    EndTextEdit();
     SetFileLock(true);
     CT2840AllData* document = GetAllData();
     if (document && m_pAllDataIO) {
@@ -138,6 +145,7 @@ bool CT2840Host::OnOpenFile(const char* path) {
     if (!path || GetFileLock()) return false;
     CT2840DialogFlag guard;
     if (!guard.Show()) return false;
+    EndTextEdit();
     SetFileLock(true);
     bool taken = false;
     CT2840AllData* document = GetAllData();
@@ -178,6 +186,7 @@ bool CT2840Host::OnOpenFile(const char* path) {
 void CT2840Host::OnMenuReceiveAllData() {
     CT2840DialogFlag guard;
     if (!guard.Show()) return;
+    EndTextEdit();
     SendSimpleMessage(kMessageStopPreview);
     CT2840AllData* document = GetAllData();
     if (document && document->Receive()) {
@@ -210,6 +219,7 @@ void CT2840Host::OnMenuTransmitAllData() {
     // an open, a quit) can replace the document between the answers and the sending of it.
     CT2840DialogFlag guard;
     if (!guard.Show()) return;
+    EndTextEdit();
     if (IsWarnedSystem() &&
         !AskConfirmation(kKeyWarningSystem,
                          !m_pPreferences || m_pPreferences->GetWarnBeforeTransmitMacOSX7()))
@@ -323,6 +333,7 @@ void CT2840Host::OnMenuPreferences() {
 void CT2840Host::OnMenuQuit() {
     CT2840DialogFlag guard;
     if (!guard.Show()) return;
+    EndTextEdit();
     if (!InquirySaveChanges()) return;
     if (CHfcEventLoop* loop = HfcGetEventLoop()) loop->Quit();
 }

@@ -63,6 +63,13 @@ bool CEfWindowBase::IsAnyInTextEdit() {
                        [](CEfWindowLayer* layer) { return layer->IsAnyInTextEdit(); });
 }
 
+void CEfWindowBase::LeaveAllTextEdit() {
+    // What was typed is proposed, and a proposal may add or remove layers: each is looked up again.
+    const std::vector<CEfWindowLayer*> layers = m_aLayers;
+    for (CEfWindowLayer* layer : layers)
+        if (EfGetLayerIndex(layer) >= 0) layer->LeaveAllTextEdit();
+}
+
 bool CEfWindowBase::RegistToMessageManager() {
     CEfMessageManager* manager = GetMessageManager();
     // Without the platform window there is nothing to address events to.

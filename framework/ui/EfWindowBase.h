@@ -39,6 +39,8 @@ public:
 
     // Whether a control of one of the layers is being typed into.
     bool IsAnyInTextEdit();
+    // Ends the typing of every field of every layer, each as its LeaveTextEdit does.
+    void LeaveAllTextEdit();
 
     int EfGetLayerCount() const { return int(m_aLayers.size()); }
     CEfWindowLayer* EfGetLayer(int index) const;

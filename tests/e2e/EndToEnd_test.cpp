@@ -88,6 +88,7 @@ constexpr int kCategories = CT2840ProgramMemoryData::kNumCategories;
 // The controllers driven (by number, and the global parameter of each), and the settings.
 constexpr int kFxDepth = 14, kFxDepthParameter = 36;
 constexpr int kSlider = 15, kSliderParameter = 37;
+constexpr int kPadParameter = 38;  // pad 1 of the XY pad
 constexpr int kClock = 9, kClocks = 4, kGlobalChannel = 10;
 
 // The test's sounds: 16-bit stereo at 48 kHz, a ramp on the left and its mirror on the right,
@@ -304,6 +305,20 @@ protected:
     static Bytes GlobalBlock() {
         const tagT2840GlobalData& block = Global()->GetGlobalData();
         return Bytes(block.aucData, block.aucData + CSimulatedZq7Unit::kGlobalSize);
+    }
+    // A value field's number field as the text box it is, or null.
+    static CHfcCtrlCharEditText* NumberField(const char* name) {
+        auto* field = dynamic_cast<CEfControlValueParameter*>(Find(name, Container()).control);
+        return field ? dynamic_cast<CHfcCtrlCharEditText*>(field->GetNumberField()->GetHfcControl())
+                     : nullptr;
+    }
+    // A double click in a value field's number, which selects it to be typed over.
+    static std::string DoubleClickNumber(const char* name) {
+        const tagPlace found = Found(name);
+        auto* field = dynamic_cast<CEfControlValueParameter*>(found.control);
+        return field ? "mousemove " + PointOf(field->GetNumberField()->GetHfcControl(), found.layer) +
+                           " click --repeat 2 --delay 60 1"
+                     : "";
     }
     // The scroll text's field on the global settings, or null.
     static CHfcCtrlCharEditText* ScrollText() {
@@ -617,7 +632,7 @@ TEST_F(EndToEndTest, AUserImportsPlaysTransmitsReceivesAndSavesABankWithRealInpu
     const gulong dragHook = g_signal_add_emission_hook(dragMotion, 0, &OnDragMotion, &dragSeen, nullptr);
     Bytes transmitted;
     std::vector<int> programs;
-    int chosenProgram = -1, chosenCategory = -1, channel = 0, clock = 0;
+    int chosenProgram = -1, chosenCategory = -1, channel = 0, clock = 0, padNumber = -1;
     std::vector<uint32_t> nameBefore, sliderLabel, fxDepthLabel, parameterLayer, channelField;
     std::vector<std::vector<uint32_t>> motionBefore;
     double tapped = 0;
@@ -1011,6 +1026,54 @@ TEST_F(EndToEndTest, AUserImportsPlaysTransmitsReceivesAndSavesABankWithRealInpu
                 EXPECT_EQ(GlobalParameter(kSliderParameter, 1), 74) << "the slider keeps its own";
                 EXPECT_NE(ControlRegion("A.FxDepth"), fxDepthLabel);
             },
+            [] { return DoubleClickNumber("P.CcNumber"); }),
+        // The FX depth's control change double-clicked into: while it is typed into, the Edit menu
+        // (opened by its access key, which types nothing) shows its items disabled, and Ctrl+X
+        // neither cuts the assignment nor types its letter, so that Return keeps the number. Then
+        // the same on pad 1's, on the XY pad's page.
+        Step(
+            "FX depth typed into",
+            [] { return NumberField("P.CcNumber") && NumberField("P.CcNumber")->IsEditing(); }, nullptr,
+            Input("key alt+e")),
+        Step(
+            "edit menu while typing", [] { return MenuItemShown("Cut"); },
+            [this] {
+                for (const char* item : {"Cut", "Copy", "Paste", "Clear"})
+                    EXPECT_FALSE(gtk_widget_get_sensitive(FindMenuItem(item).second)) << item;
+                EXPECT_EQ(NumberField("P.CcNumber")->GetEditText(), std::string("74"))
+                    << "alt+e typed nothing";
+                Snapshot("edit-menu-while-typing");
+            },
+            Input("key Escape")),
+        Step(
+            "edit menu closed", [] { return !PopupShown() && NumberField("P.CcNumber")->IsEditing(); },
+            nullptr, Input("key ctrl+x Return")),
+        Step(
+            "FX depth kept", [] { return !NumberField("P.CcNumber")->IsEditing(); },
+            [] {
+                EXPECT_EQ(GlobalParameter(kFxDepthParameter, 1), 74) << "ctrl+x typed nothing";
+                EXPECT_EQ(TextOf("P.CcNumber"), "74");
+                EXPECT_EQ(OnClipboard("ExtCtrlData"), AssignmentImage(kSlider)) << "nothing was cut";
+            },
+            [] { return ClickAt("A.PadXY"); }),
+        Step(
+            "pad assign",
+            [] {
+                return ExtCtrl() && ExtCtrl()->GetCurrentPage() == CT2840ExtCtrlContainer::kPageXyPad &&
+                       NumberField("P.P1.Cc#") && NumberField("P.P1.Cc#")->IsVisible();
+            },
+            [&] { padNumber = GlobalParameter(kPadParameter, 1); },
+            [] { return DoubleClickNumber("P.P1.Cc#"); }),
+        Step(
+            "pad number typed into", [] { return NumberField("P.P1.Cc#")->IsEditing(); }, nullptr,
+            Input("key ctrl+x Return")),
+        Step(
+            "pad number kept",
+            [this] { return !NumberField("P.P1.Cc#")->IsEditing() && Picture("pad-number-kept"); },
+            [&] {
+                EXPECT_EQ(GlobalParameter(kPadParameter, 1), padNumber) << "ctrl+x typed nothing";
+                EXPECT_EQ(TextOf("P.P1.Cc#"), std::to_string(padNumber));
+            },
             [] { return ClickAt("PageGlblGlobal"); }),
         // The global settings: the MIDI channel typed, the clock chosen from its list, the scroll
         // text typed over.
@@ -1044,7 +1107,7 @@ TEST_F(EndToEndTest, AUserImportsPlaysTransmitsReceivesAndSavesABankWithRealInpu
             nullptr, [] { return ClickAt("P.ScrText"); }),
         Step(
             "scroll text selected", [] { return ScrollText() && ScrollText()->IsEditing(); }, nullptr,
-            Input(Typed("E2E RUN"))),
+            Input("key ctrl+a " + Typed("E2E RUN"))),
         Step(
             "scroll text typed", [] { return ScrollText()->GetEditText() == std::string("E2E RUN"); },
             nullptr, Input("key Return")),

@@ -327,6 +327,68 @@ TEST_F(MainWindowTest, WhileAFieldIsTypedIntoTheEditCommandsLeaveThePageAlone) {
     EXPECT_EQ(Bank(0)->GetLoadedSampleFrameLength(), 0) << "the bank is cut now";
 }
 
+// Every command that uses the document's data ends the typing first, as a click elsewhere does:
+// what was typed is in the document the command saves, sends or asks about.
+TEST_F(MainWindowTest, ACommandThatUsesTheDocumentCommitsTheTypingFirst) {
+    CTestTempDir dir;
+    const std::string other = SavedDocument(dir, "other.q7a", 4);
+    const int mark = MarkOf(Host()->GetAllData());
+    FillBank(Bank(0), 2000, 5);
+    Bank(0)->SetSampleType(1);
+    auto choose = [this](uint32_t command) {
+        CHfcHeadlessMenuBackend::ChooseCommand(m_pApp->GetMenuBar(), command);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        const char* saved;  // the file it saves, or null
+        bool asked;         // the save-changes question came: the typed tempo made a change
+    };
+    const Case cases[] = {
+        {"save by its shortcut", [&] { Chord('s', 2); }, "shortcut.q7a", false},
+        {"save as from the menu", [&] { choose(HfcFourCC("svas")); }, "menu.q7a", false},
+        {"save from the tool bar", [&] { Click("BtnSave"); }, "toolbar.q7a", false},
+        {"quit", [&] { Chord('q', 2); }, nullptr, true},
+        {"the close box", [&] { Win()->PressCloseBox(); }, nullptr, true},
+        {"new", [&] { Chord('n', 2); }, nullptr, true},
+        {"open", [&] { Chord('o', 2); }, nullptr, true},
+        {"a dropped document",
+         [&] {
+             DropFiles({600, 60}, {other});
+         },
+         nullptr, true},
+        {"transmit all data", [&] { choose(HfcFourCC("Ztad")); }, nullptr, false},
+        {"another page", [&] { Click("PageProgMemory"); }, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        Host()->SetCurrentPage(0);
+        Host()->GetAllDataIO()->ForgetFile();
+        Bank(0)->SetOriginalTempo(120.0);
+        Page()->UpdateSampleInfo();
+        Host()->SetModified(false);
+        const size_t alerts = m_pDialogs->GetAlerts().size();
+        // Questions are answered Cancel (or No), so nothing else happens to the document.
+        m_pDialogs->QueueAlertAnswer(kCancel);
+        if (c.saved) m_pDialogs->QueueFileChooserAnswer(dir.PathOf(c.saved));
+        Click("SampleTempo");
+        Type("133");
+        c.act();
+        Tick();
+        EXPECT_FALSE(Control("SampleTempo")->IsInTextEdit()) << c.what;
+        EXPECT_EQ(Bank(0)->GetOriginalTempo(), 133.0) << c.what;
+        const bool asked =
+            m_pDialogs->GetAlerts().size() > alerts && m_pDialogs->GetAlerts()[alerts].hasOther;
+        EXPECT_EQ(asked, c.asked) << c.what;
+        EXPECT_FALSE(m_pLoop->IsQuitRequested()) << c.what;
+        EXPECT_EQ(MarkOf(Host()->GetAllData()), mark) << c.what << ": the document is still the same";
+        if (!c.saved) continue;
+        CT2840AllData read;
+        ASSERT_EQ(CT2840AllDataIO().SpecifiedFileOpen(&read, dir.PathOf(c.saved).c_str()), 2) << c.what;
+        EXPECT_EQ(read.GetSampleData(0)->GetOriginalTempo(), 133.0) << c.what;
+        EXPECT_FALSE(Host()->IsModified()) << c.what;
+    }
+}
+
 // The stored position is pulled back onto the display so that the whole window shows, its menu
 // bar above the content included.
 class MainWindowPlacementTest : public EditorTest {
