@@ -18,6 +18,7 @@
 #include "framework/controls/EfControlStaticText.h"
 #include "framework/controls/EfControlValueParameter.h"
 #include "framework/controls/EfControlWaveGraph.h"
+#include "framework/ui/EfWindowBase.h"
 
 bool CT2840LayerBase::CreateT2840Buttons(const tagEfControlButtonParam* records,
                                          const tagEfControlInformation* infos, int count, int& nextId,
@@ -94,11 +95,11 @@ bool CT2840LayerBase::OnHfcMouseLButtonDown(CHfcMouse*, int, int, int) {
 }
 
 bool CT2840LayerBase::OnHfcCtrlMouseLButtonDown(CHfcControl* control, int x, int y, int modifiers) {
-    CEfControl* pressed = ControlOf(control);
-    for (int i = 0; i < EfGetControlCount(); ++i) {
-        CEfControl* other = EfGetControl(i);
-        if (other != pressed && other->IsInTextEdit()) other->LeaveTextEdit();
-    }
+    const CEfControl* pressed = ControlOf(control);
+    if (CEfWindowBase* window = EfGetParentWindow())
+        window->LeaveAllTextEdit(pressed);
+    else
+        LeaveAllTextEdit(pressed);
     return CEfWindowLayer::OnHfcCtrlMouseLButtonDown(control, x, y, modifiers);
 }
 

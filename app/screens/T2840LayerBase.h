@@ -53,9 +53,10 @@ public:
                                              CHfcBmp* background);
     // A click on the page itself, not on a control, commits every number being typed.
     bool OnHfcMouseLButtonDown(CHfcMouse* mouse, int x, int y, int modifiers) override;
-    // A press on a control commits what is being typed into any other one first, so a value typed
-    // and then left by a click on a button that takes no focus goes to what it was typed for,
-    // before the button acts. A page that overrides this calls it first.
+    // A press on a control commits what is being typed into any other one of the window first (in
+    // this layer or another: the tool bar, a page's strip), so a value typed and then left by a
+    // click on a button that takes no focus goes to what it was typed for, before the button
+    // acts. A page that overrides this calls it first.
     bool OnHfcCtrlMouseLButtonDown(CHfcControl* control, int x, int y, int modifiers) override;
 
     // The framework control that reported, by its id; null for an id the layer does not hold.

@@ -63,11 +63,11 @@ bool CEfWindowBase::IsAnyInTextEdit() {
                        [](CEfWindowLayer* layer) { return layer->IsAnyInTextEdit(); });
 }
 
-void CEfWindowBase::LeaveAllTextEdit() {
+void CEfWindowBase::LeaveAllTextEdit(const CEfControl* except) {
     // What was typed is proposed, and a proposal may add or remove layers: each is looked up again.
     const std::vector<CEfWindowLayer*> layers = m_aLayers;
     for (CEfWindowLayer* layer : layers)
-        if (EfGetLayerIndex(layer) >= 0) layer->LeaveAllTextEdit();
+        if (EfGetLayerIndex(layer) >= 0) layer->LeaveAllTextEdit(except);
 }
 
 bool CEfWindowBase::RegistToMessageManager() {

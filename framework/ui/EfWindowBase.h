@@ -7,6 +7,7 @@
 #include "framework/core/EfObject.h"
 #include "framework/core/EfTimerManagerListener.h"
 
+class CEfControl;
 class CEfWindowLayer;
 class CHfcWindow;
 
@@ -39,8 +40,8 @@ public:
 
     // Whether a control of one of the layers is being typed into.
     bool IsAnyInTextEdit();
-    // Ends the typing of every field of every layer, each as its LeaveTextEdit does.
-    void LeaveAllTextEdit();
+    // Ends the typing of every field of every layer but except, each as its LeaveTextEdit does.
+    void LeaveAllTextEdit(const CEfControl* except = nullptr);
 
     int EfGetLayerCount() const { return int(m_aLayers.size()); }
     CEfWindowLayer* EfGetLayer(int index) const;

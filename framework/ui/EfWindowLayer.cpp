@@ -106,10 +106,10 @@ void CEfWindowLayer::DestroyAllControls() {
     }
 }
 
-void CEfWindowLayer::LeaveAllTextEdit() {
+void CEfWindowLayer::LeaveAllTextEdit(const CEfControl* except) {
     const std::vector<CEfControl*> controls = m_aControls;
     for (CEfControl* control : controls)
-        if (control->IsInTextEdit()) control->LeaveTextEdit();
+        if (control != except && control->IsInTextEdit()) control->LeaveTextEdit();
 }
 
 bool CEfWindowLayer::IsAnyInTextEdit() {

@@ -147,7 +147,8 @@ public:
     CEfControl* EfGetControlByName(const char* name);
     CEfControl* EfGetControl(int index) const;
     int EfGetControlCount() const { return int(m_aControls.size()); }
-    void LeaveAllTextEdit();
+    // Ends the typing of every control but except (each as its LeaveTextEdit does).
+    void LeaveAllTextEdit(const CEfControl* except = nullptr);
     // Whether one of the layer's controls is being typed into.
     bool IsAnyInTextEdit();
     void ReleaseAllControlsFocus();

@@ -62,12 +62,14 @@ protected:
         Click(page->GetRect().left + (r.left + r.right) / 2, page->GetRect().top + (r.top + r.bottom) / 2);
         Deliver();
     }
-    void TypeNumber(CEfWindowLayer* page, const char* name, const char* text) {
+    // Without enter the text is left typed, the field still being typed into.
+    void TypeNumber(CEfWindowLayer* page, const char* name, const char* text, bool enter = true) {
         auto* value = dynamic_cast<CEfControlValueParameter*>(Control(page, name));
         ASSERT_NE(value, nullptr) << name;
         const tagHfcRect& r = value->GetNumberField()->GetRect();
         Click(page->GetRect().left + r.left + 2, page->GetRect().top + (r.top + r.bottom) / 2);
         Type(text);
+        if (!enter) return;
         Return();
         Deliver();
     }

@@ -223,6 +223,23 @@ TEST_F(ParamLayersTest, EachSliderControlReachesItsPartOfTheAssignment) {
     }
 }
 
+// A number being typed for one controller is committed to it when another is chosen.
+TEST_F(ParamLayersTest, ChoosingAnotherControllerCommitsWhatIsBeingTyped) {
+    for (const char* other : {"A.Slider", "A.HoldSw"}) {
+        Select(14);
+        SetPart(0, 1);
+        SetPart(1, 7);
+        SetGlobal(22 + 15, 1, 9);
+        Reload();
+        TypeNumber(SliderLayer(), "P.CcNumber", "74", false);
+        ClickOn(Selector(), other);
+        Deliver();
+        EXPECT_NE(m_pHost->GetCurrentExtCtrlController(), 14) << other;
+        EXPECT_EQ(GetGlobal(22 + 14, 1), 74) << other << ": the FX depth's, as typed";
+        EXPECT_EQ(GetGlobal(22 + 15, 1), 9) << other << ": the slider's, as it was";
+    }
+}
+
 TEST_F(ParamLayersTest, ThePatternShowsItsPadsAndEachPadReachesItsBlock) {
     Select(16);
     CT2840ExtCtrlXyPadLayer* page = XyPadLayer();

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "app/data/T2840GlobalDataIO.h"
 #include "app/shell/T2840DialogFlag.h"
 #include "app/shell/T2840Exception.h"
@@ -259,6 +263,40 @@ TEST_F(GlobalTransferTest, TransmitAsksItsQuestionsAndNoAtEitherSendsNothing) {
         }
         EXPECT_FALSE(m_pHost->IsDialogShown());
     }
+}
+
+// The global channel that the global data of a block holds.
+int ChannelOf(const std::vector<uint8_t>& block) {
+    tagT2840GlobalData raw{};
+    std::copy(block.begin(), block.begin() + std::min<size_t>(block.size(), sizeof raw.aucData), raw.aucData);
+    CT2840GlobalData data;
+    data.SetGlobalData(&raw);
+    return data.GetParameter(EfMakeId(10, -1, -1, -1, -1));
+}
+
+// The strip's operations on the global data commit a number being typed on the sub-page first:
+// it is in what is sent or saved.
+TEST_F(GlobalTransferTest, TheStripsOperationsCommitWhatIsBeingTyped) {
+    CTestTempDir dir;
+    const std::string file = dir.PathOf("typed.q7g");
+    Prefs()->SetWarnBeforeTransmit(false);
+    SetGlobal(5, -1, 1);
+    ShowSettings();
+
+    TypeNumber(Settings(), "P.GlobalCh", "12", false);
+    ClickOn(Strip(), "BtnTransmit");
+    Deliver();
+    EXPECT_FALSE(Control(Settings(), "P.GlobalCh")->IsInTextEdit());
+    EXPECT_EQ(GetGlobal(10), 11);
+    EXPECT_EQ(ChannelOf(m_pUnit->GetGlobal()), 11) << "the typed channel was sent";
+
+    TypeNumber(Settings(), "P.GlobalCh", "5", false);
+    m_pDialogs->QueueFileChooserAnswer(file);
+    ClickOn(Strip(), "BtnSave");
+    Deliver();
+    CT2840GlobalData saved;
+    ASSERT_EQ(CT2840GlobalDataIO().SpecifiedFileOpen(&saved, file.c_str()), 2);
+    EXPECT_EQ(saved.GetParameter(EfMakeId(10, -1, -1, -1, -1)), 4) << "the typed channel was saved";
 }
 
 TEST_F(GlobalTransferTest, ReceiveReplacesTheGlobalDataAndEverySubPageShowsIt) {
