@@ -55,9 +55,9 @@ bool CT2840WaveFileIO::LoadFromFile(CT2840SampleData* sample, CHfcFile* file) {
 }
 
 void CT2840WaveFileIO::FinishImport(CT2840SampleData* loaded, bool dataLoaded, CT2840SampleData* target) {
-    // A file without audio still leaves a well-formed, empty bank.
-    if (!dataLoaded && !PrepareImportBuffer(loaded, CT2840SampleData::kMaxFrames))
-        Fail(CT2840FileException::kRealloc);
+    // A walk that ended before the audio chunk read a file cut short (or one whose sizes lead
+    // past its audio): taking it would empty the bank. An empty audio chunk is audio all the same.
+    if (!dataLoaded) Fail(CT2840FileException::kReadData);
     loaded->CalcPlayEndPoint();
     // The bank takes the loaded buffer itself, so it can't be left without its audio half-way.
     target->TakeOver(loaded);

@@ -22,9 +22,9 @@ public:
 
     int32_t GetDataChunkSize();
 
-    // The end of every import, shared by the audio-file readers: a file without audio still gives
-    // a well-formed empty bank, the play end is computed, and only then does the target take the
-    // loaded copy.
+    // The end of every import, shared by the audio-file readers: a file whose audio chunk was never
+    // reached is refused as cut short, the play end is computed, and only then does the target
+    // take the loaded copy.
     static void FinishImport(CT2840SampleData* loaded, bool dataLoaded, CT2840SampleData* target);
 
 protected:

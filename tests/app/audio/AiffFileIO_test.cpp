@@ -76,13 +76,16 @@ TEST_F(AiffFile, ATailOfZeroBytesLoadsAsTheFileWithoutIt) {
     const std::vector<uint8_t> real = ReadFile(Path("sf.aiff"));
     for (size_t tail : {size_t(3), size_t(8), size_t(65536), size_t(4) << 20})
         EXPECT_TRUE(LoadsAsWithoutItsTail<CT2840AiffFileIO>(m_mDir.Path(), real, tail)) << tail << " bytes";
-    // Sound data after a run of zeros is found only where the walk of empty chunks reaches it.
+    // Sound data after a run of zeros is found only where the walk of empty chunks reaches it; a
+    // file whose sound data the walk misses has none.
     Bytes data;
     for (int f = 0; f < 10; ++f) data.Be16(1000 + f);
     for (size_t zeros : {size_t(64), size_t(4) << 20, (size_t(4) << 20) + 2}) {
         Bytes chunks = Comm(1, 10, 16, kRate48000);
         chunks.Zeros(zeros).Raw(Ssnd(data.v).v);
-        ASSERT_EQ(LoadBytes(Form("AIFF", chunks.v)), -1);
+        m_mSample.Clear();
+        EXPECT_EQ(LoadBytes(Form("AIFF", chunks.v)), zeros % 8 ? CT2840FileException::kReadData : -1)
+            << zeros << " bytes";
         EXPECT_EQ(m_mSample.GetLoadedSampleFrameLength(), zeros % 8 ? 0 : 10) << zeros << " bytes";
     }
 }
@@ -101,6 +104,7 @@ TEST_F(AiffFile, WritesTheExactLayout) {
     const std::vector<uint8_t> got = ReadFile(Path("out.aiff"));
     EXPECT_EQ(got.size(), 94u);
     EXPECT_EQ(got, want.v);
+    EXPECT_TRUE(EmptyBankLoadsBack<CT2840AiffFileIO>(Path("empty.aiff"), m_mSample));
 }
 
 TEST_F(AiffFile, WrittenFilesReadBackWithTheSameSamplesElsewhere) {
@@ -171,6 +175,8 @@ TEST_F(AiffFile, UnsupportedFilesFailWithTheirCodeAndLeaveTheBankAsItWas) {
                           .Raw(Chunk("ANNO", Bytes().Zeros(64).v, true).v)
                           .v),
          CT2840FileException::kReadData},
+        // No sound data at all: the walk ends after the COMM chunk.
+        {"", Form("AIFF", Comm(2, 100, 16, kRate48000).v), CT2840FileException::kReadData},
     };
     for (RefusedFile c : cases) {
         SCOPED_TRACE(c.soxOptions.empty() ? "hand-made" : c.soxOptions);

@@ -42,12 +42,12 @@ struct Bytes {
     }
 };
 
-// A canonical PCM "fmt " chunk.
-inline Bytes WaveFormat(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits) {
+// A canonical PCM "fmt " chunk; its size field may say otherwise.
+inline Bytes WaveFormat(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits, uint32_t size = 16) {
     Bytes b;
     const uint32_t frameBytes = bits / 8 * channels;
     b.Str("fmt ")
-        .Le32(16)
+        .Le32(size)
         .Le16(tag)
         .Le16(channels)
         .Le32(rate)
@@ -108,6 +108,19 @@ bool Save(const std::string& path, CT2840SampleData& sample) {
     bool ok = writer.SaveToFile(&file, &sample) && file.Commit();
     file.Close();
     return ok;
+}
+
+// An empty bank written to path by the class and read back into sample: the file holds an empty
+// audio chunk, which loads as an empty bank.
+template <class TIO>
+::testing::AssertionResult EmptyBankLoadsBack(const std::string& path, CT2840SampleData& sample) {
+    CT2840SampleData empty;
+    empty.Clear();
+    if (!Save<TIO>(path, empty)) return ::testing::AssertionFailure() << "not written";
+    const int loaded = Load<TIO>(path, sample);
+    if (loaded != -1) return ::testing::AssertionFailure() << "refused with " << loaded;
+    if (sample.GetLoadedSampleFrameLength() != 0) return ::testing::AssertionFailure() << "not empty";
+    return ::testing::AssertionSuccess();
 }
 
 // The whole bank as an image: every setting and every byte of audio.

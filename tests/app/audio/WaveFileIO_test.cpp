@@ -55,6 +55,7 @@ TEST_F(WaveFile, WritesTheExactHeaderAndThePlayedFrames) {
         .Le16(16);
     want.Str("data").Le32(40).Raw(data.v);
     EXPECT_EQ(ReadFile(Path("out.wav")), want.v);
+    EXPECT_TRUE(EmptyBankLoadsBack<CT2840WaveFileIO>(Path("empty.wav"), m_mSample));
 }
 
 TEST_F(WaveFile, WrittenFilesReadBackWithTheSameSamplesElsewhere) {
@@ -139,6 +140,11 @@ TEST_F(WaveFile, UnsupportedFilesFailWithTheirCodeAndLeaveTheBankAsItWas) {
          CT2840FileException::kReadData},
         // A format chunk cut short by the end of the file.
         {"", Bytes().Str("RIFF").Le32(20).Str("WAVE").Str("fmt ").Le32(16).Le16(1).Le16(2).v,
+         CT2840FileException::kReadData},
+        // The walk ends without reaching any audio: after the format, or past a data chunk that a
+        // format chunk's size jumps over.
+        {"", Riff(WaveFormat(1, 2, 48000, 16).v), CT2840FileException::kReadData},
+        {"", Riff(WaveFormat(1, 2, 48000, 16, 0xFFFFFFF0u).Raw(Chunk("data", Bytes().Zeros(400).v).v).v),
          CT2840FileException::kReadData},
     };
     for (RefusedFile c : cases) {
@@ -240,14 +246,13 @@ TEST_F(WaveFile, HostileChunkLayoutsNeitherLoopNorWipeLoadedAudio) {
     EXPECT_EQ(m_mSample.GetLoadedSampleFrameLength(), 50);
     EXPECT_EQ(m_mSample.GetAudioData(49, 1), 2049);
 
-    // A chunk size reaching past the end stops the walk; no audio leaves an empty, well-formed bank.
+    // A chunk size reaching past the end stops the walk; a file whose audio was never reached is
+    // cut short, and the bank keeps what it held.
     Bytes huge;
     huge.Raw(WaveFormat(1, 2, 48000, 16).v).Str("junk").Le32(0xFFFFFFF0u).Zeros(8);
-    ASSERT_EQ(LoadBytes(Riff(huge.v)), -1);
-    EXPECT_EQ(m_mSample.GetLoadedSampleFrameLength(), 0);
-    EXPECT_EQ(m_mSample.GetAudioFrameLength(), 671744);
-    EXPECT_TRUE(m_mSample.IsAllocated());
-    EXPECT_DOUBLE_EQ(m_mSample.GetOriginalTempo(), 120.0);
+    ASSERT_EQ(LoadBytes(Riff(huge.v)), CT2840FileException::kReadData);
+    EXPECT_EQ(m_mSample.GetLoadedSampleFrameLength(), 50);
+    EXPECT_EQ(m_mSample.GetAudioData(49, 1), 2049);
 
     // An empty data chunk: nothing to measure, and the search ends.
     ASSERT_EQ(LoadBytes(Riff(WaveFormat(1, 2, 48000, 16).Raw(Chunk("data", {}).v).v)), -1);

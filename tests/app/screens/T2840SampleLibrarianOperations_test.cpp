@@ -29,6 +29,7 @@ constexpr int kNo = CHfcDialogBackend::kAlertCancel;
 
 // The message keys of the file errors that matter here.
 constexpr int kKeyOpenFailed = 1;
+constexpr int kKeyReadData = 3;
 
 class SampleOperationsTest : public EditorTest {
 protected:
@@ -81,18 +82,36 @@ TEST_F(SampleOperationsTest, ImportReadsAFileIntoTheCurrentBank) {
 TEST_F(SampleOperationsTest, AFileThatDoesNotImportLeavesTheBank) {
     FillBank(Bank(0), 500, 11);
     const std::vector<uint8_t> before = Image(Bank(0));
-    const std::string damaged = Damaged("damaged.wav");
     const std::string folder = m_mDir.PathOf("folder.wav");
     ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
-    for (const std::string& path : {damaged, folder}) {
+    // Files that name their format but whose walk never reaches the audio: no data chunk, a data
+    // chunk that a format chunk's size jumps over, no sound-data chunk.
+    const std::string noData = m_mDir.PathOf("nodata.wav");
+    WriteFile(noData, Riff(WaveFormat(1, 2, 48000, 16).v));
+    const std::string jumped = m_mDir.PathOf("jumped.wav");
+    WriteFile(jumped,
+              Riff(WaveFormat(1, 2, 48000, 16, 0xFFFFFFF0u).Raw(Chunk("data", Bytes().Zeros(400).v).v).v));
+    const std::string noSound = m_mDir.PathOf("nosound.aif");
+    Bytes form;
+    form.Str("FORM").Be32(30).Str("AIFF").Str("COMM").Be32(18).Be16(2).Be32(100).Be16(16);
+    form.Be32(0x400EBB80).Be32(0).Be16(0);
+    WriteFile(noSound, form.v);
+    const std::pair<std::string, int> cases[] = {
+        {Damaged("damaged.wav"), kKeyReadData},
+        {folder, kKeyOpenFailed},
+        {noData, kKeyReadData},
+        {jumped, kKeyReadData},
+        {noSound, kKeyReadData},
+    };
+    for (const auto& [path, key] : cases) {
         const size_t shown = Keys().size();
         m_pDialogs->QueueFileChooserAnswer(path);
         Click("BtnWaveImport");
         EXPECT_EQ(Image(Bank(0)), before) << path;
-        EXPECT_EQ(Keys().size(), shown + 1) << path << ": one message, the importer's";
+        ASSERT_EQ(Keys().size(), shown + 1) << path << ": one message, the importer's";
+        EXPECT_EQ(Keys().back(), key) << path;
+        EXPECT_FALSE(Host()->IsModified()) << path;
     }
-    EXPECT_EQ(Keys().back(), kKeyOpenFailed) << "a folder can't be opened";
-    EXPECT_FALSE(Host()->IsModified());
 }
 
 // Files dropped on a bank button go to that bank and choose it; on the page, to the current bank.
