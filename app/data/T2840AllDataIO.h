@@ -31,7 +31,7 @@ public:
     bool OnFileSave(CHfcFile* file, const char* name) override;
     bool OnIsSaveCanceled() override { return GetTarget() && GetTarget()->IsSaveCanceled(); }
     void OnSaveDialogConfiguration(CHfcFileDialog* dialog) override {
-        ConfigureSave(dialog, OnNeedSaveDialogTitle(), "Untitled.q7a");
+        ConfigureSave(dialog, OnNeedSaveDialogTitle(), "Untitled.q7a", OnNeedFileExtension());
     }
     const char* OnNeedOpenDialogTitle() override { return "Open ZQ7+ All Data File"; }
     const char* OnNeedSaveDialogTitle() override { return "Save ZQ7+ All Data File"; }

@@ -25,9 +25,11 @@ void CT2840FileIO::OnFileError(int error) {
                                            : CT2840FileException::kOpenFailed);
 }
 
-void CT2840FileIO::ConfigureSave(CHfcFileDialog* dialog, const char* title, const char* defaultName) {
+void CT2840FileIO::ConfigureSave(CHfcFileDialog* dialog, const char* title, const char* defaultName,
+                                 const char* extension) {
     dialog->SetTitle(title);
     dialog->SetFilePath(HasFile() ? GetFileName() : defaultName);
+    dialog->SetRequiredExtension(extension);
 }
 
 bool CT2840FileIO::SaveGuarded(const std::function<bool()>& save, const std::function<bool()>& canceled) {

@@ -39,8 +39,10 @@ public:
     static void ShowFileError(int code);
 
 protected:
-    // The save dialog's title and the proposed name: the remembered one, else defaultName.
-    void ConfigureSave(CHfcFileDialog* dialog, const char* title, const char* defaultName);
+    // The save dialog's title and the proposed name: the remembered one, else defaultName. With an
+    // extension, the name written ends in it (appended to a typed name that does not).
+    void ConfigureSave(CHfcFileDialog* dialog, const char* title, const char* defaultName,
+                       const char* extension = nullptr);
 
     // Loads into a new object of the target's class with load, and only when that succeeded does
     // the target take the result through assign. Every failure is shown; false then, and the

@@ -26,7 +26,7 @@ public:
     }
     bool OnFileSave(CHfcFile* file, const char*) override { return SaveDataFile(file); }
     void OnSaveDialogConfiguration(CHfcFileDialog* dialog) override {
-        ConfigureSave(dialog, OnNeedSaveDialogTitle(), "Untitled.q7g");
+        ConfigureSave(dialog, OnNeedSaveDialogTitle(), "Untitled.q7g", OnNeedFileExtension());
     }
     const char* OnNeedOpenDialogTitle() override { return "Load ZQ7+ Global Data File"; }
     const char* OnNeedSaveDialogTitle() override { return "Save ZQ7+ Global Data File"; }

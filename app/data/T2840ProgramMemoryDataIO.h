@@ -26,7 +26,7 @@ public:
     }
     bool OnFileSave(CHfcFile* file, const char*) override { return SaveDataFile(file); }
     void OnSaveDialogConfiguration(CHfcFileDialog* dialog) override {
-        ConfigureSave(dialog, OnNeedSaveDialogTitle(), "Untitled.q7p");
+        ConfigureSave(dialog, OnNeedSaveDialogTitle(), "Untitled.q7p", OnNeedFileExtension());
     }
     const char* OnNeedOpenDialogTitle() override { return "Load ZQ7+ Program Memory Data File"; }
     const char* OnNeedSaveDialogTitle() override { return "Save ZQ7+ Program Memory Data File"; }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 
 #include "platform/core/HfcBackends.h"
+#include "platform/core/HfcUtil.h"
 #include "platform/ui/HfcDialogWindow.h"
 
 // The icon of a standard alert.
@@ -32,6 +34,21 @@ struct tagHfcFileChooserParam {
     // null shows everything. It only narrows the view: a typed name can still name any file.
     std::function<bool(const char* path, bool isFolder)> filter;
     void* parentWindow = nullptr;  // the toolkit's window the chooser belongs to, or null
+    // A save's: the extension (with its dot) that the name written ends in. A typed name that does
+    // not end in it, in any case, gets it appended, and the question before replacing a file is
+    // asked for the name that will be written. Null writes the name as typed.
+    const char* extension = nullptr;
+
+    // The path a save writes for the path typed: the same, with the extension appended when the
+    // name does not end in it.
+    std::string SavedPath(const std::string& typed) const {
+        const size_t n = extension ? std::strlen(extension) : 0;
+        const size_t name = typed.rfind('/') + 1;  // 0 without a folder
+        if (!n || (typed.size() - name >= n &&
+                   StrCompareNCS(typed.c_str() + typed.size() - n, extension, int(n)) == 0))
+            return typed;
+        return typed + extension;
+    }
 };
 
 // Why a dialog window could not be made.

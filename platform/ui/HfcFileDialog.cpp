@@ -27,6 +27,7 @@ int CHfcFileDialog::Destroy() {
     m_sFilePath.clear();
     m_bHasFilePath = false;
     m_sLocation.clear();
+    m_sExtension.clear();
     m_pListener = nullptr;
     m_pWindow = nullptr;
     m_bCreated = false;
@@ -68,6 +69,7 @@ bool CHfcFileDialog::RunChooser(bool save) {
     chooser.title = m_bHasTitle ? m_sTitle.c_str() : nullptr;
     chooser.defaultName = save && m_bHasFilePath ? m_sFilePath.c_str() : nullptr;
     chooser.folder = m_sLocation.empty() ? nullptr : m_sLocation.c_str();
+    chooser.extension = save && !m_sExtension.empty() ? m_sExtension.c_str() : nullptr;
     // The parent's platform window is handed over here once windows are platform windows; until
     // then every chooser stands on its own, application-modal.
     chooser.parentWindow = nullptr;

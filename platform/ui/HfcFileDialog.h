@@ -38,6 +38,9 @@ public:
     int SetFilePath(const char* name);
     // The folder the dialog starts in; null or empty for the current folder.
     void SetLocation(const char* folder) { m_sLocation = folder ? folder : ""; }
+    // The extension (with its dot) that the name a save writes ends in: a typed name that does not
+    // end in it gets it appended. Null or empty writes the name as typed.
+    void SetRequiredExtension(const char* extension) { m_sExtension = extension ? extension : ""; }
     // Whether a window-modal dialog is wanted over the parent: the program runs every dialog
     // application-modal, as a window of its own.
     void SetWindowModalWanted(bool wanted) { m_bWindowModalWanted = wanted; }
@@ -72,6 +75,7 @@ private:
     std::string m_sFilePath;
     bool m_bHasFilePath = false;
     std::string m_sLocation;
+    std::string m_sExtension;
     std::string m_sItem;  // the chosen file, or a save's folder
     std::string m_sSaveFileName;
 };

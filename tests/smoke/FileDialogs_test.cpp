@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -313,11 +315,43 @@ protected:
         ASSERT_TRUE(WaitFor(MenuShown, 10000)) << menu;
         MenuInput("key " + item);
     }
-    // The save-changes question, once up.
+    // The save-changes question, once up (or any other question of a message dialog).
     static GtkWindow* ShownQuestion() {
         for (GtkWindow* w : Toplevels())
             if (GTK_IS_MESSAGE_DIALOG(w)) return w;
         return nullptr;
+    }
+    // The save dialog, once up: a whole new path typed over the name it proposes, and Save; when
+    // the chooser then asks before replacing a file, its question is kept in asked and answered
+    // with the button of that label; after Cancel, the chooser still up is cancelled too.
+    void WhenSaveShownAnswering(const std::string& path, std::string* asked, const std::string& answer) {
+        const char* title = "Save ZQ7+ All Data File";
+        auto chooser = [title](GtkWindow* w) { return !GTK_IS_MESSAGE_DIALOG(w) && Shown(title) == w; };
+        std::vector<tagStep> steps = {
+            FocusStep(),
+            Step([chooser](GtkWindow* w) { return chooser(w) && EntryFocused(w); }, "key ctrl+a"),
+            Step([chooser](GtkWindow* w) { return chooser(w) && EntryFocused(w); }, Typed(path)),
+            // A file of the typed name is there: the name's completion lists it, and Escape
+            // closes the list.
+            Step([chooser, path](GtkWindow* w) { return chooser(w) && FocusedEntryText(w) == path; },
+                 [](GtkWindow*) { return PopupShown() ? "key Escape" : ""; }),
+            Step([chooser,
+                  path](GtkWindow* w) { return chooser(w) && FocusedEntryText(w) == path && !PopupShown(); },
+                 "sleep 0.5 key alt+s"),
+            Step([answer](GtkWindow* w) { return GTK_IS_MESSAGE_DIALOG(w) && FindButton(w, answer); },
+                 [asked, answer](GtkWindow* w) {
+                     gchar* text = nullptr;
+                     g_object_get(w, "text", &text, nullptr);
+                     *asked = text ? text : "";
+                     g_free(text);
+                     return FocusInput(w) + " " + ClickOn(w, FindButton(w, answer));
+                 })};
+        if (answer == "Cancel")
+            steps.push_back(
+                Step([chooser](GtkWindow* w) { return chooser(w) && FindButton(w, "Cancel"); },
+                     [](GtkWindow* w) { return FocusInput(w) + " " + ClickOn(w, FindButton(w, "Cancel")); }));
+        WhenShown(
+            title, [title] { return ShownQuestion() ? ShownQuestion() : Shown(title); }, std::move(steps));
     }
 
     // The About window as the screen shows it: its picture everywhere but in the texts' places, white
@@ -378,6 +412,47 @@ protected:
     std::thread m_cMenuInput;
     bool m_bStarted = false;
 };
+
+// Save As of a name typed without its extension writes the name with it: the question before
+// replacing a file is asked for that file, never for one of the typed name, and the title shows
+// the name written.
+TEST_F(FileDialogsFromTheMenuBarTest, SaveAsEndsATypedNameInTheAllDataExtension) {
+    const std::string typed = m_cDir.PathOf("noext");
+    std::ofstream(typed) << "keep";
+    GtkWindow* main = GTK_WINDOW(m_pWindow->GetToolkitWindow());
+    auto title = [main] { return std::string(gtk_window_get_title(main)); };
+    struct Case {
+        uint8_t mark;
+        const char* answer;  // to a question before replacing
+        bool asked;          // first only a file of the typed name is there, then the one written
+    };
+    for (const Case& c :
+         {Case{0x41, "Replace", false}, Case{0x42, "Cancel", true}, Case{0x43, "Replace", true}}) {
+        std::string asked;
+        WhenSaveShownAnswering(typed, &asked, c.answer);
+        SetMark(m_pHost->GetAllData(), c.mark);
+        m_pHost->SetModified(true);
+        ChooseFromMenuBar("alt+f", "a");
+        ASSERT_TRUE(WaitFor([&] { return Watched() && !m_pHost->IsDialogShown(); }));
+        if (c.asked) {
+            EXPECT_NE(asked.find("noext.q7a"), std::string::npos) << asked;
+        } else {
+            EXPECT_EQ(asked, "");
+        }
+        // (A file that is not there would be refused with a message waiting for its OK.)
+        struct stat st;
+        ASSERT_EQ(stat((typed + ".q7a").c_str(), &st), 0);
+        // A no to the question leaves the file and the document's mark as they were.
+        const bool saved = std::string(c.answer) == "Replace";
+        EXPECT_EQ(MarkOfFile(typed + ".q7a"), saved ? c.mark : c.mark - 1);
+        EXPECT_EQ(m_pHost->IsModified(), !saved);
+        EXPECT_STREQ(m_pHost->GetFileName(), "noext.q7a");
+        EXPECT_TRUE(WaitFor([&] { return title().find("noext.q7a") == 0; }, 10000)) << title();
+        std::ifstream kept(typed);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep");
+    }
+    EXPECT_EQ(title(), "noext.q7a - ZQ7+ Editor");
+}
 
 TEST_F(FileDialogsFromTheMenuBarTest, OpenSaveAsPreferencesAboutAndQuitAreChosenFromTheMenuBar) {
     // File > Open: a path typed into the dialog loads the file.

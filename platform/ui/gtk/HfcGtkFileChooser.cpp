@@ -3,6 +3,9 @@
 #include <gtk/gtk.h>
 #include <sys/stat.h>
 
+#include <cstring>
+#include <string>
+
 #include "platform/core/HfcBackends.h"
 #include "platform/core/HfcEventLoop.h"
 #include "platform/ui/gtk/HfcGtkDialogWindow.h"
@@ -13,10 +16,58 @@ struct tagChooserRun {
     CHfcModalRun run;
     int response = GTK_RESPONSE_NONE;
     bool destroyed = false;
+    const tagHfcFileChooserParam* chooser = nullptr;
+    std::string chosen;  // the path accepted; a save's with the name it writes
 };
 
-void OnResponse(GtkDialog*, int response, gpointer data) {
+// A name in the file system's encoding, as the chooser shows it.
+std::string DisplayName(const char* name) {
+    gchar* utf8 = g_filename_to_utf8(name, -1, nullptr, nullptr, nullptr);
+    std::string shown = utf8 ? utf8 : HfcGtkValidText(name);
+    g_free(utf8);
+    return shown;
+}
+
+// The path the chooser would answer now, as typed; empty when there is none.
+std::string TypedPath(GtkFileChooser* files) {
+    gchar* typed = gtk_file_chooser_get_filename(files);
+    std::string path = typed ? typed : "";
+    g_free(typed);
+    return path;
+}
+
+// The toolkit asks before a save replaces the file typed. When the name written is another (its
+// extension appended), the question is about that one, once the answer comes (below), and the
+// file typed is none of the save's business.
+GtkFileChooserConfirmation OnConfirmOverwrite(GtkFileChooser* files, gpointer data) {
+    const auto* state = static_cast<const tagChooserRun*>(data);
+    const std::string typed = TypedPath(files);
+    return state->chooser->SavedPath(typed) == typed ? GTK_FILE_CHOOSER_CONFIRMATION_CONFIRM
+                                                     : GTK_FILE_CHOOSER_CONFIRMATION_ACCEPT_FILENAME;
+}
+
+void OnResponse(GtkDialog* dialog, int response, gpointer data) {
     auto* state = static_cast<tagChooserRun*>(data);
+    if (response == GTK_RESPONSE_ACCEPT) {
+        GtkFileChooser* files = GTK_FILE_CHOOSER(dialog);
+        const std::string typed = TypedPath(files);
+        state->chosen = state->chooser->save ? state->chooser->SavedPath(typed) : typed;
+        if (!typed.empty() && state->chosen != typed &&
+            g_file_test(state->chosen.c_str(), G_FILE_TEST_EXISTS)) {
+            // The name written is there already: the chooser takes it as though it had been typed
+            // and answers again, so that the toolkit asks its question for it; a no leaves the
+            // chooser up. In the folder shown the name is enough, elsewhere the whole path.
+            const size_t slash = state->chosen.rfind('/');
+            gchar* shown = gtk_file_chooser_get_current_folder(files);
+            const bool here =
+                shown && state->chosen.compare(0, slash, shown) == 0 && std::strlen(shown) == slash;
+            g_free(shown);
+            const std::string name = here ? state->chosen.substr(slash + 1) : state->chosen;
+            gtk_file_chooser_set_current_name(files, DisplayName(name.c_str()).c_str());
+            gtk_dialog_response(dialog, GTK_RESPONSE_ACCEPT);
+            return;
+        }
+    }
     state->response = response;
     if (CHfcEventLoop* loop = HfcGetEventLoop()) loop->EndModal(state->run);
 }
@@ -37,14 +88,6 @@ gboolean OnFilter(const GtkFileFilterInfo* info, gpointer data) {
     } catch (...) {
         return FALSE;
     }
-}
-
-// A name in the file system's encoding, as the chooser shows it.
-std::string DisplayName(const char* name) {
-    gchar* utf8 = g_filename_to_utf8(name, -1, nullptr, nullptr, nullptr);
-    std::string shown = utf8 ? utf8 : HfcGtkValidText(name);
-    g_free(utf8);
-    return shown;
 }
 
 }  // namespace
@@ -84,26 +127,24 @@ int HfcGtkRunFileChooser(const tagHfcFileChooserParam& chooser, std::string* pat
     }
 
     tagChooserRun state;
-    const gulong response = g_signal_connect(dialog, "response", G_CALLBACK(OnResponse), &state);
+    state.chooser = &chooser;
+    if (save) g_signal_connect(dialog, "confirm-overwrite", G_CALLBACK(OnConfirmOverwrite), &state);
+    g_signal_connect(dialog, "response", G_CALLBACK(OnResponse), &state);
     // A window destroyed from elsewhere ends the run too, as a cancel.
-    const gulong destroyed = g_signal_connect(dialog, "destroy", G_CALLBACK(OnDestroyed), &state);
+    g_signal_connect(dialog, "destroy", G_CALLBACK(OnDestroyed), &state);
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
     gtk_widget_show(dialog);
     gtk_window_present(GTK_WINDOW(dialog));
     loop->RunModal(state.run);
 
     int answer = CHfcDialogBackend::kChooserCanceled;
-    if (state.response == GTK_RESPONSE_ACCEPT && !state.destroyed) {
-        if (gchar* chosen = gtk_file_chooser_get_filename(files)) {
-            *path = chosen;
-            g_free(chosen);
-            answer = CHfcDialogBackend::kChooserAccepted;
-        }
+    if (state.response == GTK_RESPONSE_ACCEPT && !state.destroyed && !state.chosen.empty()) {
+        *path = state.chosen;
+        answer = CHfcDialogBackend::kChooserAccepted;
     }
     // A window destroyed from elsewhere has let go of its handlers already.
     if (!state.destroyed) {
-        g_signal_handler_disconnect(dialog, response);
-        g_signal_handler_disconnect(dialog, destroyed);
+        g_signal_handlers_disconnect_by_data(dialog, &state);
         gtk_widget_destroy(dialog);
     }
     g_object_unref(dialog);

@@ -58,13 +58,13 @@ int CHfcHeadlessDialogBackend::RunAlert(const tagHfcAlertParam& alert) {
 }
 
 void CHfcHeadlessDialogBackend::QueueFileChooserAnswer(const std::string& path,
-                                                       const std::string& browseFolder) {
+                                                       const std::string& browseFolder, bool replace) {
     std::string folder = browseFolder;
     if (folder.empty()) {
         const size_t slash = path.rfind('/');
         folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     }
-    m_aChooserAnswers.push_back({kChooserAccepted, path, folder});
+    m_aChooserAnswers.push_back({kChooserAccepted, path, folder, replace});
 }
 
 void CHfcHeadlessDialogBackend::QueueFileChooserCancel(const std::string& browseFolder) {
@@ -109,8 +109,18 @@ int CHfcHeadlessDialogBackend::RunFileChooser(const tagHfcFileChooserParam& choo
             }
         }
     }
+    std::string chosen = answer.path;
+    if (answer.answer == kChooserAccepted && chooser.save) {
+        // As the toolkit's chooser: the name written, and the question when it is there already.
+        chosen = chooser.SavedPath(answer.path);
+        struct stat st;
+        if (stat(chosen.c_str(), &st) == 0) {
+            shown.replaceAsked = chosen.substr(chosen.rfind('/') + 1);
+            if (!answer.replace) shown.answer = answer.answer = kChooserCanceled;
+        }
+    }
     m_aChoosers.push_back(shown);
-    if (answer.answer == kChooserAccepted) *path = answer.path;
+    if (answer.answer == kChooserAccepted) *path = chosen;
     return answer.answer;
 }
 

@@ -37,6 +37,9 @@ public:
         std::string startFolder;  // where the chooser was told to start; empty for the current one
         std::vector<std::string> listed;
         int answer = 0;
+        // The name a save asked about before replacing the file of that name; empty when it asked
+        // nothing (the name written was not there yet).
+        std::string replaceAsked;
     };
 
     ~CHfcHeadlessDialogBackend() override;
@@ -60,8 +63,11 @@ public:
 
     // The answers of the next file choosers, oldest first. The user looks into the folder of the
     // path (or into browseFolder when one is given) and accepts the path: for a save, the folder
-    // and the typed name. A chooser without an answer queued is cancelled.
-    void QueueFileChooserAnswer(const std::string& path, const std::string& browseFolder = "");
+    // and the typed name. A save then writes the name the chooser makes of it (its extension
+    // appended), asking first when a file of that name is there: replace answers the question, and
+    // no to it cancels the chooser. A chooser without an answer queued is cancelled.
+    void QueueFileChooserAnswer(const std::string& path, const std::string& browseFolder = "",
+                                bool replace = true);
     void QueueFileChooserCancel(const std::string& browseFolder = "");
     // The next chooser cannot be shown.
     void QueueFileChooserFailure();
@@ -85,6 +91,7 @@ private:
         int answer;
         std::string path;
         std::string folder;
+        bool replace = true;
     };
 
     std::function<void(const tagShownAlert&)> m_fAlertHook;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,73 @@ TEST_F(DataFileIOTest, AllDataRoundTripAndTheRememberedName) {
     EXPECT_EQ(other.GetSampleData(1)->GetLoadedSampleFrameLength(),
               doc.GetSampleData(1)->GetLoadedSampleFrameLength());
     EXPECT_EQ(reader.GetFilePath(), m_cDir.PathOf("song.q7a"));
+    EXPECT_TRUE(Keys().empty());
+}
+
+// Each data file's save ends the name written in its own kind's extension, so that Open lists it
+// again and takes it for what it is.
+TEST_F(DataFileIOTest, EachSaveEndsItsNameInItsOwnKindsExtension) {
+    CT2840AllData doc;
+    Fill(doc, 9);
+    CT2840AllDataIO allData;
+    const auto saveAll = [&] { return allData.FileSaveAs(&doc, nullptr); };
+    const auto saveGlobal = [&] { return CT2840GlobalDataIO().FileSave(doc.GetGlobalData(), nullptr); };
+    const auto saveMemories = [&] {
+        return CT2840ProgramMemoryDataIO().FileSave(doc.GetProgramMemorySet(), nullptr);
+    };
+    struct Case {
+        std::function<int32_t()> save;
+        std::string typed, written;
+    };
+    const Case cases[] = {
+        {saveAll, "noext", "noext.q7a"},         {saveAll, "x.zqa", "x.zqa.q7a"},
+        {saveAll, "song.q7aX", "song.q7aX.q7a"}, {saveAll, "x.Q7A", "x.Q7A"},
+        {saveGlobal, "set", "set.q7g"},          {saveGlobal, "set.zqg", "set.zqg.q7g"},
+        {saveGlobal, "set.Q7g", "set.Q7g"},      {saveMemories, "bank.q7", "bank.q7.q7p"},
+        {saveMemories, "bank.q7P", "bank.q7P"},
+    };
+    for (const Case& c : cases) {
+        m_pDialogs->QueueFileChooserAnswer(m_cDir.PathOf(c.typed));
+        EXPECT_EQ(c.save(), 2) << c.typed;
+        struct stat st;
+        EXPECT_EQ(stat(m_cDir.PathOf(c.written).c_str(), &st), 0) << c.typed;
+        if (c.written != c.typed) {
+            EXPECT_NE(stat(m_cDir.PathOf(c.typed).c_str(), &st), 0) << c.typed;
+        }
+    }
+    EXPECT_STREQ(allData.GetFileName(), "x.Q7A");
+    EXPECT_EQ(allData.GetFilePath(), m_cDir.PathOf("x.Q7A"));
+    // Ours, not the earlier model's: reopened, it keeps its program memories.
+    CT2840AllData back;
+    ASSERT_EQ(CT2840AllDataIO().SpecifiedFileOpen(&back, m_cDir.PathOf("x.zqa.q7a").c_str()), 2);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(MemoryBlock(back, i), MemoryBlock(doc, i)) << i;
+    EXPECT_TRUE(Keys().empty());
+}
+
+// Before replacing a file, the save dialog asks about the one the save writes, not the one typed.
+TEST_F(DataFileIOTest, TheQuestionBeforeReplacingIsAboutTheFileWritten) {
+    CT2840AllData doc;
+    Fill(doc, 11);
+    const Bytes other = {'k', 'e', 'e', 'p'};
+    WriteAll(m_cDir.PathOf("noext"), other);
+    CT2840AllDataIO io;
+    struct Case {
+        bool replace;  // the answer to a question
+        int result;
+        const char* asked;
+    };
+    // The typed name only is there: nothing asked, and that file stays; then the file written is
+    // there: asked about, and a no saves nothing.
+    for (const Case& c : {Case{false, 2, ""}, Case{false, 0, "noext.q7a"}, Case{true, 2, "noext.q7a"}}) {
+        const Bytes before = ReadAll(m_cDir.PathOf("noext.q7a"));
+        Fill(doc, uint32_t(20 + c.result + c.replace));
+        m_pDialogs->QueueFileChooserAnswer(m_cDir.PathOf("noext"), "", c.replace);
+        EXPECT_EQ(io.FileSaveAs(&doc, nullptr), c.result) << c.asked;
+        EXPECT_EQ(m_pDialogs->GetFileChoosers().back().replaceAsked, c.asked);
+        EXPECT_EQ(ReadAll(m_cDir.PathOf("noext.q7a")) == before, c.result != 2) << c.asked;
+        EXPECT_EQ(ReadAll(m_cDir.PathOf("noext")), other);
+    }
+    EXPECT_STREQ(io.GetFileName(), "noext.q7a");
     EXPECT_TRUE(Keys().empty());
 }
 

@@ -118,6 +118,37 @@ TEST_F(HfcFileDialogTest, SaveAnswersTheFolderAndTheTypedNameAndIsNotFiltered) {
     EXPECT_EQ(shown.listed.size(), 4u);
 }
 
+TEST_F(HfcFileDialogTest, ASaveWritesTheNameEndingInItsRequiredExtensionAndAsksAboutThatOne) {
+    struct Case {
+        std::string typed;  // in the test's folder
+        const char* extension;
+        bool replace;  // the answer to a question before replacing
+        std::string log;
+        const char* asked;
+    };
+    const std::string dir = m_cDir.Path();
+    const Case cases[] = {
+        {"noext", ".keep", true, "action 1 count 1 item " + dir + " name noext.keep", ""},
+        {"x.drop", ".keep", true, "action 1 count 1 item " + dir + " name x.drop.keep", ""},
+        {"x.KEEP", ".keep", true, "action 1 count 1 item " + dir + " name x.KEEP", ""},
+        {"sub/noext", ".keep", true, "action 1 count 1 item " + dir + "/sub name noext.keep", ""},
+        {"b.drop", "", true, "action 1 count 1 item " + dir + " name b.drop", "b.drop"},
+        // "a.keep" is there: the question is about it, and a no cancels.
+        {"a", ".keep", true, "action 1 count 1 item " + dir + " name a.keep", "a.keep"},
+        {"a", ".keep", false, "action 0 count 0 item -50 name ", "a.keep"},
+    };
+    for (const Case& c : cases) {
+        CRecordingListener listener;
+        auto* dialog = new CHfcSaveFileDialog;
+        ASSERT_TRUE(dialog->Create(nullptr, &listener, nullptr));
+        dialog->SetRequiredExtension(c.extension);
+        m_pDialogs->QueueFileChooserAnswer(m_cDir.PathOf(c.typed), "", c.replace);
+        EXPECT_TRUE(dialog->GetOneFile());
+        EXPECT_EQ(listener.m_aLog, (std::vector<std::string>{c.log, "terminate"})) << c.typed;
+        EXPECT_EQ(m_pDialogs->GetFileChoosers().back().replaceAsked, c.asked) << c.typed;
+    }
+}
+
 TEST_F(HfcFileDialogTest, AChooserThatCannotBeShownLeavesTheDialogToTheCaller) {
     CRecordingListener listener;
     bool deleted = false;
