@@ -1,8 +1,11 @@
 #include "framework/core/EfApplication.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <string>
 
 #include "framework/core/EfHost.h"
 #include "platform/core/HfcBackends.h"
@@ -15,6 +18,23 @@
 
 namespace {
 CEfApplication* g_pApplication = nullptr;
+
+// A document's path made whole for its open: the folder resolved, the name kept as given, so that a
+// link is taken under its own name, which decides its kind. As given when the folder can't be
+// resolved; its open then fails, and says so.
+std::string DocumentPath(const std::string& document) {
+    const size_t slash = document.rfind('/');
+    const std::string name = slash == std::string::npos ? document : document.substr(slash + 1);
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : document.substr(0, slash);
+    char resolved[PATH_MAX];
+    if (name.empty() || name == "." || name == "..")
+        return realpath(document.c_str(), resolved) ? std::string(resolved) : document;
+    if (!realpath(folder.c_str(), resolved)) return document;
+    const std::string whole = resolved;
+    return whole == "/" ? "/" + name : whole + "/" + name;
+}
 }  // namespace
 
 void RegistApplication(const CEfApplication* application) {
@@ -116,11 +136,13 @@ std::vector<std::string> CEfApplication::TakeCommandLine() {
 
 int CEfApplication::OnMacAppleEvent(const std::vector<std::string>& documents) {
     for (const std::string& document : documents) {
-        char resolved[PATH_MAX];
-        if (!realpath(document.c_str(), resolved)) continue;
-        if (OnFileOpen(static_cast<const char*>(resolved))) continue;
+        // Offered even when nothing is there, so that its kind's open tells the user so.
+        const std::string path = DocumentPath(document);
+        if (OnFileOpen(path.c_str())) continue;
+        struct stat st;
+        if (stat(path.c_str(), &st) != 0) continue;
         CHfcFile file;
-        if (!file.MacOpen(resolved, 9)) break;
+        if (!file.MacOpen(path.c_str(), 9)) break;
         OnFileOpen(&file);
         file.Close();
     }

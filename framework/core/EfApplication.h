@@ -36,7 +36,8 @@ public:
     // A document offered by its path; false has it opened and offered as a file.
     virtual bool OnFileOpen(const char*) { return false; }
 
-    // Opens documents in order: each path that names no file is skipped; a document nobody takes by
+    // Opens documents in order, each offered first by its path under the name given (a link's own
+    // name, not its target's): a path that names nothing goes no further; a document nobody takes by
     // its path is opened for reading and offered as a file; a document that cannot be opened ends
     // the list. Always answers 0.
     int OnMacAppleEvent(const std::vector<std::string>& documents);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -30,7 +31,9 @@
 #include "platform/ui/HfcMenuBar.h"
 #include "platform/ui/HfcMouse.h"
 #include "platform/ui/HfcMouseListener.h"
+#include "platform/ui/headless/HfcHeadlessDialogBackend.h"
 #include "platform/ui/headless/HfcHeadlessMenuBackend.h"
+#include "tests/support/ShownMessages.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -242,8 +245,9 @@ TEST_F(T2840ApplicationTest, RunEndsWithTheQuitCommand) {
     EXPECT_EQ(app.m_aLog.back(), "UnloadMenuBar host=1");
 }
 
-// Command-line documents go one by one, once the loop runs: by path first, then as an open file;
-// a path naming nothing is skipped and a document that cannot be opened ends the list.
+// Command-line documents go one by one, once the loop runs: by path first, under the name given,
+// then as an open file; a path naming nothing is offered by its path only, and a document that
+// cannot be opened ends the list.
 TEST_F(T2840ApplicationTest, OpensCommandLineDocuments) {
     CTestTempDir dir("zq7-app");
     std::ofstream(dir.PathOf("taken")) << "T";
@@ -251,36 +255,45 @@ TEST_F(T2840ApplicationTest, OpensCommandLineDocuments) {
     std::ofstream(dir.PathOf("second")) << "2";
     std::ofstream(dir.PathOf("after")) << "A";
     ASSERT_EQ(mkfifo(dir.PathOf("pipe").c_str(), 0600), 0);
+    ASSERT_EQ(symlink(dir.PathOf("second").c_str(), dir.PathOf("linked").c_str()), 0);
 
     CRecordingApplication app;
     app.SetArguments({dir.PathOf("taken"), "-psn_0", dir.PathOf("missing"), dir.PathOf("first"), "--", "-",
-                      dir.PathOf("second"), dir.PathOf("pipe"), dir.PathOf("after")});
+                      dir.PathOf("linked"), dir.PathOf("nowhere/second"), dir.PathOf("pipe"),
+                      dir.PathOf("after")});
     ASSERT_TRUE(app.InitInstance());
     const size_t before = app.m_aLog.size();
     EXPECT_EQ(app.m_aLog.back(), "option -psn_0") << "options are read at start-up";
     m_pLoop->Advance(10);
     const std::vector<std::string> opened(app.m_aLog.begin() + before, app.m_aLog.end());
-    const std::vector<std::string> expected = {"path taken",  "path first", "file 1",
-                                               "path second", "file 2",     "path pipe"};
+    const std::vector<std::string> expected = {"path taken", "path missing", "path first",
+                                               "file 1",     "path -",       "path linked",
+                                               "file 2",     "path second",  "path pipe"};
     EXPECT_EQ(opened, expected);
     m_pLoop->Advance(10);
     EXPECT_EQ(app.m_aLog.size(), before + expected.size()) << "offered once";
     app.ExitInstance();
 }
 
+// A document whose global data holds mark, saved at path as an all-data file, or as a global data
+// file only.
+bool SaveMarked(const std::string& path, uint8_t mark, bool globalOnly) {
+    CT2840AllData doc;
+    tagT2840GlobalData global = doc.GetGlobalData()->GetGlobalData();
+    global.aucData[40] = mark;
+    doc.GetGlobalData()->SetGlobalData(&global);
+    CHfcFile file;
+    if (!file.Open(path.c_str(), 2)) return false;
+    const bool saved =
+        (globalOnly ? doc.GetGlobalData()->SaveToFile(&file) : doc.SaveToFile(&file)) && file.Commit();
+    file.Close();
+    return saved;
+}
+
 // The program's own handling of command-line documents: each goes to the host by its kind.
 TEST_F(T2840ApplicationTest, ADataFileNamedOnTheCommandLineOpensAsTheDocument) {
     CTestTempDir dir("zq7-app");
-    {
-        CT2840AllData doc;
-        tagT2840GlobalData global = doc.GetGlobalData()->GetGlobalData();
-        global.aucData[40] = 0x77;
-        doc.GetGlobalData()->SetGlobalData(&global);
-        CHfcFile file;
-        ASSERT_TRUE(file.Open(dir.PathOf("song.q7a").c_str(), 2));
-        ASSERT_TRUE(doc.SaveToFile(&file) && file.Commit());
-        file.Close();
-    }
+    ASSERT_TRUE(SaveMarked(dir.PathOf("song.q7a"), 0x77, false));
     CT2840Application app;
     app.SetArguments({dir.PathOf("song.q7a")});
     ASSERT_TRUE(app.InitInstance());
@@ -290,6 +303,31 @@ TEST_F(T2840ApplicationTest, ADataFileNamedOnTheCommandLineOpensAsTheDocument) {
     EXPECT_EQ(host->GetAllData()->GetGlobalData()->GetGlobalData().aucData[40], 0x77);
     EXPECT_STREQ(host->GetFileName(), "song.q7a");
     EXPECT_FALSE(host->IsModified());
+    app.ExitInstance();
+}
+
+// A file named on the command line that is not there, cannot be reached or is no regular file is
+// refused as its kind's open refuses it, with the message that it could not be opened; the document
+// stays as it was, and the files after one that is not there still open.
+TEST_F(T2840ApplicationTest, AFileNamedOnTheCommandLineThatCannotBeOpenedSaysSo) {
+    CTestTempDir dir("zq7-app");
+    std::ofstream(dir.PathOf("notes")) << "x";
+    ASSERT_EQ(symlink("/dev/zero", dir.PathOf("zero.wav").c_str()), 0);
+    ASSERT_TRUE(SaveMarked(dir.PathOf("good.q7g"), 0x66, true));
+    CT2840Application app;
+    app.SetArguments({dir.PathOf("missing.wav"), dir.PathOf("nowhere/song.q7a"), dir.PathOf("notes/set.q7p"),
+                      dir.PathOf("good.q7g"), dir.PathOf("zero.wav")});
+    ASSERT_TRUE(app.InitInstance());
+    CT2840Host* host = GetT2840Host();
+    ASSERT_NE(host, nullptr);
+    auto* dialogs = static_cast<CHfcHeadlessDialogBackend*>(HfcGetDialogBackend());
+    m_pLoop->Advance(10);
+    // Four that could not be opened; the good one in between loaded.
+    EXPECT_EQ(ShownMessageKeys(*dialogs), std::vector<int>(4, 1));
+    EXPECT_EQ(host->GetAllData()->GetGlobalData()->GetGlobalData().aucData[40], 0x66);
+    EXPECT_EQ(host->GetAllData()->GetSampleData(0)->GetLoadedSampleFrameLength(), 0);
+    EXPECT_EQ(host->GetCurrentPage(), 2) << "the global data's page, not the sample's";
+    EXPECT_STREQ(host->GetFileName(), "Untitled");
     app.ExitInstance();
 }
 
