@@ -10,6 +10,7 @@
 #include "framework/data/EfFileIO.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/core/HfcEventLoop.h"
+#include "platform/core/HfcFile.h"
 #include "platform/core/HfcFourCC.h"
 #include "platform/ui/HfcDragFlavor.h"
 
@@ -140,7 +141,8 @@ int CT2840MainWindow::FindAllDataFile(CHfcDragFlavor* flavor, std::string* path)
         std::string file;
         if (flavor->GetType(i) != CHfcDragFlavor::kTypeFile || !flavor->GetMacFSRef(i, &file)) continue;
         const std::string name = ExtractFileName(file.c_str()).substr(0, kMaxDroppedName);
-        if (!CT2840AllDataIO::CheckExtension(name.c_str())) continue;
+        // A file that is not there to read is not taken: the drag's source hears so.
+        if (!CT2840AllDataIO::CheckExtension(name.c_str()) || !CHfcFile::IsReadable(file.c_str())) continue;
         if (path) *path = file;
         return i;
     }

@@ -26,6 +26,7 @@
 #include "framework/data/EfClipboardTypeManager.h"
 #include "framework/data/EfFileIO.h"
 #include "framework/ui/EfPopupMenu.h"
+#include "platform/core/HfcFile.h"
 #include "platform/core/HfcUtil.h"
 #include "platform/ui/HfcClipboard.h"
 #include "platform/ui/HfcDragFlavor.h"
@@ -322,15 +323,27 @@ int CT2840SampleLibrarianLayer::FindSampleBlock(CHfcDragFlavor* flavor) {
     return -1;
 }
 
+namespace {
+
+// The path of a drag's record when it is a file of a kind the importer takes, there to read; empty
+// otherwise. One that is not there is not taken, so the drag's source hears that nothing was.
+std::string ImportableFile(CHfcDragFlavor* flavor, int index) {
+    std::string file;
+    if (flavor->GetType(index) != CHfcDragFlavor::kTypeFile || !flavor->GetMacFSRef(index, &file)) return "";
+    if (CT2840ExternalSampleImporter::CheckExtension(ExtractFileName(file.c_str()).c_str()) ==
+            CT2840ExternalSampleImporter::kKindUnknown ||
+        !CHfcFile::IsReadable(file.c_str()))
+        return "";
+    return file;
+}
+
+}  // namespace
+
 int CT2840SampleLibrarianLayer::FindSampleFile(CHfcDragFlavor* flavor, std::string* path) {
     if (!flavor) return -1;
     for (int i = 0; i < flavor->GetCount(); ++i) {
-        std::string file;
-        if (flavor->GetType(i) != CHfcDragFlavor::kTypeFile || !flavor->GetMacFSRef(i, &file)) continue;
-        const std::string name = ExtractFileName(file.c_str());
-        if (CT2840ExternalSampleImporter::CheckExtension(name.c_str()) ==
-            CT2840ExternalSampleImporter::kKindUnknown)
-            continue;
+        const std::string file = ImportableFile(flavor, i);
+        if (file.empty()) continue;
         if (path) *path = file;
         return i;
     }
@@ -344,11 +357,7 @@ int CT2840SampleLibrarianLayer::BankDropEffect(CHfcDragFlavor* flavor, int modif
     for (int i = 0; i < flavor->GetCount(); ++i) {
         if (type != -1 && flavor->GetType(i) == uint32_t(type))
             return CopyModifier(modifiers) ? kEffectCopy : kEffectMove;
-        std::string file;
-        if (flavor->GetType(i) == CHfcDragFlavor::kTypeFile && flavor->GetMacFSRef(i, &file) &&
-            CT2840ExternalSampleImporter::CheckExtension(ExtractFileName(file.c_str()).c_str()) !=
-                CT2840ExternalSampleImporter::kKindUnknown)
-            return kEffectCopy;
+        if (!ImportableFile(flavor, i).empty()) return kEffectCopy;
     }
     return kEffectNone;
 }

@@ -456,6 +456,11 @@ bool CHfcFile::GetFileSize(const char* path, unsigned long long* size) {
     return true;
 }
 
+bool CHfcFile::IsReadable(const char* path) {
+    CHfcFile file;
+    return file.MacOpen(path, 1);
+}
+
 bool CHfcFile::MacChangeType(const char* path, uint32_t type) {
     return path && SetCodeAttr(path, -1, kTypeAttr, type);
 }

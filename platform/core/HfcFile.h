@@ -76,6 +76,8 @@ public:
 
     // The size of a regular file; false for a folder or a missing file.
     static bool GetFileSize(const char* path, unsigned long long* size);
+    // Whether path names a regular file (a link followed) that opens for reading.
+    static bool IsReadable(const char* path);
     static bool MacChangeType(const char* path, uint32_t type);
     static bool MacChangeCreator(const char* path, uint32_t creator);
     static bool MacGetType(const char* path, uint32_t* type);

@@ -3,7 +3,8 @@
 //   zq7-test-drag-source FILE X Y
 // It says "ready" on its standard output once its window is on the screen, "action N" each time
 // the window under the drag answers with another action (0: it would not take the drop here), and
-// "ended 1" (the drop was taken) or "ended 0" when the drag is over; then it ends.
+// "ended 1" (the drop was taken) or "ended 0" (refused, or let go where nothing takes it) when the
+// drag is over; then it ends.
 #include <gtk/gtk.h>
 
 #include <cstdio>
@@ -56,10 +57,19 @@ void OnDragBegin(GtkWidget*, GdkDragContext* context, gpointer) {
     g_timeout_add(20, OnWatch, nullptr);
 }
 
+// A drag let go where nothing takes it is never dropped: the toolkit tells it here, and only
+// here, as the drop's own result means nothing then.
+bool g_bFailed = false;
+
+gboolean OnDragFailed(GtkWidget*, GdkDragContext*, GtkDragResult, gpointer) {
+    g_bFailed = true;
+    return TRUE;  // no animation of the drag going back
+}
+
 void OnDragEnd(GtkWidget*, GdkDragContext* context, gpointer) {
     if (g_pDrag) g_object_unref(g_pDrag);
     g_pDrag = nullptr;
-    std::printf("ended %d\n", gdk_drag_drop_succeeded(context) ? 1 : 0);
+    std::printf("ended %d\n", !g_bFailed && gdk_drag_drop_succeeded(context) ? 1 : 0);
     std::fflush(stdout);
     gtk_main_quit();
 }
@@ -88,6 +98,7 @@ int main(int argc, char** argv) {
     gtk_drag_source_set(area, GDK_BUTTON1_MASK, &target, 1, GdkDragAction(GDK_ACTION_COPY | GDK_ACTION_MOVE));
     g_signal_connect(area, "drag-data-get", G_CALLBACK(OnDataGet), nullptr);
     g_signal_connect(area, "drag-begin", G_CALLBACK(OnDragBegin), nullptr);
+    g_signal_connect(area, "drag-failed", G_CALLBACK(OnDragFailed), nullptr);
     g_signal_connect(area, "drag-end", G_CALLBACK(OnDragEnd), nullptr);
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
     gtk_widget_show_all(window);

@@ -627,7 +627,32 @@ TEST_F(EndToEndTest, AUserImportsPlaysTransmitsReceivesAndSavesABankWithRealInpu
     std::vector<uint32_t> librarianPage, bankAButton;
     std::unique_ptr<CDragSource> dragSource;
     tagDragSeen dragSeen;
-    int dragWaits = 0;
+    int dragWaits = 0, dragRest = 0;
+    // Another program's drag of the file, from beside the window.
+    auto newDragSource = [&dragSource](const std::string& file) {
+        tagHfcRect content;
+        Window()->GetWindowRect(&content);
+        dragSource = std::make_unique<CDragSource>(file, content.right + 20, content.top + 20);
+        return std::string();
+    };
+    // Now and then a small move of a drag the window has not seen on its button yet (false).
+    auto nudge = [&dragWaits] {
+        if (++dragWaits % 10 == 0)
+            g_spawn_command_line_async(
+                dragWaits % 20 ? "xdotool mousemove_relative -- 1 0" : "xdotool mousemove_relative -- -1 0",
+                nullptr);
+        return false;
+    };
+    // The drag started on the source and carried onto the button.
+    auto dragOnto = [](const char* button) {
+        tagHfcRect content;
+        Window()->GetWindowRect(&content);
+        const std::string from = std::to_string(content.right + 50) + " " + std::to_string(content.top + 40);
+        return "mousemove --sync " + from +
+               " mousedown 1 sleep 0.1 mousemove_relative --sync 10 5 sleep 0.2 " +
+               "mousemove_relative --sync -- -100 20 sleep 0.2 mousemove --sync " + At(button, -4) +
+               " sleep 0.3 mousemove --sync " + At(button);
+    };
     const guint dragMotion = g_signal_lookup("drag-motion", GTK_TYPE_WIDGET);
     const gulong dragHook = g_signal_add_emission_hook(dragMotion, 0, &OnDragMotion, &dragSeen, nullptr);
     Bytes transmitted;
@@ -694,26 +719,11 @@ TEST_F(EndToEndTest, AUserImportsPlaysTransmitsReceivesAndSavesABankWithRealInpu
                 EXPECT_GT(Distinct(ControlRegion("WaveGraph")), 2) << "the wave is drawn";
             },
             // The drag source beside the window.
-            [&] {
-                tagHfcRect content;
-                Window()->GetWindowRect(&content);
-                dragSource = std::make_unique<CDragSource>(m_sWaveB, content.right + 20, content.top + 20);
-                return std::string();
-            }),
+            [&] { return newDragSource(m_sWaveB); }),
         // The second WAVE dragged from another program onto bank C's button.
         Step(
             "drag source shown", [&] { return dragSource->Said().find("ready") != std::string::npos; },
-            nullptr,
-            [&] {
-                tagHfcRect content;
-                Window()->GetWindowRect(&content);
-                const std::string from =
-                    std::to_string(content.right + 50) + " " + std::to_string(content.top + 40);
-                return "mousemove --sync " + from +
-                       " mousedown 1 sleep 0.1 mousemove_relative --sync 10 5 sleep 0.2 " +
-                       "mousemove_relative --sync -- -100 20 sleep 0.2 mousemove --sync " +
-                       At("BtnSampleBankC", -4) + " sleep 0.3 mousemove --sync " + At("BtnSampleBankC");
-            }),
+            nullptr, [&] { return dragOnto("BtnSampleBankC"); }),
         // Released once the window has seen the drag over bank C and the drag source has its
         // answer taking it (then after a moment's rest, as a hand does): a release before would be
         // a drop refused, or one where the pointer was before. The toolkit lets a move go while it
@@ -722,12 +732,7 @@ TEST_F(EndToEndTest, AUserImportsPlaysTransmitsReceivesAndSavesABankWithRealInpu
         Step(
             "dragged over bank C",
             [&] {
-                if (Over("BtnSampleBankC", dragSeen) && SaysAction(dragSource->Said()) != 0) return true;
-                if (++dragWaits % 10 == 0)
-                    g_spawn_command_line_async(dragWaits % 20 ? "xdotool mousemove_relative -- 1 0"
-                                                              : "xdotool mousemove_relative -- -1 0",
-                                               nullptr);
-                return false;
+                return (Over("BtnSampleBankC", dragSeen) && SaysAction(dragSource->Said()) != 0) || nudge();
             },
             nullptr, Input("sleep 0.5 mouseup 1")),
         Step(
@@ -736,6 +741,26 @@ TEST_F(EndToEndTest, AUserImportsPlaysTransmitsReceivesAndSavesABankWithRealInpu
                 EXPECT_NE(dragSource->Said().find("ended 1"), std::string::npos) << dragSource->Said();
                 EXPECT_TRUE(HoldsWave(Bank(1), 1)) << "bank B unchanged";
                 EXPECT_EQ(Host()->GetCurrentSampleBank(), 2) << "the bank dropped on is shown";
+            },
+            [&] { return newDragSource(m_cDir.PathOf("gone.wav")); }),
+        // Then a WAVE that is not there, dragged onto bank D's button and let go after a rest: the
+        // window takes nothing, and the drag source hears so.
+        Step(
+            "second drag source shown", [&] { return dragSource->Said().find("ready") != std::string::npos; },
+            nullptr, [&] { return dragOnto("BtnSampleBankD"); }),
+        Step(
+            "dragged over bank D",
+            [&] { return Over("BtnSampleBankD", dragSeen) ? ++dragRest >= 20 : nudge(); }, nullptr,
+            Input("mouseup 1")),
+        Step(
+            "refused on bank D", [&] { return dragSource->Said().find("ended") != std::string::npos; },
+            [&] {
+                const std::string said = dragSource->Said();
+                EXPECT_NE(said.find("ended 0"), std::string::npos) << said;
+                EXPECT_EQ(SaysAction(said), 0) << said;
+                EXPECT_EQ(Bank(3)->GetLoadedSampleFrameLength(), 0);
+                EXPECT_EQ(Host()->GetCurrentSampleBank(), 2) << "no bank chosen by the drag";
+                EXPECT_EQ(Dialog(), nullptr) << "nothing to say";
             },
             [] { return ClickAt("BtnSampleBankB"); }),
         // The tempo typed: a click in its field, the caret to the end, the text there removed, the

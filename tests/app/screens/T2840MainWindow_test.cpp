@@ -1,6 +1,7 @@
 #include "app/screens/T2840MainWindow.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <string>
@@ -228,9 +229,11 @@ TEST_F(MainWindowTest, AnAllDataFileDroppedOnTheWindowIsOpened) {
     const std::string first = SavedDocument(dir, "first.Q7A", 1);
     const std::string second = SavedDocument(dir, "second.q7a", 2);
     const std::string memories = dir.PathOf("memories.q7p");
+    const std::string folder = dir.PathOf("folder.q7a");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
     const tagHfcPoint overToolBar{600, 60};
-    // Over the window, only an all-data file shows an effect: the extension in capitals counts,
-    // another kind or a two-letter extension does not.
+    // Over the window, only an all-data file that is there to read shows an effect: the extension
+    // in capitals counts, another kind or a two-letter extension does not.
     struct Case {
         std::vector<std::string> files;
         int effect;
@@ -239,6 +242,9 @@ TEST_F(MainWindowTest, AnAllDataFileDroppedOnTheWindowIsOpened) {
         {{memories}, 0},
         {{dir.PathOf("x.q7")}, 0},
         {{memories, second}, 1},
+        {{dir.PathOf("gone.q7a")}, 0},
+        {{folder, dir.PathOf("gone.q7a")}, 0},
+        {{folder, second}, 1},
     };
     for (const Case& c : cases) {
         const tagHfcPoint s = ScreenPoint(overToolBar);
@@ -254,8 +260,13 @@ TEST_F(MainWindowTest, AnAllDataFileDroppedOnTheWindowIsOpened) {
         m_pScreen->DragCancel();
     }
 
+    // A drop of no file that can be read takes nothing and says nothing.
+    EXPECT_EQ(DropFiles(overToolBar, {folder, dir.PathOf("gone.q7a")}), 0);
+    EXPECT_FALSE(Window()->IsDropPending());
+    Tick();
+    EXPECT_TRUE(Keys().empty());
     // The first all-data file of the drag is opened once the drop has ended.
-    EXPECT_EQ(DropFiles(overToolBar, {memories, first, second}), 1);
+    EXPECT_EQ(DropFiles(overToolBar, {memories, folder, first, second}), 1);
     EXPECT_TRUE(Window()->IsDropPending());
     // A second drop is refused until the first file has been opened.
     EXPECT_EQ(DropFiles(overToolBar, {second}), 0);

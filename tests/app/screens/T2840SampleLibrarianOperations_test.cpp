@@ -1,6 +1,7 @@
 // The Sample Librarian's operations on whole samples, through the page as the user reaches them.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -117,7 +118,10 @@ TEST_F(SampleOperationsTest, AFileThatDoesNotImportLeavesTheBank) {
 // Files dropped on a bank button go to that bank and choose it; on the page, to the current bank.
 TEST_F(SampleOperationsTest, DroppedFilesGoToTheBankTheyLandOn) {
     const std::string wave = WriteWave("drum.WAV", 800, 40);
-    EXPECT_EQ(DropFiles(PointOf("BtnSampleBankD"), {m_mDir.PathOf("notes.txt"), wave}), 2);
+    // The first file that can be taken: one of another kind, or one that is not there, is passed.
+    EXPECT_EQ(
+        DropFiles(PointOf("BtnSampleBankD"), {m_mDir.PathOf("notes.txt"), m_mDir.PathOf("gone.wav"), wave}),
+        2);
     EXPECT_TRUE(Page()->IsDropPending());
     Tick();
     EXPECT_FALSE(Page()->IsDropPending());
@@ -144,15 +148,19 @@ TEST_F(SampleOperationsTest, DroppedFilesThatAreNoSampleChangeNothing) {
     ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
     const std::string vanished = WriteWave("gone.wav", 100, 1);
     std::remove(vanished.c_str());
+    const std::string zero = m_mDir.PathOf("zero.wav");
+    ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
     struct Case {
         std::string file;
-        int effect;    // what the drop showed
+        int effect;    // what the drop answered
         bool message;  // whether the import said why
     } cases[] = {
         {m_mDir.PathOf("readme.txt"), 0, false},
         {m_mDir.PathOf("song.q7p"), 0, false},
-        {folder, 2, true},
-        {vanished, 2, true},
+        // Named as a sample but not there to read: nothing is taken.
+        {folder, 0, false},
+        {vanished, 0, false},
+        {zero, 0, false},
         {damaged, 2, true},
     };
     for (const Case& k : cases) {
