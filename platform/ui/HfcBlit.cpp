@@ -227,6 +227,21 @@ HFC_TARGET inline bool AllTransparent(V v) {
 HFC_TARGET inline V BroadcastAlpha16(V v) {
     return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF);
 }
+// Of two pixels unpacked to 16 bits a channel: the colour channels of c with the alpha of a.
+HFC_TARGET inline V WithAlpha16(V c, V a) {
+    const V alpha = _mm_set1_epi64x(int64_t(0xFFFF000000000000u));
+    return Or(AndNot(alpha, c), And(alpha, a));
+}
+// The low word of each 32-bit lane of v, for its pixel's four 16-bit channels: pixels 0 and 1
+// (Lo) or 2 and 3 (Hi) of every 128 bits.
+HFC_TARGET inline V SpreadWordsLo(V v) {
+    const V twice = Or(v, Slli32<16>(v));
+    return Unpacklo32(twice, twice);
+}
+HFC_TARGET inline V SpreadWordsHi(V v) {
+    const V twice = Or(v, Slli32<16>(v));
+    return Unpackhi32(twice, twice);
+}
 // The first n pixels (n below W); the others read as 0 and are not written.
 HFC_TARGET inline V LoadPart(const uint32_t* p, int n) {
     uint32_t part[W] = {};
@@ -263,6 +278,17 @@ HFC_TARGET inline V BroadcastAlpha16(V v) {
                                           6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
     return _mm256_shuffle_epi8(v, alphaWords);
 }
+HFC_TARGET inline V WithAlpha16(V c, V a) {
+    return _mm256_blend_epi16(c, a, 0x88);
+}
+HFC_TARGET inline V SpreadWordsLo(V v) {
+    return _mm256_shuffle_epi8(
+        v, _mm256_broadcastsi128_si256(_mm_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5)));
+}
+HFC_TARGET inline V SpreadWordsHi(V v) {
+    return _mm256_shuffle_epi8(v, _mm256_broadcastsi128_si256(
+                                      _mm_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13)));
+}
 HFC_TARGET inline V PartMask(int n) {
     return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
 }
@@ -297,6 +323,17 @@ HFC_TARGET inline V BroadcastAlpha16(V v) {
     const V alphaWords =
         _mm512_broadcast_i32x4(_mm_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15));
     return _mm512_shuffle_epi8(v, alphaWords);
+}
+HFC_TARGET inline V WithAlpha16(V c, V a) {
+    return _mm512_mask_blend_epi16(__mmask32(0x88888888u), c, a);
+}
+HFC_TARGET inline V SpreadWordsLo(V v) {
+    return _mm512_shuffle_epi8(
+        v, _mm512_broadcast_i32x4(_mm_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5)));
+}
+HFC_TARGET inline V SpreadWordsHi(V v) {
+    return _mm512_shuffle_epi8(
+        v, _mm512_broadcast_i32x4(_mm_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13)));
 }
 HFC_TARGET inline V LoadPart(const uint32_t* p, int n) {
     return _mm512_maskz_loadu_epi32(__mmask16((1u << n) - 1), p);

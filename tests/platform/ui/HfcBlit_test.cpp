@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -100,6 +101,34 @@ TEST(HfcBlitTest, EveryKernelMatchesThePlainLoopOnEveryChannelValue) {
             }
         }
     }
+}
+
+// The faded weight is the truncated single-precision product: fades just either side of k / a,
+// where the product rounds onto or off a whole number, and random ones, over every source alpha.
+TEST(HfcBlitTest, EveryKernelWeighsEveryFadeAsThePlainLoop) {
+    std::vector<float> fades;
+    for (int a : {3, 7, 51, 127, 200, 255})
+        for (int k : {1, a / 3, a / 2, a - 1}) {
+            const float exact = float(k) / float(a);
+            fades.push_back(std::nextafter(exact, 0.0f));
+            fades.push_back(exact);
+            fades.push_back(std::nextafter(exact, 1.0f));
+        }
+    std::mt19937 random(31);
+    std::uniform_real_distribution<float> any(0.0f, 1.0f);
+    for (int i = 0; i < 64; ++i) fades.push_back(any(random));
+    std::vector<uint32_t> src(256 * 8), dst(src.size());
+    for (size_t i = 0; i < src.size(); ++i) {
+        src[i] = uint32_t(i % 256) << 24 | (random() & 0xFFFFFF);
+        dst[i] = random();
+    }
+    for (const tagHfcBlitKernels* k : AllKernels())
+        for (float alpha : fades) {
+            std::vector<uint32_t> expected = dst, got = dst;
+            Plain().pAlphaOverScaled(expected.data(), src.data(), int(src.size()), alpha);
+            k->pAlphaOverScaled(got.data(), src.data(), int(src.size()), alpha);
+            ASSERT_EQ(got, expected) << k->pName << " alpha " << alpha;
+        }
 }
 
 TEST(HfcBlitTest, EveryKernelMatchesThePlainLoopOnRowsOfAnyLength) {
