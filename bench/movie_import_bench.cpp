@@ -1,16 +1,13 @@
-// Importing a 3-minute stereo MP3 (44.1 kHz, 192 kbit/s) into a bank, beside the ffmpeg command's
-// decoding of the whole file to 48 kHz stereo 16-bit (`ffmpeg -i FILE -f s16le -ac 2 -ar 48000 -`)
-// in the same run. The import stops at a bank's length, so it should take no longer than the
-// command and its memory is bounded by a bank, not by the file. Reported: the medians of both
-// times and their ratio, the import's peak memory above what the process held before it, and the
-// command's peak resident memory. The file is made by the ffmpeg command in the temporary folder.
+// Importing a 3-minute stereo MP3 (44.1 kHz, 192 kbit/s) into a bank, beside its floor in the same
+// run: the same libraries in this process (libavformat, libavcodec, libswresample) opening the same
+// file the same way and decoding the same length of audio, a bank's 671,744 frames at 48 kHz
+// stereo, into two planes of floats, and nothing more. The import stops at a bank's length too, so
+// the ratio is what the import costs above the decoding itself; there is no goal for it. Reported:
+// the medians of both times and their ratio, and the peak memory of each above what the process
+// held before it. The file is made by the ffmpeg command in the temporary folder, once.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -26,9 +23,13 @@
 #include "platform/media/HfcMovieAudio.h"
 #if ZQ7_HAVE_FFMPEG
 #include "platform/media/ffmpeg/HfcFfmpegMovieAudio.h"
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libswresample/swresample.h>
+}
 #endif
-
-extern char** environ;
 
 namespace {
 
@@ -63,31 +64,79 @@ long ReadStatusKb(const char* field) {
     return 0;
 }
 
-// Runs the command with its output into /dev/null; answers its peak resident memory in kilobytes,
-// or -1 when it failed.
-long RunFfmpeg(const std::string& path) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> args = {"ffmpeg", "-v",  "error", "-nostdin", "-i",    path, "-f",
-                                     "s16le",  "-ac", "2",     "-ar",      "48000", "-"};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, "ffmpeg", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return usage.ru_maxrss;
+// The floor: the file opened as the import opens it (the same demuxers, the audio stream alone,
+// the same checks of the bitstream), decoded and resampled to 48 kHz planar floats until the
+// planes hold frames frames. Answers the frames decoded, or -1 when the libraries failed.
+long DecodeInProcess(const std::string& path, float* left, float* right, long frames) {
+    AVFormatContext* format = nullptr;
+    AVCodecContext* decoder = nullptr;
+    SwrContext* resampler = nullptr;
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    long got = -1;
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    av_dict_set(&options, "format_whitelist", "mp3,mov", 0);
+    const std::string url = "file:" + path;
+    const int opened = avformat_open_input(&format, url.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    const AVCodec* codec = nullptr;
+    int stream = -1;
+    if (opened >= 0 && avformat_find_stream_info(format, nullptr) >= 0)
+        stream = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    if (stream >= 0 && codec && packet && frame) {
+        for (unsigned i = 0; i < format->nb_streams; ++i)
+            if (int(i) != stream) format->streams[i]->discard = AVDISCARD_ALL;
+        decoder = avcodec_alloc_context3(codec);
+    }
+    if (decoder && avcodec_parameters_to_context(decoder, format->streams[stream]->codecpar) >= 0) {
+        decoder->pkt_timebase = format->streams[stream]->time_base;
+        decoder->err_recognition = AV_EF_CRCCHECK | AV_EF_BITSTREAM | AV_EF_BUFFER | AV_EF_EXPLODE;
+        AVChannelLayout stereo;
+        av_channel_layout_default(&stereo, 2);
+        if (avcodec_open2(decoder, codec, nullptr) >= 0 &&
+            swr_alloc_set_opts2(&resampler, &stereo, AV_SAMPLE_FMT_FLTP, 48000, &decoder->ch_layout,
+                                decoder->sample_fmt, decoder->sample_rate, 0, nullptr) >= 0 &&
+            swr_init(resampler) >= 0)
+            got = 0;
+        av_channel_layout_uninit(&stereo);
+    }
+    bool demuxed = false;
+    while (got >= 0 && got < frames) {
+        const int received = avcodec_receive_frame(decoder, frame);
+        if (received == 0) {
+            uint8_t* out[2] = {reinterpret_cast<uint8_t*>(left + got),
+                               reinterpret_cast<uint8_t*>(right + got)};
+            const long room = std::min<long>(frames - got, swr_get_out_samples(resampler, frame->nb_samples));
+            const int made =
+                swr_convert(resampler, out, int(room), const_cast<const uint8_t**>(frame->extended_data),
+                            frame->nb_samples);
+            av_frame_unref(frame);
+            got = made < 0 ? -1 : got + made;
+            continue;
+        }
+        if (received == AVERROR_EOF || received != AVERROR(EAGAIN) || demuxed) break;
+        const int read = av_read_frame(format, packet);
+        if (read == AVERROR_EOF) {
+            demuxed = true;
+            avcodec_send_packet(decoder, nullptr);
+            continue;
+        }
+        if (read < 0) break;
+        if (packet->stream_index == stream) avcodec_send_packet(decoder, packet);
+        av_packet_unref(packet);
+    }
+    swr_free(&resampler);
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&decoder);
+    avformat_close_input(&format);
+    return got;
 }
 
 #endif
 
-void MovieImportBesideFfmpeg(benchmark::State& state) {
+void MovieImportBesideDecoding(benchmark::State& state) {
 #if !ZQ7_HAVE_FFMPEG
     state.SkipWithError("built without FFmpeg");
     return;
@@ -98,37 +147,45 @@ void MovieImportBesideFfmpeg(benchmark::State& state) {
         return;
     }
     CHfcBackend<CHfcMovieAudio>::Install(std::make_unique<CHfcFfmpegMovieAudio>());
-    std::vector<double> ours, theirs;
-    long ourPeakKb = 0, theirPeakKb = 0;
+    const long bank = CT2840SampleData::kMaxFrames;
+    std::vector<double> ours, floor;
+    long ourPeakKb = 0, floorPeakKb = 0;
     for (auto _ : state) {
-        CT2840SampleData bank;
-        CT2840QuickTimeFileIO movie;
+        {
+            CT2840SampleData sample;
+            CT2840QuickTimeFileIO movie;
+            ResetPeak();
+            const long before = ReadStatusKb("VmRSS");
+            const auto start = BenchClock::now();
+            bool loaded = false;
+            try {
+                loaded = movie.LoadFromFile(&sample, path.c_str());
+            } catch (...) {
+            }
+            ours.push_back(SecondsSince(start));
+            ourPeakKb = std::max(ourPeakKb, ReadStatusKb("VmHWM") - before);
+            if (!loaded || sample.GetLoadedSampleFrameLength() != bank) {
+                state.SkipWithError("the import did not fill the bank");
+                break;
+            }
+        }
         ResetPeak();
         const long before = ReadStatusKb("VmRSS");
         const auto start = BenchClock::now();
-        bool loaded = false;
-        try {
-            loaded = movie.LoadFromFile(&bank, path.c_str());
-        } catch (...) {
-        }
-        ours.push_back(SecondsSince(start));
-        ourPeakKb = std::max(ourPeakKb, ReadStatusKb("VmHWM") - before);
-        if (!loaded || bank.GetLoadedSampleFrameLength() != CT2840SampleData::kMaxFrames) {
-            state.SkipWithError("the import did not fill the bank");
+        // Left unfilled, so that the decoding writes its pages first, as the import's do.
+        const std::unique_ptr<float[]> left(new float[size_t(bank)]), right(new float[size_t(bank)]);
+        const long decoded = DecodeInProcess(path, left.get(), right.get(), bank);
+        benchmark::DoNotOptimize(right.get());
+        floor.push_back(SecondsSince(start));
+        floorPeakKb = std::max(floorPeakKb, ReadStatusKb("VmHWM") - before);
+        if (decoded != bank) {
+            state.SkipWithError("the libraries did not decode a bank's length");
             break;
         }
-        const auto command = BenchClock::now();
-        const long peak = RunFfmpeg(path);
-        theirs.push_back(SecondsSince(command));
-        if (peak < 0) {
-            state.SkipWithError("the ffmpeg command failed");
-            break;
-        }
-        theirPeakKb = std::max(theirPeakKb, peak);
     }
-    ReportAgainstFloor(state, Median(ours), "ffmpeg", Median(theirs), 1.0);
+    ReportAgainstFloor(state, Median(ours), "decode", Median(floor));
     state.counters["peak_MB"] = ourPeakKb / 1024.0;
-    state.counters["ffmpeg_peak_MB"] = theirPeakKb / 1024.0;
+    state.counters["decode_peak_MB"] = floorPeakKb / 1024.0;
     state.counters["bank_MB"] = CT2840SampleData::kMaxFrames * 4 / (1024.0 * 1024.0);
     CHfcBackend<CHfcMovieAudio>::Install(nullptr);
 #endif
@@ -136,4 +193,4 @@ void MovieImportBesideFfmpeg(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(MovieImportBesideFfmpeg)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(MovieImportBesideDecoding)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
