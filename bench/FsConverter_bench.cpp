@@ -4,10 +4,14 @@
 // Every converter is timed the same way: it is made and set up once, its state is cleared outside
 // the timed region, and only the calls that turn the bank's input into output are timed (the
 // references' flush of their delayed tail is left out: ours keeps its delay and has no tail).
-// libsoxr runs on one thread, as ours does. Each speed row also carries the converter's quality,
-// measured on single tones with a windowed DFT: the passband ripple from 20 Hz to 20 kHz, the gain
-// at 20 kHz, and how far below the input tone its image lies (the image of a tone f at
-// 44,100 - f Hz, folded about 24 kHz when it lies above).
+// libsoxr runs on one thread, as ours does, at each of its four recipes: quick (cubic
+// interpolation), low, high and very high quality. Each speed row also carries the converter's
+// quality, measured on single tones with a windowed DFT: the passband ripple from 20 Hz to 20 kHz,
+// the gain at 20 kHz, how far below the input tone its image lies (the image of a tone f at
+// 44,100 - f Hz, folded about 24 kHz when it lies above), and the level of the 23.1 kHz image of a
+// 21 kHz tone against that tone as it comes out (img21k_vs_tone_dB). Ours is timed beside every
+// recipe in the same iterations, and its row carries each recipe's ratio with that image level
+// beside it, so that a speed is read with what the filter does for it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,6 +21,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -131,6 +136,7 @@ struct tagQuality {
     double dRippleDb = 0.0;  // max - min gain, 20 Hz to 20 kHz
     double dGain20kDb = 0.0;
     std::vector<std::pair<int, double>> aImages;  // tone, image level below the input tone in dB
+    double dImage21kVsToneDb = 0.0;               // the 21 kHz tone's image against the tone out
 };
 
 int ImageOf(int hz) {
@@ -154,8 +160,9 @@ tagQuality MeasureQuality(const MonoConverter& convert) {
     q.dRippleDb = hi - lo;
     for (int hz : kImageTones) {
         const std::vector<float> y = convert(Tone(hz));
-        q.aImages.emplace_back(hz,
-                               Decibels(ToneAmplitude(y, kDftStart, ImageOf(hz), 48000) / kToneAmplitude));
+        const double image = ToneAmplitude(y, kDftStart, ImageOf(hz), 48000);
+        q.aImages.emplace_back(hz, Decibels(image / kToneAmplitude));
+        if (hz == 21000) q.dImage21kVsToneDb = Decibels(image / ToneAmplitude(y, kDftStart, hz, 48000));
     }
     return q;
 }
@@ -176,6 +183,7 @@ void ReportQuality(benchmark::State& state, const tagQuality& q) {
         std::snprintf(name, sizeof name, "img_%dk@%.1fk_dB", hz / 1000, ImageOf(hz) / 1000.0);
         state.counters[name] = db;
     }
+    state.counters["img21k_vs_tone_dB"] = q.dImage21kVsToneDb;
 }
 
 // Ours with the program's settings, one channel, in the program's blocks.
@@ -218,16 +226,24 @@ int ConvertBank(CFsConverter& conv, std::vector<float>& outL, std::vector<float>
 }
 
 #if ZQ7_HAVE_SOXR
-soxr_t MakeSoxr(bool vhq, unsigned channels, soxr_error_t* error) {
+struct tagSoxrRecipe {
+    const char* pName;
+    unsigned long uRecipe;
+};
+constexpr tagSoxrRecipe kSoxrRecipes[] = {
+    {"qq", SOXR_QQ}, {"lq", SOXR_LQ}, {"hq", SOXR_HQ}, {"vhq", SOXR_VHQ}};
+constexpr int kSoxrRecipeCount = int(sizeof kSoxrRecipes / sizeof kSoxrRecipes[0]);
+
+soxr_t MakeSoxr(const tagSoxrRecipe& recipe, unsigned channels, soxr_error_t* error) {
     const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
-    const soxr_quality_spec_t quality = soxr_quality_spec(vhq ? SOXR_VHQ : SOXR_HQ, 0);
+    const soxr_quality_spec_t quality = soxr_quality_spec(recipe.uRecipe, 0);
     const soxr_runtime_spec_t runtime = soxr_runtime_spec(1);  // one thread, as ours
     return soxr_create(44100, 48000, channels, error, &io, &quality, &runtime);
 }
 
-std::vector<float> ConvertSoxrMono(bool vhq, const std::vector<float>& x) {
+std::vector<float> ConvertSoxrMono(const tagSoxrRecipe& recipe, const std::vector<float>& x) {
     soxr_error_t error = nullptr;
-    soxr_t soxr = MakeSoxr(vhq, 1, &error);
+    soxr_t soxr = MakeSoxr(recipe, 1, &error);
     if (error) return {};
     std::vector<float> y(x.size() * 160 / 147 + 4096);
     size_t done = 0, produced = 0, tail = 0;
@@ -241,7 +257,9 @@ std::vector<float> ConvertSoxrMono(bool vhq, const std::vector<float>& x) {
 // libsoxr on the bank, made once; Time() clears it outside the timing and times one conversion.
 class CSoxrBank {
 public:
-    explicit CSoxrBank(bool vhq) : m_aOut(2 * (kOutputs + 4096)) { m_pSoxr = MakeSoxr(vhq, 2, &m_pError); }
+    explicit CSoxrBank(const tagSoxrRecipe& recipe) : m_aOut(2 * (kOutputs + 4096)) {
+        m_pSoxr = MakeSoxr(recipe, 2, &m_pError);
+    }
     ~CSoxrBank() {
         if (m_pSoxr) soxr_delete(m_pSoxr);
     }
@@ -269,9 +287,14 @@ private:
     std::vector<float> m_aOut;
 };
 
+const tagQuality& SoxrQuality(const tagSoxrRecipe& recipe) {
+    return QualityOf(std::string("soxr_") + recipe.pName,
+                     [&recipe](const std::vector<float>& x) { return ConvertSoxrMono(recipe, x); });
+}
+
 void BM_SoxrBank(benchmark::State& state) {
-    const bool vhq = state.range(0) != 0;
-    CSoxrBank soxr(vhq);
+    const tagSoxrRecipe& recipe = kSoxrRecipes[state.range(0)];
+    CSoxrBank soxr(recipe);
     if (soxr.Error()) {
         state.SkipWithError(soxr.Error());
         return;
@@ -282,10 +305,14 @@ void BM_SoxrBank(benchmark::State& state) {
         state.SetIterationTime(times.back());
     }
     state.counters["ms_per_bank"] = Median(times) * 1e3;
-    ReportQuality(state, QualityOf(vhq ? "soxr_vhq" : "soxr_hq",
-                                   [vhq](const std::vector<float>& x) { return ConvertSoxrMono(vhq, x); }));
+    ReportQuality(state, SoxrQuality(recipe));
+    state.SetLabel(recipe.pName);
 }
-BENCHMARK(BM_SoxrBank)->Arg(0)->Arg(1)->ArgName("vhq")->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_SoxrBank)
+    ->DenseRange(0, kSoxrRecipeCount - 1)
+    ->ArgName("recipe")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 #endif
 
 // One timed pass of the kernel over the bank, its state cleared beforehand.
@@ -326,25 +353,29 @@ void BM_FsConverterProcessMode0(benchmark::State& state) {
     std::vector<double> times;
 #if ZQ7_HAVE_SOXR
     // The references are timed in turn with ours, so that the ratios compare the same moments.
-    CSoxrBank hq(false), vhq(true);
-    std::vector<double> hqTimes, vhqTimes;
+    std::vector<std::unique_ptr<CSoxrBank>> references;
+    for (const tagSoxrRecipe& recipe : kSoxrRecipes) {
+        references.push_back(std::make_unique<CSoxrBank>(recipe));
+        if (references.back()->Error()) references.back().reset();
+    }
+    std::vector<double> referenceTimes[kSoxrRecipeCount];
 #endif
     for (auto _ : state) {
         times.push_back(TimeKernel(conv, outL, outR));
         state.SetIterationTime(times.back());
 #if ZQ7_HAVE_SOXR
-        if (!hq.Error() && !vhq.Error()) {
-            hqTimes.push_back(hq.Time());
-            vhqTimes.push_back(vhq.Time());
-        }
+        for (int r = 0; r < kSoxrRecipeCount; ++r)
+            if (references[size_t(r)]) referenceTimes[r].push_back(references[size_t(r)]->Time());
 #endif
     }
     const double seconds = Median(times);
     state.counters["ms_per_bank"] = seconds * 1e3;
 #if ZQ7_HAVE_SOXR
-    if (!hqTimes.empty()) {
-        state.counters["ratio_to_soxr_hq"] = seconds / Median(hqTimes);
-        state.counters["ratio_to_soxr_vhq"] = seconds / Median(vhqTimes);
+    for (int r = 0; r < kSoxrRecipeCount; ++r) {
+        if (referenceTimes[r].empty()) continue;
+        const std::string name = std::string("soxr_") + kSoxrRecipes[r].pName;
+        state.counters["ratio_to_" + name] = seconds / Median(referenceTimes[r]);
+        state.counters[name + "_img21k_vs_tone_dB"] = SoxrQuality(kSoxrRecipes[r]).dImage21kVsToneDb;
     }
 #endif
     ReportQuality(state, QualityOf("ours", ConvertOursMono));
