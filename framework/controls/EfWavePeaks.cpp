@@ -106,13 +106,20 @@ void EfDrawWaveLane(CHfcDrawContext* dc, int left, int top, int width, int laneH
     }
     const int half = laneHeight / 2, centre = top + half, bottom = top + laneHeight - 1;
     count = std::clamp(count, 0, width);
-    for (int c = 0; c < count; ++c) {
-        const tagEfWavePeak& peak = peaks[long(c) * stride];
-        int high = int(int64_t(peak.iHigh) * half / full), low = int(int64_t(peak.iLow) * half / full);
-        if (high == low) high = low + 1;
-        // Full scale at an even lane height would reach one row past the lane: the lane holds it.
-        const int y0 = std::max(centre - high, top), y1 = std::min(centre - low, bottom);
-        if (y1 >= y0) dc->CopyBmp(left + c, y0, 1, y1 - y0 + 1, image, 0, y0 - top);
+    // The columns go to the context a run at a time, so that it can draw them a row at a time.
+    constexpr int kRun = 512;
+    int32_t from[kRun], to[kRun];
+    for (int first = 0; first < count; first += kRun) {
+        const int n = std::min(kRun, count - first);
+        for (int i = 0; i < n; ++i) {
+            const tagEfWavePeak& peak = peaks[long(first + i) * stride];
+            int high = int(int64_t(peak.iHigh) * half / full), low = int(int64_t(peak.iLow) * half / full);
+            if (high == low) high = low + 1;
+            // Full scale at an even lane height would reach one row past the lane: the lane holds it.
+            from[i] = std::max(centre - high, top);
+            to[i] = std::min(centre - low, bottom);
+        }
+        dc->CopyBmpColumns(left + first, top, n, from, to, image, 0, 0);
     }
     if (count < width) {
         const uint32_t brush = dc->GetBrushColor();

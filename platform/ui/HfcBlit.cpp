@@ -97,7 +97,14 @@ void TintRow(uint32_t* dst, const uint32_t* src, int n, uint32_t color) {
     }
 }
 
-const tagHfcBlitKernels kKernels = {"plain", AlphaOverRow, AlphaOverScaledRow, OverRow, OverPairRow, TintRow};
+void AlphaOverColumnsRow(uint32_t* dst, uint32_t pixel, const int32_t* from, const int32_t* to, int row,
+                         int n) {
+    for (int i = 0; i < n; ++i)
+        if (from[i] <= row && row <= to[i]) dst[i] = AlphaOverPixel(dst[i], pixel, pixel >> 24);
+}
+
+const tagHfcBlitKernels kKernels = {"plain",     AlphaOverRow, AlphaOverScaledRow, OverRow,
+                                    OverPairRow, TintRow,      AlphaOverColumnsRow};
 
 }  // namespace plain
 
@@ -232,6 +239,11 @@ HFC_TARGET inline V WithAlpha16(V c, V a) {
     const V alpha = _mm_set1_epi64x(int64_t(0xFFFF000000000000u));
     return Or(AndNot(alpha, c), And(alpha, a));
 }
+// Per 32-bit lane: inside where from <= row <= to, else outside.
+HFC_TARGET inline V SelectInSpan(V from, V to, V row, V inside, V outside) {
+    const V out = Or(_mm_cmpgt_epi32(from, row), _mm_cmpgt_epi32(row, to));
+    return Or(AndNot(out, inside), And(out, outside));
+}
 // The low word of each 32-bit lane of v, for its pixel's four 16-bit channels: pixels 0 and 1
 // (Lo) or 2 and 3 (Hi) of every 128 bits.
 HFC_TARGET inline V SpreadWordsLo(V v) {
@@ -281,6 +293,10 @@ HFC_TARGET inline V BroadcastAlpha16(V v) {
 HFC_TARGET inline V WithAlpha16(V c, V a) {
     return _mm256_blend_epi16(c, a, 0x88);
 }
+HFC_TARGET inline V SelectInSpan(V from, V to, V row, V inside, V outside) {
+    const V out = Or(_mm256_cmpgt_epi32(from, row), _mm256_cmpgt_epi32(row, to));
+    return _mm256_blendv_epi8(inside, outside, out);
+}
 HFC_TARGET inline V SpreadWordsLo(V v) {
     return _mm256_shuffle_epi8(
         v, _mm256_broadcastsi128_si256(_mm_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5)));
@@ -326,6 +342,10 @@ HFC_TARGET inline V BroadcastAlpha16(V v) {
 }
 HFC_TARGET inline V WithAlpha16(V c, V a) {
     return _mm512_mask_blend_epi16(__mmask32(0x88888888u), c, a);
+}
+HFC_TARGET inline V SelectInSpan(V from, V to, V row, V inside, V outside) {
+    const __mmask16 in = _mm512_cmple_epi32_mask(from, row) & _mm512_cmple_epi32_mask(row, to);
+    return _mm512_mask_blend_epi32(in, outside, inside);
 }
 HFC_TARGET inline V SpreadWordsLo(V v) {
     return _mm512_shuffle_epi8(

@@ -31,6 +31,10 @@ struct tagHfcBlitKernels {
     void (*pOverPair)(uint32_t* dst, const uint32_t* below, const uint32_t* src, int n);
     // The tint of the glyph strips: each channel of src times the colour's channel, >> 8, into dst.
     void (*pTint)(uint32_t* dst, const uint32_t* src, int n, uint32_t color);
+    // One row of a run of columns, each drawn from its own top to its own bottom row (inclusive):
+    // the alpha-over of pixel on every dst[i] whose column holds row (from[i] <= row <= to[i]).
+    void (*pAlphaOverColumns)(uint32_t* dst, uint32_t pixel, const int32_t* from, const int32_t* to, int row,
+                              int n);
 };
 
 bool HfcIsBlitLevelSupported(int level);

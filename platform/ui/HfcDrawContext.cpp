@@ -265,6 +265,15 @@ void CHfcDrawContext::ComposeBmp(int x, int y, int w, int h, CHfcBmp* src, float
                       [over, opacity](uint32_t* d, const uint32_t* s, int n) { over(d, s, n, opacity); });
 }
 
+void CHfcDrawContext::CopyBmpColumns(int x, int y, int count, const int32_t* from, const int32_t* to,
+                                     CHfcBmp* src, int sx, int sy) {
+    if (!from || !to) return;
+    for (int i = 0; i < count; ++i)
+        if (to[i] >= from[i])
+            CopyBmp(ClampToInt(int64_t(x) + i), from[i], 1, ClampToInt(int64_t(to[i]) - from[i] + 1), src, sx,
+                    ClampToInt(int64_t(sy) + from[i] - y));
+}
+
 void CHfcDrawContext::CopyBmpPair(int x, int y, int w, int h, CHfcBmp* below, int bx, int by, CHfcBmp* src,
                                   int sx, int sy) {
     CHfcBmp* port = GetPortBitmap();

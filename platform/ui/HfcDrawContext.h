@@ -78,6 +78,11 @@ public:
     // The same with the source's opacity multiplied by alpha (0 to 1).
     virtual void CopyBmpAlpha(int x, int y, int w, int h, CHfcBmp* src, float alpha, int sx, int sy);
     virtual void CopyBmpAlpha(tagHfcRect* dst, CHfcBmp* src, float alpha, int sx, int sy);
+    // A run of count one-pixel columns from x, column i the CopyBmp of src's column sx from row
+    // from[i] to row to[i] (both included; none where to[i] is above from[i]), the area's row y
+    // taken from the source's row sy.
+    virtual void CopyBmpColumns(int x, int y, int count, const int32_t* from, const int32_t* to, CHfcBmp* src,
+                                int sx, int sy);
     // Two CopyBmp of w x h areas over (x, y), below's from (bx, by) first, then src's from
     // (sx, sy), with the same pixels, in one pass over the port where both areas lie inside their
     // pictures and the port, and neither picture is the port.

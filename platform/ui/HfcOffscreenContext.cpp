@@ -112,6 +112,35 @@ void CHfcOffscreenContext::CopyBmpAlpha(int x, int y, int w, int h, CHfcBmp* src
                       [kernel, alpha](uint32_t* d, const uint32_t* s, int n) { kernel(d, s, n, alpha); });
 }
 
+void CHfcOffscreenContext::CopyBmpColumns(int x, int y, int count, const int32_t* from, const int32_t* to,
+                                          CHfcBmp* src, int sx, int sy) {
+    // A column may read what an earlier one wrote into this bitmap: one blit a column, in order.
+    if (src == m_pBmp) return CHfcDrawContext::CopyBmpColumns(x, y, count, from, to, src, sx, sy);
+    if (!m_pBmp || !src || !from || !to || count <= 0 || sx < 0 || sx >= src->GetWidth()) return;
+    // What the column blits' clipping leaves: the columns inside this bitmap, and of their rows
+    // those inside this bitmap whose source row (sy + row - y) is inside the source.
+    const int64_t first = std::max<int64_t>(x, 0),
+                  end = std::min<int64_t>(int64_t(x) + count, m_pBmp->GetWidth());
+    if (first >= end) return;
+    const int skip = int(first - x), n = int(end - first);
+    int64_t top = std::max<int64_t>(0, int64_t(y) - sy);
+    int64_t bottom = std::min<int64_t>(m_pBmp->GetHeight(), int64_t(y) - sy + src->GetHeight()) - 1;
+    int32_t highest = INT32_MAX, lowest = INT32_MIN;
+    for (int i = skip; i < skip + n; ++i)
+        if (to[i] >= from[i]) highest = std::min(highest, from[i]), lowest = std::max(lowest, to[i]);
+    top = std::max<int64_t>(top, highest);
+    bottom = std::min<int64_t>(bottom, lowest);
+    if (top > bottom || !m_pBmp->LockPixels()) return;
+    if (src->LockPixels()) {
+        const auto kernel = HfcGetBestBlitKernels().pAlphaOverColumns;
+        for (int64_t row = top; row <= bottom; ++row)
+            kernel(m_pBmp->GetRow(int(row)) + first, src->GetRow(int(int64_t(sy) + row - y))[sx], from + skip,
+                   to + skip, int(row), n);
+        src->UnlockPixels();
+    }
+    m_pBmp->UnlockPixels();
+}
+
 void CHfcOffscreenContext::CopyBmpMax(int x, int y, int w, int h, CHfcBmp* src, int sx, int sy) {
     BlitArea a;
     if (!ClipBlit(m_pBmp, src, x, y, w, h, sx, sy, &a)) return;

@@ -33,6 +33,9 @@ public:
     // The same with A = trunc(float(alpha8) * alpha); alpha is held to 0 to 1. Nothing is drawn
     // into a premultiplied bitmap.
     void CopyBmpAlpha(int x, int y, int w, int h, CHfcBmp* src, float alpha, int sx, int sy) override;
+    // The same blend, a row of every column at a time.
+    void CopyBmpColumns(int x, int y, int count, const int32_t* from, const int32_t* to, CHfcBmp* src, int sx,
+                        int sy) override;
     // Where the source alpha is not 0, each channel becomes the larger of the two.
     void CopyBmpMax(int x, int y, int w, int h, CHfcBmp* src, int sx, int sy) override;
 

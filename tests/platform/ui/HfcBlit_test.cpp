@@ -135,9 +135,12 @@ TEST(HfcBlitTest, EveryKernelMatchesThePlainLoopOnRowsOfAnyLength) {
     std::mt19937 random(17);
     const uint32_t edges[] = {0, 0xFFFFFFFF, 0xFF000000, 0x00FFFFFF, 0x01000000, 0xFE808080};
     std::vector<uint32_t> src(300), dst(300);
+    std::vector<int32_t> from(300), to(300);
     for (size_t i = 0; i < src.size(); ++i) {
         src[i] = i % 5 == 0 ? edges[i / 5 % 6] : random();
         dst[i] = i % 7 == 0 ? edges[i / 7 % 6] : random();
+        from[i] = int32_t(random() % 12) - 1;
+        to[i] = int32_t(random() % 12) - 1;
     }
     for (const tagHfcBlitKernels* k : AllKernels()) {
         // Odd starts and lengths: the vector part and the tail both meet every pixel kind.
@@ -170,6 +173,16 @@ TEST(HfcBlitTest, EveryKernelMatchesThePlainLoopOnRowsOfAnyLength) {
                     k->pTint(got.data() + start, src.data() + 3, n, color);
                     ASSERT_EQ(got, expected) << k->pName << " tint, n " << n;
                 }
+                // Spans that hold the row, end on it, start on it, miss it, or are empty.
+                for (int row : {0, 5, 9})
+                    for (uint32_t pixel : {src[9], 0xFF336699u, 0x00FFFFFFu}) {
+                        expected = got = dst;
+                        Plain().pAlphaOverColumns(expected.data() + start, pixel, from.data() + 2,
+                                                  to.data() + 2, row, n);
+                        k->pAlphaOverColumns(got.data() + start, pixel, from.data() + 2, to.data() + 2, row,
+                                             n);
+                        ASSERT_EQ(got, expected) << k->pName << " columns, n " << n << " row " << row;
+                    }
             }
         }
     }

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <vector>
 
 #include "platform/ui/HfcBmp.h"
@@ -80,6 +83,42 @@ TEST_F(HfcOffscreenContextTest, CopiesAreCutToBothBitmaps) {
                 }
         }
     }
+}
+
+// A run of columns drawn at once ends as the blit of each column on its own does, wherever the
+// columns and their rows lie against both bitmaps, and when the source is the destination.
+TEST_F(HfcOffscreenContextTest, ColumnsEndAsTheBlitsOfEachColumn) {
+    std::mt19937 random(41);
+    std::vector<uint32_t> back(20 * 12), picture(3 * 7);
+    for (uint32_t& p : back) p = random();
+    for (uint32_t& p : picture) p = random();
+    std::vector<int32_t> from(24), to(24);
+    for (size_t i = 0; i < from.size(); ++i) {
+        from[i] = int32_t(random() % 18) - 3;
+        to[i] = i % 5 == 0 ? from[i] - 1 : from[i] + int32_t(random() % 9);
+    }
+    const struct {
+        int x, y, sx, sy;
+    } cases[] = {{0, 0, 0, 0}, {-5, 2, 1, 0}, {3, -2, 2, 3}, {-30, 0, 0, 0}, {19, 5, 0, -4},
+                 {2, 4, 3, 0}, {2, 4, -1, 0}, {0, 9, 0, 2},  {1, 1, 0, 6},   {0, 0, 0, INT_MIN}};
+    for (const auto& c : cases)
+        for (bool ontoItself : {false, true}) {
+            CHfcBmp expected, got, source;
+            MakeTestBmp(expected, 20, 12, back);
+            MakeTestBmp(got, 20, 12, back);
+            MakeTestBmp(source, 3, 7, picture);
+            CHfcOffscreenContext reference(&expected), dc(&got);
+            for (int i = 0; i < int(from.size()); ++i)
+                if (to[i] >= from[i])
+                    reference.CopyBmp(
+                        c.x + i, from[i], 1, to[i] - from[i] + 1, ontoItself ? &expected : &source, c.sx,
+                        int(std::clamp<int64_t>(int64_t(c.sy) + from[i] - c.y, INT_MIN, INT_MAX)));
+            dc.CopyBmpColumns(c.x, c.y, int(from.size()), from.data(), to.data(), ontoItself ? &got : &source,
+                              c.sx, c.sy);
+            EXPECT_EQ(TestBmpPixels(got), TestBmpPixels(expected))
+                << "columns from " << c.x << ", " << c.y << ", source " << c.sx << ", " << c.sy
+                << (ontoItself ? " onto itself" : "");
+        }
 }
 
 TEST_F(HfcOffscreenContextTest, TheOtherBlitsShareTheClipping) {
