@@ -108,6 +108,35 @@ const tagHfcBlitKernels kKernels = {"plain",     AlphaOverRow, AlphaOverScaledRo
 
 }  // namespace plain
 
+// The faded weight trunc(float(a) * alpha) as a 16-bit fixed-point product (a * m) >> 16, which the
+// vector kernels work out in 16-bit channels: m (0 to 65535) where it gives every weight of a = 0
+// to 255 exactly, kWholeWeight for an alpha of 1 (the weight is a), kNoMultiplier where no m does.
+// The last alpha's answer is kept, since the screens fade by one alpha.
+constexpr int32_t kWholeWeight = 65536, kNoMultiplier = -1;
+
+int32_t FadeMultiplier(float alpha) {
+    thread_local uint32_t s_uAlphaBits = 0;
+    thread_local int32_t s_iMultiplier = 0;  // alpha 0: every weight 0
+    uint32_t bits = 0;
+    std::memcpy(&bits, &alpha, sizeof bits);
+    if (bits == s_uAlphaBits) return s_iMultiplier;
+    int32_t found = kNoMultiplier;
+    if (alpha == 1.0f) {
+        found = kWholeWeight;
+    } else if (alpha >= 0.0f && alpha < 1.0f) {
+        const int32_t nearest = int32_t(double(alpha) * 65536.0);
+        for (int32_t m = std::max(nearest - 2, 0); m <= std::min(nearest + 2, 65535) && found < 0; ++m) {
+            bool exact = true;
+            for (uint32_t a = 0; a < 256 && exact; ++a)
+                exact = ((a * uint32_t(m)) >> 16) == plain::ScaledWeight(a << 24, alpha);
+            if (exact) found = m;
+        }
+    }
+    s_uAlphaBits = bits;
+    s_iMultiplier = found;
+    return found;
+}
+
 #if HFC_HAVE_X86
 
 // The vector operations of one instruction set: <prefix>_..._epi16 and the like over the integer

@@ -105,10 +105,12 @@ TEST(HfcBlitTest, EveryKernelMatchesThePlainLoopOnEveryChannelValue) {
 
 // The faded weight is the truncated single-precision product: fades just either side of k / a,
 // where the product rounds onto or off a whole number, and random ones, over every source alpha.
+// Most fades give their weights as a 16-bit fixed-point product too; those just below 17 / 20,
+// 36 / 47 and 33 / 83 have no such factor, and 1 weighs every pixel by its own alpha.
 TEST(HfcBlitTest, EveryKernelWeighsEveryFadeAsThePlainLoop) {
-    std::vector<float> fades;
-    for (int a : {3, 7, 51, 127, 200, 255})
-        for (int k : {1, a / 3, a / 2, a - 1}) {
+    std::vector<float> fades = {1.0f, 0.0f};
+    for (int a : {3, 7, 20, 47, 51, 83, 127, 200, 255})
+        for (int k : {1, a / 3, a / 2, a - 1, a * 17 / 20, a * 36 / 47, a * 33 / 83}) {
             const float exact = float(k) / float(a);
             fades.push_back(std::nextafter(exact, 0.0f));
             fades.push_back(exact);
