@@ -10,6 +10,7 @@
 #include "platform/core/HfcCriticalSection.h"
 #include "platform/core/HfcEventLoop.h"
 #include "platform/core/HfcMemory.h"
+#include "platform/core/HfcResourceFile.h"
 #include "platform/core/HfcUtil.h"
 #include "platform/ui/HfcWindowBackend.h"
 
@@ -29,6 +30,16 @@ int main(int argc, char** argv) {
     // Help, the version and a wrong option are answered before anything starts.
     const int answered = T2840AnswerCommandLine(arguments, stdout, stderr);
     if (answered >= 0) return answered;
+    // Without its resources there is no menu, no picture and no text to show: said at once, with
+    // the folders looked in, before anything starts.
+    if (HfcGetResourcesDirectory().empty()) {
+        std::string folders;
+        for (const std::string& folder : HfcListResourcesFolders())
+            folders.append(folders.empty() ? "" : ", ").append(folder);
+        HfcNotice("no resources: the editor's resource folder is not in any of the places looked in: %s",
+                  folders.empty() ? "(the program's own folder is unknown)" : folders.c_str());
+        return 1;
+    }
 
     HfcMapLargeBuffersSeparately();
     // The application object first, then (with the MIDI layer) the receive queue's empty item,

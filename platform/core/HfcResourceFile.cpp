@@ -5,11 +5,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
-
-#ifndef ZQ7_INSTALL_RESOURCES
-#define ZQ7_INSTALL_RESOURCES "/usr/local/share/zq7-editor/resources"
-#endif
 
 namespace {
 
@@ -72,19 +69,38 @@ void HfcMacSetBundle(const char* folder) {
     BundleFolder() = folder ? folder : "";
 }
 
-std::string HfcGetResourcesDirectory() {
-    if (const char* env = std::getenv("ZQ7_RESOURCES"); env && *env) return env;
+std::string HfcGetExecutableDirectory() {
     char exe[4096];
     const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n > 0) {
-        exe[n] = '\0';
-        if (char* slash = std::strrchr(exe, '/')) {
-            *slash = '\0';
-            const std::string beside = std::string(exe) + "/resources";
-            if (IsFolder(beside)) return beside;
-        }
-    }
-    return ZQ7_INSTALL_RESOURCES;
+    if (n <= 0) return std::string();
+    exe[n] = '\0';
+    char* slash = std::strrchr(exe, '/');
+    if (!slash) return std::string();
+    return slash == exe ? std::string("/") : std::string(exe, slash);
+}
+
+std::string HfcGetInstalledPath(const std::string& executableDirectory, const char* relative) {
+    if (executableDirectory.empty() || !relative) return std::string();
+    return (std::filesystem::path(executableDirectory) / relative).lexically_normal().string();
+}
+
+std::vector<std::string> HfcListResourcesFolders(const char* environment,
+                                                 const std::string& executableDirectory) {
+    // A folder named in the environment is the one asked for: it alone is looked in.
+    if (environment && *environment) return {environment};
+    if (executableDirectory.empty()) return {};
+    return {HfcGetInstalledPath(executableDirectory, "resources"),
+            HfcGetInstalledPath(executableDirectory, "../share/zq7-editor/resources")};
+}
+
+std::vector<std::string> HfcListResourcesFolders() {
+    return HfcListResourcesFolders(std::getenv("ZQ7_RESOURCES"), HfcGetExecutableDirectory());
+}
+
+std::string HfcGetResourcesDirectory() {
+    for (const std::string& folder : HfcListResourcesFolders())
+        if (IsFolder(folder)) return folder;
+    return std::string();
 }
 
 bool HfcIsValidResourceName(const char* name) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/core/HfcFile.h"
 
@@ -27,8 +28,21 @@ const char* HfcMacGetBundle();
 // Registers a folder to take resources from instead of the program's own; null clears it.
 void HfcMacSetBundle(const char* folder);
 
-// The program's own resources folder: $ZQ7_RESOURCES when set, else "resources" beside the
-// executable when that folder exists, else the installed share/zq7-editor/resources.
+// The folder of the running program's executable (symbolic links followed), or "" when the system
+// does not tell it.
+std::string HfcGetExecutableDirectory();
+// A path relative to the executable's folder, with the ".." steps taken out; "" without a folder.
+// An installed program finds its files this way wherever its tree was installed or moved to.
+std::string HfcGetInstalledPath(const std::string& executableDirectory, const char* relative);
+// The folders the program's own resources are looked for in, in order: the environment's folder
+// ($ZQ7_RESOURCES) alone when it is set; else "resources" beside the executable (as the build leaves
+// it), then the installed tree's "../share/zq7-editor/resources" from the executable's folder.
+std::vector<std::string> HfcListResourcesFolders(const char* environment,
+                                                 const std::string& executableDirectory);
+// The same for the running program.
+std::vector<std::string> HfcListResourcesFolders();
+// The first of those folders that exists, or "" when none does (every resource then reads as
+// missing).
 std::string HfcGetResourcesDirectory();
 // True when name is a plain entry of the resources folder; the text goes nowhere else.
 bool HfcIsValidResourceName(const char* name);

@@ -66,6 +66,21 @@ CTracedProgram::~CTracedProgram() {
     if (m_iRead >= 0) close(m_iRead);
 }
 
+int CTracedProgram::WaitExit(int timeoutMs) {
+    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (m_iPid > 0) {
+        int status = 0;
+        const pid_t ended = waitpid(m_iPid, &status, WNOHANG);
+        if (ended != 0) {
+            m_iPid = -1;
+            return ended > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        if (Clock::now() >= until) return -1;
+        poll(nullptr, 0, 20);
+    }
+    return -1;
+}
+
 bool CTracedProgram::WaitLine(const char* text, std::string* line, double* seconds, int timeoutMs) {
     const Clock::time_point until = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {

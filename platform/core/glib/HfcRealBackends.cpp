@@ -5,6 +5,7 @@
 #include "platform/audio/null/HfcNullAudioOutput.h"
 #include "platform/audio/portaudio/HfcPortAudioOutput.h"
 #include "platform/core/HfcBackends.h"
+#include "platform/core/HfcUtil.h"
 #include "platform/core/glib/HfcGlibEventLoop.h"
 #include "platform/core/headless/HfcHeadlessEventLoop.h"
 #include "platform/media/HfcMovieAudio.h"
@@ -48,6 +49,7 @@ void HfcInstallRealBackends() {
     // has no movie import. The module is loaded by the first import, not here.
 #if ZQ7_HAVE_FFMPEG
     const std::string module = CHfcModuleMovieAudio::FindModule();
+    HfcDebugPrintf("movie import module: %s", module.empty() ? "none found" : module.c_str());
     CHfcBackend<CHfcMovieAudio>::Install(module.empty() ? nullptr
                                                         : std::make_unique<CHfcModuleMovieAudio>(module));
 #else

@@ -2,17 +2,12 @@
 
 #include <dlfcn.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstring>
 #include <utility>
 
+#include "platform/core/HfcResourceFile.h"
 #include "platform/core/HfcUtil.h"
 #include "platform/media/HfcMovieModule.h"
-
-#ifndef ZQ7_INSTALL_MODULES
-#define ZQ7_INSTALL_MODULES "/usr/local/lib/zq7-editor"
-#endif
 
 namespace {
 
@@ -31,18 +26,16 @@ CHfcModuleMovieAudio::~CHfcModuleMovieAudio() {
 }
 
 std::string CHfcModuleMovieAudio::FindModule() {
-    char exe[4096];
-    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n > 0) {
-        exe[n] = '\0';
-        if (char* slash = std::strrchr(exe, '/')) {
-            slash[1] = '\0';
-            const std::string beside = std::string(exe).append(kHfcMovieModuleName);
-            if (IsFile(beside)) return beside;
-        }
+    return FindModule(HfcGetExecutableDirectory());
+}
+
+std::string CHfcModuleMovieAudio::FindModule(const std::string& executableDirectory) {
+    for (const char* folder : {".", "../lib/zq7-editor"}) {
+        const std::string path = HfcGetInstalledPath(
+            executableDirectory, (std::string(folder) + "/" + kHfcMovieModuleName).c_str());
+        if (!path.empty() && IsFile(path)) return path;
     }
-    const std::string installed = std::string(ZQ7_INSTALL_MODULES).append("/").append(kHfcMovieModuleName);
-    return IsFile(installed) ? installed : std::string();
+    return std::string();
 }
 
 CHfcMovieAudio* CHfcModuleMovieAudio::Load() {

@@ -19,9 +19,11 @@ public:
     // Whether the module has been loaded and made its import.
     bool IsLoaded() const { return m_pImport != nullptr; }
 
-    // The program's module: beside the executable (as the build leaves it), else in the folder
-    // it is installed to; empty when neither holds it.
+    // The program's module: beside the executable (as the build leaves it), else in the installed
+    // tree's "../lib/zq7-editor" from the executable's folder; empty when neither holds it.
     static std::string FindModule();
+    // The same from the given folder of the executable.
+    static std::string FindModule(const std::string& executableDirectory);
 
 private:
     CHfcMovieAudio* Load();

@@ -13,10 +13,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/support/TempDir.h"
 
 extern char** environ;
 
@@ -42,9 +45,11 @@ std::string ReadAll(int fd) {
 // Runs the editor with the arguments and the test's environment without a trace, on the given X
 // display (none: without one). With stopAfterMs >= 0 it is sent SIGTERM after that long (a run
 // that ends by itself first is just waited for). A run that doesn't end within 30 s is killed: a
-// hang fails the test instead of stalling it.
+// hang fails the test instead of stalling it. program is the executable to run; resources, when
+// not null, is the resources folder the environment names ("" for none).
 tagRun RunEditor(const std::vector<std::string>& arguments, int stopAfterMs = -1,
-                 const std::string& display = "") {
+                 const std::string& display = "", const std::string& program = ZQ7_EDITOR_PATH,
+                 const char* resources = nullptr) {
     tagRun run;
     const int out = memfd_create("out", 0);
     const int err = memfd_create("err", 0);
@@ -52,8 +57,10 @@ tagRun RunEditor(const std::vector<std::string>& arguments, int stopAfterMs = -1
     for (char** e = environ; *e; ++e)
         if (std::strncmp(*e, "ZQ7_TRACE=", 10) != 0 && std::strncmp(*e, "DISPLAY=", 8) != 0 &&
             std::strncmp(*e, "WAYLAND_DISPLAY=", 16) != 0 &&
-            (display.empty() || std::strncmp(*e, "LSAN_OPTIONS=", 13) != 0))
+            (display.empty() || std::strncmp(*e, "LSAN_OPTIONS=", 13) != 0) &&
+            (!resources || std::strncmp(*e, "ZQ7_RESOURCES=", 14) != 0))
             env.emplace_back(*e);
+    if (resources && *resources) env.push_back(std::string("ZQ7_RESOURCES=").append(resources));
     if (!display.empty()) {
         env.push_back("DISPLAY=" + display);
         // Under the leak checker, what the toolkit's libraries keep for the process's life is
@@ -66,7 +73,7 @@ tagRun RunEditor(const std::vector<std::string>& arguments, int stopAfterMs = -1
     std::vector<char*> envp, argv;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::string path = ZQ7_EDITOR_PATH;
+    std::string path = program;
     argv.push_back(path.data());
     std::vector<std::string> args = arguments;
     for (std::string& a : args) argv.push_back(a.data());
@@ -226,6 +233,36 @@ TEST(T2840CommandLine, WithoutADisplayTheProgramSaysSoAndFails) {
     EXPECT_EQ(run.iStatus, 1);
     EXPECT_EQ(run.sErr, "zq7-editor: no display: the editor needs a graphical display (is DISPLAY set?)\n");
     EXPECT_EQ(run.sOut, "");
+}
+
+// Without its resources folder the program names the folders it looked in and fails at once: the
+// folder the environment names, or else the build tree's beside the executable and the installed
+// tree's, found from the executable's own folder wherever the tree lies.
+TEST(T2840CommandLine, WithoutItsResourcesTheProgramNamesWhereItLookedAndFails) {
+    const CTestTempDir dir("zq7-moved");
+    const std::string tree = dir.PathOf("tree"), program = tree + "/bin/zq7-editor";
+    std::filesystem::create_directories(tree + "/bin");
+    std::filesystem::copy_file(ZQ7_EDITOR_PATH, program);
+    const std::string noResources =
+        "zq7-editor: no resources: the editor's resource folder is not in any of the places looked in: ";
+    const std::string noDisplay =
+        "zq7-editor: no display: the editor needs a graphical display (is DISPLAY set?)\n";
+
+    tagRun run = RunEditor({}, 10000, "", program, "");
+    ASSERT_TRUE(run.bExited) << "signal " << run.iSignal;
+    EXPECT_EQ(run.iStatus, 1);
+    EXPECT_EQ(run.sErr, noResources + tree + "/bin/resources, " + tree + "/share/zq7-editor/resources\n");
+    EXPECT_EQ(run.sOut, "");
+    // A folder named in the environment is the only one looked in.
+    run = RunEditor({}, 10000, "", program, dir.PathOf("elsewhere").c_str());
+    EXPECT_EQ(run.iStatus, 1);
+    EXPECT_EQ(run.sErr, noResources + dir.PathOf("elsewhere") + "\n");
+
+    // The installed tree's folder is found: the program goes on, to the display it lacks here.
+    std::filesystem::create_directories(tree + "/share/zq7-editor/resources");
+    run = RunEditor({}, 10000, "", program, "");
+    EXPECT_EQ(run.iStatus, 1);
+    EXPECT_EQ(run.sErr, noDisplay);
 }
 
 // Whatever sound hardware the machine has or lacks, what the program prints on starting is its own

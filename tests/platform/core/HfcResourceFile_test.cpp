@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/TempDir.h"
 
@@ -22,8 +23,17 @@ protected:
         std::ofstream(m_sRoot + "/resources/sub/inner.txt") << "inner";
         std::ofstream(m_sRoot + "/secret.txt") << "outside";
         HfcMacSetBundle((m_sRoot + "/resources").c_str());
+        if (const char* folder = std::getenv("ZQ7_RESOURCES")) m_sEnvironment = folder;
     }
-    void TearDown() override { HfcMacSetBundle(nullptr); }
+    // The environment's folder is the other tests' too: it is given back as it was.
+    void TearDown() override {
+        HfcMacSetBundle(nullptr);
+        if (m_sEnvironment.empty())
+            unsetenv("ZQ7_RESOURCES");
+        else
+            setenv("ZQ7_RESOURCES", m_sEnvironment.c_str(), 1);
+    }
+    std::string m_sEnvironment;
     CTestTempDir m_mDir{"zq7-res"};
     const std::string& m_sRoot = m_mDir.Path();
 };
@@ -66,15 +76,36 @@ TEST_F(HfcResourceFileTest, WriteModeNeverChangesAResource) {
     EXPECT_EQ(first, "*Key");
 }
 
-TEST_F(HfcResourceFileTest, FolderComesFromTheEnvironmentFirst) {
+// The environment's folder alone when it is set; else the build tree's beside the executable, then
+// the installed tree's, each from the executable's folder wherever that lies.
+TEST(HfcResourceFolders, TheEnvironmentsFolderOrThoseOfTheExecutablesTree) {
+    using Folders = std::vector<std::string>;
+    EXPECT_EQ(HfcListResourcesFolders("/chosen", "/opt/moved/bin"), Folders{"/chosen"});
+    EXPECT_EQ(HfcListResourcesFolders("", "/opt/moved/bin"),
+              (Folders{"/opt/moved/bin/resources", "/opt/moved/share/zq7-editor/resources"}));
+    EXPECT_EQ(HfcListResourcesFolders(nullptr, "/bin"),
+              (Folders{"/bin/resources", "/share/zq7-editor/resources"}));
+    EXPECT_EQ(HfcListResourcesFolders(nullptr, ""), Folders{});
+    EXPECT_EQ(HfcGetInstalledPath("/opt/tree/bin", "../lib/zq7-editor/x.so"),
+              "/opt/tree/lib/zq7-editor/x.so");
+    EXPECT_EQ(HfcGetInstalledPath("", "resources"), "");
+    EXPECT_TRUE(fs::is_directory(HfcGetExecutableDirectory()));
+}
+
+TEST_F(HfcResourceFileTest, TheFirstFolderThatExistsIsTheOneUsed) {
     HfcMacSetBundle(nullptr);
     setenv("ZQ7_RESOURCES", (m_sRoot + "/resources").c_str(), 1);
     EXPECT_EQ(HfcGetResourcesDirectory(), m_sRoot + "/resources");
     CHfcResourceFile file;
     EXPECT_TRUE(file.Open("STR", "table.txt", 1));
+    file.Close();
+    // A folder named that is not there is not stood in for by another: nothing is found.
+    setenv("ZQ7_RESOURCES", (m_sRoot + "/missing").c_str(), 1);
+    EXPECT_EQ(HfcGetResourcesDirectory(), "");
+    EXPECT_FALSE(file.Open("STR", "table.txt", 1));
+    // Without one, neither folder of this binary's tree is there.
     unsetenv("ZQ7_RESOURCES");
-    const std::string fallback = HfcGetResourcesDirectory();
-    EXPECT_EQ(fallback.substr(fallback.size() - 9), "resources");
+    EXPECT_EQ(HfcGetResourcesDirectory(), "");
 }
 
 }  // namespace

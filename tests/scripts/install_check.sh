@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The installed program, moved: `cmake --install` into a temporary prefix, the tree moved to another
+# folder, and the moved program started on a virtual display by the checker, which sees it find its
+# resources and its movie module from its own folder, draw its tool bar and quit.
+#   install_check.sh BUILD_DIR CHECKER
+set -euo pipefail
+build=$1
+checker=$2
+work=$(mktemp -d "${TMPDIR:-/tmp}/zq7-install-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+cmake --install "$build" --prefix "$work/installed" >/dev/null
+mv "$work/installed" "$work/moved"
+# As the program sees its own folder: with any symbolic link on the way followed.
+tree=$(cd "$work/moved" && pwd -P)
+[ -x "$tree/bin/zq7-editor" ] || { echo "install check: no bin/zq7-editor in the installed tree"; exit 1; }
+[ -d "$tree/share/zq7-editor/resources" ] || { echo "install check: no share/zq7-editor/resources"; exit 1; }
+module=-
+if [ -e "$tree/lib/zq7-editor/zq7-movie-import.so" ]; then
+  module=$tree/lib/zq7-editor/zq7-movie-import.so
+fi
+# Nothing of the build tree may stand in for the installed files.
+env -u ZQ7_RESOURCES xvfb-run -a "$checker" "$tree/bin/zq7-editor" "$work/home" "$module"
