@@ -14,8 +14,8 @@ typedef int16_t Lanes16 __attribute__((vector_size(2 * kLanes)));
 
 // The running minima and maxima of 16 lanes over the first count / 16 * 16 values of p (both
 // starting at 0); answers how many values that was. One vector per bound, for the processor.
-__attribute__((target_clones("avx2", "default"))) long MinMax16(const int16_t* p, long count, int16_t* lo,
-                                                                int16_t* hi) {
+__attribute__((always_inline)) inline long MinMax16Body(const int16_t* p, long count, int16_t* lo,
+                                                        int16_t* hi) {
     Lanes16 vlo = {}, vhi = {};
     long i = 0;
     for (; i + kLanes <= count; i += kLanes) {
@@ -29,13 +29,36 @@ __attribute__((target_clones("avx2", "default"))) long MinMax16(const int16_t* p
     return i;
 }
 
+using MinMax16Kernel = long (*)(const int16_t*, long, int16_t*, int16_t*);
+
+long MinMax16Plain(const int16_t* p, long count, int16_t* lo, int16_t* hi) {
+    return MinMax16Body(p, count, lo, hi);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) long MinMax16Avx2(const int16_t* p, long count, int16_t* lo, int16_t* hi) {
+    return MinMax16Body(p, count, lo, hi);
+}
+#endif
+
+// The widest kernel the processor runs, chosen at the first call: no resolver runs before main,
+// where a sanitizer's runtime may not be ready for it.
+MinMax16Kernel BestMinMax16() {
+#if defined(__x86_64__) || defined(__i386__)
+    static const MinMax16Kernel s_pBest = __builtin_cpu_supports("avx2") ? &MinMax16Avx2 : &MinMax16Plain;
+    return s_pBest;
+#else
+    return &MinMax16Plain;
+#endif
+}
+
 // One run of n frames of C interleaved 16-bit channels; lane k of the vectors holds channel k % C.
 template <int C>
 void ScanRun16(const int16_t* p, long n, tagEfWavePeak* out) {
     static_assert(kLanes % C == 0);
     const long count = n * C;
     int16_t lo[kLanes], hi[kLanes];
-    long i = MinMax16(p, count, lo, hi);
+    long i = BestMinMax16()(p, count, lo, hi);
     for (int k = C; k < kLanes; ++k) {
         lo[k % C] = std::min(lo[k % C], lo[k]);
         hi[k % C] = std::max(hi[k % C], hi[k]);
