@@ -6,7 +6,7 @@ RELEASE_BUILD ?= build-release
 NOMOVIE_BUILD ?= build-nomovie
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test asan fuzz release nomovie bench pictures screenshots clean
+.PHONY: deps configure build run test shuffle asan fuzz release nomovie bench pictures screenshots clean
 
 deps:
 	@bash scripts/deps.sh
@@ -28,6 +28,19 @@ run: configure
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Each test binary once whole, its tests in a random order: no test may depend on what another one
+# did or did not do before it in its process. The seed is printed; --gtest_random_seed=N runs that
+# order again. The window tests run on a virtual display, as under ctest.
+SHUFFLED_TESTS = zq7_platform_tests zq7_framework_tests zq7_app_tests zq7_structure_tests zq7_tools_tests
+SHUFFLE_SEED ?= $(shell expr $$(date +%s) % 99999 + 1)
+shuffle: build
+	@set -e; export ZQ7_RESOURCES=$(CURDIR)/$(BUILD)/resources GSETTINGS_BACKEND=memory; \
+	for t in $(SHUFFLED_TESTS) zq7_smoke_tests; do \
+	  echo "$$t, shuffled with seed $(SHUFFLE_SEED)"; \
+	  run=; [ $$t = zq7_smoke_tests ] && run="xvfb-run -a"; \
+	  $$run $(BUILD)/tests/$$t --gtest_shuffle --gtest_random_seed=$(SHUFFLE_SEED) --gtest_brief=1; \
+	done
 
 # The tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan: deps

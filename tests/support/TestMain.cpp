@@ -30,6 +30,10 @@ public:
         if (TempFolder().empty()) return;
         EmptyFolder(TempFolder() + "/config");
         EmptyFolder(TempFolder() + "/home");
+        // The toolkit's list of recent files is written where its first use found the data folder,
+        // for the rest of the process: that folder stays, empty.
+        std::error_code ec;
+        std::filesystem::create_directories(TempFolder() + "/home/.local/share", ec);
     }
 };
 
