@@ -1,12 +1,16 @@
 // The floor of the toolkit itself, for the program-cost benchmark: a GTK 3 program that maps one
 // window of the main window's content size and paints it in one colour. A button press paints it
-// in the other colour, the floor of a click shown on the screen. With ZQ7_TRACE set it traces the
-// end of its first frame as the editor does, with its content's place on the screen.
+// in the other colour, the floor of a click shown on the screen. It starts the toolkit as the
+// editor does, with the same environment set in the process before the display is opened. With
+// ZQ7_TRACE set it traces the end of its first frame as the editor does, with its content's place
+// on the screen.
 #include <gtk/gtk.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/ui/gtk/HfcGtkMainThread.h"
 
 namespace {
 
@@ -48,6 +52,7 @@ void OnAfterPaint(GdkFrameClock* clock, gpointer data) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    HfcGtkSetStartEnvironment();
     if (!gtk_init_check(&argc, &argv)) {
         std::fprintf(stderr, "no display\n");
         return 1;
