@@ -1,14 +1,20 @@
 // What the whole program costs, beside the toolkit's own floor: the editor (zq7-editor) and a
 // minimal GTK 3 program that maps one window (zq7-minimal-window) are started in turn on one
-// virtual display. Measured: start to first frame presented (the editor sets up MIDI and audio
-// before its window shows; both trace the end of their first frame, ZQ7_TRACE=1); resident and
-// private (anonymous) memory when idle with the empty document, and the document's own bytes
-// apart; processor time over 10 s of idle; and a click on a page tab until the new page is on the
-// screen (the minimal program repaints itself in another colour on a click). Goals: first frame at
-// most 1.2 x the minimal program's; resident memory beyond the document at most 10 MB above the
-// minimal program's; private memory beyond the document under 25 MB; idle processor time under
-// 0.5 % of one core; a page switch under 16 ms. Without a display the benchmark runs itself again
-// under xvfb-run.
+// virtual display. The floor is started as the editor is: the same environment, the toolkit's
+// settings made in the process before the display is opened (no OpenGL), a configuration folder of
+// its own, the trace on, and each start only once the screen is quiet (the display server has done
+// with the program before, whose tear-down would otherwise slow the next one's opening of the
+// display by tens of milliseconds). Measured, each against the floor measured in the same run:
+// start to first frame presented (the editor sets up MIDI before its window shows, its sound output
+// after; both trace the end of their first frame, ZQ7_TRACE=1), and start to the settled frame, the
+// last change on the screen before 500 ms without any, as the display's damage reports show it to
+// an outside observer; resident memory and resident anonymous memory when idle with the empty
+// document (pages never touched, like the document's empty banks, are in neither); processor time
+// over 10 s of idle; and a click on a page tab until the new page is on the screen (the minimal
+// program repaints itself in another colour on a click). Goals: first frame at most 1.2 x the
+// floor's; resident memory at most 10 MB above the floor's, anonymous memory at most 5 MB above it;
+// idle processor time under 0.5 % of one core; a page switch under 16 ms. Without a display the
+// benchmark runs itself again under xvfb-run.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <unistd.h>
@@ -24,9 +30,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/data/T2840AllData.h"
-#include "app/data/T2840SampleData.h"
 #include "bench/BenchTiming.h"
+#include "bench/ScreenDamage.h"
 #include "tests/support/TracedProgram.h"
 
 // Last: the X headers define names (None, Bool) that the others use otherwise.
@@ -35,8 +40,6 @@
 #include <X11/extensions/XTest.h>
 
 namespace {
-
-constexpr double kMiB = 1024.0 * 1024.0;
 
 using CProgram = CTracedProgram;
 using tagContent = CTracedProgram::tagContent;
@@ -93,19 +96,6 @@ double CpuNs(pid_t pid) {
     }
     closedir(dir);
     return total;
-}
-
-// The document's own bytes: the four banks' audio of the empty document.
-double DocumentBytes() {
-    CT2840AllData document;
-    double bytes = 0;
-    for (int bank = 0; bank < 4; ++bank) {
-        CT2840SampleData* sample = document.GetSampleData(bank);
-        if (!sample) continue;
-        if (sample->GetAudioMemorySize() == 0) sample->Clear();
-        bytes += sample->GetAudioMemorySize();
-    }
-    return bytes;
 }
 
 // The virtual display, for reading pixels back and clicking.
@@ -170,37 +160,70 @@ double ClickUntilChanged(CDisplay& display, int x, int y, const tagContent& area
     return -1;
 }
 
+// What every benchmark here compares with.
+constexpr const char* kFloor = "floor: zq7-minimal-window, one GTK window started as the editor is";
+// The screen has settled when nothing has changed on it for this long.
+constexpr int kQuietMs = 500;
+
+// One start of a program: the seconds to its first frame, as it traces it, and to its settled
+// frame, as the display reports it.
+struct tagStart {
+    double first = 0, settled = 0;
+};
+
+bool StartUntilSettled(const std::string& path, CScreenDamage& damage, tagStart* start) {
+    // Whatever the end of the program before redrew is over first.
+    damage.WaitQuiet(200, 5000);
+    CProgram program(path, FreshHome());
+    tagContent content;
+    if (!StartToFirstFrame(program, &start->first, &content)) return false;
+    CScreenDamage::Clock::time_point last;
+    if (!damage.WaitSettled(program.StartTime(), kQuietMs, 20000, &last)) return false;
+    start->settled = std::chrono::duration<double>(last - program.StartTime()).count();
+    return true;
+}
+
 void BM_StartToFirstFrame(benchmark::State& state) {
-    std::vector<double> editor, minimal;
+    CScreenDamage damage;
+    if (!damage.IsOpen()) {
+        state.SkipWithError("no display with the DAMAGE extension");
+        return;
+    }
+    std::vector<double> editor, minimal, editorSettled, minimalSettled;
     bool warmed = false;
     for (auto _ : state) {
         // Once each unmeasured, so that both find the libraries and files in the page cache.
         for (int pass = warmed ? 1 : 0; pass < 2; ++pass) {
-            double e = 0, m = 0;
-            tagContent content;
-            {
-                CProgram program(MinimalPath(), FreshHome());
-                if (!StartToFirstFrame(program, &m, &content))
-                    state.SkipWithError("no first frame from the minimal program");
-            }
-            {
-                CProgram program(EditorPath(), FreshHome());
-                if (!StartToFirstFrame(program, &e, &content))
-                    state.SkipWithError("no first frame from the editor");
-            }
+            tagStart e, m;
+            if (!StartUntilSettled(MinimalPath(), damage, &m))
+                state.SkipWithError("the minimal program did not show or did not settle");
+            if (!StartUntilSettled(EditorPath(), damage, &e))
+                state.SkipWithError("the editor did not show or did not settle");
             if (pass == 1) {
-                editor.push_back(e);
-                minimal.push_back(m);
+                editor.push_back(e.first);
+                minimal.push_back(m.first);
+                editorSettled.push_back(e.settled);
+                minimalSettled.push_back(m.settled);
             }
         }
         warmed = true;
     }
     ReportAgainstFloor(state, Median(editor), "minimal", Median(minimal), 1.2);
+    const double settled = Median(editorSettled), floorSettled = Median(minimalSettled);
+    state.counters["settled_ms"] = settled * 1e3;
+    state.counters["minimal_settled_ms"] = floorSettled * 1e3;
+    state.counters["settled_ratio_to_minimal"] = floorSettled > 0 ? settled / floorSettled : 0.0;
+    state.SetLabel(kFloor);
 }
 BENCHMARK(BM_StartToFirstFrame)->Iterations(7)->Unit(benchmark::kMillisecond);
 
+// One field of the memory figures, in MB, read from /proc.
+double ResidentMb(pid_t pid, const char* file, const char* key) {
+    return ProcKb(pid, file, key) / 1024.0;
+}
+
 void BM_IdleMemoryAndCpu(benchmark::State& state) {
-    const double document = DocumentBytes();
+    std::vector<double> rss, minimalRss, anon, minimalAnon, cpu, minimalCpu;
     for (auto _ : state) {
         CProgram editor(EditorPath(), FreshHome());
         CProgram minimal(MinimalPath(), FreshHome());
@@ -211,34 +234,35 @@ void BM_IdleMemoryAndCpu(benchmark::State& state) {
             state.SkipWithError("no first frame");
             break;
         }
-        // Start-up's own work (the first timers, the audio thread's first buffers) is over.
+        // Start-up's own work (the first timers, the sound output, the audio thread's first
+        // buffers) is over.
         SleepMs(2000);
-        const double rss = ProcKb(editor.Pid(), "status", "VmRSS:") * 1024.0;
-        const double anon = ProcKb(editor.Pid(), "smaps_rollup", "Anonymous:") * 1024.0;
-        const double minimalRss = ProcKb(minimal.Pid(), "status", "VmRSS:") * 1024.0;
-        const double minimalAnon = ProcKb(minimal.Pid(), "smaps_rollup", "Anonymous:") * 1024.0;
+        // Only pages in memory count: VmRSS, and of them the anonymous ones (smaps_rollup).
+        rss.push_back(ResidentMb(editor.Pid(), "status", "VmRSS:"));
+        minimalRss.push_back(ResidentMb(minimal.Pid(), "status", "VmRSS:"));
+        anon.push_back(ResidentMb(editor.Pid(), "smaps_rollup", "Anonymous:"));
+        minimalAnon.push_back(ResidentMb(minimal.Pid(), "smaps_rollup", "Anonymous:"));
         const double cpu0 = CpuNs(editor.Pid()), minimalCpu0 = CpuNs(minimal.Pid());
         const BenchClock::time_point start = BenchClock::now();
         SleepMs(10000);
         const double wall = SecondsSince(start) * 1e9;
-        const double cpu = (CpuNs(editor.Pid()) - cpu0) / wall * 100.0;
-        const double minimalCpu = (CpuNs(minimal.Pid()) - minimalCpu0) / wall * 100.0;
-
-        state.counters["document_MB"] = document / kMiB;
-        state.counters["rss_MB"] = rss / kMiB;
-        state.counters["minimal_rss_MB"] = minimalRss / kMiB;
-        state.counters["rss_beyond_document_over_minimal_MB"] = (rss - document - minimalRss) / kMiB;
-        state.counters["goal_rss_over_minimal_MB"] = 10;
-        state.counters["anon_MB"] = anon / kMiB;
-        state.counters["minimal_anon_MB"] = minimalAnon / kMiB;
-        state.counters["anon_beyond_document_MB"] = (anon - document) / kMiB;
-        state.counters["goal_anon_MB"] = 25;
-        state.counters["idle_cpu_percent"] = cpu;
-        state.counters["minimal_idle_cpu_percent"] = minimalCpu;
-        state.counters["goal_cpu_percent"] = 0.5;
+        cpu.push_back((CpuNs(editor.Pid()) - cpu0) / wall * 100.0);
+        minimalCpu.push_back((CpuNs(minimal.Pid()) - minimalCpu0) / wall * 100.0);
     }
+    state.counters["rss_MB"] = Median(rss);
+    state.counters["minimal_rss_MB"] = Median(minimalRss);
+    state.counters["rss_over_minimal_MB"] = Median(rss) - Median(minimalRss);
+    state.counters["goal_rss_over_minimal_MB"] = 10;
+    state.counters["anon_MB"] = Median(anon);
+    state.counters["minimal_anon_MB"] = Median(minimalAnon);
+    state.counters["anon_over_minimal_MB"] = Median(anon) - Median(minimalAnon);
+    state.counters["goal_anon_over_minimal_MB"] = 5;
+    state.counters["idle_cpu_percent"] = Median(cpu);
+    state.counters["minimal_idle_cpu_percent"] = Median(minimalCpu);
+    state.counters["goal_cpu_percent"] = 0.5;
+    state.SetLabel(kFloor);
 }
-BENCHMARK(BM_IdleMemoryAndCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleMemoryAndCpu)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The tabs of the first two pages, in the main window's content.
 constexpr int kFirstTabX = 8 + 75, kSecondTabX = 167 + 75, kTabY = 42 + 14;
@@ -293,6 +317,7 @@ void BM_PageSwitch(benchmark::State& state) {
     }
     ReportAgainstFloor(state, Median(editor), "minimal", Median(minimal));
     state.counters["goal_ms"] = 16;
+    state.SetLabel(kFloor);
 }
 BENCHMARK(BM_PageSwitch)->Iterations(1)->Unit(benchmark::kMillisecond);
 

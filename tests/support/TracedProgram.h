@@ -27,6 +27,8 @@ public:
     // Waits up to timeoutMs for the program to end by itself; answers its exit status, or -1 when
     // it did not end in time or a signal ended it.
     int WaitExit(int timeoutMs = 30000);
+    // When the program was started.
+    Clock::time_point StartTime() const { return m_mStart; }
     // Waits up to timeoutMs for a line holding text, skipping the lines before it; answers the line
     // and the seconds from the start to when it was read. False when the time ran out or the
     // program ended first.
