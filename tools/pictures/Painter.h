@@ -96,5 +96,6 @@ private:
     cairo_t* m_pCr;
 };
 
-// Writes straight-alpha pixels as an RGBA PNG; the same pixels always give the same bytes.
+// Writes straight-alpha pixels as an RGBA PNG of unfiltered rows; the same pixels always give the
+// same bytes.
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint32_t>& pixels);

@@ -1,0 +1,83 @@
+// The generator's PNG files: what is written reads back as the same pixels, and the rows are
+// stored as they are, so that the program decodes them without undoing a filter row by row.
+#include "tools/pictures/Painter.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A picture the library's filters would like: gradients, a translucent band and a hard edge.
+std::vector<uint32_t> Gradients(int width, int height) {
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint32_t alpha = y < height / 3 ? 0x80u : 0xFFu;
+            const uint32_t edge = x < width / 2 ? 0x20u : 0xE0u;
+            pixels.push_back(alpha << 24 | uint32_t(x * 255 / width) << 16 | uint32_t(y * 255 / height) << 8 |
+                             edge);
+        }
+    return pixels;
+}
+
+std::vector<unsigned char> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+uint32_t BigEndian(const unsigned char* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+// The filter byte that starts each row of the image data.
+std::vector<int> RowFilters(const std::vector<unsigned char>& file, int width, int height) {
+    std::vector<unsigned char> compressed;
+    for (size_t at = 8; at + 12 <= file.size();) {
+        const uint32_t length = BigEndian(&file[at]);
+        if (std::string(file.begin() + long(at) + 4, file.begin() + long(at) + 8) == "IDAT")
+            compressed.insert(compressed.end(), file.begin() + long(at) + 8,
+                              file.begin() + long(at + 8 + length));
+        at += 12 + length;
+    }
+    const size_t stride = size_t(width) * 4 + 1;
+    std::vector<unsigned char> rows(stride * size_t(height));
+    uLongf size = uLongf(rows.size());
+    if (uncompress(rows.data(), &size, compressed.data(), uLong(compressed.size())) != Z_OK ||
+        size != rows.size())
+        return {};
+    std::vector<int> filters;
+    for (int y = 0; y < height; ++y) filters.push_back(rows[size_t(y) * stride]);
+    return filters;
+}
+
+// The pixels of a PNG file as straight-alpha 0xAARRGGBB.
+std::vector<uint32_t> Decode(const std::string& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+    image.format = PNG_FORMAT_BGRA;
+    std::vector<uint32_t> pixels(size_t(image.width) * image.height);
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
+    return pixels;
+}
+
+TEST(WritePng, ThePixelsReadBackAsTheyWereWithEveryRowStoredUnfiltered) {
+    const int width = 97, height = 41;
+    const std::vector<uint32_t> pixels = Gradients(width, height);
+    const std::string path = testing::TempDir() + "painter-" + std::to_string(getpid()) + ".png";
+    ASSERT_TRUE(WritePng(path, width, height, pixels));
+    EXPECT_EQ(Decode(path), pixels);
+    EXPECT_EQ(RowFilters(ReadFile(path), width, height), std::vector<int>(height, PNG_FILTER_VALUE_NONE));
+    std::remove(path.c_str());
+}
+
+}  // namespace
