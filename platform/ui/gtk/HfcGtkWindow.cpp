@@ -122,21 +122,27 @@ CHfcGtkWindow::~CHfcGtkWindow() {
     }
     if (m_pPicture) cairo_surface_destroy(m_pPicture);
     if (m_pConverted) cairo_region_destroy(m_pConverted);
+    if (m_pUnsorted) cairo_region_destroy(m_pUnsorted);
 }
 
 bool CHfcGtkWindow::MakePictures(int width, int height) {
     cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_region_t* converted = cairo_region_create();
+    cairo_region_t* unsorted = cairo_region_create();
     if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS ||
-        cairo_region_status(converted) != CAIRO_STATUS_SUCCESS) {
+        cairo_region_status(converted) != CAIRO_STATUS_SUCCESS ||
+        cairo_region_status(unsorted) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(picture);
         cairo_region_destroy(converted);
+        cairo_region_destroy(unsorted);
         return false;
     }
     if (m_pPicture) cairo_surface_destroy(m_pPicture);
     if (m_pConverted) cairo_region_destroy(m_pConverted);
+    if (m_pUnsorted) cairo_region_destroy(m_pUnsorted);
     m_pPicture = picture;
     m_pConverted = converted;
+    m_pUnsorted = unsorted;
     // Finished first: nothing of cairo reads the old store after this.
     if (m_pDirect) {
         cairo_surface_finish(m_pDirect);
@@ -295,7 +301,20 @@ void CHfcGtkWindow::ShowArea(const CHfcBmp& frame, tagHfcRect area) {
     area.right = std::min({area.right, frame.GetWidth(), cairo_image_surface_get_width(m_pPicture)});
     area.bottom = std::min({area.bottom, frame.GetHeight(), cairo_image_surface_get_height(m_pPicture)});
     if (area.right <= area.left || area.bottom <= area.top) return;
+    if (m_pDirect && &frame == &m_mSurface && !m_bPainted) {
+        // Nothing of the window has been painted yet: the area is sorted when it is, from the
+        // surface as it stands then. The first paint composes and presents the whole content, so
+        // a frame composed before it (a page half made) is not converted for nothing.
+        const cairo_rectangle_int_t box{area.left, area.top, area.right - area.left, area.bottom - area.top};
+        cairo_region_union_rectangle(m_pUnsorted, &box);
+        return;
+    }
+    SortArea(frame, area);
+}
+
+void CHfcGtkWindow::SortArea(const CHfcBmp& frame, const tagHfcRect& area) {
     const cairo_rectangle_int_t box{area.left, area.top, area.right - area.left, area.bottom - area.top};
+    cairo_region_subtract_rectangle(m_pUnsorted, &box);
     if (m_pDirect && &frame == &m_mSurface && IsOpaque(frame, area)) {
         // Cairo's copies of the surface (made when it was painted) are dropped before it is told
         // what changed.
@@ -339,6 +358,12 @@ gboolean CHfcGtkWindow::OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
 
 void CHfcGtkWindow::PaintContent(cairo_t* cr) {
     if (!cr || !m_pPicture) return;
+    // What was presented before the first paint is sorted now, from the surface as it stands.
+    while (!cairo_region_is_empty(m_pUnsorted)) {
+        cairo_rectangle_int_t box;
+        cairo_region_get_rectangle(m_pUnsorted, 0, &box);
+        SortArea(m_mSurface, {box.x, box.y, box.x + box.width, box.y + box.height});
+    }
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     if (m_pDirect) {

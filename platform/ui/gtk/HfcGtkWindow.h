@@ -84,8 +84,12 @@ private:
     // The surface, its cairo form and the premultiplied picture, of a new size; false, and the old
     // ones kept, when the picture cannot be made (without the surface the picture alone is shown).
     bool MakePictures(int width, int height);
-    // Shows the area of the frame from the surface or through the picture.
+    // Shows the area of the frame from the surface or through the picture; before the window's
+    // first paint the area of the surface is only noted, to be sorted when it is painted.
     void ShowArea(const CHfcBmp& frame, tagHfcRect area);
+    // Sorts an area inside the frame: opaque surface pixels are painted as they stand, the others
+    // through the premultiplied picture.
+    void SortArea(const CHfcBmp& frame, const tagHfcRect& area);
     // The content's screen origin, asked of the window system (after a move or a map).
     void UpdateContentOrigin();
     void ReportMouse(tagHfcMouseEvent event);
@@ -106,10 +110,12 @@ private:
     GtkWidget* m_pMenuBar = nullptr;  // the menu bar's, packed here while the window stands
     // What the content shows: the surface (the window's frame) through m_pDirect, except in
     // m_pConverted, where the premultiplied m_pPicture of translucent pixels lies over it.
+    // m_pUnsorted holds what was presented before the first paint and is not sorted yet.
     CHfcBmp m_mSurface;
     cairo_surface_t* m_pDirect = nullptr;
     cairo_surface_t* m_pPicture = nullptr;
     cairo_region_t* m_pConverted = nullptr;
+    cairo_region_t* m_pUnsorted = nullptr;
     tagHfcRect m_mContent{0, 0, 0, 0};
     tagHfcPoint m_mOuter{0, 0};
     bool m_bCollapsed = false;
