@@ -101,10 +101,14 @@ bool CHfcBmp::Create(int w, int h) {
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return false;
     const int64_t rowBytes = (int64_t(w) * 4 + kRowAlign - 1) / kRowAlign * kRowAlign;
     const int64_t bytes = rowBytes * h;
-    void* store = nullptr;
-    if (posix_memalign(&store, kRowAlign, size_t(bytes)) != 0) return false;
-    std::memset(store, 0, size_t(bytes));
-    m_pStore = static_cast<uint8_t*>(store);
+    // A large block comes as fresh pages that the system has already cleared and calloc does not
+    // clear again: a picture's pages are first touched when it is drawn into, once. The store
+    // starts at the block's first row boundary.
+    void* block = std::calloc(size_t(bytes) + kRowAlign, 1);
+    if (!block) return false;
+    m_pBlock = block;
+    m_pStore = static_cast<uint8_t*>(block) +
+               (kRowAlign - reinterpret_cast<uintptr_t>(block) % kRowAlign) % kRowAlign;
     m_iRowBytes = int32_t(rowBytes);
     m_iWidth = w;
     m_iHeight = h;
@@ -112,7 +116,8 @@ bool CHfcBmp::Create(int w, int h) {
 }
 
 bool CHfcBmp::Destroy() {
-    std::free(m_pStore);
+    std::free(m_pBlock);
+    m_pBlock = nullptr;
     m_pStore = nullptr;
     m_iRowBytes = 0;
     m_iWidth = m_iHeight = m_iLockCount = 0;

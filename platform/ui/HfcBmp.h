@@ -65,5 +65,6 @@ private:
     int32_t m_iLockCount = 0;
     bool m_bPreMultiplied = false;
     uint8_t* m_pStore = nullptr;
+    void* m_pBlock = nullptr;  // the allocation the store lies in
     int32_t m_iRowBytes = 0;
 };
