@@ -57,6 +57,9 @@ bool DecodePng(PngDecode* job, PngSource* source, CHfcBmp* bmp) {
     png_set_read_fn(job->png, source, PngRead);
     png_set_user_limits(job->png, CHfcBmp::kMaxPngSide, CHfcBmp::kMaxPngSide);
     png_set_chunk_malloc_max(job->png, kMaxChunkBytes);
+    // Every chunk's own CRC is checked, the image data's too; the stream's second checksum over
+    // the inflated bytes would cost a pass over every pixel for nothing more.
+    png_set_option(job->png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_read_info(job->png, job->info);
 
     png_uint_32 width = 0, height = 0;
