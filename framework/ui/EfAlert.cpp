@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/ui/HfcWindow.h"
+
 bool CEfAlert::MakeAlertParam(int style, tagHfcAlertParam* alert) {
     switch (style & 0xF0) {
         case 0x10:
@@ -59,23 +61,25 @@ int CEfAlert::AnswerForButton(int style, int button, int unexpected) {
     }
 }
 
-int CEfAlert::Alert(const char* explanation, const char* message, int style, CHfcWindow*) {
+int CEfAlert::Alert(const char* explanation, const char* message, int style, CHfcWindow* parent) {
     CHfcDialogBackend* backend = HfcGetDialogBackend();
     tagHfcAlertParam alert;
     MakeAlertParam(style, &alert);
+    alert.parentWindow = HfcToolkitWindowOf(parent);
     alert.message = message ? message : "";
     alert.informative = explanation;
     const int button = backend ? backend->RunAlert(alert) : CHfcDialogBackend::kAlertNotShown;
     return AnswerForButton(style, button, 0);
 }
 
-int CEfAlert::SaveAlert(const char* documentName, CHfcWindow*) {
+int CEfAlert::SaveAlert(const char* documentName, CHfcWindow* parent) {
     CHfcDialogBackend* backend = HfcGetDialogBackend();
     if (!backend) return 0;
     std::string name = documentName ? documentName : "";
     if (name.size() > 255) name.resize(255);
     const std::string message = "Do you want to save the changes you made in the document \"" + name + "\"?";
     tagHfcAlertParam alert;
+    alert.parentWindow = HfcToolkitWindowOf(parent);
     alert.message = message.c_str();
     alert.informative = "Your changes will be lost if you don't save them.";
     alert.icon = EHfcAlertIcon::kCaution;

@@ -7,7 +7,8 @@ class CHfcWindow;
 // The standard alert. The style's low four bits choose the buttons: 2 "OK"; 3 "OK" and "Cancel";
 // 12 "Yes" and "No"; 13 "Yes", "No" and "Cancel" (the first named is the default; "Cancel", or
 // "No" in style 12, is the cancel button; "No" is the third button in style 13). The next four
-// bits choose the icon: 0x10 none, 0x20 stop, 0x40 note, 0x80 caution.
+// bits choose the icon: 0x10 none, 0x20 stop, 0x40 note, 0x80 caution. An alert stands over the
+// parent window given (or over the newest dialog up) and stays above it.
 class CEfAlert {
 public:
     CEfAlert() = default;
@@ -18,7 +19,7 @@ public:
     // button, 0 otherwise; any other style: 0.
     int Alert(const char* explanation, const char* message, int style, CHfcWindow* parent);
     // The save-changes question naming the document: 2 Save, 3 Don't Save, 0 Cancel or when the
-    // question cannot be shown. The parent is not used.
+    // question cannot be shown.
     int SaveAlert(const char* documentName, CHfcWindow* parent);
 
     // The buttons and icon of a style; false for button bits the alert does not know (it then

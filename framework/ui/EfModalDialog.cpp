@@ -4,14 +4,14 @@
 #include "platform/core/HfcEventLoop.h"
 #include "platform/core/HfcUtil.h"
 #include "platform/ui/HfcDialogBackend.h"
+#include "platform/ui/HfcWindow.h"
 
 CEfModalDialog::~CEfModalDialog() {
     DisposeWindow();
 }
 
-int CEfModalDialog::Execute(CHfcWindow*, void* userData) {
-    // The parent is kept for the platform but never used to place the dialog.
-    return Execute(static_cast<void*>(nullptr), userData);
+int CEfModalDialog::Execute(CHfcWindow* parent, void* userData) {
+    return Execute(HfcToolkitWindowOf(parent), userData);
 }
 
 int CEfModalDialog::Execute(void* parentWindow, void* userData) {
@@ -25,8 +25,8 @@ int CEfModalDialog::Execute(void* parentWindow, void* userData) {
     return m_iResult;
 }
 
-bool CEfModalDialog::ShowModalWindow(CHfcWindow*, bool appModal, void* userData) {
-    return ShowModalWindow(static_cast<void*>(nullptr), appModal, userData);
+bool CEfModalDialog::ShowModalWindow(CHfcWindow* parent, bool appModal, void* userData) {
+    return ShowModalWindow(HfcToolkitWindowOf(parent), appModal, userData);
 }
 
 bool CEfModalDialog::ShowModalWindow(void* parentWindow, bool appModal, void* userData) {
@@ -71,6 +71,8 @@ bool CEfModalDialog::Begin(void* parentWindow, void* userData, int mode, bool ap
         return false;
     }
     m_pWindow->SetListener(this);
+    // It stands over the parent and stays above it.
+    m_pWindow->SetParentWindow(parentWindow);
     RegisterEventTarget();
     return true;
 }

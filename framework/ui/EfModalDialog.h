@@ -19,7 +19,8 @@ struct tagEfDialogEvent {
 
 // A dialog window of the interface description: a subclass names the description and the window,
 // fills the items in OnInitialize and reads them in OnEvent. Execute runs it application-modally
-// until Exit; ShowModalWindow shows it and returns at once, leaving the caller to Destroy it.
+// until Exit; ShowModalWindow shows it and returns at once, leaving the caller to Destroy it. Either
+// way it stands over the parent given (or over the newest dialog up) and stays above it.
 // While its window exists the dialog is an event target: events posted to its handle reach its
 // handler (OnMacEvent first). Main thread only.
 class CEfModalDialog : public CHfcDialogWindowListener, public CHfcEventTarget {

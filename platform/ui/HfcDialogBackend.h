@@ -22,6 +22,7 @@ struct tagHfcAlertParam {
     const char* cancelButton = nullptr;
     const char* otherButton = nullptr;
     EHfcAlertIcon icon = EHfcAlertIcon::kNote;
+    void* parentWindow = nullptr;  // the toolkit's window the alert is opened over, or null
 };
 
 // A file chooser: choose one existing file to open, or name a new file and its folder to save.
@@ -33,7 +34,7 @@ struct tagHfcFileChooserParam {
     // Decides which items of a folder the list shows (the path, and whether it is a folder);
     // null shows everything. It only narrows the view: a typed name can still name any file.
     std::function<bool(const char* path, bool isFolder)> filter;
-    void* parentWindow = nullptr;  // the toolkit's window the chooser belongs to, or null
+    void* parentWindow = nullptr;  // the toolkit's window the chooser is opened over, or null
     // A save's: the extension (with its dot) that the name written ends in. A typed name that does
     // not end in it, in any case, gets it appended, and the question before replacing a file is
     // asked for the name that will be written. Null writes the name as typed.
@@ -55,7 +56,9 @@ struct tagHfcFileChooserParam {
 enum class EHfcDialogFailure { kNone, kNoDescription, kNoWindow };
 
 // The platform's dialogs: windows made from the interface description, standard alerts, file
-// choosers and the system beep. One backend serves the process, installed in the backend registry: the
+// choosers and the system beep. An alert or chooser stands over the window it is opened over, or
+// over the newest dialog up (CHfcDialogStack), stays above it and gives it the keyboard back when
+// it closes. One backend serves the process, installed in the backend registry: the
 // program's on the toolkit, the tests' headless.
 class CHfcDialogBackend {
 public:

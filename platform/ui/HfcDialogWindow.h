@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/ui/HfcDialogStack.h"
+
 // What a dialog window reports to its owner, always on the main thread.
 class CHfcDialogWindowListener {
 public:
@@ -41,6 +43,13 @@ public:
     // The toolkit's window, for handing to other platform code.
     virtual void* GetPlatformWindow() = 0;
 
+    // The toolkit window the dialog is opened over (null for none), set before it is shown: the
+    // dialog stands over it, or over the newest dialog up when one is (CHfcDialogStack), stays
+    // above it, and gives it the keyboard back when it is hidden. While shown, the dialog is on
+    // the dialog stack itself.
+    void SetParentWindow(void* parent) { m_pParentWindow = CHfcDialogStack::ParentFor(parent); }
+    void* GetParentWindow() const { return m_pParentWindow; }
+
     // Shows the window, gives it the keyboard focus and brings it to the front.
     virtual void Show() = 0;
     virtual void Hide() = 0;
@@ -70,4 +79,7 @@ public:
 
 protected:
     CHfcDialogWindowListener* m_pListener = nullptr;
+
+private:
+    void* m_pParentWindow = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include "platform/ui/HfcDialogBackend.h"
 #include "platform/ui/HfcFileDialogListener.h"
+#include "platform/ui/HfcWindow.h"
 
 CHfcFileDialog::~CHfcFileDialog() = default;
 
@@ -70,9 +71,8 @@ bool CHfcFileDialog::RunChooser(bool save) {
     chooser.defaultName = save && m_bHasFilePath ? m_sFilePath.c_str() : nullptr;
     chooser.folder = m_sLocation.empty() ? nullptr : m_sLocation.c_str();
     chooser.extension = save && !m_sExtension.empty() ? m_sExtension.c_str() : nullptr;
-    // The parent's platform window is handed over here once windows are platform windows; until
-    // then every chooser stands on its own, application-modal.
-    chooser.parentWindow = nullptr;
+    // The chooser belongs to the window it was opened over, and stays above it.
+    chooser.parentWindow = HfcToolkitWindowOf(m_pWindow);
     if (!save && m_pListener) {
         chooser.filter = [this](const char* path, bool isFolder) {
             return m_pListener &&

@@ -24,7 +24,8 @@ public:
     CHfcFileDialog& operator=(const CHfcFileDialog&) = delete;
 
     // Stores the listener and the user data handed back with every report. The window, when
-    // given, is the one the dialog belongs to. Answers true.
+    // given, is the one the dialog is opened over: it stands over it and stays above it. Answers
+    // true.
     virtual bool Create(CHfcWindow* window, CHfcFileDialogListener* listener, void* userData);
     // Forgets the answer, the configuration and the listener; answers 0.
     virtual int Destroy();
@@ -42,7 +43,7 @@ public:
     // end in it gets it appended. Null or empty writes the name as typed.
     void SetRequiredExtension(const char* extension) { m_sExtension = extension ? extension : ""; }
     // Whether a window-modal dialog is wanted over the parent: the program runs every dialog
-    // application-modal, as a window of its own.
+    // application-modal, as a window of its own over the parent.
     void SetWindowModalWanted(bool wanted) { m_bWindowModalWanted = wanted; }
 
     // The item at index (from 0) of the last answer: for an open dialog the chosen file, for a

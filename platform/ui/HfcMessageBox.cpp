@@ -4,11 +4,13 @@
 #include <cstdio>
 
 #include "platform/ui/HfcDialogBackend.h"
+#include "platform/ui/HfcWindow.h"
 
-int HfcMessageBoxForWindow(const char* text, const char* title, CHfcWindow*, long buttons, long icon) {
+int HfcMessageBoxForWindow(const char* text, const char* title, CHfcWindow* window, long buttons, long icon) {
     CHfcDialogBackend* backend = HfcGetDialogBackend();
     if (!backend) return CHfcDialogBackend::kAlertNotShown;
     tagHfcAlertParam alert;
+    alert.parentWindow = HfcToolkitWindowOf(window);
     alert.message = title ? title : "";
     alert.informative = text;
     switch (buttons) {

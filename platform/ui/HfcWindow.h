@@ -195,7 +195,8 @@ public:
     CHfcAppBase* GetApplication() const { return m_pApplication; }
     CHfcMenuBar* GetMenuBar() const { return m_pMenuBar; }
     CHfcPlatformWindow* GetPlatformWindow() const { return m_pPlatform; }
-    // The toolkit's window (a GtkWindow*), for dialogs that belong to this window; null headless.
+    // The toolkit's window (a GtkWindow*), for dialogs that belong to this window; null before the
+    // window is created.
     void* GetToolkitWindow() const;
     // The composed frame: what the window shows once flushed.
     const CHfcBmp& GetFrame() const { return *m_pFrame; }
@@ -312,3 +313,8 @@ private:
     bool m_bPostDestroyPending = false;
     int32_t m_iDispatchDepth = 0;
 };
+
+// The toolkit window of a window, for the dialogs opened over it; null for no window.
+inline void* HfcToolkitWindowOf(const CHfcWindow* window) {
+    return window ? window->GetToolkitWindow() : nullptr;
+}

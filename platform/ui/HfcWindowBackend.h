@@ -123,7 +123,7 @@ public:
     virtual void GrabKeyFocus() = 0;
     // While off, the window accepts no drags.
     virtual void SetDragReceive(bool enable) = 0;
-    // The toolkit's window (a GtkWindow*), for dialogs that belong to it; null headless.
+    // The toolkit's window (a GtkWindow*), for dialogs that belong to it.
     virtual void* GetToolkitWindow() = 0;
     // Destroys the system window; the owner hears OnPlatformDisposed before this returns. The
     // object itself is freed by the backend later, so a caller inside one of its reports is safe.

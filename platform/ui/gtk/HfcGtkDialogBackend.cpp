@@ -59,7 +59,9 @@ CHfcDialogWindow* CHfcGtkDialogBackend::CreateDialogWindow(const char* nib, cons
 int CHfcGtkDialogBackend::RunAlert(const tagHfcAlertParam& alert) {
     if (!IsMainThread()) return kAlertNotShown;
     const std::string message = HfcGtkValidText(alert.message);
-    GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, MessageTypeOf(alert.icon),
+    // Transient for the window it is opened over, so that it stays above it and is placed over it.
+    GtkWindow* parent = HfcGtkDialogParentFor(alert.parentWindow);
+    GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, MessageTypeOf(alert.icon),
                                                GTK_BUTTONS_NONE, "%s", message.c_str());
     if (!dialog) return kAlertNotShown;
     if (alert.informative) {
@@ -77,8 +79,13 @@ int CHfcGtkDialogBackend::RunAlert(const tagHfcAlertParam& alert) {
                           kAlertDefault);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), kAlertDefault);
     gtk_window_set_resizable(GTK_WINDOW(dialog), FALSE);
-    const int response = gtk_dialog_run(GTK_DIALOG(dialog));
+    int response = GTK_RESPONSE_NONE;
+    {
+        CHfcDialogStack::CEntry up(dialog);
+        response = gtk_dialog_run(GTK_DIALOG(dialog));
+    }
     gtk_widget_destroy(dialog);
+    HfcGtkGiveKeyboardBack(parent);
     switch (response) {
         case kAlertDefault:
         case kAlertCancel:

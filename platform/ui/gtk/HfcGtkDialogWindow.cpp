@@ -34,6 +34,25 @@ std::string HfcGtkValidText(const char* text, int maximum) {
     return result;
 }
 
+GtkWindow* HfcGtkToplevelOf(void* window) {
+    if (!window) return nullptr;
+    // Looked up among the toolkit's windows rather than asked of the pointer: it may have gone
+    // meanwhile, or be no window of the toolkit at all.
+    GList* all = gtk_window_list_toplevels();
+    GList* found = g_list_find(all, window);
+    g_list_free(all);
+    return found ? GTK_WINDOW(window) : nullptr;
+}
+
+GtkWindow* HfcGtkDialogParentFor(void* window) {
+    return HfcGtkToplevelOf(CHfcDialogStack::ParentFor(window));
+}
+
+void HfcGtkGiveKeyboardBack(GtkWindow* parent) {
+    GtkWindow* window = HfcGtkToplevelOf(parent);
+    if (window && gtk_widget_get_visible(GTK_WIDGET(window))) gtk_window_present(window);
+}
+
 CHfcGtkDialogWindow::CHfcGtkDialogWindow(GtkBuilder* builder, GtkWindow* window)
     : m_pBuilder(builder), m_pWindow(window) {
     GSList* objects = gtk_builder_get_objects(builder);
@@ -53,6 +72,7 @@ CHfcGtkDialogWindow::CHfcGtkDialogWindow(GtkBuilder* builder, GtkWindow* window)
 
 CHfcGtkDialogWindow::~CHfcGtkDialogWindow() {
     EndModal();
+    Hide();
     // Signals still connected must not reach a window that is gone.
     g_signal_handlers_disconnect_by_data(m_pWindow, this);
     for (auto& item : m_mItems)
@@ -92,12 +112,19 @@ GtkWidget* CHfcGtkDialogWindow::Find(uint32_t signature, int id) {
 
 void CHfcGtkDialogWindow::Show() {
     if (!CHfcGtkDialogBackend::IsMainThread()) return;
+    // Transient for its parent: the window manager keeps it above and places it over the parent.
+    gtk_window_set_transient_for(m_pWindow, HfcGtkToplevelOf(GetParentWindow()));
     gtk_widget_show(GTK_WIDGET(m_pWindow));
     gtk_window_present(m_pWindow);
+    CHfcDialogStack::Push(m_pWindow);
 }
 
 void CHfcGtkDialogWindow::Hide() {
-    if (CHfcGtkDialogBackend::IsMainThread()) gtk_widget_hide(GTK_WIDGET(m_pWindow));
+    if (!CHfcGtkDialogBackend::IsMainThread()) return;
+    CHfcDialogStack::Remove(m_pWindow);
+    if (!gtk_widget_get_visible(GTK_WIDGET(m_pWindow))) return;
+    gtk_widget_hide(GTK_WIDGET(m_pWindow));
+    HfcGtkGiveKeyboardBack(gtk_window_get_transient_for(m_pWindow));
 }
 
 void CHfcGtkDialogWindow::SetModal(bool modal) {

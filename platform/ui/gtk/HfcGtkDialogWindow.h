@@ -13,6 +13,15 @@
 // be; cut to at most `maximum` characters when one is given.
 std::string HfcGtkValidText(const char* text, int maximum = -1);
 
+// The toolkit's window `window` is, while it is one; else null.
+GtkWindow* HfcGtkToplevelOf(void* window);
+// The window a toolkit dialog opened over `window` (a GtkWindow*, or null) stands over: the newest
+// dialog up, else the window itself (CHfcDialogStack); null when that is no window of the toolkit.
+GtkWindow* HfcGtkDialogParentFor(void* window);
+// A dialog over `parent` has gone: the parent, when it is still on the screen, gets the keyboard
+// back (with no window manager nobody else gives it).
+void HfcGtkGiveKeyboardBack(GtkWindow* parent);
+
 // A dialog window built by GtkBuilder. Items are the widgets whose builder id is
 // "<signature>-<number>"; buttons and check boxes send the command their signal handler names.
 // Changes made by the program never send commands: only the user's actions do.

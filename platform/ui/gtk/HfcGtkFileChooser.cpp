@@ -97,7 +97,8 @@ int HfcGtkRunFileChooser(const tagHfcFileChooserParam& chooser, std::string* pat
     if (!loop || !path) return CHfcDialogBackend::kChooserNotShown;
     const bool save = chooser.save;
     const std::string title = HfcGtkValidText(chooser.title ? chooser.title : (save ? "Save" : "Open"), 255);
-    GtkWindow* parent = chooser.parentWindow ? GTK_WINDOW(chooser.parentWindow) : nullptr;
+    // Transient for the window it is opened over, so that it stays above it and is placed over it.
+    GtkWindow* parent = HfcGtkDialogParentFor(chooser.parentWindow);
     GtkWidget* dialog = gtk_file_chooser_dialog_new(
         title.c_str(), parent, save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel",
         GTK_RESPONSE_CANCEL, save ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
@@ -135,7 +136,10 @@ int HfcGtkRunFileChooser(const tagHfcFileChooserParam& chooser, std::string* pat
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
     gtk_widget_show(dialog);
     gtk_window_present(GTK_WINDOW(dialog));
-    loop->RunModal(state.run);
+    {
+        CHfcDialogStack::CEntry up(dialog);
+        loop->RunModal(state.run);
+    }
 
     int answer = CHfcDialogBackend::kChooserCanceled;
     if (state.response == GTK_RESPONSE_ACCEPT && !state.destroyed && !state.chosen.empty()) {
@@ -148,5 +152,6 @@ int HfcGtkRunFileChooser(const tagHfcFileChooserParam& chooser, std::string* pat
         gtk_widget_destroy(dialog);
     }
     g_object_unref(dialog);
+    HfcGtkGiveKeyboardBack(parent);
     return answer;
 }

@@ -41,6 +41,7 @@ int CHfcHeadlessDialogBackend::RunAlert(const tagHfcAlertParam& alert) {
     shown.hasOther = alert.otherButton != nullptr;
     if (alert.otherButton) shown.buttons.push_back(alert.otherButton);
     shown.icon = alert.icon;
+    shown.parent = CHfcDialogStack::ParentFor(alert.parentWindow);
     int answer = kAlertDefault;
     if (!m_aAlertAnswers.empty()) {
         answer = m_aAlertAnswers.front();
@@ -53,7 +54,10 @@ int CHfcHeadlessDialogBackend::RunAlert(const tagHfcAlertParam& alert) {
     if (answer == kAlertNotShown) return answer;
     shown.answer = answer;
     m_aAlerts.push_back(shown);
-    if (m_fAlertHook) m_fAlertHook(shown);
+    if (m_fAlertHook) {
+        CHfcDialogStack::CEntry up(&shown);
+        m_fAlertHook(shown);
+    }
     return answer;
 }
 
@@ -90,6 +94,7 @@ int CHfcHeadlessDialogBackend::RunFileChooser(const tagHfcFileChooserParam& choo
     shown.folder = answer.folder;
     shown.startFolder = chooser.folder ? chooser.folder : "";
     shown.answer = answer.answer;
+    shown.parent = CHfcDialogStack::ParentFor(chooser.parentWindow);
     // What the list shows of the folder, asked of the filter as the toolkit would.
     if (!answer.folder.empty()) {
         if (DIR* dir = opendir(answer.folder.c_str())) {

@@ -24,6 +24,7 @@ public:
         bool hasCancel = false;
         bool hasOther = false;
         int answer = 0;
+        void* parent = nullptr;  // the window it stood over
     };
 
     // A file chooser as it was shown: what it asked, and the items of the folder the user looked
@@ -40,6 +41,7 @@ public:
         // The name a save asked about before replacing the file of that name; empty when it asked
         // nothing (the name written was not there yet).
         std::string replaceAsked;
+        void* parent = nullptr;  // the window it stood over
     };
 
     ~CHfcHeadlessDialogBackend() override;
@@ -55,7 +57,8 @@ public:
     // alert is answered with its default button.
     void QueueAlertAnswer(int button) { m_aAlertAnswers.push_back(button); }
     // Called with every alert while it is up, before it is answered: what else the user tries
-    // meanwhile. Null for nothing.
+    // meanwhile (the alert is the newest dialog up meanwhile, by the address of what the hook is
+    // given). Null for nothing.
     void SetAlertHook(std::function<void(const tagShownAlert&)> hook) { m_fAlertHook = std::move(hook); }
     // Queues what the user does in the next modal run of a window of that name. A run whose
     // script leaves the window open waits in the event loop until the program ends it.
@@ -80,6 +83,12 @@ public:
     const std::vector<std::string>& GetLog() const { return m_aLog; }
     // The newest window of that name that still exists, or null.
     CHfcHeadlessDialogWindow* FindWindow(const char* name) const;
+    // Every window shown so far, by name, with the window it stood over (null for none).
+    struct tagShownWindow {
+        std::string name;
+        void* parent = nullptr;
+    };
+    const std::vector<tagShownWindow>& GetShownWindows() const { return m_aShownWindows; }
 
 private:
     friend class CHfcHeadlessDialogWindow;
@@ -101,6 +110,7 @@ private:
     std::deque<std::pair<std::string, ModalScript>> m_aScripts;
     std::vector<tagShownAlert> m_aAlerts;
     std::vector<std::string> m_aLog;
+    std::vector<tagShownWindow> m_aShownWindows;
     std::vector<CHfcHeadlessDialogWindow*> m_aWindows;
     int m_iBeeps = 0;
 };

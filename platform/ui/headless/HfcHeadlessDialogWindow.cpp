@@ -17,6 +17,7 @@ CHfcHeadlessDialogWindow::CHfcHeadlessDialogWindow(CHfcHeadlessDialogBackend* ba
 }
 
 CHfcHeadlessDialogWindow::~CHfcHeadlessDialogWindow() {
+    CHfcDialogStack::Remove(this);
     Record("destroy");
     if (m_pBackend) m_pBackend->Forget(this);
 }
@@ -66,11 +67,14 @@ void CHfcHeadlessDialogWindow::PressCloseBox() {
 
 void CHfcHeadlessDialogWindow::Show() {
     m_bShown = true;
+    CHfcDialogStack::Push(this);
     Record("show");
+    if (m_pBackend) m_pBackend->m_aShownWindows.push_back({m_sName, GetParentWindow()});
 }
 
 void CHfcHeadlessDialogWindow::Hide() {
     m_bShown = false;
+    CHfcDialogStack::Remove(this);
     Record("hide");
 }
 

@@ -35,7 +35,8 @@ public:
     CHfcBmp* GetSurface() override { return m_bDisposed ? nullptr : &m_mScreen; }
     void GrabKeyFocus() override { m_bKeyGrabbed = true; }
     void SetDragReceive(bool enable) override { m_bDragReceive = enable; }
-    void* GetToolkitWindow() override { return nullptr; }
+    // The window is its own toolkit window: dialogs opened over it name it.
+    void* GetToolkitWindow() override { return this; }
     void Dispose() override;
 
     // What the tests look at.

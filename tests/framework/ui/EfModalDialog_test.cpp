@@ -11,6 +11,8 @@
 
 #include "framework/ui/EfAlert.h"
 #include "platform/core/HfcEventLoop.h"
+#include "platform/ui/HfcFileDialogListener.h"
+#include "platform/ui/HfcOpenFileDialog.h"
 #include "tests/support/HeadlessDialogs.h"
 
 namespace {
@@ -148,6 +150,60 @@ TEST_F(EfModalDialogTest, ShownWindowStaysUntilDestroyedAndExitDestroysIt) {
     EXPECT_EQ(dialog.GetResult(), 7);
     EXPECT_FALSE(dialog.HasWindow());
     EXPECT_EQ(m_pDialogs->FindWindow("Preferences"), nullptr);
+}
+
+// A dialog stands over the window it was opened over, and an alert, a file chooser or another dialog
+// opened while it is up (from inside its run) stands over it; once it has gone, over the window again.
+TEST_F(EfModalDialogTest, ADialogStandsOverItsParentAndWhatOpensMeanwhileOverTheDialog) {
+    int mainWindow = 0;  // stands for the toolkit's window the dialog is opened over
+    void* const parent = &mainWindow;
+    CEfAlert alert;
+    auto alertParent = [&] {
+        alert.Alert(nullptr, "message", 2, nullptr);
+        return m_pDialogs->GetAlerts().back().parent;
+    };
+    struct CChooserListener : CHfcFileDialogListener {
+    } listener;
+    auto chooserParent = [&](void* over) {
+        auto* chooser = new CHfcOpenFileDialog;
+        chooser->Create(nullptr, &listener, nullptr);
+        EXPECT_TRUE(chooser->GetOneFile());  // cancelled, and gone
+        EXPECT_EQ(m_pDialogs->GetFileChoosers().back().parent, over);
+    };
+
+    CTestDialog dialog;
+    void* outer = nullptr;
+    void* inner = nullptr;
+    m_pDialogs->QueueModalScript("Preferences", [&](CHfcHeadlessDialogWindow& w) {
+        outer = &w;
+        EXPECT_EQ(w.GetParentWindow(), parent);
+        EXPECT_EQ(alertParent(), &w);
+        chooserParent(&w);
+        // Another dialog over this one, and an alert from inside that one's run over it.
+        CTestDialog second;
+        m_pDialogs->QueueModalScript("DialogProgress", [&](CHfcHeadlessDialogWindow& p) {
+            inner = p.GetParentWindow();
+            EXPECT_EQ(alertParent(), &p);
+            p.PressCloseBox();
+        });
+        second.m_pName = "DialogProgress";
+        EXPECT_EQ(second.Execute(parent, nullptr), -1);
+        EXPECT_EQ(alertParent(), &w);
+        w.Click(kT284, 8004);
+    });
+    EXPECT_EQ(dialog.Execute(parent, nullptr), 7);
+    EXPECT_EQ(inner, outer);
+    EXPECT_EQ(alertParent(), nullptr);
+    chooserParent(nullptr);
+
+    // A window shown and left up is what the next alert stands over, until it is destroyed.
+    dialog.ShowModalWindow(parent, true, nullptr);
+    CHfcHeadlessDialogWindow* shown = m_pDialogs->FindWindow("Preferences");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetParentWindow(), parent);
+    EXPECT_EQ(alertParent(), shown);
+    dialog.Destroy();
+    EXPECT_EQ(alertParent(), nullptr);
 }
 
 TEST_F(EfModalDialogTest, NoBackendShowsNothing) {
