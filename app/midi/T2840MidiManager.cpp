@@ -84,9 +84,8 @@ CT2840MidiManager* GetT2840MidiManager() {
 }
 
 CHfcWindow* T2840GetDialogParent() {
-    // The main window becomes the parent once it is a window of the platform layer; until then the
-    // progress windows are application-modal without one.
-    return nullptr;
+    CT2840Host* host = GetT2840Host();
+    return host ? host->GetDialogParent() : nullptr;
 }
 
 const uint8_t CT2840MidiManager::sm_abIdentityRequest[6] = {0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7};

@@ -3,9 +3,11 @@
 #include <string>
 
 #include "app/shell/T2840Exception.h"
+#include "app/shell/T2840Host.h"
 #include "framework/ui/EfAlert.h"
 #include "platform/core/HfcLocalizedString.h"
 #include "platform/ui/HfcDialogBackend.h"
+#include "platform/ui/HfcWindow.h"
 
 const char CT2840MessageBox::sm_aiKeyTable[kNumKeys][kKeySize] = {
     "MsgUnknownError",
@@ -53,11 +55,12 @@ std::string CT2840MessageBox::GetMessageText(unsigned int key) {
     return text;
 }
 
-int CT2840MessageBox::Execute(unsigned int key, unsigned int style, CHfcWindow*) {
+int CT2840MessageBox::Execute(unsigned int key, unsigned int style, CHfcWindow* parent) {
     if (key >= kNumKeys) return -1;
     const std::string text = GetMessageText(key);
     tagHfcAlertParam alert;
     CEfAlert::MakeAlertParam(int(style), &alert);
+    alert.parentWindow = HfcToolkitWindowOf(parent);
     alert.message = "ZQ7+ Editor";
     alert.informative = text.c_str();
     CHfcDialogBackend* backend = HfcGetDialogBackend();
@@ -71,8 +74,9 @@ int CT2840MessageBox::Execute(unsigned int key, unsigned int style, CHfcWindow*)
 
 namespace {
 void ShowExceptionMessage(int key, int style) {
+    CT2840Host* host = GetT2840Host();
     CT2840MessageBox box;
-    box.Execute(unsigned(key), unsigned(style), nullptr);
+    box.Execute(unsigned(key), unsigned(style), host ? host->GetDialogParent() : nullptr);
 }
 }  // namespace
 

@@ -19,7 +19,7 @@ public:
 
     // Shows the key's text and answers by style and button: style 2: 1; style 3: OK 1, Cancel 0;
     // style 12: Yes 2, No 3; style 13: Yes 2, Cancel 3, No 0; any other style or an unexpected
-    // button: -1. A key above 35 answers -1 and shows nothing. The parent is not used.
+    // button: -1. A key above 35 answers -1 and shows nothing. The alert stands over the parent.
     int Execute(unsigned int key, unsigned int style, CHfcWindow* parent);
 
     // The text shown for a key: its localized text, or the key itself when it has none.

@@ -174,6 +174,10 @@ void CT2840Host::SetUpDeferredServices() {
     if (m_pAudioEngine) m_pAudioEngine->SetUp();
 }
 
+CHfcWindow* CT2840Host::GetDialogParent() const {
+    return m_pMainWindow;
+}
+
 void CT2840Host::SetMainWindow(CT2840MainWindow* window) {
     m_pMainWindow = window;
     // The window shows the menu bar: the host's menu bar object works on it from here.

@@ -13,6 +13,7 @@ class CEfCriticalSection;
 class CEfData;
 class CEfMenuBar;
 class CHfcMenuBar;
+class CHfcWindow;
 class CT2840AllData;
 class CT2840AboutWindow;
 class CT2840AllDataIO;
@@ -39,6 +40,9 @@ public:
     // The preview engine, made at start-up and kept for the whole run.
     CT2840AudioEngine* GetAudioEngine() const { return m_pAudioEngine; }
     CT2840MainWindow* GetMainWindow() const { return m_pMainWindow; }
+    // The window the program's dialogs, choosers and alerts are opened over: the main window, or
+    // null while there is none.
+    CHfcWindow* GetDialogParent() const;
     // The About window once the user has asked for it (OnMenuAbout), else null.
     CT2840AboutWindow* GetAboutWindow() const { return m_pAboutWindow; }
     CT2840MidiManager* GetMidiManager() const { return m_pMidiManager; }

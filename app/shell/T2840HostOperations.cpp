@@ -67,10 +67,11 @@ void CT2840Host::SendSimpleMessage(int type) {
 bool CT2840Host::InquirySaveChanges() {
     if (!IsModified()) return true;
     CT2840Alert alert;
-    switch (alert.SaveAlert(GetFileName(), nullptr)) {
+    switch (alert.SaveAlert(GetFileName(), GetDialogParent())) {
         case 2: {
             CT2840AllData* document = GetAllData();
-            if (!document || !m_pAllDataIO || m_pAllDataIO->FileSave(document, nullptr) != 2) return false;
+            if (!document || !m_pAllDataIO || m_pAllDataIO->FileSave(document, GetDialogParent()) != 2)
+                return false;
             SetModified(false);
             return true;
         }
@@ -114,7 +115,8 @@ void CT2840Host::OnMenuFileOpen() {
     EndTextEdit();
     SetFileLock(true);
     CT2840AllData* document = GetAllData();
-    if (document && m_pAllDataIO && InquirySaveChanges() && m_pAllDataIO->FileOpen(document, nullptr) == 2)
+    if (document && m_pAllDataIO && InquirySaveChanges() &&
+        m_pAllDataIO->FileOpen(document, GetDialogParent()) == 2)
         DocumentOpened();
     SetFileLock(false);
 }
@@ -126,8 +128,8 @@ void CT2840Host::SaveDocument(bool askName) {
     SetFileLock(true);
     CT2840AllData* document = GetAllData();
     if (document && m_pAllDataIO) {
-        const int32_t result =
-            askName ? m_pAllDataIO->FileSaveAs(document, nullptr) : m_pAllDataIO->FileSave(document, nullptr);
+        const int32_t result = askName ? m_pAllDataIO->FileSaveAs(document, GetDialogParent())
+                                       : m_pAllDataIO->FileSave(document, GetDialogParent());
         if (result == 2) SetModified(false);
     }
     SetFileLock(false);
@@ -198,7 +200,7 @@ void CT2840Host::OnMenuReceiveAllData() {
 bool CT2840Host::AskConfirmation(unsigned key, bool ask) {
     if (!ask) return true;
     CT2840MessageBox box;
-    return box.Execute(key, CT2840MessageBox::kStyleConfirmation, nullptr) == 2;
+    return box.Execute(key, CT2840MessageBox::kStyleConfirmation, GetDialogParent()) == 2;
 }
 
 bool CT2840Host::isTransmitMacOSX7() {
@@ -315,7 +317,7 @@ void CT2840Host::OnMenuPreferences() {
     CT2840PreferencesDialog dialog;
     CT2840DialogFlag guard;
     if (!guard.Show()) return;
-    if (dialog.Execute(static_cast<void*>(nullptr), nullptr) != 1 || !m_pPreferences) return;
+    if (dialog.Execute(GetDialogParent(), nullptr) != 1 || !m_pPreferences) return;
     if (!m_pPreferences->GetAutoDetect() || !m_pMidiManager) return;
     // One scan finds both ports; the result lives only while the program runs.
     char name[CT2840MidiManager::kNameSize] = "";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -208,6 +209,59 @@ TEST_F(MainWindowTest, TheCloseBoxDoesNothingWhileADialogRuns) {
     Win()->PressCloseBox();
     EXPECT_FALSE(m_pLoop->IsQuitRequested());
     EXPECT_TRUE(m_pDialogs->GetAlerts().empty()) << "not even the question";
+}
+
+// Every dialog, chooser and alert the user brings up stands over the main window; an alert opened
+// while Preferences is up stands over Preferences.
+TEST_F(MainWindowTest, EveryDialogStandsOverTheMainWindow) {
+    void* const main = Win();
+    // The open and save choosers from the tool bar, and the export chooser of a bank (cancelled).
+    Click("BtnOpen");
+    Click("BtnSave");
+    FillBank(Bank(0), 480, 5);
+    m_pMenus->QueuePopupChoice(1);
+    Click("BtnWaveExport");
+    ASSERT_EQ(m_pDialogs->GetFileChoosers().size(), 3u);
+    for (const auto& chooser : m_pDialogs->GetFileChoosers()) EXPECT_EQ(chooser.parent, main);
+
+    // The progress windows of a bank sent to the unit and of all data received, and the window of
+    // the sample dumps.
+    Host()->GetPreferencesData()->SetWarnBeforeTransmit(false);
+    Click("BtnWaveTransmit");
+    Click("BtnWaveReceive");
+    Click("BtnReceive");
+    EXPECT_TRUE(Keys().empty());
+    const auto& windows = m_pDialogs->GetShownWindows();
+    EXPECT_GE(windows.size(), 4u);
+    for (const auto& w : windows) EXPECT_EQ(w.parent, main) << w.name;
+    EXPECT_GE(std::count(m_pDialogs->GetLog().begin(), m_pDialogs->GetLog().end(), "run DialogProgress"), 2);
+
+    // The question before a transmission (No), a transfer's error, the save-changes question (Cancel).
+    Host()->GetPreferencesData()->SetWarnBeforeTransmit(true);
+    m_pDialogs->QueueAlertAnswer(kNo);
+    Click("BtnTransmit");
+    Host()->GetPreferencesData()->SetMidiInDeviceName("");
+    Click("BtnReceive");
+    Host()->SetModified(true);
+    m_pDialogs->QueueAlertAnswer(kCancel);
+    Win()->PressCloseBox();
+    EXPECT_EQ(Keys(), (std::vector<int>{32, 16, -1}));
+    for (const auto& alert : m_pDialogs->GetAlerts()) EXPECT_EQ(alert.parent, main) << alert.informative;
+
+    // Preferences from the menu, with an error shown while it is up.
+    void* preferences = nullptr;
+    m_pDialogs->QueueModalScript("Preferences", [&](CHfcHeadlessDialogWindow& w) {
+        preferences = &w;
+        CT2840MessageBox().Execute(20, CT2840MessageBox::kStyleError, Window());
+        w.PressCloseBox();
+    });
+    ASSERT_TRUE(CHfcHeadlessMenuBackend::ChooseCommand(m_pApp->GetMenuBar(), HfcFourCC("pref")));
+    ASSERT_EQ(windows.back().name, "Preferences");
+    EXPECT_EQ(windows.back().parent, main);
+    EXPECT_EQ(m_pDialogs->GetAlerts().back().parent, preferences);
+    // With it gone, the next one stands over the main window again.
+    CT2840MessageBox().Execute(20, CT2840MessageBox::kStyleError, Window());
+    EXPECT_EQ(m_pDialogs->GetAlerts().back().parent, main);
 }
 
 // Saves a document with a mark in its global data, as a file of the name in dir.
