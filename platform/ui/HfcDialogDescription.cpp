@@ -74,6 +74,12 @@ void StartElement(GMarkupParseContext*, const gchar* element, const gchar** name
             d.hasCommand = true;
             d.command = command;
         }
+    } else if (!std::strcmp(element, "accelerator") && !s->objects.empty() && s->objects.back() >= 0) {
+        const char* key = CHfcDialogDescription::Attribute(names, values, "key");
+        const char* signal = CHfcDialogDescription::Attribute(names, values, "signal");
+        const char* modifiers = CHfcDialogDescription::Attribute(names, values, "modifiers");
+        if (key && signal && !std::strcmp(signal, "clicked") && (!modifiers || !*modifiers))
+            s->windows->back().items[s->objects.back()].keys.push_back(key);
     } else if (!std::strcmp(element, "property") && !s->objects.empty()) {
         const char* name = CHfcDialogDescription::Attribute(names, values, "name");
         s->property = name ? name : "";

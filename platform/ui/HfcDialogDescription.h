@@ -15,7 +15,8 @@ struct tagHfcDialogItemDescription {
     EHfcDialogItemKind kind = EHfcDialogItemKind::kNone;
     bool hasCommand = false;
     uint32_t command = 0;
-    std::string text;  // the label the description gives, if any
+    std::string text;               // the label the description gives, if any
+    std::vector<std::string> keys;  // the keys that click it wherever the window's focus is ("Escape")
 };
 
 struct tagHfcDialogWindowDescription {
@@ -25,7 +26,8 @@ struct tagHfcDialogWindowDescription {
 };
 
 // Reads the program's interface description (GtkBuilder XML) without a toolkit: which windows it
-// holds and, for each, the items named "<signature>-<number>" with their kind and command. The
+// holds and, for each, the items named "<signature>-<number>" with their kind, command and the
+// keys that click them (an accelerator without modifiers on the "clicked" signal). The
 // real backend builds the windows with the toolkit; the headless one builds its in-memory windows
 // from this, so both answer to the same file.
 class CHfcDialogDescription {

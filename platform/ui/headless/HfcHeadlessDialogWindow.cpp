@@ -57,6 +57,16 @@ bool CHfcHeadlessDialogWindow::ChooseMenuItem(uint32_t signature, int id, int po
     return true;
 }
 
+bool CHfcHeadlessDialogWindow::PressKey(const char* key) {
+    if (!key) return false;
+    for (const tagItem& item : m_aItems) {
+        for (const std::string& k : item.description.keys) {
+            if (k == key) return Click(item.description.signature, item.description.id);
+        }
+    }
+    return false;
+}
+
 void CHfcHeadlessDialogWindow::SendCommand(uint32_t command) {
     if (m_pListener) m_pListener->OnHfcDialogCommand(command);
 }

@@ -28,7 +28,11 @@ public:
     bool Click(uint32_t signature, int id);
     // Picks the menu entry at a 0-based position, as the user would; no command is sent.
     bool ChooseMenuItem(uint32_t signature, int id, int position);
-    // A command from elsewhere than an item, such as the keyboard's Escape giving 'not!'.
+    // A key pressed in the window ("Return", "Escape"): it clicks the item the description gives
+    // that key, whichever item has the focus; false when no item takes it or that item can't be
+    // clicked.
+    bool PressKey(const char* key);
+    // A command from elsewhere than an item.
     void SendCommand(uint32_t command);
     void PressCloseBox();
 

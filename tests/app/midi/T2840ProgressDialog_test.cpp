@@ -45,10 +45,15 @@ TEST_F(T2840ProgressDialogTest, ShowsProgressCommentAndCancel) {
     dialog.GetComment(comment, sizeof comment);
     EXPECT_STREQ(comment, "Sending...");
 
+    // Escape is the Cancel button: nothing while it is disabled.
     dialog.SetCancelEnable(false);
     EXPECT_FALSE(w->Click(kT284, 9000));
+    EXPECT_FALSE(w->PressKey("Escape"));
     EXPECT_FALSE(listener.IsProgressDialogCanceled());
     dialog.SetCancelEnable(true);
+    EXPECT_TRUE(w->PressKey("Escape"));
+    EXPECT_TRUE(listener.IsProgressDialogCanceled());
+    listener.SetProgressDialogCanceled(false);
     EXPECT_TRUE(w->Click(kT284, 9000));
     EXPECT_TRUE(listener.IsProgressDialogCanceled());
     EXPECT_TRUE(dialog.HasWindow());  // the window stays until its owner ends it

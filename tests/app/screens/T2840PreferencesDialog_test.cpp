@@ -163,4 +163,33 @@ TEST_F(PreferencesDialogTest, AutomaticDetectionDisablesTheMenusUntilItIsTurnedO
     EXPECT_TRUE(m_pPrefs->GetAutoDetect());
 }
 
+// Return is OK and Escape is Cancel wherever the focus is: on a check box Return does not toggle it.
+TEST_F(PreferencesDialogTest, ReturnIsOkAndEscapeIsCancelWhereverTheFocusIs) {
+    // A key that ends nothing leaves the dialog to its close box.
+    auto press = [](CHfcHeadlessDialogWindow& w, const char* key) {
+        if (w.PressKey(key)) return;
+        ADD_FAILURE() << key << " does nothing";
+        w.PressCloseBox();
+    };
+    Source("A", "Out");
+    m_pPrefs->SetWarnBeforeTransmit(true);
+    EXPECT_EQ(Run([&](CHfcHeadlessDialogWindow& w) {
+                  EXPECT_TRUE(w.ChooseMenuItem(kT284, kIn, 1));
+                  EXPECT_TRUE(w.SetFocus(kT284, 8002));
+                  press(w, "Return");
+              }),
+              1);
+    EXPECT_TRUE(m_pPrefs->GetWarnBeforeTransmit());
+    EXPECT_STREQ(m_pPrefs->GetMidiInDeviceName(), "A - Out");
+
+    EXPECT_EQ(Run([&](CHfcHeadlessDialogWindow& w) {
+                  w.Click(kT284, 8002);
+                  EXPECT_TRUE(w.ChooseMenuItem(kT284, kIn, 0));
+                  press(w, "Escape");
+              }),
+              -1);
+    EXPECT_TRUE(m_pPrefs->GetWarnBeforeTransmit());
+    EXPECT_STREQ(m_pPrefs->GetMidiInDeviceName(), "A - Out");
+}
+
 }  // namespace
