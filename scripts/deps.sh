@@ -20,6 +20,8 @@ packages=(
   ffmpeg xdotool x11-apps
   # xclip plays another program taking the clipboard in the window tests
   xclip
+  # a window manager on the virtual display, for the dialogs' placement and keyboard in its tests
+  metacity
 )
 
 # One query for the whole list; packages dpkg has never heard of are simply not in its answer.
