@@ -1,6 +1,7 @@
-// Pictures of the real program for people: starts the built editor on the display (a virtual one
-// under `make screenshots`), shows each page by its tab, then About and Preferences from the menus,
-// and writes a PNG of each window into the folder given.
+// Pictures of the real program for people: makes a document of a user at work (ScreenshotDocument.h),
+// starts the built editor on the display (a virtual one under `make screenshots`) with it, shows
+// each page by its tab, then About and Preferences from the menus, and writes a PNG of each window
+// into the folder given.
 //   zq7-screenshots FOLDER
 #include <sys/stat.h>
 
@@ -13,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/e2e/ScreenshotDocument.h"
 #include "tests/support/TracedProgram.h"
 #include "tests/support/XwdImage.h"
 
@@ -114,14 +116,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no display (run under xvfb-run -a)\n");
         return 1;
     }
-    CTracedProgram editor(ZQ7_EDITOR_PATH, folder + "/home");
+    const std::string document = WriteScreenshotDocument(folder);
+    if (document.empty()) return 1;
+    CTracedProgram editor(ZQ7_EDITOR_PATH, folder + "/home", {document});
     CTracedProgram::tagContent content;
     if (!editor.WaitFirstFrame("ZQ7+ Editor", &content)) {
         std::fprintf(stderr, "the editor showed no window\n");
         return 1;
     }
+    // The document is open once the window's title carries its name.
+    const std::string title = std::filesystem::path(document).filename().string() + " - ZQ7+ Editor";
     tagBox main;
-    if (!WaitUntil([&] { return FindWindow(display, "ZQ7+ Editor", &main); })) return 1;
+    if (!WaitUntil([&] { return FindWindow(display, title, &main); })) {
+        std::fprintf(stderr, "the editor did not open %s\n", document.c_str());
+        return 1;
+    }
     Xdo("windowfocus --sync " + std::to_string(main.id));
 
     // The pages and the Global page's sub-pages by their tabs, at their middles in the content.
