@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,4 +38,39 @@ inline void ReportReference(benchmark::State& state, double figure, const std::s
                             double reference) {
     state.counters[name + "_ms"] = reference * 1e3;
     state.counters["ratio_to_" + name] = reference > 0 ? figure / reference : 0.0;
+}
+
+// One step of a benchmark's iteration: it puts the time it took (by whatever clock the benchmark
+// reports) into seconds, and answers false when it failed.
+using BenchStep = std::function<bool(double& seconds)>;
+
+// Runs each step once, in turn, starting at a different one in every iteration (turn counts them),
+// so that no step always finds the file or the memory where the same step before it left them in
+// the processor's caches; each step's times go to its own list. False at the first that fails.
+inline bool RunStepsInTurn(const std::vector<BenchStep>& steps, std::vector<std::vector<double>>& times,
+                           int turn) {
+    times.resize(steps.size());
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const size_t which = (static_cast<size_t>(turn) + i) % steps.size();
+        double seconds = 0.0;
+        if (!steps[which](seconds)) return false;
+        times[which].push_back(seconds);
+    }
+    return true;
+}
+
+// The benchmark's iterations, each running the steps in turn; the first step is the figure, whose
+// time is the iteration's. A step that fails ends the run with failure as the error. True when
+// every step has times to report.
+inline bool RunIterationsInTurn(benchmark::State& state, const std::vector<BenchStep>& steps,
+                                std::vector<std::vector<double>>& times, const char* failure) {
+    int turn = 0;
+    for (auto _ : state) {
+        if (!RunStepsInTurn(steps, times, turn++)) {
+            state.SkipWithError(failure);
+            return false;
+        }
+        state.SetIterationTime(times[0].back());
+    }
+    return times.size() == steps.size() && !times[0].empty();
 }

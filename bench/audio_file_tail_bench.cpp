@@ -1,12 +1,16 @@
-// Loading a WAVE or AIFF file with a tail of 4 MiB of zero bytes after its last chunk, beside the
-// same file without the tail, in the same run. The walk passes the tail as empty chunks; the goal
-// is a load within 2 x of the plain file's, in processor time.
+// Loading a WAVE or AIFF file with a tail of 4 MiB of zero bytes after its last chunk. The floor is
+// reading that whole file, tail included, into a buffer that is already there (at the start of a
+// page, BenchMemory.h says why), through the same file object the reader opens it with: whatever
+// the reader does with the tail, it has to see its bytes. Beside it, for reference, the same file
+// without its tail. The three are timed in turn in every iteration, in processor time (the kernel's
+// share included, since reading the file is kernel work), which unlike the wall clock does not
+// count the time other programs take the processor; the counters are the medians and their ratios.
+// The goal is a load within 2 x of the floor.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <time.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -16,15 +20,19 @@
 #include "app/audio/T2840WaveFileIO.h"
 #include "app/data/T2840SampleData.h"
 #include "app/shell/T2840Exception.h"
+#include "bench/BenchMemory.h"
+#include "bench/BenchTiming.h"
 #include "platform/core/HfcByteOrder.h"
 #include "platform/core/HfcFile.h"
+#include "platform/core/HfcMemory.h"
 
 namespace {
 
 constexpr uint32_t kFrames = 96000;  // 2 s of stereo 16-bit at 48 kHz, a typical loop
 constexpr size_t kTail = 4u << 20;
 
-using Clock = std::chrono::steady_clock;
+// As the program does at its start.
+const bool g_bMapped = (HfcMapLargeBuffersSeparately(), true);
 
 // The processor time of this thread, the kernel's share included (reading the file is kernel
 // work): unlike the wall clock it doesn't count the time other programs take the processor.
@@ -170,49 +178,68 @@ std::vector<uint8_t> Image(CT2840SampleData& sample) {
     return image;
 }
 
-double g_dPlainSeconds[2] = {0.0, 0.0};  // per load of the plain WAVE and AIFF files, this run
+// The whole file into the buffer, opened, read and closed as a load opens it.
+bool ReadWhole(const std::string& path, tagPageBuffer& buffer) {
+    CHfcFile file;
+    if (!file.Open(path.c_str(), 1)) return false;
+    const long got = file.Read(buffer.p, static_cast<long>(buffer.size));
+    file.Close();
+    return got == static_cast<long>(buffer.size);
+}
 
 template <class TReader>
-void BM_Load(benchmark::State& state, int kind, bool tail) {
-    const Files& files = TheFiles();
-    const std::string& plain = kind == 0 ? files.wave : files.aiff;
-    const std::string& path = tail ? (kind == 0 ? files.waveTail : files.aiffTail) : plain;
+void BM_LoadWithTail(benchmark::State& state, const std::string& plain, const std::string& tailed) {
     CT2840SampleData sample, reference;
     sample.Clear();
     reference.Clear();
     // Both files must give the same bank, byte for byte.
-    if (!LoadFile<TReader>(plain, reference) || !LoadFile<TReader>(path, sample) ||
+    if (!LoadFile<TReader>(plain, reference) || !LoadFile<TReader>(tailed, sample) ||
         sample.GetLoadedSampleFrameLength() != static_cast<int32_t>(kFrames) ||
         Image(sample) != Image(reference)) {
         state.SkipWithError("the file does not load as the plain one");
         return;
     }
-    const auto start = Clock::now();
-    const double cpuStart = ThreadCpuSeconds();
-    int64_t runs = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(LoadFile<TReader>(path, sample));
-        ++runs;
+    unsigned long long size = 0;
+    if (!CHfcFile::GetFileSize(tailed.c_str(), &size)) {
+        state.SkipWithError("the file has no size");
+        return;
     }
-    const double seconds = (ThreadCpuSeconds() - cpuStart) / runs;
-    state.counters["wall_ms_per_load"] =
-        std::chrono::duration<double>(Clock::now() - start).count() / runs * 1e3;
-    state.counters["cpu_ms_per_load"] = seconds * 1e3;
-    if (!tail) g_dPlainSeconds[kind] = seconds;
-    if (tail && g_dPlainSeconds[kind] > 0.0)
-        state.counters["ratio_to_plain"] = seconds / g_dPlainSeconds[kind];
+    tagPageBuffer buffer(static_cast<size_t>(size));
+    // Each step in processor time.
+    auto timed = [](double& seconds, auto&& step) {
+        const double start = ThreadCpuSeconds();
+        const bool ok = step();
+        seconds = ThreadCpuSeconds() - start;
+        return ok;
+    };
+    const std::vector<BenchStep> steps = {
+        [&](double& seconds) { return timed(seconds, [&] { return LoadFile<TReader>(tailed, sample); }); },
+        [&](double& seconds) {
+            return timed(seconds, [&] {
+                const bool read = ReadWhole(tailed, buffer);
+                benchmark::DoNotOptimize(buffer.p);
+                return read;
+            });
+        },
+        [&](double& seconds) { return timed(seconds, [&] { return LoadFile<TReader>(plain, reference); }); },
+    };
+    std::vector<std::vector<double>> times;
+    if (!RunIterationsInTurn(state, steps, times, "a file could not be read")) return;
+    const double figure = Median(times[0]);
+    ReportAgainstFloor(state, figure, "read_whole", Median(times[1]), 2.0);
+    ReportReference(state, figure, "plain", Median(times[2]));
+    state.counters["file_MB"] = static_cast<double>(size) / (1024.0 * 1024.0);
 }
 
-void BM_LoadWave(benchmark::State& state) {
-    BM_Load<CT2840WaveFileIO>(state, 0, state.range(0) != 0);
+void BM_LoadWaveWithTail(benchmark::State& state) {
+    BM_LoadWithTail<CT2840WaveFileIO>(state, TheFiles().wave, TheFiles().waveTail);
 }
 
-void BM_LoadAiff(benchmark::State& state) {
-    BM_Load<CT2840AiffFileIO>(state, 1, state.range(0) != 0);
+void BM_LoadAiffWithTail(benchmark::State& state) {
+    BM_LoadWithTail<CT2840AiffFileIO>(state, TheFiles().aiff, TheFiles().aiffTail);
 }
 
-// The plain file first, so the tailed one's ratio can be taken against it.
-BENCHMARK(BM_LoadWave)->Arg(0)->Arg(1)->ArgName("tail")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadAiff)->Arg(0)->Arg(1)->ArgName("tail")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadWaveWithTail)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+BENCHMARK(BM_LoadAiffWithTail)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 
 }  // namespace

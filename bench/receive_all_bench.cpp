@@ -22,7 +22,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,6 +35,7 @@
 #include "app/midi/T2840MidiManager.h"
 #include "app/shell/T2840Exception.h"
 #include "app/shell/T2840PreferencesData.h"
+#include "bench/BenchMemory.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/core/HfcMemory.h"
 #include "platform/midi/HfcMidi.h"
@@ -68,34 +68,6 @@ std::map<long, int64_t> AllThreadsCpuNs() {
         closedir(dir);
     }
     return times;
-}
-
-// A line of /proc/self/status in megabytes (VmRSS, VmHWM), or -1.
-double StatusMegabytes(const char* key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const size_t length = std::strlen(key);
-    while (std::getline(status, line)) {
-        if (line.compare(0, length, key) == 0 && line.size() > length && line[length] == ':')
-            return std::atof(line.c_str() + length + 1) / 1024.0;  // kilobytes
-    }
-    return -1.0;
-}
-
-double ResidentMegabytes() {
-    return StatusMegabytes("VmRSS");
-}
-
-// Starts a new high-water mark of resident memory; false where the kernel does not allow it.
-bool ResetPeak() {
-    std::ofstream refs("/proc/self/clear_refs");
-    refs << "5";
-    refs.flush();
-    return static_cast<bool>(refs);
-}
-
-double PeakSinceResetMegabytes() {
-    return StatusMegabytes("VmHWM");
 }
 
 CSimulatedZq7Unit::Bytes Block(size_t size, unsigned seed) {
