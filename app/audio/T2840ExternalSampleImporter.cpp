@@ -7,16 +7,6 @@
 #include "platform/core/HfcFile.h"
 #include "platform/ui/HfcFileDialog.h"
 
-namespace {
-
-bool TakeLoaded(CT2840SampleData* target, CT2840SampleData* loaded) {
-    // The bank takes the loaded buffer itself: nothing to allocate, so nothing left half-done.
-    target->TakeOver(loaded);
-    return true;
-}
-
-}  // namespace
-
 bool CT2840ExternalSampleImporter::IsMovieFrameworkEntered() {
     CT2840Host* host = GetT2840Host();
     return host && host->IsMovieFrameworkEntered();
@@ -46,26 +36,23 @@ void CT2840ExternalSampleImporter::OnOpenDialogConfiguration(CHfcFileDialog* dia
 
 bool CT2840ExternalSampleImporter::OnFileOpen(CHfcFile* file, const char* name) {
     const int kind = CheckExtension(name);
-    return LoadInto<CT2840SampleData>(
-        GetTarget(),
-        [&](CT2840SampleData* loaded) {
-            switch (kind) {
-                case kKindWave: {
-                    CT2840WaveFileIO wave;
-                    return wave.LoadFromFile(loaded, file);
-                }
-                case kKindAiff: {
-                    CT2840AiffFileIO aiff;
-                    return aiff.LoadFromFile(loaded, file);
-                }
-                case kKindEarlierSample:
-                case kKindSample:
-                    return loaded->LoadFromFile(file);
-                default:
-                    throw CT2840FileException(CT2840FileException::kUnsupportedFile);
+    return LoadIntoTarget([&](CT2840SampleData* loaded) {
+        switch (kind) {
+            case kKindWave: {
+                CT2840WaveFileIO wave;
+                return wave.LoadFromFile(loaded, file);
             }
-        },
-        TakeLoaded);
+            case kKindAiff: {
+                CT2840AiffFileIO aiff;
+                return aiff.LoadFromFile(loaded, file);
+            }
+            case kKindEarlierSample:
+            case kKindSample:
+                return loaded->LoadFromFile(file);
+            default:
+                throw CT2840FileException(CT2840FileException::kUnsupportedFile);
+        }
+    });
 }
 
 int32_t CT2840ExternalSampleImporter::SpecifiedFileOpen(const char* path, bool remember) {
@@ -103,13 +90,10 @@ int32_t CT2840ExternalSampleImporter::OpenMovie(const std::string& path, int kin
             return kResultFailed;
         }
     }
-    const bool loaded = LoadInto<CT2840SampleData>(
-        GetTarget(),
-        [&](CT2840SampleData* sample) {
-            CT2840QuickTimeFileIO movie;
-            return movie.LoadFromFile(sample, path.c_str());
-        },
-        TakeLoaded);
+    const bool loaded = LoadIntoTarget([&](CT2840SampleData* sample) {
+        CT2840QuickTimeFileIO movie;
+        return movie.LoadFromFile(sample, path.c_str());
+    });
     if (!loaded) return kResultFailed;
     if (GetRemember()) Remember(path, ExtractFileName(path.c_str()));
     return kResultDone;

@@ -43,6 +43,13 @@ public:
     int32_t SpecifiedFileOpen(const char* path, bool remember) override;
     void OnActionOpenFile(CHfcFileDialog* dialog) override;
 
+protected:
+    // The bank takes the loaded buffer itself: nothing to allocate, so nothing left half-done.
+    bool TakeLoaded(CT2840SampleData* target, CT2840SampleData* loaded) override {
+        target->TakeOver(loaded);
+        return true;
+    }
+
 private:
     static bool IsFileKind(int kind);
     // The movie framework's import of the file at path; a name of no importable kind shows the

@@ -90,6 +90,23 @@ bool CT2840AllData::Assign(CT2840AllData* other) {
     return true;
 }
 
+bool CT2840AllData::IsComplete() {
+    for (int i = 0; i < kBanks; ++i)
+        if (!GetSampleData(i)) return false;
+    for (int i = 0; i < kMemories; ++i)
+        if (!GetProgramMemoryData(i)) return false;
+    return m_pGlobalData != nullptr;
+}
+
+bool CT2840AllData::TakeOver(CT2840AllData* other) {
+    if (!other || !IsComplete() || !other->IsComplete()) return false;
+    if (other == this) return true;
+    for (int i = 0; i < kBanks; ++i) GetSampleData(i)->TakeOver(other->GetSampleData(i));
+    for (int i = 0; i < kMemories; ++i) GetProgramMemoryData(i)->Assign(other->GetProgramMemoryData(i));
+    m_pGlobalData->Assign(other->m_pGlobalData);
+    return true;
+}
+
 CT2840SampleSet* CT2840AllData::NewSampleSet() {
     return NewPart<CT2840SampleSet>();
 }

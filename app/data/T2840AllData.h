@@ -38,6 +38,13 @@ public:
     // Takes a copy of other's banks, memories and global data, all or nothing: when any part
     // cannot be copied this document stays exactly as it was.
     virtual bool Assign(CT2840AllData* other);
+    // Takes other's content without copying its audio: each bank exchanges its audio with other's
+    // and takes its settings, the memories and the global data are copied. Nothing is allocated,
+    // so it can't fail half-way, and the document keeps its parts. False, with neither document
+    // changed, when either lacks a part. Other is left to be released.
+    bool TakeOver(CT2840AllData* other);
+    // Every bank, memory and the global data there (Clear deletes them).
+    bool IsComplete();
 
     // The bank 0-3 or the memory 0-7; null outside.
     CT2840SampleData* GetSampleData(int bank);

@@ -29,6 +29,11 @@ public:
     // An earlier model's file gets the preload program memories before the document takes it.
     bool OnFileOpen(CHfcFile* file, const char* name) override;
     bool OnFileSave(CHfcFile* file, const char* name) override;
+    // The loaded banks' audio changes hands instead of being copied, so the document is never
+    // held twice over; a document that lacks a part (which only Clear leaves) takes a copy.
+    bool TakeLoaded(CT2840AllData* target, CT2840AllData* loaded) override {
+        return target->TakeOver(loaded) || target->Assign(loaded);
+    }
     bool OnIsSaveCanceled() override { return GetTarget() && GetTarget()->IsSaveCanceled(); }
     void OnSaveDialogConfiguration(CHfcFileDialog* dialog) override {
         ConfigureSave(dialog, OnNeedSaveDialogTitle(), "Untitled.q7a", OnNeedFileExtension());

@@ -112,15 +112,19 @@ protected:
             ShowFileError(CT2840FileException::kUnsupportedFile);
             return false;
         }
-        return LoadInto<T>(
-            m_pTarget,
-            [&](T* loaded) {
-                if (!loaded->LoadFromFile(file)) return false;
-                if (prepare) prepare(loaded);
-                return true;
-            },
-            [](T* target, T* loaded) { return target->Assign(loaded); });
+        return LoadIntoTarget([&](T* loaded) {
+            if (!loaded->LoadFromFile(file)) return false;
+            if (prepare) prepare(loaded);
+            return true;
+        });
     }
+    // LoadInto for the target of the call, which takes the result through TakeLoaded.
+    bool LoadIntoTarget(const std::function<bool(T*)>& load) {
+        return LoadInto<T>(m_pTarget, load,
+                           [this](T* target, T* loaded) { return TakeLoaded(target, loaded); });
+    }
+    // Gives the target what was loaded; the loaded object is released afterwards.
+    virtual bool TakeLoaded(T* target, T* loaded) { return target->Assign(loaded); }
     bool SaveDataFile(CHfcFile* file, const std::function<bool()>& canceled = nullptr) {
         if (!m_pTarget) return false;
         return SaveGuarded([&] { return m_pTarget->SaveToFile(file); }, canceled);

@@ -25,15 +25,6 @@ int32_t EndValueOf(const tagT2840NativeSampleInfo& header) {
                                 uint32_t(b[3]));
 }
 
-// A document whose parts are all there (a cleared one has lost its banks and memories).
-bool IsComplete(CT2840AllData* data) {
-    for (int bank = 0; bank < kNumBanks; ++bank)
-        if (!data->GetSampleData(bank)) return false;
-    for (int program = 0; program < kNumPrograms; ++program)
-        if (!data->GetProgramMemoryData(program)) return false;
-    return data->GetGlobalData() != nullptr;
-}
-
 }  // namespace
 
 bool CT2840MidiManager::ReceiveAllData(CT2840AllData* data) {
@@ -45,7 +36,7 @@ bool CT2840MidiManager::ReceiveAllData(CT2840AllData* data) {
         // of it is there. It need not start as a copy: every bank, memory and the global data is
         // replaced whole by what arrives, and nothing can stop the receive half-way but a failure.
         auto received = std::make_unique<CT2840AllData>();
-        if (!IsComplete(data) || !IsComplete(received.get())) Fail(CT2840MidiException::kReceiveError);
+        if (!data->IsComplete() || !received->IsComplete()) Fail(CT2840MidiException::kReceiveError);
         SetProgressDialogCanceled(false);
         int progress = 0;
         m_iMaxProgress = kAllDataProgress;
@@ -58,11 +49,7 @@ bool CT2840MidiManager::ReceiveAllData(CT2840AllData* data) {
         // The received document did not start as a copy, so a receive stopped part-way must never
         // reach the document: it keeps what it has.
         if (IsProgressDialogCanceled()) return;
-        for (int bank = 0; bank < kNumBanks; ++bank)
-            data->GetSampleData(bank)->TakeOver(received->GetSampleData(bank));
-        for (int program = 0; program < kNumPrograms; ++program)
-            data->GetProgramMemoryData(program)->Assign(received->GetProgramMemoryData(program));
-        data->GetGlobalData()->Assign(received->GetGlobalData());
+        data->TakeOver(received.get());
     });
 }
 

@@ -338,6 +338,29 @@ TEST(T2840AllData, AssignThatCannotRebuildTheMemoriesFailsAndChangesNothing) {
     EXPECT_EQ(Saved(live), before);
 }
 
+TEST(T2840AllData, TakeOverMovesTheBanksAudioAndCopiesTheRestOrChangesNothing) {
+    CT2840AllData other;
+    FillDocument(other, 21);
+    const Bytes expected = Saved(other);
+    const uint8_t* audio = other.GetSampleData(2)->GetAudioDataPtr();
+    CT2840AllData live;
+    FillDocument(live, 99);
+    CT2840SampleData* bank = live.GetSampleData(2);
+    ASSERT_TRUE(live.TakeOver(&other));
+    EXPECT_EQ(live.GetSampleData(2), bank);
+    EXPECT_EQ(bank->GetAudioDataPtr(), audio) << "the audio changes hands, not copied";
+    EXPECT_EQ(Saved(live), expected);
+
+    // A document without its parts (Clear deletes them) can neither give nor take.
+    CT2840AllData cleared;
+    cleared.Clear();
+    EXPECT_FALSE(live.TakeOver(&cleared));
+    EXPECT_FALSE(cleared.TakeOver(&live));
+    EXPECT_FALSE(live.TakeOver(nullptr));
+    EXPECT_TRUE(live.TakeOver(&live));
+    EXPECT_EQ(Saved(live), expected);
+}
+
 class T2840AllDataSaveTest : public HeadlessDialogTest {};
 
 TEST_F(T2840AllDataSaveTest, ConversionBeforeSavingAndACancelledSave) {

@@ -21,6 +21,7 @@
 #include "tests/app/data/DataFileTestUtil.h"
 #include "tests/app/data/SampleTestUtil.h"
 #include "tests/support/HeadlessHost.h"
+#include "tests/support/MemoryFile.h"
 #include "tests/support/ShownMessages.h"
 #include "tests/support/TempDir.h"
 
@@ -230,6 +231,35 @@ TEST_F(DataFileIOTest, AnEarlierModelsFileBringsThePreloadPrograms) {
     for (int i = 0; i < 8; ++i) EXPECT_EQ(MemoryBlock(doc, i), MemoryBlock(fresh, i)) << i;
     EXPECT_TRUE(CT2840AllDataIO::isZQ7Data("old.ZQA"));
     EXPECT_FALSE(CT2840AllDataIO::isZQ7Data("new.q7a"));
+}
+
+// A document that can make no copy of its banks, as one short of memory could not.
+class CNoCopyDocument : public CT2840AllData {
+protected:
+    CT2840SampleSet* NewSampleSet() override { return nullptr; }
+};
+
+TEST_F(DataFileIOTest, AnOpenTakesTheLoadedDocumentOverWithoutCopyingIt) {
+    CT2840AllData saved;
+    Fill(saved, 31);
+    m_pDialogs->QueueFileChooserAnswer(m_cDir.PathOf("song.q7a"));
+    ASSERT_EQ(CT2840AllDataIO().FileSaveAs(&saved, nullptr), 2);
+
+    // Nothing is copied, so no copy can fail for want of memory; and the document keeps its
+    // parts, so whatever points at a bank, a memory or the global data still finds them.
+    CNoCopyDocument doc;
+    Fill(doc, 77);
+    CT2840SampleData* bank = doc.GetSampleData(1);
+    CT2840ProgramMemoryData* memory = doc.GetProgramMemoryData(3);
+    CT2840GlobalData* global = doc.GetGlobalData();
+    ASSERT_EQ(CT2840AllDataIO().SpecifiedFileOpen(&doc, m_cDir.PathOf("song.q7a").c_str()), 2);
+    EXPECT_TRUE(Keys().empty());
+    EXPECT_EQ(doc.GetSampleData(1), bank);
+    EXPECT_EQ(doc.GetProgramMemoryData(3), memory);
+    EXPECT_EQ(doc.GetGlobalData(), global);
+    CTestMemoryFile again;
+    ASSERT_TRUE(doc.SaveToFile(&again));
+    EXPECT_EQ(again.Bytes(), ReadAll(m_cDir.PathOf("song.q7a")));
 }
 
 TEST_F(DataFileIOTest, WrongKindsAndDamagedFilesAreShownAndChangeNothing) {
