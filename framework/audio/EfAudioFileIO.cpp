@@ -4,6 +4,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "framework/data/EfAudioData.h"
 #include "platform/core/HfcFile.h"
 
@@ -13,16 +17,27 @@ constexpr double kMaxImportSeconds = 13.994666666666667;
 constexpr int32_t kBeatTable[] = {1, 2, 4, 8, 16};
 // Enough for every header of an ordinary file in one read, and for zeros to be walked in few.
 constexpr long kWalkBufferBytes = 64 * 1024;
+constexpr long kPageBytes = 4096;
 
 // The number of zero bytes at the start of p, at most count.
 long CountZeroBytes(const uint8_t* p, long count) {
     long i = 0;
-    // Eight words at a time: one test per 64 bytes of a long run.
+    // 64 bytes at a time: one test per 64 bytes of a long run.
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 64 <= count; i += 64) {
+        const auto* v = reinterpret_cast<const __m128i*>(p + i);
+        const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(v), _mm_loadu_si128(v + 1)),
+                                         _mm_or_si128(_mm_loadu_si128(v + 2), _mm_loadu_si128(v + 3)));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, zero)) != 0xFFFF) break;
+    }
+#else
     for (; i + 64 <= count; i += 64) {
         uint64_t w[8];
         std::memcpy(w, p + i, sizeof w);
         if ((w[0] | w[1] | w[2] | w[3] | w[4] | w[5] | w[6] | w[7]) != 0) break;
     }
+#endif
     while (i < count && p[i] == 0) ++i;
     return i;
 }
@@ -118,7 +133,9 @@ bool CEfAudioFileIO::BeginChunks(CHfcFile* file) {
     m_lFileEnd = 0;
     m_lWalkPos = 0;
     m_lBufferBytes = 0;
-    if (!m_pWalkBuffer) m_pWalkBuffer.reset(new (std::nothrow) uint8_t[kWalkBufferBytes]);
+    m_lNextHole = 0;
+    m_lFileAt = -1;
+    if (!m_pWalkBuffer) m_pWalkBuffer.reset(new (std::nothrow) uint8_t[kWalkBufferBytes + 2 * kPageBytes]);
     // Without its buffer the walk finds nothing, as with a file it can't measure.
     if (!m_pWalkBuffer || !file->GetPos(&here) || !file->SetPos(0, 1) || !file->GetPos(&m_lFileEnd)) {
         m_lFileEnd = 0;
@@ -131,36 +148,48 @@ bool CEfAudioFileIO::BeginChunks(CHfcFile* file) {
 const uint8_t* CEfAudioFileIO::BufferAtWalk(CHfcFile* file) {
     if (m_lWalkPos + 8 > m_lFileEnd) return nullptr;
     const long offset = m_lWalkPos - m_lBufferStart;
-    if (offset >= 0 && offset + 8 <= m_lBufferBytes) return m_pWalkBuffer.get() + offset;
+    if (offset >= 0 && offset + 8 <= m_lBufferBytes) return m_pWalkData + offset;
     // Never beyond the end noted at the start, so the walk sees the file as it was then.
     const long rest = m_lFileEnd - m_lWalkPos;
     const long count = rest < kWalkBufferBytes ? rest : kWalkBufferBytes;
     m_lBufferStart = m_lWalkPos;
     m_lBufferBytes = 0;
-    if (!file->SetPos(m_lWalkPos, 2)) return nullptr;
-    const long n = file->Read(m_pWalkBuffer.get(), count);
+    // The bytes lie at the same place in a page of the buffer as in a page of the file: some
+    // processors copy many times slower into memory a little ahead of its source in the page.
+    const auto page = reinterpret_cast<uintptr_t>(m_pWalkBuffer.get()) + kPageBytes - 1;
+    m_pWalkData = reinterpret_cast<uint8_t*>(page - page % kPageBytes) + m_lWalkPos % kPageBytes;
+    // Over a run of zeros the file is already where the buffer ends.
+    if (m_lFileAt != m_lWalkPos && !file->SetPos(m_lWalkPos, 2)) return nullptr;
+    const long n = file->Read(m_pWalkData, count);
     m_lBufferBytes = n > 0 ? n : 0;
-    return m_lBufferBytes >= 8 ? m_pWalkBuffer.get() : nullptr;
+    m_lFileAt = n > 0 ? m_lWalkPos + n : -1;
+    return m_lBufferBytes >= 8 ? m_pWalkData : nullptr;
 }
 
 void CEfAudioFileIO::SkipEmptyChunks(CHfcFile* file) {
     // Each empty chunk is 8 zero bytes and leads to the next 8: the walk stops at the first header
     // that holds a byte other than zero, so it moves by whole headers over the zeros in the buffer.
-    const uint8_t* p = m_pWalkBuffer.get() + (m_lWalkPos - m_lBufferStart);
+    const uint8_t* p = m_pWalkData + (m_lWalkPos - m_lBufferStart);
     const long available = m_lBufferStart + m_lBufferBytes - m_lWalkPos;
     const long zeros = CountZeroBytes(p, available);
     m_lWalkPos += zeros / 8 * 8;
     if (zeros < available) return;
     // The zeros reach the buffer's end and may go on. A hole of a sparse file is zeros the file
-    // system does not hold: walked over at once instead of read.
+    // system does not hold: walked over at once instead of read. Where the next hole begins is
+    // asked once and kept, so stored zeros before it are read on without a question per buffer.
+    if (m_lWalkPos < m_lNextHole) return;
     long data = 0;
     if (file->GetNextDataPos(m_lWalkPos, &data) && data > m_lWalkPos) {
         if (data > m_lFileEnd) data = m_lFileEnd;
         m_lWalkPos += (data - m_lWalkPos) / 8 * 8;
     }
+    // Where the file system can't tell, it is asked again at the next buffer, as it always was.
+    long hole = 0;
+    if (file->GetNextHolePos(m_lWalkPos, &hole)) m_lNextHole = hole;
 }
 
 bool CEfAudioFileIO::ReadChunkHeader(CHfcFile* file, bool bigEndian, tagEfChunkHeader& header) {
+    m_lFileAt = -1;  // the reader may have moved the file since the last header
     const uint8_t* raw = nullptr;
     while ((raw = BufferAtWalk(file)) != nullptr && CountZeroBytes(raw, 8) == 8) SkipEmptyChunks(file);
     if (!raw) return false;

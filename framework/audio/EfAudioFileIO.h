@@ -93,8 +93,11 @@ private:
     void SkipEmptyChunks(CHfcFile* file);
 
     std::unique_ptr<uint8_t[]> m_pWalkBuffer;
-    long m_lBufferStart = 0;  // the file position of the buffer's first byte
+    uint8_t* m_pWalkData = nullptr;  // where in it the byte at m_lBufferStart lies
+    long m_lBufferStart = 0;         // the file position of the buffer's first byte
     long m_lBufferBytes = 0;
     long m_lWalkPos = 0;  // where the next chunk header starts
     long m_lFileEnd = 0;
+    long m_lNextHole = 0;  // no hole lies between the place this was asked at and here
+    long m_lFileAt = -1;   // the file's position when the walk knows it, else -1
 };

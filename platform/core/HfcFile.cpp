@@ -398,15 +398,23 @@ bool CHfcFile::GetPos(long* position) {
 }
 
 bool CHfcFile::GetNextDataPos(long from, long* position) {
+    return SeekAside(from, SEEK_DATA, position);
+}
+
+bool CHfcFile::GetNextHolePos(long from, long* position) {
+    return SeekAside(from, SEEK_HOLE, position);
+}
+
+bool CHfcFile::SeekAside(long from, int whence, long* position) {
     if (!IsOpened() || !position || from < 0) return false;
     const off_t here = lseek(m_iRef, 0, SEEK_CUR);
     if (here < 0) return false;
-    off_t data = lseek(m_iRef, static_cast<off_t>(from), SEEK_DATA);
-    // ENXIO: nothing but a hole from there to the end (or from lies at or past the end).
-    if (data < 0 && errno == ENXIO) data = lseek(m_iRef, 0, SEEK_END);
+    off_t found = lseek(m_iRef, static_cast<off_t>(from), whence);
+    // ENXIO: from lies at or past the end, or (looking for data) only a hole follows: the end.
+    if (found < 0 && errno == ENXIO) found = lseek(m_iRef, 0, SEEK_END);
     const bool restored = lseek(m_iRef, here, SEEK_SET) == here;
-    if (data < 0 || !restored) return false;
-    *position = static_cast<long>(data < from ? from : data);
+    if (found < 0 || !restored) return false;
+    *position = static_cast<long>(whence == SEEK_DATA && found < from ? from : found);
     return true;
 }
 

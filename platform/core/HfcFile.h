@@ -52,6 +52,10 @@ public:
     // as zeros without being stored (a hole of a sparse file). The end of the file when only a hole
     // follows. False where the file system can't tell; the position is left unchanged.
     virtual bool GetNextDataPos(long from, long* position);
+    // Where the next hole begins, at or after from; the end of the file when none does before it
+    // (also for from at or past the end). False where the file system can't tell; the position is
+    // left unchanged.
+    virtual bool GetNextHolePos(long from, long* position);
     virtual bool IsOpened() { return m_iRef >= 0; }
     // Creates the file name in folder (replacing any file of that name once the save is committed)
     // and opens it; the four-character creator and type are kept as extended attributes where the
@@ -101,6 +105,8 @@ protected:
     bool OpenPath(const char* path, int mode, bool create);
 
 private:
+    // lseek with SEEK_DATA or SEEK_HOLE from from, the file's position left where it was.
+    bool SeekAside(long from, int whence, long* position);
     bool BeginSave(const std::string& target);
     void DropTemp();
 

@@ -18,10 +18,17 @@ public:
     bool SetPos(long offset, int origin) override { return Count() && CHfcFile::SetPos(offset, origin); }
     bool GetPos(long* position) override { return Count() && CHfcFile::GetPos(position); }
     bool GetNextDataPos(long from, long* position) override {
+        ++m_lQuestions;
         return Count() && CHfcFile::GetNextDataPos(from, position);
+    }
+    bool GetNextHolePos(long from, long* position) override {
+        ++m_lQuestions;
+        return Count() && CHfcFile::GetNextHolePos(from, position);
     }
 
     long Calls() const { return m_lCalls; }
+    // The questions of where the stored bytes and the holes are.
+    long Questions() const { return m_lQuestions; }
     long long BytesRead() const { return m_llBytesRead; }
 
 private:
@@ -29,5 +36,6 @@ private:
 
     long m_lBudget;
     long m_lCalls = 0;
+    long m_lQuestions = 0;
     long long m_llBytesRead = 0;
 };

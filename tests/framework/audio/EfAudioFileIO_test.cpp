@@ -147,6 +147,23 @@ void Append(std::vector<uint8_t>& to, const std::vector<uint8_t>& bytes) {
     to.insert(to.end(), bytes.begin(), bytes.end());
 }
 
+// A file of head at its start and, around a chunk "BBBB" at chunkAt, stored zeros of stored bytes
+// from 1000 before it; nothing between the two but a hole. Cut or stretched to length unless 0.
+bool WriteSparse(const std::string& path, const std::vector<uint8_t>& head, long chunkAt, size_t stored,
+                 long length) {
+    std::vector<uint8_t> mid(stored, 0);
+    const std::vector<uint8_t> b = LeChunk("BBBB", 2);
+    std::copy(b.begin(), b.end(), mid.begin() + 1000);
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return false;
+    const bool written =
+        pwrite(fd, head.data(), head.size(), 0) == static_cast<ssize_t>(head.size()) &&
+        pwrite(fd, mid.data(), mid.size(), chunkAt - 1000) == static_cast<ssize_t>(mid.size()) &&
+        (length == 0 || ftruncate(fd, length) == 0);
+    close(fd);
+    return written;
+}
+
 }  // namespace
 
 TEST(EfAudioFileIO, RunsOfZeroBytesAreWalkedAsEmptyChunksEightBytesEach) {
@@ -194,21 +211,28 @@ TEST(EfAudioFileIO, HolesOfASparseFileAreWalkedWithoutBeingRead) {
     const std::string path = dir.PathOf("sparse");
     // A chunk, a hole of 3 GiB, a chunk on the walk's grid inside stored zeros, another hole.
     const long far = 12 + (3L << 30);
-    {
-        std::vector<uint8_t> head = LeChunk("AAAA", 3);
-        std::vector<uint8_t> mid(4096, 0);
-        const std::vector<uint8_t> b = LeChunk("BBBB", 2);
-        std::copy(b.begin(), b.end(), mid.begin() + 1000);
-        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(pwrite(fd, head.data(), head.size(), 0), static_cast<ssize_t>(head.size()));
-        ASSERT_EQ(pwrite(fd, mid.data(), mid.size(), far - 1000), static_cast<ssize_t>(mid.size()));
-        ASSERT_EQ(ftruncate(fd, 6L << 30), 0);
-        close(fd);
-    }
+    ASSERT_TRUE(WriteSparse(path, LeChunk("AAAA", 3), far, 4096, 6L << 30));
     CTestCountingFile file;
     ASSERT_TRUE(file.Open(path.c_str(), 1));
     EXPECT_EQ(CChunkWalk().Walk(&file), (Walked{{"AAAA", 0}, {"BBBB", far}}));
     EXPECT_LT(file.Calls(), 100);
     EXPECT_LT(file.BytesRead(), 1L << 20);
+}
+
+TEST(EfAudioFileIO, ALongRunOfStoredZerosAsksWhereTheHolesAreOnceAndStillPassesTheHoleAfterIt) {
+    CTestTempDir dir;
+    const std::string path = dir.PathOf("zeros");
+    // A chunk, 4 MiB of stored zeros, a hole of 1 GiB, a chunk in stored zeros, the end.
+    const long stored = 4L << 20;
+    const long far = 12 + stored + (1L << 30);
+    std::vector<uint8_t> head = LeChunk("AAAA", 3);
+    head.resize(head.size() + static_cast<size_t>(stored), 0);
+    ASSERT_TRUE(WriteSparse(path, head, far, 8192, 0));
+    CTestCountingFile file;
+    ASSERT_TRUE(file.Open(path.c_str(), 1));
+    EXPECT_EQ(CChunkWalk().Walk(&file), (Walked{{"AAAA", 0}, {"BBBB", far}}));
+    // Where the stored zeros end, and where the hole does and the next one begins: not once for
+    // every buffer of the walk.
+    EXPECT_LE(file.Questions(), 6);
+    EXPECT_LT(file.BytesRead(), stored + (1L << 20));
 }

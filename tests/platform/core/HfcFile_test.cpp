@@ -89,6 +89,37 @@ TEST_F(HfcFileTest, ShortReadAtTheEnd) {
     EXPECT_TRUE(file.Close());
 }
 
+TEST_F(HfcFileTest, TheStoredBytesAndTheHolesOfASparseFileAreFound) {
+    // Stored bytes, a hole of 1 GiB, stored bytes, a hole to the end at 2 GiB.
+    constexpr long kGiB = 1L << 30;
+    {
+        std::ofstream out(PathOf("sparse"), std::ios::binary);
+        out << std::string(4096, 'a');
+        out.seekp(kGiB);
+        out << std::string(4096, 'b');
+    }
+    ASSERT_EQ(truncate(PathOf("sparse").c_str(), 2 * kGiB), 0);
+    CHfcFile file;
+    ASSERT_TRUE(file.Open(PathOf("sparse").c_str(), 1));
+    ASSERT_TRUE(file.SetPos(100, 2));
+    long at = -1;
+    ASSERT_TRUE(file.GetNextHolePos(0, &at));
+    EXPECT_GE(at, 4096);
+    EXPECT_LE(at, kGiB);
+    ASSERT_TRUE(file.GetNextDataPos(at, &at));
+    EXPECT_EQ(at, kGiB);
+    ASSERT_TRUE(file.GetNextHolePos(kGiB, &at));
+    EXPECT_GE(at, kGiB + 4096);
+    EXPECT_LT(at, 2 * kGiB);
+    ASSERT_TRUE(file.GetNextDataPos(at, &at));
+    EXPECT_EQ(at, 2 * kGiB) << "only a hole follows: the end";
+    ASSERT_TRUE(file.GetNextHolePos(3 * kGiB, &at));
+    EXPECT_EQ(at, 2 * kGiB) << "past the end: the end";
+    long here = -1;
+    ASSERT_TRUE(file.GetPos(&here));
+    EXPECT_EQ(here, 100) << "the position stays";
+}
+
 TEST_F(HfcFileTest, SetPosOrigins) {
     WriteFile("data", "0123456789");
     CHfcFile file;
