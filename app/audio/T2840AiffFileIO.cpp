@@ -148,9 +148,7 @@ bool CT2840AiffFileIO::LoadDataChunk(uint32_t size) {
 
     if (!PrepareImportBuffer(m_pSample, CT2840SampleData::kMaxFrames)) Fail(CT2840FileException::kRealloc);
     m_pSample->SetLoadedSampleFrameLength(frames);
-    std::vector<uint8_t> raw(static_cast<size_t>(count));
-    if (!ReadBytes(m_pFile, raw.data(), count)) Fail(CT2840FileException::kReadData);
-    DecodeFrames(m_pSample, raw.data(), frames, channels, bits, true);
+    CT2840WaveFileIO::ReadDataFrames(m_pFile, m_pSample, count, frames, channels, bits, true);
     m_bDataLoaded = true;
     return true;
 }

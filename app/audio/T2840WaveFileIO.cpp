@@ -1,11 +1,12 @@
 #include "app/audio/T2840WaveFileIO.h"
 
 #include <cstring>
-#include <vector>
+#include <memory>
 
 #include "app/data/T2840SampleData.h"
 #include "app/shell/T2840Exception.h"
 #include "platform/core/HfcFile.h"
+#include "platform/core/HfcMemory.h"
 
 namespace {
 
@@ -61,6 +62,28 @@ void CT2840WaveFileIO::FinishImport(CT2840SampleData* loaded, bool dataLoaded, C
     loaded->CalcPlayEndPoint();
     // The bank takes the loaded buffer itself, so it can't be left without its audio half-way.
     target->TakeOver(loaded);
+}
+
+void CT2840WaveFileIO::ReadDataFrames(CHfcFile* file, CT2840SampleData* loaded, long count, int32_t frames,
+                                      int32_t channels, int32_t bits, bool bigEndian) {
+    const long whole = static_cast<long>(frames) * 4;
+    if (bits == 16 && channels == 2 && loaded->GetBitsPerSample() == 16 && loaded->GetNumChannels() == 2 &&
+        loaded->IsAllocated() && frames <= loaded->GetAudioFrameLength() &&
+        whole <= loaded->GetAudioMemorySize() && whole <= count && count - whole < 4) {
+        // The buffer's own layout: the values are read where they go, big-endian ones turned round
+        // there; the bytes of a last, partial frame are read past as DecodeFrames drops them.
+        uint8_t* out = loaded->GetAudioDataPtr();
+        HfcPrepareToFill(out, static_cast<size_t>(whole));
+        uint8_t partial[4];
+        if (!ReadBytes(file, out, whole) || !ReadBytes(file, partial, count - whole))
+            Fail(CT2840FileException::kReadData);
+        if (bigEndian) HfcSwapBytes16(out, out, static_cast<size_t>(whole / 2));
+        return;
+    }
+    // Anything else is decoded from the file's bytes, whose buffer needs no clearing first.
+    const std::unique_ptr<uint8_t[]> raw(new uint8_t[static_cast<size_t>(count > 0 ? count : 0)]);
+    if (!ReadBytes(file, raw.get(), count)) Fail(CT2840FileException::kReadData);
+    DecodeFrames(loaded, raw.get(), frames, channels, bits, bigEndian);
 }
 
 void CT2840WaveFileIO::LoadRiffChunk() {
@@ -134,9 +157,7 @@ bool CT2840WaveFileIO::LoadDataChunk(uint32_t size) {
     if (!PrepareImportBuffer(m_pSample, CT2840SampleData::kMaxFrames)) Fail(CT2840FileException::kRealloc);
     // Counted in the bank's own stereo 16-bit frames, now that the buffer has that format.
     m_pSample->SetLoadedSampleFrameLength(frames);
-    std::vector<uint8_t> raw(static_cast<size_t>(count));
-    if (!ReadBytes(m_pFile, raw.data(), count)) Fail(CT2840FileException::kReadData);
-    DecodeFrames(m_pSample, raw.data(), frames, channels, bits, false);
+    ReadDataFrames(m_pFile, m_pSample, count, frames, channels, bits, false);
     m_bDataLoaded = true;
     return true;
 }

@@ -26,6 +26,11 @@ public:
     // reached is refused as cut short, the play end is computed, and only then does the target
     // take the loaded copy.
     static void FinishImport(CT2840SampleData* loaded, bool dataLoaded, CT2840SampleData* target);
+    // The audio of a data chunk, shared by the readers as well: count bytes of PCM from the file's
+    // position, frames whole frames of them, into the loaded sample's stereo 16-bit buffer as
+    // DecodeFrames stores them. Throws CT2840FileException 2 when the file holds fewer bytes.
+    static void ReadDataFrames(CHfcFile* file, CT2840SampleData* loaded, long count, int32_t frames,
+                               int32_t channels, int32_t bits, bool bigEndian);
 
 protected:
     void LoadRiffChunk();

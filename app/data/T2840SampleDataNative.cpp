@@ -14,6 +14,7 @@
 #include "platform/core/HfcByteOrder.h"
 #include "platform/core/HfcFile.h"
 #include "platform/core/HfcFourCC.h"
+#include "platform/core/HfcMemory.h"
 #include "platform/core/HfcUtil.h"
 
 namespace {
@@ -304,6 +305,7 @@ bool CT2840SampleData::LoadChunk(CHfcFile* file) {
         // only once the whole chunk is in.
         CEfAudioData frames;
         if (!MakeNativeBuffer(&frames)) throw CT2840FileException(CT2840FileException::kRealloc);
+        HfcPrepareToFill(frames.GetAudioDataPtr(), static_cast<size_t>(bytes));
         if (file->Read(frames.GetAudioDataPtr(), bytes) != bytes)
             throw CT2840FileException(CT2840FileException::kReadData);
         if (!TakeNativeSampleData(&info, &frames, bytes))
