@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kBanks = 4;
 constexpr int kMemories = 8;
+constexpr long kGatherBytes = 256 * 1024;
 
 // Owns a part until it is handed over; a part that is given up goes through its count.
 template <class T>
@@ -145,9 +146,15 @@ bool CT2840AllData::SaveToFile(CHfcFile* file) {
             return false;
         }
     }
-    if (!CT2840DataFile::WriteFileHeader(file, 1, kMemories, kBanks, static_cast<uint32_t>(GetFileSize())))
+    // Many small writes, and every bank's frames 32 bytes off the file's pages: gathered into whole
+    // pieces they are written, and flushed to the disk, much faster. Without a buffer for that the
+    // writes go as they come.
+    if (file) file->GatherWrites(kGatherBytes);
+    if (!CT2840DataFile::WriteFileHeader(file, 1, kMemories, kBanks, static_cast<uint32_t>(GetFileSize())) ||
+        !SaveChunk(file))
         return false;
-    return SaveChunk(file);
+    if (!file->FlushWrites()) throw CT2840FileException(CT2840FileException::kWriteData);
+    return true;
 }
 
 bool CT2840AllData::SaveChunk(CHfcFile* file) {

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <new>
 #include <thread>
 
 namespace {
@@ -295,6 +296,7 @@ bool CHfcFile::BeginSave(const std::string& target) {
 }
 
 void CHfcFile::DropTemp() {
+    m_pGather.reset();
     if (m_iRef >= 0) close(m_iRef);
     m_iRef = -1;
     if (!m_sTempPath.empty()) unlink(m_sTempPath.c_str());
@@ -305,7 +307,8 @@ void CHfcFile::DropTemp() {
 
 bool CHfcFile::Commit() {
     if (!IsOpened()) return false;
-    if (!IsSaving()) return fsync(m_iRef) == 0;
+    const bool gathered = FlushWrites();  // a failure marks a save failed
+    if (!IsSaving()) return gathered && fsync(m_iRef) == 0;
     if (m_bFailed || fsync(m_iRef) != 0) {
         DropTemp();
         return false;
@@ -332,19 +335,23 @@ void CHfcFile::Discard() {
 }
 
 bool CHfcFile::Close() {
-    if (!IsOpened()) return false;
+    if (!IsOpened()) {
+        m_pGather.reset();
+        return false;
+    }
     if (IsSaving()) {
         DropTemp();
         return true;
     }
+    const bool gathered = FlushWrites();
     const int rc = close(m_iRef);
     m_iRef = -1;
     m_bFailed = false;
-    return rc == 0;
+    return gathered && rc == 0;
 }
 
 long CHfcFile::Read(void* buffer, long count) {
-    if (!IsOpened() || !buffer || count <= 0) return 0;
+    if (!IsOpened() || !buffer || count <= 0 || !FlushWrites()) return 0;
     char* p = static_cast<char*>(buffer);
     long moved = 0;
     while (moved < count) {
@@ -359,6 +366,30 @@ long CHfcFile::Read(void* buffer, long count) {
 long CHfcFile::Write(const void* buffer, long count) {
     if (!IsOpened() || !buffer || count <= 0) return 0;
     const char* p = static_cast<const char*>(buffer);
+    if (!m_pGather) {
+        const long moved = WriteThrough(p, count);
+        if (moved < count) m_bFailed = true;
+        return moved;
+    }
+    for (long taken = 0; taken < count;) {
+        // Up to the end of the piece the gathered bytes belong to.
+        const long end = (m_lGatherAt / m_lGatherSize + 1) * m_lGatherSize;
+        const long room = end - m_lGatherAt - m_lGathered;
+        const long n = count - taken < room ? count - taken : room;
+        std::memcpy(m_pGather.get() + (m_lGatherAt % m_lGatherSize) + m_lGathered, p + taken,
+                    static_cast<size_t>(n));
+        m_lGathered += n;
+        taken += n;
+        if (m_lGatherAt + m_lGathered == end) {
+            // What this call gave before is in the file only if the piece is.
+            if (!WriteGathered()) return 0;
+            m_lGatherAt = end;
+        }
+    }
+    return count;
+}
+
+long CHfcFile::WriteThrough(const char* p, long count) {
     long moved = 0;
     while (moved < count) {
         const ssize_t n = write(m_iRef, p + moved, static_cast<size_t>(count - moved));
@@ -366,12 +397,40 @@ long CHfcFile::Write(const void* buffer, long count) {
         if (n <= 0) break;
         moved += n;
     }
-    if (moved < count) m_bFailed = true;
     return moved;
 }
 
+bool CHfcFile::GatherWrites(long bytes) {
+    if (!IsOpened() || bytes <= 0 || bytes % 4096 != 0 || !FlushWrites()) return false;
+    const off_t here = lseek(m_iRef, 0, SEEK_CUR);
+    if (here < 0) return false;
+    m_pGather.reset(new (std::nothrow) char[static_cast<size_t>(bytes)]);
+    if (!m_pGather) return false;
+    m_lGatherSize = bytes;
+    m_lGatherAt = static_cast<long>(here);
+    m_lGathered = 0;
+    return true;
+}
+
+bool CHfcFile::WriteGathered() {
+    const long n = m_lGathered;
+    m_lGathered = 0;
+    if (n > 0 && WriteThrough(m_pGather.get() + (m_lGatherAt % m_lGatherSize), n) < n) {
+        m_bFailed = true;
+        return false;
+    }
+    return true;
+}
+
+bool CHfcFile::FlushWrites() {
+    if (!m_pGather) return true;
+    const bool written = WriteGathered();
+    m_pGather.reset();
+    return written;
+}
+
 bool CHfcFile::SetPos(long offset, int origin) {
-    if (!IsOpened()) return false;
+    if (!IsOpened() || !FlushWrites()) return false;
     int whence;
     switch (origin) {
         case 0:
@@ -390,7 +449,7 @@ bool CHfcFile::SetPos(long offset, int origin) {
 }
 
 bool CHfcFile::GetPos(long* position) {
-    if (!IsOpened() || !position) return false;
+    if (!IsOpened() || !position || !FlushWrites()) return false;
     const off_t pos = lseek(m_iRef, 0, SEEK_CUR);
     if (pos < 0) return false;
     *position = static_cast<long>(pos);
@@ -406,7 +465,7 @@ bool CHfcFile::GetNextHolePos(long from, long* position) {
 }
 
 bool CHfcFile::SeekAside(long from, int whence, long* position) {
-    if (!IsOpened() || !position || from < 0) return false;
+    if (!IsOpened() || !position || from < 0 || !FlushWrites()) return false;
     const off_t here = lseek(m_iRef, 0, SEEK_CUR);
     if (here < 0) return false;
     off_t found = lseek(m_iRef, static_cast<off_t>(from), whence);

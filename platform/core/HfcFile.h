@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // The file object through which every data file, audio file and resource is read and written.
@@ -68,6 +69,18 @@ public:
     // Adopts an already open descriptor.
     virtual bool MacAttach(int reference);
 
+    // Gathers the writes that follow into pieces of bytes bytes (a multiple of 4096), each written
+    // whole at a file position that is a multiple of it, until FlushWrites: a file system writes
+    // whole pages, and flushes them to the disk, much faster than many small writes or pieces that
+    // straddle its pages. Until then the bytes gathered are not in the file; a write that fails
+    // shows in the Write or FlushWrites that meets it. SetPos, GetPos, Read, GetNextDataPos,
+    // GetNextHolePos and Commit end the gathering as FlushWrites does first, and so does Close of a
+    // file opened in place; an unfinished save's Close and Discard drop it with the save. False
+    // when nothing is open or the buffer can't be had.
+    bool GatherWrites(long bytes);
+    // Writes what is gathered and stops gathering; false when that write fell short.
+    bool FlushWrites();
+
     // Finishes a save: flushes the temporary file to disk and renames it over the target. False,
     // with the temporary removed and the target untouched, when a write failed or the rename did.
     // For a file opened in place it flushes the file. The file stays open until Close().
@@ -105,6 +118,10 @@ protected:
     bool OpenPath(const char* path, int mode, bool create);
 
 private:
+    // write() until count bytes are moved; the count moved.
+    long WriteThrough(const char* p, long count);
+    // Writes the gathered bytes; false (and the file marked failed) when that fell short.
+    bool WriteGathered();
     // lseek with SEEK_DATA or SEEK_HOLE from from, the file's position left where it was.
     bool SeekAside(long from, int whence, long* position);
     bool BeginSave(const std::string& target);
@@ -114,4 +131,9 @@ private:
     bool m_bFailed = false;   // a write of the current save moved fewer bytes than asked
     std::string m_sTempPath;  // the temporary of an unfinished save
     std::string m_sTarget;    // the file the save replaces
+    // GatherWrites: the bytes gathered, for the file from m_lGatherAt on.
+    std::unique_ptr<char[]> m_pGather;
+    long m_lGatherSize = 0;
+    long m_lGatherAt = 0;
+    long m_lGathered = 0;
 };

@@ -277,23 +277,75 @@ TEST_F(HfcFileTest, AbandonedSaveLeavesTheOldFileWhole) {
 TEST_F(HfcFileTest, FailedWriteDiscardsTheSave) {
     const std::string old(100, 'o');
     WriteFile("doc", old);
-    // A file-size limit makes the second write fail as a full disk would.
-    signal(SIGXFSZ, SIG_IGN);
-    struct rlimit saved;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    struct rlimit limit = saved;
-    limit.rlim_cur = 16;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    // A file-size limit makes the second write fail as a full disk would; gathered, the one that
+    // fills the first piece.
+    const std::string piece(5000, 'p');
+    for (bool gathered : {false, true}) {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit saved;
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        struct rlimit limit = saved;
+        limit.rlim_cur = 16;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        CHfcFile file;
+        ASSERT_TRUE(file.MacCreateOpen(m_sDir.c_str(), "doc", 2, 0, 0));
+        if (gathered) {
+            ASSERT_TRUE(file.GatherWrites(4096));
+        }
+        EXPECT_EQ(file.Write("0123456789", 10), 10);
+        if (gathered) {
+            EXPECT_EQ(file.Write("0123456789", 10), 10) << "still gathered";
+            EXPECT_LT(file.Write(piece.data(), 5000), 5000);
+        } else {
+            EXPECT_LT(file.Write("0123456789", 10), 10);
+        }
+        EXPECT_FALSE(file.Commit());
+        EXPECT_FALSE(file.IsOpened());
+        file.Close();
+        setrlimit(RLIMIT_FSIZE, &saved);
+        EXPECT_EQ(ReadFile("doc"), old);
+        EXPECT_EQ(CountEntries(), 1u);
+    }
+}
+
+TEST_F(HfcFileTest, GatheredWritesGoOutInWholePiecesAndTheRestWhenTheGatheringEnds) {
+    WriteFile("doc", "old");
+    std::string bytes(300003, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 31 + (i >> 9));
     CHfcFile file;
     ASSERT_TRUE(file.MacCreateOpen(m_sDir.c_str(), "doc", 2, 0, 0));
-    EXPECT_EQ(file.Write("0123456789", 10), 10);
-    EXPECT_LT(file.Write("0123456789", 10), 10);
-    EXPECT_FALSE(file.Commit());
-    EXPECT_FALSE(file.IsOpened());
+    EXPECT_FALSE(file.GatherWrites(1000)) << "not whole pages";
+    ASSERT_TRUE(file.GatherWrites(64 * 1024));
+    auto written = [&] {
+        struct stat st;
+        return fstat(file.GetReference(), &st) == 0 ? static_cast<long>(st.st_size) : -1L;
+    };
+    EXPECT_EQ(file.Write(bytes.data(), 3), 3);
+    EXPECT_EQ(written(), 0);
+    for (size_t at = 3; at < bytes.size(); at += 10007) {
+        const long n = static_cast<long>(std::min<size_t>(10007, bytes.size() - at));
+        ASSERT_EQ(file.Write(bytes.data() + at, n), n);
+    }
+    EXPECT_EQ(written(), 4 * 64 * 1024) << "only whole pieces so far";
+    EXPECT_TRUE(file.Commit());
     file.Close();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    EXPECT_EQ(ReadFile("doc"), old);
-    EXPECT_EQ(CountEntries(), 1u);
+    EXPECT_EQ(ReadFile("doc"), bytes);
+
+    // In place, from where the file is: a move writes what is gathered first and ends the
+    // gathering, and so does the close.
+    WriteFile("small", "0123456789");
+    CHfcFile inPlace;
+    ASSERT_TRUE(inPlace.Open(PathOf("small").c_str(), 3));
+    ASSERT_TRUE(inPlace.SetPos(1, 2));
+    ASSERT_TRUE(inPlace.GatherWrites(4096));
+    EXPECT_EQ(inPlace.Write("ab", 2), 2);
+    ASSERT_TRUE(inPlace.SetPos(5, 2));
+    EXPECT_EQ(inPlace.Write("X", 1), 1);
+    ASSERT_TRUE(inPlace.GatherWrites(4096));
+    EXPECT_EQ(inPlace.Write("yz", 2), 2);
+    EXPECT_EQ(ReadFile("small"), "0ab34X6789");
+    EXPECT_TRUE(inPlace.Close());
+    EXPECT_EQ(ReadFile("small"), "0ab34Xyz89");
 }
 
 TEST_F(HfcFileTest, ASaveBeyondTheFileSizeLimitFailsInsteadOfEndingTheProgram) {
