@@ -19,18 +19,29 @@ constexpr int32_t kBeatTable[] = {1, 2, 4, 8, 16};
 constexpr long kWalkBufferBytes = 64 * 1024;
 constexpr long kPageBytes = 4096;
 
+#if defined(__SSE2__)
+// The bytes of n vectors from p or-ed together.
+template <int n>
+__m128i OrOf(const __m128i* p) {
+    if constexpr (n == 1) {
+        return _mm_loadu_si128(p);
+    } else {
+        return _mm_or_si128(OrOf<n / 2>(p), OrOf<n / 2>(p + n / 2));
+    }
+}
+
+bool IsZero(__m128i v) {
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())) == 0xFFFF;
+}
+#endif
+
 // The number of zero bytes at the start of p, at most count.
 long CountZeroBytes(const uint8_t* p, long count) {
     long i = 0;
-    // 64 bytes at a time: one test per 64 bytes of a long run.
+    // 256 bytes at a time over a long run, one test each; then 64 at a time up to its end.
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 64 <= count; i += 64) {
-        const auto* v = reinterpret_cast<const __m128i*>(p + i);
-        const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(v), _mm_loadu_si128(v + 1)),
-                                         _mm_or_si128(_mm_loadu_si128(v + 2), _mm_loadu_si128(v + 3)));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, zero)) != 0xFFFF) break;
-    }
+    for (; i + 256 <= count && IsZero(OrOf<16>(reinterpret_cast<const __m128i*>(p + i)));) i += 256;
+    for (; i + 64 <= count && IsZero(OrOf<4>(reinterpret_cast<const __m128i*>(p + i)));) i += 64;
 #else
     for (; i + 64 <= count; i += 64) {
         uint64_t w[8];
