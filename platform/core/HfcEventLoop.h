@@ -57,6 +57,13 @@ public:
     virtual uint32_t InstallTimer(uint32_t periodMs, std::function<void()> callback) = 0;
     virtual bool RemoveTimer(uint32_t timerId) = 0;
 
+    // Calls callback once, on the main thread, when the loop has dispatched the work it has ready
+    // and before it waits for more (a nested run's loop as well), never inside this call. Answers
+    // its id, 0 on failure. A call asked for from inside such a callback waits for the next pass.
+    virtual uint32_t CallBeforeWait(std::function<void()> callback) = 0;
+    // False when the call has been made already or was never asked for.
+    virtual bool CancelCallBeforeWait(uint32_t callId) = 0;
+
     // Called on the main thread when the process is asked to stop (SIGINT, SIGTERM). One handler;
     // a later call replaces it, null removes it.
     virtual bool SetQuitRequestHandler(std::function<void()> handler) = 0;

@@ -18,6 +18,8 @@ CHfcGlibEventLoop::~CHfcGlibEventLoop() {
     for (auto& [id, timer] : m_mTimers)
         if (timer.m_uSourceId) g_source_remove(timer.m_uSourceId);
     m_mTimers.clear();
+    for (const auto& [id, call] : m_mBeforeWait) g_source_remove(call.m_uSourceId);
+    m_mBeforeWait.clear();
     for (unsigned& id : m_auSignalSources)
         if (id) g_source_remove(id);
     if (m_uWaitingQuitSource) g_source_remove(m_uWaitingQuitSource);
@@ -166,6 +168,52 @@ bool CHfcGlibEventLoop::RemoveTimer(uint32_t timerId) {
     }
     if (it->second.m_uSourceId) g_source_remove(it->second.m_uSourceId);
     m_mTimers.erase(it);
+    return true;
+}
+
+uint32_t CHfcGlibEventLoop::CallBeforeWait(std::function<void()> callback) {
+    if (!m_bCreated || !callback) return 0;
+    try {
+        const uint32_t id = m_uNextCallId++;
+        tagBeforeWait& call = m_mBeforeWait[id];
+        call.m_fCallback = std::move(callback);
+        // An idle source below every event source of the default priority (the window system's
+        // events, posted events, timers) and above the toolkit's layout and redraw: it runs once
+        // the events that are ready have been dispatched, and what it draws is painted in the
+        // same pass.
+        GSource* source = g_idle_source_new();
+        g_source_set_priority(source, G_PRIORITY_HIGH_IDLE);
+        g_source_set_name(source, "before wait");
+        g_source_set_callback(source, &OnBeforeWait, new tagTimerRef{this, id},
+                              [](void* data) { delete static_cast<tagTimerRef*>(data); });
+        call.m_uSourceId = g_source_attach(source, m_pContext);
+        g_source_unref(source);
+        return id;
+    } catch (...) {
+        return 0;
+    }
+}
+
+int CHfcGlibEventLoop::OnBeforeWait(void* data) {
+    const auto* ref = static_cast<const tagTimerRef*>(data);
+    CHfcGlibEventLoop* self = ref->m_pLoop;
+    auto it = self->m_mBeforeWait.find(ref->m_uId);
+    if (it == self->m_mBeforeWait.end()) return G_SOURCE_REMOVE;
+    // Made once: the call is forgotten before it runs, so it may ask for another.
+    std::function<void()> callback = std::move(it->second.m_fCallback);
+    self->m_mBeforeWait.erase(it);
+    try {
+        callback();
+    } catch (...) {
+    }
+    return G_SOURCE_REMOVE;
+}
+
+bool CHfcGlibEventLoop::CancelCallBeforeWait(uint32_t callId) {
+    auto it = m_mBeforeWait.find(callId);
+    if (it == m_mBeforeWait.end()) return false;
+    g_source_remove(it->second.m_uSourceId);
+    m_mBeforeWait.erase(it);
     return true;
 }
 

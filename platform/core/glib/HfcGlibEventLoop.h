@@ -20,6 +20,8 @@ public:
     void ProcessMessage() override;
     uint32_t InstallTimer(uint32_t periodMs, std::function<void()> callback) override;
     bool RemoveTimer(uint32_t timerId) override;
+    uint32_t CallBeforeWait(std::function<void()> callback) override;
+    bool CancelCallBeforeWait(uint32_t callId) override;
     bool SetQuitRequestHandler(std::function<void()> handler) override;
 
 protected:
@@ -35,7 +37,12 @@ private:
         bool m_bFiring = false;
         bool m_bRemoved = false;
     };
+    struct tagBeforeWait {
+        std::function<void()> m_fCallback;
+        unsigned m_uSourceId = 0;
+    };
     struct tagPostedSource;
+    // A timer or a call before the wait, by its id.
     struct tagTimerRef {
         CHfcGlibEventLoop* m_pLoop;
         uint32_t m_uId;
@@ -45,6 +52,7 @@ private:
     static int OnPostedCheck(GSource* source);
     static int OnPostedDispatch(GSource* source, int (*)(void*), void*);
     static int OnTimer(void* data);
+    static int OnBeforeWait(void* data);
     static int OnQuitSignal(void* data);
     static int OnWaitingQuitRequest(void* data);
     unsigned AddTimerSource(uint32_t ms, uint32_t timerId);
@@ -57,6 +65,9 @@ private:
     int m_iHoldPosted = 0;
     uint32_t m_uNextTimerId = 1;
     std::map<uint32_t, tagTimer> m_mTimers;
+    uint32_t m_uNextCallId = 1;
+    // The calls before the wait asked for and not yet made.
+    std::map<uint32_t, tagBeforeWait> m_mBeforeWait;
     std::function<void()> m_fQuitHandler;
     unsigned m_auSignalSources[2] = {0, 0};
     unsigned m_uWaitingQuitSource = 0;

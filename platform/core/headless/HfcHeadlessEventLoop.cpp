@@ -25,6 +25,39 @@ void CHfcHeadlessEventLoop::ProcessMessage() {
     }
     DispatchPosted();
     FireDueTimers();
+    MakeCallsBeforeWait();
+}
+
+void CHfcHeadlessEventLoop::MakeCallsBeforeWait() {
+    if (m_mBeforeWait.empty()) return;
+    // Those asked for by a call wait for the next pass.
+    std::vector<uint32_t> ids;
+    for (const auto& [id, callback] : m_mBeforeWait) ids.push_back(id);
+    for (uint32_t id : ids) {
+        auto it = m_mBeforeWait.find(id);
+        if (it == m_mBeforeWait.end()) continue;  // cancelled by an earlier call
+        std::function<void()> callback = std::move(it->second);
+        m_mBeforeWait.erase(it);
+        try {
+            callback();
+        } catch (...) {
+        }
+    }
+}
+
+uint32_t CHfcHeadlessEventLoop::CallBeforeWait(std::function<void()> callback) {
+    if (!callback) return 0;
+    try {
+        const uint32_t id = m_uNextCallId++;
+        m_mBeforeWait[id] = std::move(callback);
+        return id;
+    } catch (...) {
+        return 0;
+    }
+}
+
+bool CHfcHeadlessEventLoop::CancelCallBeforeWait(uint32_t callId) {
+    return m_mBeforeWait.erase(callId) > 0;
 }
 
 bool CHfcHeadlessEventLoop::NextDue(uint64_t& dueMs) const {
@@ -119,7 +152,7 @@ void CHfcHeadlessEventLoop::RunUntil(const std::atomic<bool>& ended) {
         ProcessMessage();
         if (ended.load(std::memory_order_acquire)) break;
 
-        auto wait = std::chrono::milliseconds(100);
+        auto wait = std::chrono::milliseconds(m_mBeforeWait.empty() ? 100 : 0);
         uint64_t due = 0;
         if (NextDue(due))
             wait = std::min(wait, std::chrono::milliseconds(due > m_uNowMs ? due - m_uNowMs : 0));

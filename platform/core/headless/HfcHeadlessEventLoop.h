@@ -19,6 +19,9 @@ public:
     void ProcessMessage() override;
     uint32_t InstallTimer(uint32_t periodMs, std::function<void()> callback) override;
     bool RemoveTimer(uint32_t timerId) override;
+    // Made at the end of ProcessMessage() (so of every step of Advance()).
+    uint32_t CallBeforeWait(std::function<void()> callback) override;
+    bool CancelCallBeforeWait(uint32_t callId) override;
     bool SetQuitRequestHandler(std::function<void()> handler) override;
 
     // The loop's clock in milliseconds (starts at 0).
@@ -44,11 +47,15 @@ private:
     void RunUntil(const std::atomic<bool>& ended);
     // Fires the timers that were due when called, earliest first.
     void FireDueTimers();
+    // Makes the calls before the wait asked for when called, in the order they were asked for.
+    void MakeCallsBeforeWait();
     bool NextDue(uint64_t& dueMs) const;
 
     uint64_t m_uNowMs = 0;
     uint32_t m_uNextTimerId = 1;
     std::map<uint32_t, std::shared_ptr<tagTimer>> m_mTimers;
+    uint32_t m_uNextCallId = 1;
+    std::map<uint32_t, std::function<void()>> m_mBeforeWait;
     std::function<void()> m_fQuitHandler;
 
     std::mutex m_mWaitLock;

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -277,6 +278,48 @@ TEST_P(EventLoopTest, AHeldLoopDeliversNothingOfOursUntilTheHoldEnds) {
     m_pLoop->SetQuitRequestHandler(nullptr);
 }
 
+// A call before the wait comes once, after what was ready (here a posted event), never inside
+// the request; a call asked for from inside one waits for the next pass; a cancelled one never
+// comes; a nested run makes the calls as the top-level run does.
+TEST_P(EventLoopTest, ACallBeforeTheWaitComesOnceAfterTheReadyWork) {
+    CRecorder target;
+    target.RegisterEventTarget();
+    std::vector<std::string> log;
+    target.m_fHook = [&](const tagHfcEvent&) { log.push_back("event"); };
+    ASSERT_TRUE(Post(target, 1));
+    uint32_t again = 0;
+    ASSERT_NE(m_pLoop->CallBeforeWait([&] {
+        log.push_back("call");
+        again = m_pLoop->CallBeforeWait([&] { log.push_back("again"); });
+    }),
+              0u);
+    EXPECT_TRUE(log.empty());
+    m_pLoop->ProcessMessage();
+    EXPECT_EQ(log, (std::vector<std::string>{"event", "call"}));
+    m_pLoop->ProcessMessage();
+    EXPECT_EQ(log, (std::vector<std::string>{"event", "call", "again"}));
+    m_pLoop->ProcessMessage();
+    EXPECT_EQ(log.size(), 3u);
+    EXPECT_FALSE(m_pLoop->CancelCallBeforeWait(again)) << "made already";
+
+    const uint32_t cancelled = m_pLoop->CallBeforeWait([&] { log.push_back("cancelled"); });
+    EXPECT_TRUE(m_pLoop->CancelCallBeforeWait(cancelled));
+    m_pLoop->ProcessMessage();
+    EXPECT_EQ(log.size(), 3u);
+    EXPECT_EQ(m_pLoop->CallBeforeWait(nullptr), 0u);
+
+    CHfcModalRun run;
+    uint32_t timer = m_pLoop->InstallTimer(5, [&] {
+        m_pLoop->CallBeforeWait([&] {
+            log.push_back("nested");
+            m_pLoop->EndModal(run);
+        });
+    });
+    m_pLoop->RunModal(run);
+    m_pLoop->RemoveTimer(timer);
+    EXPECT_EQ(log.back(), "nested");
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, EventLoopTest, ::testing::Values(Backend::Headless, Backend::Glib),
                          [](const auto& info) {
                              return info.param == Backend::Headless ? "Headless" : "Glib";
@@ -336,6 +379,41 @@ TEST(GlibEventLoopTest, TimersOfOnePeriodInstalledApartFireInOnePass) {
         for (gint64 t : first) nearest = std::min(nearest, t > second[i] ? t - second[i] : second[i] - t);
         EXPECT_LT(nearest, 8000) << "firing " << i;
     }
+}
+
+// On the toolkit's main context the call waits behind every event source of the default priority
+// that is ready (the window system's events come at that priority) and comes before the toolkit's
+// redraw, so that what it draws is painted in the same pass.
+TEST(GlibEventLoopTest, ACallBeforeTheWaitComesAfterTheReadyEventsAndBeforeTheRedraw) {
+    auto owned = std::make_unique<CHfcGlibEventLoop>();
+    ASSERT_TRUE(owned->Create());
+    CHfcEventLoop* loop = owned.get();
+    CHfcBackend<CHfcEventLoop>::Install(std::move(owned));
+    std::vector<std::string> log;
+    struct tagEvents {
+        std::vector<std::string>* log;
+        int left;
+    } events{&log, 3};
+    // Three window-system events waiting, handled one per pass as the toolkit's source does.
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT,
+        [](gpointer data) -> gboolean {
+            auto* e = static_cast<tagEvents*>(data);
+            e->log->push_back("event");
+            return --e->left > 0;
+        },
+        &events, nullptr);
+    g_idle_add_full(
+        G_PRIORITY_HIGH_IDLE + 20,
+        [](gpointer data) -> gboolean {
+            static_cast<std::vector<std::string>*>(data)->push_back("redraw");
+            return G_SOURCE_REMOVE;
+        },
+        &log, nullptr);
+    loop->CallBeforeWait([&] { log.push_back("call"); });
+    for (int i = 0; i < 10; ++i) g_main_context_iteration(nullptr, FALSE);
+    CHfcBackend<CHfcEventLoop>::Install(nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"event", "event", "event", "call", "redraw"}));
 }
 
 TEST(EventLoopRegistryTest, NoLoopMeansNoPosting) {
