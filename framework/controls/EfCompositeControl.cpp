@@ -73,6 +73,11 @@ void CEfCompositeControl::OnIdle(int elapsedMs) {
     CHfcControl::Update(false, false);
 }
 
+void CEfCompositeControl::IdleDraw() {
+    m_mParts.IdleDraw();
+    CHfcControl::Update(false, false);
+}
+
 void CEfCompositeControl::Erase(CHfcDrawContext* dc) {
     EfEraseFromBackground(dc, m_mRect, m_pBackground, m_iBackX, m_iBackY);
 }

@@ -24,6 +24,8 @@ public:
     void Hide(bool redraw) override;
     void Update(bool force, bool flush) override;
     void OnIdle(int elapsedMs) override;
+    // The children's drawing, then the control's.
+    void IdleDraw() override;
     // The children draw.
     void Draw(CHfcDrawContext*) override {}
     void Erase(CHfcDrawContext* dc) override;

@@ -68,6 +68,10 @@ void CEfControlParts::Idle(int milliseconds) {
     for (CEfControl* child : m_aChildren) child->GetHfcControl()->OnIdle(milliseconds);
 }
 
+void CEfControlParts::IdleDraw() {
+    for (CEfControl* child : m_aChildren) child->GetHfcControl()->IdleDraw();
+}
+
 bool CEfControlParts::Holds(const CHfcControl* control) const {
     for (CEfControl* child : m_aChildren)
         if (child->GetHfcControl() == control) return true;

@@ -34,6 +34,7 @@ public:
     void SetDirty();
     void Update(bool force, bool flush);
     void Idle(int milliseconds);
+    void IdleDraw();
 
     bool Holds(const CHfcControl* control) const;
     bool HoldsCapture() const;

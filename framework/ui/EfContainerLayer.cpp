@@ -63,12 +63,21 @@ bool CEfContainerLayer::EfReplaceLayer(CEfWindowLayer* oldChild, CEfWindowLayer*
     return EfAddLayer(newChild, redraw);
 }
 
-void CEfContainerLayer::OnIdle(int elapsedMs) {
-    // A child may change the list while it idles: each is looked up again before its call.
+template <class Call>
+void CEfContainerLayer::ForEachChild(Call call) {
+    // A child may change the list while it is called: each is looked up again before its call.
     CEfWalkCopy<CEfWindowLayer*> children(m_aIdleSpare);
     children.Items().assign(m_aChildren.begin(), m_aChildren.end());
     for (CEfWindowLayer* child : children.Items())
-        if (HoldsChild(child)) child->OnIdle(elapsedMs);
+        if (HoldsChild(child)) call(child);
+}
+
+void CEfContainerLayer::OnIdle(int elapsedMs) {
+    ForEachChild([elapsedMs](CEfWindowLayer* child) { child->OnIdle(elapsedMs); });
+}
+
+void CEfContainerLayer::IdleDraw() {
+    ForEachChild([](CEfWindowLayer* child) { child->IdleDraw(); });
 }
 
 void CEfContainerLayer::OnEfRemoveLayer(bool redraw) {

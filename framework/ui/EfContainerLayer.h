@@ -17,6 +17,7 @@ public:
     bool Destroy() override { return CEfWindowLayer::Destroy(); }
     bool OnDestroy() override { return CEfWindowLayer::OnDestroy(); }
     void OnIdle(int elapsedMs) override;
+    void IdleDraw() override;
     // The container left its window: its children leave too and are kept to come back with it.
     void OnEfRemoveLayer(bool redraw) override;
     void OnEfAddLayer(bool redraw) override;
@@ -36,6 +37,10 @@ public:
     bool HoldsChild(const CEfWindowLayer* child) const;
 
 private:
+    // Calls each child in order; one that leaves meanwhile is not called.
+    template <class Call>
+    void ForEachChild(Call call);
+
     std::vector<CEfWindowLayer*> m_aChildren;
     std::vector<CEfWindowLayer*> m_aSavedChildren;
     std::vector<CEfWindowLayer*> m_aIdleSpare;  // the storage of the idle pass's copy of the children

@@ -43,17 +43,26 @@ void CEfWindow::OnDestroy() {
     m_aLayers.clear();
 }
 
+template <class Call>
+void CEfWindow::PassOverLayers(Call call) {
+    // A layer may change the list while it is called: each is looked up again before its call.
+    CEfWalkCopy<CEfWindowLayer*> layers(m_aIdleSpare);
+    layers.Items().assign(m_aLayers.begin(), m_aLayers.end());
+    for (CEfWindowLayer* layer : layers.Items())
+        if (EfGetLayerIndex(layer) >= 0) call(layer);
+    if (!m_bLayerSwap && !IsDisposing()) FlushUpdateRect();
+}
+
 bool CEfWindow::OnTimer() {
     const uint32_t now = HfcGetSystemTimeMs();
     const int elapsed = int(now - m_uLastTick);
     m_uLastTick = now;
-    // A layer may change the list while it idles: each is looked up again before its call.
-    CEfWalkCopy<CEfWindowLayer*> layers(m_aIdleSpare);
-    layers.Items().assign(m_aLayers.begin(), m_aLayers.end());
-    for (CEfWindowLayer* layer : layers.Items())
-        if (EfGetLayerIndex(layer) >= 0) layer->OnIdle(elapsed);
-    if (!m_bLayerSwap && !IsDisposing()) FlushUpdateRect();
+    PassOverLayers([elapsed](CEfWindowLayer* layer) { layer->OnIdle(elapsed); });
     return true;
+}
+
+void CEfWindow::OnPresentPass() {
+    PassOverLayers([](CEfWindowLayer* layer) { layer->IdleDraw(); });
 }
 
 bool CEfWindow::OnHfcEvent(const tagHfcEvent& event) {

@@ -30,6 +30,10 @@ public:
     // Idles every layer with the milliseconds since the last tick, then flushes unless a page
     // swap is in progress.
     bool OnTimer() override;
+    // After input, before the loop waits: the layers draw what the input changed as the tick
+    // would draw it, but without an idle call (no time has passed), and the window flushes unless
+    // a page swap is in progress, so that the screen shows it at once and whole.
+    void OnPresentPass() override;
     bool OnHfcEvent(const tagHfcEvent& event) override;
 
     // Leaves the message manager, so that no message reaches a layer being destroyed.
@@ -37,6 +41,10 @@ public:
 
 private:
     using CHfcWindow::Create;
+
+    // Calls each layer in list order, then flushes unless a page swap is in progress.
+    template <class Call>
+    void PassOverLayers(Call call);
 
     std::vector<CEfWindowLayer*> m_aIdleSpare;  // the storage of the idle pass's copy of the layers
 };

@@ -220,20 +220,33 @@ void CEfWindowLayer::PostRefresh() {
     CopyToWindow(false);
 }
 
+void CEfWindowLayer::DrawPendingRefresh() {
+    if (!m_bRefreshPending) return;
+    m_bRefreshPending = false;
+    OnRefresh();
+    PostRefresh();
+}
+
 void CEfWindowLayer::OnIdle(int elapsedMs) {
-    if (m_bRefreshPending) {
-        m_bRefreshPending = false;
-        OnRefresh();
-        PostRefresh();
-    }
+    DrawPendingRefresh();
     IdleAllControls(elapsedMs);
 }
 
-void CEfWindowLayer::IdleAllControls(int elapsedMs) {
-    // A control may change the list while it idles: each is looked up again before its call.
+void CEfWindowLayer::IdleDraw() {
+    DrawPendingRefresh();
+    ForEachControl([](CHfcControl* control) { control->IdleDraw(); });
+}
+
+template <class Call>
+void CEfWindowLayer::ForEachControl(Call call) {
+    // A control may change the list while it is called: each is looked up again before its call.
     CEfWalkCopy<CHfcControl*> controls(m_aIdleSpare);
     for (int i = 0; i < GetControlCount(); ++i) controls.Items().push_back(GetControl(i));
     const uint64_t changes = GetControlListChanges();
     for (CHfcControl* control : controls.Items())
-        if (GetControlListChanges() == changes || HoldsControl(control)) control->Idle(elapsedMs);
+        if (GetControlListChanges() == changes || HoldsControl(control)) call(control);
+}
+
+void CEfWindowLayer::IdleAllControls(int elapsedMs) {
+    ForEachControl([elapsedMs](CHfcControl* control) { control->Idle(elapsedMs); });
 }

@@ -65,6 +65,9 @@ public:
     void OnHfcCtrlIntValueChanged(CHfcControl* control, int value) override;
     // The background when a refresh is pending, then every control's idle.
     virtual void OnIdle(int elapsedMs);
+    // The drawing part of OnIdle alone, without the idle work of the layer or its controls: the
+    // background when a refresh is pending, then what each control has to draw.
+    virtual void IdleDraw();
     bool OnEfMessageReceived(CEfMessageManager*, tagEfMessage, CEfMessageManagerListener*) override {
         return false;
     }
@@ -176,6 +179,11 @@ public:
 private:
     CEfControl* ControlOfId(int id) const { return EfGetControl(id); }
     void EndPendingDrag();
+    // The pending refresh: the background, queued for the window.
+    void DrawPendingRefresh();
+    // Calls each platform control in order; one that goes meanwhile is not called.
+    template <class Call>
+    void ForEachControl(Call call);
 
     bool m_bRefreshPending = false;
     int32_t m_iHovered = -1;

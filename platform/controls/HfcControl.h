@@ -52,7 +52,11 @@ public:
     virtual void SetDirty(bool dirty) { m_bDirty = dirty; }
     virtual bool IsDirty() { return m_bDirty; }
     virtual void Idle(int milliseconds) { OnIdle(milliseconds); }
-    virtual void OnIdle(int) { Update(false, false); }
+    // The idle work of the control (a caret's blink, a repeat, a meter's fall), then its drawing.
+    virtual void OnIdle(int) { IdleDraw(); }
+    // The drawing part of the idle call alone: what the control has to draw now, without its idle
+    // work, as if no time had passed.
+    virtual void IdleDraw() { Update(false, false); }
     virtual void SetBackBmp(CHfcBmp*, bool) {}
     virtual void Show(bool redraw);
     virtual void Hide(bool redraw);

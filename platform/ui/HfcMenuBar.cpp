@@ -13,6 +13,7 @@
 #include "platform/ui/HfcMenuBarListener.h"
 #include "platform/ui/HfcMenuDescription.h"
 #include "platform/ui/HfcWindow.h"
+#include "platform/ui/HfcWindowList.h"
 
 namespace {
 
@@ -133,14 +134,19 @@ bool CHfcMenuBar::PressShortcut(const char* key, int modifiers) {
 }
 
 bool CHfcMenuBar::SendCommand(uint32_t command, uint64_t target) {
+    bool handled = false;
     try {
         if (CHfcAppBase* app = CHfcAppBase::GetInstance()) {
             const tagHfcAppEvent event = {HfcFourCC("cmds"), 1, command};
-            if (app->OnMacEvent(event) == CHfcAppBase::kHandled) return true;
+            handled = app->OnMacEvent(event) == CHfcAppBase::kHandled;
         }
-        return target &&
-               CHfcEventTarget::Dispatch(HfcMakeEvent(HfcFourCC("cmds"), 1, target, int64_t(command)));
+        if (!handled)
+            handled = target &&
+                      CHfcEventTarget::Dispatch(HfcMakeEvent(HfcFourCC("cmds"), 1, target, int64_t(command)));
     } catch (...) {
-        return false;
+        handled = false;
     }
+    // A command may change any window.
+    for (CHfcWindow* window : CHfcWindowList::FrontToBack()) window->AskForPresentPass();
+    return handled;
 }

@@ -63,6 +63,7 @@ CHfcWindow::CHfcWindow() : m_pKeyFocus(new CHfcKeyFocus) {
 CHfcWindow::~CHfcWindow() {
     CHfcWindowList::Remove(this);
     KillTimer();
+    CancelPresentPass();
     if (m_pPlatform) {
         // Deleted while its system window still stands: the window goes without reaching us.
         CHfcPlatformWindow* platform = m_pPlatform;
@@ -288,6 +289,32 @@ void CHfcWindow::KillTimer() {
     if (!m_uTimer) return;
     if (CHfcEventLoop* loop = HfcGetEventLoop()) loop->RemoveTimer(m_uTimer);
     m_uTimer = 0;
+}
+
+void CHfcWindow::AskForPresentPass() {
+    if (m_uPresentPass || m_bDisposing || !m_pPlatform) return;
+    CHfcEventLoop* loop = HfcGetEventLoop();
+    if (!loop) return;
+    m_uPresentPass = loop->CallBeforeWait([this] {
+        m_uPresentPass = 0;
+        m_pPresentPassLoop = nullptr;
+        CHfcEventLoop* now = HfcGetEventLoop();
+        if (m_bDisposing || !m_pPlatform || (now && now->IsHeld())) return;
+        CDispatchScope scope(this);
+        try {
+            OnPresentPass();
+        } catch (...) {
+        }
+    });
+    if (m_uPresentPass) m_pPresentPassLoop = loop;
+}
+
+void CHfcWindow::CancelPresentPass() {
+    // Only the loop that was asked knows the call.
+    if (m_uPresentPass && m_pPresentPassLoop == HfcGetEventLoop())
+        m_pPresentPassLoop->CancelCallBeforeWait(m_uPresentPass);
+    m_uPresentPass = 0;
+    m_pPresentPassLoop = nullptr;
 }
 
 // --- the layer stack ---
@@ -543,6 +570,7 @@ void CHfcWindow::OnPlatformDisposed() {
     m_pFrame = &m_mFrame;
     UnregisterEventTarget();
     KillTimer();
+    CancelPresentPass();
     if (CHfcMouse* mouse = CHfcMouse::GetInstance()) {
         mouse->ForgetWindow(this);
         if (mouse->GetCapture() == static_cast<CHfcMouseListener*>(this)) mouse->ReleaseCapture();
@@ -634,21 +662,26 @@ void CHfcWindow::OnPlatformGrabBroken() {
 bool CHfcWindow::OnPlatformMouse(const tagHfcMouseEvent& event) {
     if (m_bDisposing || !m_pPlatform) return false;
     CDispatchScope scope(this);
+    bool handled = false;
     try {
-        return HandleMouse(event);
+        handled = HandleMouse(event);
     } catch (...) {
-        return false;
     }
+    // Moves wait for the tick.
+    if (event.kind != tagHfcMouseEvent::kMove) AskForPresentPass();
+    return handled;
 }
 
 bool CHfcWindow::OnPlatformKey(const tagHfcKeyEvent& event) {
     if (m_bDisposing || !m_pPlatform) return false;
     CDispatchScope scope(this);
+    bool handled = false;
     try {
-        return HandleKey(event);
+        handled = HandleKey(event);
     } catch (...) {
-        return false;
     }
+    AskForPresentPass();
+    return handled;
 }
 
 int CHfcWindow::OnPlatformDrag(int message, const std::vector<tagHfcDragRecord>& records, int x, int y,
@@ -665,9 +698,11 @@ int CHfcWindow::OnPlatformDrag(int message, const std::vector<tagHfcDragRecord>&
 int CHfcWindow::OnPlatformDrop(const std::vector<tagHfcDragRecord>& records, int x, int y, int modifiers) {
     if (m_bDisposing || !m_pPlatform) return 0;
     CDispatchScope scope(this);
+    int effect = 0;
     try {
-        return HandleDrag(0, records, x, y, modifiers);
+        effect = HandleDrag(0, records, x, y, modifiers);
     } catch (...) {
-        return 0;
     }
+    AskForPresentPass();
+    return effect;
 }

@@ -13,6 +13,7 @@
 
 class CHfcAppBase;
 class CHfcDrawContext;
+class CHfcEventLoop;
 class CHfcKeyFocus;
 class CHfcKeyFocusListener;
 class CHfcMenuBar;
@@ -174,6 +175,15 @@ public:
     bool SetTimer(int periodMs);
     void KillTimer();
 
+    // Asks for OnPresentPass once the loop has dispatched the events it has ready, before it waits
+    // for more (not while the loop is held: the next tick shows the change then); asked for twice,
+    // it comes once. The window asks for it after each press, release, wheel step, key and drop
+    // it has handled, and a menu command asks for it for every window; pointer moves and drag
+    // motion wait for the tick.
+    void AskForPresentPass();
+    // Hook: what the input changed can be shown now. Nothing by default.
+    virtual void OnPresentPass() {}
+
     // The window's keyboard focus.
     bool SetFocus(CHfcKeyFocusListener* listener);
     bool IsFocused(CHfcKeyFocusListener* listener);
@@ -284,6 +294,7 @@ private:
     bool HoldsLayer(const CHfcWindowLayer* layer) const { return GetLayerIndex(layer) >= 0; }
     void RedrawAll();
     void EndDispatch();
+    void CancelPresentPass();
 
     CHfcAppBase* m_pApplication = nullptr;
     CHfcPlatformWindow* m_pPlatform = nullptr;
@@ -295,6 +306,9 @@ private:
     CHfcKeyFocus* m_pKeyFocus;
     bool m_bClickSeen = false;
     uint32_t m_uTimer = 0;
+    // The loop's call of OnPresentPass, while one is asked for.
+    uint32_t m_uPresentPass = 0;
+    CHfcEventLoop* m_pPresentPassLoop = nullptr;
     int32_t m_iDragEffect = 0;
     bool m_bDragHandlers = false;
 

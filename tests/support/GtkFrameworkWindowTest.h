@@ -30,7 +30,9 @@ protected:
     class CTestHost : public CEfHost {
     public:
         CTestHost() : CEfHost(false) {}
-        int GetTimerInterval() override { return 30; }
+        int GetTimerInterval() override { return m_iTimerInterval; }
+        // The windows' tick, for a window opened after it is set.
+        int m_iTimerInterval = 30;
     };
 
     // The real backends, the input services, an application and a host. Skips without xdotool.

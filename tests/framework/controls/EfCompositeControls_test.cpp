@@ -19,18 +19,9 @@ using Log = std::vector<std::string>;
 class EfValueParameterTest : public FrameworkControlsTest {
 protected:
     CEfControlValueParameter* Make(int lo, int hi, int value) {
-        tagEfControlValueParameterParam p{};
-        p.iX = p.iBackX = 10;
-        p.iY = p.iBackY = 10;
-        p.iWidth = 46;
-        p.iHeight = 14;
-        p.pIncrementBitmap = p.pDecrementBitmap = &m_mButtonStrip;
-        p.pEditGlyphBitmap = &m_mGlyphs.mStrip;
-        p.iEditMaxChars = 4;
+        tagEfControlValueParameterParam p = ValueParameterRecord(10, 10);
         p.iMinValue = lo;
         p.iMaxValue = hi;
-        p.iDecrementOffsetX = 20;
-        p.iIncrementOffsetX = 33;
         // A first control, so that the parameter's id is 1.
         tagEfControlStaticTextParam label{};
         label.pGlyphBitmap = &m_mGlyphs.mStrip;
@@ -168,19 +159,9 @@ TEST_F(EfValueParameterTest, DisablingReachesEveryChild) {
 // The one erase rule: the parameter and its children take the background from the record's
 // background point, which here lies elsewhere than the control.
 TEST_F(EfValueParameterTest, HiddenTheControlAndItsChildrenShowTheBackgroundOfItsPoint) {
-    tagEfControlValueParameterParam p{};
-    p.iX = 10;
-    p.iY = 10;
+    tagEfControlValueParameterParam p = ValueParameterRecord(10, 10);
     p.iBackX = 100;
     p.iBackY = 50;
-    p.iWidth = 46;
-    p.iHeight = 14;
-    p.pIncrementBitmap = p.pDecrementBitmap = &m_mButtonStrip;
-    p.pEditGlyphBitmap = &m_mGlyphs.mStrip;
-    p.iEditMaxChars = 4;
-    p.iMaxValue = 127;
-    p.iDecrementOffsetX = 20;
-    p.iIncrementOffsetX = 33;
     auto* vp = m_mLayer.Make<CEfControlValueParameter>(p, 17, "vp");
     ASSERT_NE(vp, nullptr);
     m_mLayer.IdleAllControls(30);

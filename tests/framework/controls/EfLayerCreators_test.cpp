@@ -16,20 +16,7 @@ using Log = std::vector<std::string>;
 
 class EfLayerCreatorsTest : public FrameworkControlsTest {
 protected:
-    tagEfControlValueParameterParam ValueRecord() {
-        tagEfControlValueParameterParam p{};
-        p.iX = p.iBackX = 10;
-        p.iY = p.iBackY = 10;
-        p.iWidth = 46;
-        p.iHeight = 14;
-        p.pIncrementBitmap = p.pDecrementBitmap = &m_mButtonStrip;
-        p.pEditGlyphBitmap = &m_mGlyphs.mStrip;
-        p.iEditMaxChars = 4;
-        p.iMaxValue = 127;
-        p.iDecrementOffsetX = 20;
-        p.iIncrementOffsetX = 33;
-        return p;
-    }
+    tagEfControlValueParameterParam ValueRecord() { return ValueParameterRecord(10, 10); }
 };
 
 TEST_F(EfLayerCreatorsTest, EachCreatorMakesItsKindWithTheRunningId) {

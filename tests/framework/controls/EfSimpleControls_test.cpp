@@ -199,15 +199,7 @@ TEST_F(EfSimpleControlsTest, DisabledPicturesAreHalfOpaque) {
     auto* frames = m_mLayer.Make<CEfControlBitmapList>(list, 9);
     ASSERT_NE(frames, nullptr);
     frames->SetValue(3, false);
-    tagEfControlHorizontalVuMeterParam meter{};
-    meter.iX = meter.iBackX = 50;
-    meter.iY = meter.iBackY = 10;
-    meter.pBarBitmap = &m_mCheckStrip;
-    meter.fMinimum = -48.0f;
-    meter.fMaximum = 0.0f;
-    meter.iInputIsDb = 1;
-    meter.fFallRate = 75.0f;
-    meter.iPeakHoldMs = 500;
+    const tagEfControlHorizontalVuMeterParam meter = MeterRecord(50, 10);
     auto* vu = m_mLayer.Make<CEfControlHorizontalVuMeter>(meter, 14);
     ASSERT_NE(vu, nullptr);
     vu->SetFloatValue(0.0f, false);

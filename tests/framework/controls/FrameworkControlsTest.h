@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/controls/EfControl.h"
+#include "framework/controls/EfControlParams.h"
 #include "framework/core/EfStringTableSingleton.h"
 #include "framework/ui/EfWindow.h"
 #include "framework/ui/EfWindowLayer.h"
@@ -84,6 +85,38 @@ protected:
         for (int f = 0; f < frames; ++f)
             for (int i = 0; i < w * h; ++i) pixels.push_back(Frame(f));
         MakeTestBmp(bmp, w, h * frames, pixels);
+    }
+
+    // A value parameter at (x, y) over 0 to 127, drawn from the background under it: the field of
+    // 4 characters (17 x 6) at offset 0, the decrement button at (20, 0), the increment button at
+    // (33, 0), 46 x 14 in all.
+    tagEfControlValueParameterParam ValueParameterRecord(int x, int y) {
+        tagEfControlValueParameterParam p{};
+        p.iX = p.iBackX = x;
+        p.iY = p.iBackY = y;
+        p.iWidth = 46;
+        p.iHeight = 14;
+        p.pIncrementBitmap = p.pDecrementBitmap = &m_mButtonStrip;
+        p.pEditGlyphBitmap = &m_mGlyphs.mStrip;
+        p.iEditMaxChars = 4;
+        p.iMaxValue = 127;
+        p.iDecrementOffsetX = 20;
+        p.iIncrementOffsetX = 33;
+        return p;
+    }
+    // A level meter at (x, y) showing -48 to 0 dB from the check box strip, falling 75 dB a second,
+    // its peak held for 500 ms.
+    tagEfControlHorizontalVuMeterParam MeterRecord(int x, int y) {
+        tagEfControlHorizontalVuMeterParam meter{};
+        meter.iX = meter.iBackX = x;
+        meter.iY = meter.iBackY = y;
+        meter.pBarBitmap = &m_mCheckStrip;
+        meter.fMinimum = -48.0f;
+        meter.fMaximum = 0.0f;
+        meter.iInputIsDb = 1;
+        meter.fFallRate = 75.0f;
+        meter.iPeakHoldMs = 500;
+        return meter;
     }
 
     CHfcHeadlessWindow* Win() { return Screen(m_pWindow); }

@@ -6,7 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "framework/controls/EfControlHorizontalVuMeter.h"
+#include "framework/controls/EfControlValueParameter.h"
 #include "framework/ui/EfWindowLayer.h"
+#include "platform/core/HfcFourCC.h"
+#include "platform/ui/HfcMenuBar.h"
+#include "tests/framework/controls/FrameworkControlsTest.h"
 #include "tests/support/HeadlessFrameworkWindows.h"
 
 namespace {
@@ -159,6 +164,236 @@ TEST_F(EfWindowTest, WithoutAnApplicationNoWindowIsMade) {
     EXPECT_FALSE(window->Create("None", 0, 0, 10, 10, 1, nullptr, nullptr));
     delete window;
     RegistApplication(m_pApplication.get());
+}
+
+// A control that takes every input it is given and shows it in a colour of its own: presses,
+// releases, wheel steps, keys and drops, and, when told, pointer moves. It counts its idle calls.
+class Swatch : public CHfcControl {
+public:
+    static constexpr uint32_t kIdle = 0xFF808080;
+
+    bool Make(CHfcWindowLayer* layer, int x, int y) {
+        if (!Create(x, y, 20, 20, 0) || !layer->AddControl(this, false)) return false;
+        m_bEnabled = true;
+        Show(true);
+        return true;
+    }
+    void Draw(CHfcDrawContext* dc) override {
+        dc->SetBrushColor(m_uColour);
+        dc->FillRect(&m_mRect);
+    }
+    void OnIdle(int elapsed) override {
+        ++m_iIdles;
+        CHfcControl::OnIdle(elapsed);
+    }
+    void Take(uint32_t colour) {
+        m_uColour = colour;
+        SetDirty(true);
+    }
+    bool OnHfcMouseLButtonDown(CHfcMouse*, int, int, int) override { return Took(0xFF0000C0); }
+    bool OnHfcMouseLButtonUp(CHfcMouse*, int, int, int) override { return Took(0xFF00C000); }
+    bool OnHfcMouseWheelMoved(CHfcMouse*, int, int, int, int, int) override { return Took(0xFFC00000); }
+    bool OnHfcMouseMove(CHfcMouse*, int, int, int) override { return m_bTakeMoves && Took(0xFFC0C000); }
+    bool OnKeyDown(int, int, int) override { return Took(0xFF00C0C0); }
+    bool OnHfcDragTrackingEnterWindow(CHfcDrag*, CHfcDragFlavor*, int, int, int, int* effect) override {
+        *effect = 2;
+        return true;
+    }
+    bool OnHfcDragTrackingInWindow(CHfcDrag*, CHfcDragFlavor*, int, int, int, int* effect) override {
+        *effect = 2;
+        return true;
+    }
+    bool OnHfcDragReceive(CHfcDrag*, CHfcDragFlavor*, int, int, int, int* effect) override {
+        *effect = 2;
+        return Took(0xFFC000C0);
+    }
+
+    uint32_t m_uColour = kIdle;
+    int m_iIdles = 0;
+    bool m_bTakeMoves = false;
+
+private:
+    bool Took(uint32_t colour) {
+        Take(colour);
+        return true;
+    }
+};
+
+// What a menu command does, for a target the command is sent to.
+class CommandTarget : public CHfcEventTarget {
+public:
+    static constexpr uint32_t kCommand = HfcFourCC("tst1");
+    bool OnHfcEvent(const tagHfcEvent& event) override {
+        if (event.m_uClass != HfcFourCC("cmds") || uint32_t(event.m_aiParam[0]) != kCommand) return false;
+        if (m_fDo) m_fDo();
+        return true;
+    }
+    std::function<void()> m_fDo;
+};
+
+// A window whose page holds a swatch at (10, 10) and a level meter falling from its top at
+// (50, 10), both drawn and on the screen; the tick has not yet come since.
+class EfWindowInputTest : public FrameworkControlsTest {
+protected:
+    void SetUp() override {
+        FrameworkControlsTest::SetUp();
+        ASSERT_TRUE(m_mSwatch.Make(&m_mLayer, 10, 10));
+        const tagEfControlHorizontalVuMeterParam meter = MeterRecord(50, 10);
+        m_pMeter = m_mLayer.Make<CEfControlHorizontalVuMeter>(meter, CEfControlHorizontalVuMeter::kType);
+        ASSERT_NE(m_pMeter, nullptr);
+        m_mTarget.RegisterEventTarget();
+        Advance(30);
+        m_pMeter->SetFloatValue(0.0f, true);
+        Advance(30);
+        Win()->ResetPresentCounts();
+        NoteIdleState();
+    }
+    void TearDown() override {
+        m_mSwatch.Destroy();
+        FrameworkControlsTest::TearDown();
+    }
+    uint32_t OnScreen(int x, int y) { return Win()->GetScreen().GetPixel(x, y); }
+    tagHfcPoint ScreenPoint(int x, int y) {
+        const tagHfcRect content = Win()->GetContentRect();
+        return {content.left + x, content.top + y};
+    }
+    // The loop goes on with what it has ready, and no time passes: no tick comes.
+    void LoopGoesOn() { m_pLoop->ProcessMessage(); }
+    // What an idle call would change: the swatch's count and the falling meter.
+    void NoteIdleState() {
+        m_iIdles = m_mSwatch.m_iIdles;
+        m_fLevel = m_pMeter->GetFloatValue();
+    }
+    bool IdledNothing() { return m_mSwatch.m_iIdles == m_iIdles && m_pMeter->GetFloatValue() == m_fLevel; }
+
+    Swatch m_mSwatch;
+    CEfControlHorizontalVuMeter* m_pMeter = nullptr;
+    CommandTarget m_mTarget;
+    int m_iIdles = 0;
+    float m_fLevel = 0;
+};
+
+// Each kind of input is on the screen once the loop has dealt with it, before the next tick, and
+// without an idle call: the meter has not fallen and no control was idled. The tick after it has
+// nothing more of the input to show.
+TEST_F(EfWindowInputTest, EachInputIsOnTheScreenAtOnceWithoutAnIdleCall) {
+    const std::vector<tagHfcDragRecord> records(1);
+    const struct {
+        const char* name;
+        std::function<void()> input;
+        uint32_t shows;
+    } inputs[] = {
+        {"press", [&] { Press(15, 15); }, 0xFF0000C0},
+        {"release", [&] { Release(); }, 0xFF00C000},
+        {"wheel", [&] { Wheel(15, 15, 1); }, 0xFFC00000},
+        {"key", [&] { Type("a"); }, 0xFF00C0C0},
+        {"drop",
+         [&] {
+             const tagHfcPoint at = ScreenPoint(15, 15);
+             m_pScreen->DragMoveTo(at.x, at.y, records);
+             m_pScreen->DragDrop(at.x, at.y, records);
+         },
+         0xFFC000C0},
+        {"menu command",
+         [&] {
+             m_mTarget.m_fDo = [&] { m_mSwatch.Take(0xFF404040); };
+             CHfcMenuBar::SendCommand(CommandTarget::kCommand, m_mTarget.GetEventTargetHandle());
+         },
+         0xFF404040},
+    };
+    m_mSwatch.SetFocus(0);
+    Advance(30);
+    for (const auto& each : inputs) {
+        SCOPED_TRACE(each.name);
+        Win()->ResetPresentCounts();
+        NoteIdleState();
+        each.input();
+        LoopGoesOn();
+        EXPECT_EQ(OnScreen(15, 15), each.shows);
+        EXPECT_EQ(Win()->GetPresentCount(), 1);
+        EXPECT_EQ(Win()->GetLastPresented(), (std::vector<tagHfcRect>{{10, 10, 30, 30}}));
+        EXPECT_TRUE(IdledNothing());
+        Advance(30);
+        EXPECT_EQ(OnScreen(15, 15), each.shows);
+        for (const tagHfcRect& r : Win()->GetLastPresented()) EXPECT_EQ(r, m_pMeter->GetRect());
+    }
+}
+
+// Pointer moves stay with the tick; an input that changes nothing presents nothing.
+TEST_F(EfWindowInputTest, MovesWaitForTheTickAndAnInputThatChangesNothingPresentsNothing) {
+    m_mSwatch.m_bTakeMoves = true;
+    m_pScreen->MoveInWindow(Win(), 15, 15);
+    LoopGoesOn();
+    EXPECT_EQ(OnScreen(15, 15), Swatch::kIdle);
+    EXPECT_EQ(Win()->GetPresentCount(), 0);
+    Advance(30);
+    EXPECT_EQ(OnScreen(15, 15), 0xFFC0C000u);
+
+    m_pMeter->SetFloatValue(-48.0f, true);
+    Advance(1000);
+    Win()->ResetPresentCounts();
+    Click(150, 80);  // the page's background
+    LoopGoesOn();
+    EXPECT_EQ(Win()->GetPresentCount(), 0);
+}
+
+// A held step button repeats on the window's idle calls only: inputs meanwhile draw what they
+// change and count no time for it. The value parameter's own parts draw in the pass.
+TEST_F(EfWindowInputTest, AHeldButtonRepeatsOnTheTicksAloneWhateverTheInputsMeanwhile) {
+    auto* vp = m_mLayer.Make<CEfControlValueParameter>(ValueParameterRecord(100, 10), 17, "vp");
+    ASSERT_NE(vp, nullptr);
+    vp->SetValue(5, false);
+    Advance(30);
+    m_mLayer.m_bSetBack = true;
+    Press(135, 15);
+    LoopGoesOn();
+    EXPECT_EQ(Proposals().size(), 1u);
+    EXPECT_EQ(OnScreen(135, 12), Frame(1)) << "the button is shown pressed at once";
+    m_mTarget.m_fDo = [&] { m_mSwatch.Take(m_mSwatch.m_uColour ^ 0x00FFFFFF); };
+    NoteIdleState();
+    for (int i = 0; i < 30; ++i) {
+        CHfcMenuBar::SendCommand(CommandTarget::kCommand, m_mTarget.GetEventTargetHandle());
+        LoopGoesOn();
+    }
+    EXPECT_EQ(Proposals().size(), 1u) << "no repeat without a tick";
+    EXPECT_TRUE(IdledNothing());
+    Advance(30 * 14);
+    EXPECT_GT(Proposals().size(), 1u);
+    Release();
+}
+
+// A background refreshed by an input reaches the screen only together with the controls drawn
+// over it, in one present of the merged rectangles; while pages are exchanged nothing reaches it.
+TEST_F(EfWindowInputTest, ARefreshedBackgroundIsShownOnlyWithItsControlsAndNotDuringAPageChange) {
+    m_mTarget.m_fDo = [&] {
+        m_mLayer.Refresh(false);
+        m_mSwatch.Take(0xFF404040);
+        m_pMeter->SetDirty(true);
+    };
+    CHfcMenuBar::SendCommand(CommandTarget::kCommand, m_mTarget.GetEventTargetHandle());
+    LoopGoesOn();
+    EXPECT_FALSE(m_mLayer.IsRefreshPending());
+    EXPECT_EQ(Win()->GetPresentCount(), 1);
+    EXPECT_EQ(Win()->GetLastPresented(), (std::vector<tagHfcRect>{{0, 0, 200, 100}}));
+    EXPECT_EQ(OnScreen(15, 15), 0xFF404040u);
+    EXPECT_EQ(OnScreen(150, 80), Back(150, 80));
+    // The meter drawn over the new background, not the background alone.
+    EXPECT_NE(Pixel(52, 12), Back(52, 12));
+    EXPECT_EQ(OnScreen(52, 12), Pixel(52, 12));
+    EXPECT_TRUE(IdledNothing());
+
+    Win()->ResetPresentCounts();
+    m_mTarget.m_fDo = [&] {
+        m_pWindow->SetLayerSwapInProgress(true);
+        m_mSwatch.Take(0xFF0000C0);
+    };
+    CHfcMenuBar::SendCommand(CommandTarget::kCommand, m_mTarget.GetEventTargetHandle());
+    LoopGoesOn();
+    EXPECT_EQ(Win()->GetPresentCount(), 0);
+    EXPECT_EQ(OnScreen(15, 15), 0xFF404040u);
+    m_pWindow->SetLayerSwapInProgress(false);
+    Advance(30);
+    EXPECT_EQ(OnScreen(15, 15), 0xFF0000C0u);
 }
 
 }  // namespace
