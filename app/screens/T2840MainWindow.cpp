@@ -20,8 +20,7 @@ namespace {
 constexpr int kMessageModified = 4;
 constexpr int kMessageFileDropped = 6;
 
-// The event the window posts to itself to present at once.
-constexpr uint32_t kPresentEventClass = HfcFourCC("Zpre");
+// The event the window posts to itself to set up what start-up left for later.
 constexpr uint32_t kDeferredServicesEventClass = HfcFourCC("Zsrv");
 
 // The longest file name taken from a dropped file's path.
@@ -89,12 +88,6 @@ bool CT2840MainWindow::OnClose() {
     return false;
 }
 
-void CT2840MainWindow::RequestPresent() {
-    CHfcEventLoop* loop = HfcGetEventLoop();
-    if (m_bPresentRequested || !loop) return;
-    m_bPresentRequested = loop->PostEvent(HfcMakeEvent(kPresentEventClass, 1, GetEventTargetHandle()));
-}
-
 void CT2840MainWindow::OnFirstPaint() {
     // Posted, so that it runs once this frame has reached the screen.
     if (CHfcEventLoop* loop = HfcGetEventLoop())
@@ -107,11 +100,7 @@ bool CT2840MainWindow::OnHfcEvent(const tagHfcEvent& event) {
         if (CT2840Host* host = GetT2840Host()) host->SetUpDeferredServices();
         return true;
     }
-    if (event.m_uClass != kPresentEventClass) return CEfWindow::OnHfcEvent(event);
-    m_bPresentRequested = false;
-    // A tick out of turn: the layers draw what changed and the window shows it.
-    if (!IsDisposing() && IsAlive() && !IsLayerSwapInProgress()) OnTimer();
-    return true;
+    return CEfWindow::OnHfcEvent(event);
 }
 
 void CT2840MainWindow::UpdateWindowTitle() {

@@ -52,9 +52,6 @@ public:
     bool OnHfcDragReceive(CHfcDrag* drag, CHfcDragFlavor* flavor, int x, int y, int modifiers,
                           int* effect) override;
 
-    // Shows what changed as soon as the event being handled has ended (a page exchanged on a
-    // click is on the screen at once, not at the next tick).
-    void RequestPresent();
     bool OnHfcEvent(const tagHfcEvent& event) override;
     // Once the window is first on the screen, the host sets up what start-up left for later.
     void OnFirstPaint() override;
@@ -77,7 +74,6 @@ private:
     CEfCriticalSection* m_pFileDropLock;
     bool m_bDropPending = false;
     std::string m_sDroppedFile;
-    bool m_bPresentRequested = false;
 };
 
 #if defined(__clang__)

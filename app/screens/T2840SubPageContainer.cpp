@@ -1,7 +1,7 @@
 #include "app/screens/T2840SubPageContainer.h"
 
-#include "app/screens/T2840MainWindow.h"
 #include "framework/ui/EfWindowBase.h"
+#include "platform/ui/HfcWindow.h"
 
 CT2840SubPageContainer::CT2840SubPageContainer(int pageCount) : m_aPages(size_t(pageCount), nullptr) {}
 
@@ -90,6 +90,6 @@ void CT2840SubPageContainer::ChangePage(int page) {
     HideLayer(m_iCurrentPage);
     ShowLayer(page);
     if (window) window->SetLayerSwapInProgress(false);
-    // The new sub-page is on the screen as soon as the click that chose it has been handled.
-    if (auto* main = dynamic_cast<CT2840MainWindow*>(window)) main->RequestPresent();
+    // The new sub-page is on the screen as soon as the event that chose it has been handled.
+    if (CHfcWindow* shown = window ? window->GetThisHfcWindow() : nullptr) shown->AskForPresentPass();
 }

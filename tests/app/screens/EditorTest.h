@@ -33,6 +33,27 @@
 #include "tests/support/SimulatedZq7Unit.h"
 #include "tests/support/VirtualMidiScope.h"
 
+// A layer of no size that a window idles with its own: it counts the window's idle calls.
+class IdleCounter : public CEfWindowLayer {
+public:
+    explicit IdleCounter(CEfWindow* window) : m_pWindow(window) {
+        EXPECT_TRUE(Create(0, 0, 1, 1, window) && window->EfAddLayer(this, false));
+    }
+    ~IdleCounter() override {
+        m_pWindow->EfRemoveLayer(this, false);
+        Destroy();
+    }
+    void OnIdle(int elapsed) override {
+        ++m_iIdles;
+        CEfWindowLayer::OnIdle(elapsed);
+    }
+    int Idles() const { return m_iIdles; }
+
+private:
+    CEfWindow* m_pWindow;
+    int m_iIdles = 0;
+};
+
 // The whole editor on the headless window system: the application object started as the program
 // starts it (host, menu bar, the main window with its tool bar and the Sample Librarian page), a
 // virtual MIDI wire with a simulated unit chosen in the preferences, scripted dialogs and menus,

@@ -113,12 +113,14 @@ TEST_F(MainWindowTest, ThePreviewsOutputIsSetUpOnceTheWindowIsShownAndRuns) {
 }
 
 TEST_F(MainWindowTest, ANewPageIsPresentedWithoutWaitingForTheTick) {
+    IdleCounter counter(Window());
     const tagHfcPoint tab = PointOf("PageProgMemory");
     const uint32_t before = Pixel(360, 160);
     const int presented = Win()->GetPresentCount();
     m_pScreen->Click(Win(), tab.x, tab.y);
     m_pLoop->Advance(0);
     EXPECT_GT(Win()->GetPresentCount(), presented);
+    EXPECT_EQ(counter.Idles(), 0) << "drawn without an idle call out of turn";
     EXPECT_NE(Pixel(360, 160), before) << "the Sample Librarian is gone";
     EXPECT_EQ(Pixel(360, 160), GetBitmap("BG_ProgramMemoryEdit")->GetPixel(360, 160 - kPageTop));
     EXPECT_EQ(
