@@ -16,6 +16,7 @@
 #include "platform/audio/null/HfcNullAudioOutput.h"
 #include "platform/controls/HfcCtrlHorizontalVuMeter.h"
 #include "tests/app/screens/EditorTest.h"
+#include "tests/support/BmpTestUtil.h"
 
 namespace {
 
@@ -249,6 +250,25 @@ TEST_F(SampleLibrarianTest, TheBankButtonsChooseTheBankShown) {
     auto* graph = dynamic_cast<CT2840ControlWaveGraph*>(Control("WaveGraph"));
     EXPECT_EQ(graph->GetSample(), Bank(2));
     EXPECT_FALSE(Host()->IsModified()) << "choosing a bank edits nothing";
+}
+
+// A bank chosen by a click is on the screen once the click has been handled, as the next tick
+// would show it, and without an idle call: the tick after it has nothing left to show.
+TEST_F(SampleLibrarianTest, AChosenBankIsOnTheScreenAtOnce) {
+    IdleCounter counter(Window());
+    Bank(2)->SetOriginalTempo(77.0);
+    const tagHfcPoint bank = PointOf("BtnSampleBankC");
+    const std::vector<uint32_t> before = TestBmpPixels(Win()->GetScreen());
+    m_pScreen->Click(Win(), bank.x, bank.y);
+    m_pLoop->ProcessMessage();
+    EXPECT_EQ(counter.Idles(), 0);
+    EXPECT_EQ(Host()->GetCurrentSampleBank(), 2);
+    const std::vector<uint32_t> shown = TestBmpPixels(Win()->GetScreen());
+    EXPECT_NE(shown, before);
+    Win()->ResetPresentCounts();
+    Tick();
+    EXPECT_EQ(Win()->GetPresentCount(), 0);
+    EXPECT_EQ(TestBmpPixels(Win()->GetScreen()), shown);
 }
 
 TEST_F(SampleLibrarianTest, ThePreviewPlaysTheBankUntilStoppedOrThePageChanges) {
