@@ -27,13 +27,25 @@ void CEfAudioData::Clear() {
 
 bool CEfAudioData::Assign(CEfAudioData& other) {
     if (&other == this) return true;
+    // The buffer held is kept aside: one of the size the copy needs is written over rather than
+    // given back and taken anew (the preview's copy of the bank shown is taken on every change of
+    // bank, and a large buffer taken anew is mapped anew, page by page).
+    std::unique_ptr<uint8_t, tagFree> held = std::move(m_pData);
+    const int32_t heldSize = held ? m_iMemorySize : 0;
     CEfAudioData::Clear();
     SetNumChannels(other.GetNumChannels(), false);
     SetSamplesPerSec(other.GetSamplesPerSec(), false);
     SetBitsPerSample(other.GetBitsPerSample(), false);
     SetAudioFrameLength(other.GetAudioFrameLength(), false);
     if (!other.IsAllocated()) return true;
-    if (!AllocAudioData()) return false;
+    // Only when the other's buffer covers it all, so that no byte of the old content stays.
+    if (held && RequiredSize() == heldSize && other.GetAudioMemorySize() >= heldSize) {
+        m_pData = std::move(held);
+        m_iMemorySize = heldSize;
+    } else {
+        held.reset();
+        if (!AllocAudioData()) return false;
+    }
     const int32_t size =
         other.GetAudioMemorySize() < m_iMemorySize ? other.GetAudioMemorySize() : m_iMemorySize;
     std::memcpy(m_pData.get(), other.GetAudioDataPtr(), static_cast<size_t>(size));

@@ -1,8 +1,12 @@
 #include "framework/data/EfAudioData.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <climits>
+#include <cstring>
+
+#include "platform/core/HfcMemory.h"
 
 TEST(EfAudioData, NewBufferHasTheInitialFormatAndNoData) {
     CEfAudioData a;
@@ -164,4 +168,38 @@ TEST(EfAudioData, AssignCopiesFormatAndContentAndClearRestoresTheDefaults) {
     EXPECT_EQ(src.GetBitsPerSample(), 16);
     EXPECT_EQ(src.GetBytesPerFrame(), 4);
     EXPECT_EQ(src.GetAudioFrameLength(), 0);
+}
+
+// A copy taken again and again of audio of one size (the preview's copy of the bank shown) is
+// written over the buffer it has: no memory is given back and mapped anew, page by page, for it
+// (the program maps large buffers apart, which a freed one returns to the system). Audio of another
+// size gets a buffer of its own size; the result is the other's in every case.
+TEST(EfAudioData, AssigningAudioOfTheSameSizeAgainMapsNoNewMemory) {
+    HfcMapLargeBuffersSeparately();
+    constexpr int kFrames = 500000;  // 2 MB
+    auto make = [](CEfAudioData& audio, int frames, int seed) {
+        ASSERT_TRUE(audio.SetAudioFrameLength(frames, true));
+        for (int f = 0; f < frames; ++f) audio.SetAudioData(f, 1, seed + f);
+    };
+    auto faults = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_minflt;
+    };
+    CEfAudioData first, second, shorter, copy;
+    make(first, kFrames, 7);
+    make(second, kFrames, 300);
+    make(shorter, 1500, 20);
+    ASSERT_TRUE(copy.Assign(first));
+    const long before = faults();
+    ASSERT_TRUE(copy.Assign(second));
+    EXPECT_LT(faults() - before, 50) << "a 2 MB buffer mapped anew takes some 500";
+    EXPECT_EQ(std::memcmp(copy.GetAudioDataPtr(), second.GetAudioDataPtr(), kFrames * 4), 0);
+    ASSERT_TRUE(copy.Assign(shorter));
+    EXPECT_EQ(copy.GetAudioMemorySize(), 6000);
+    EXPECT_EQ(std::memcmp(copy.GetAudioDataPtr(), shorter.GetAudioDataPtr(), 6000), 0);
+    ASSERT_TRUE(second.SetNumChannels(1, false));
+    ASSERT_TRUE(copy.Assign(second));
+    EXPECT_FALSE(copy.IsAllocated());
+    EXPECT_EQ(copy.GetNumChannels(), 1);
 }
