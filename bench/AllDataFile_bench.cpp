@@ -36,31 +36,18 @@
 #include "app/data/T2840SampleData.h"
 #include "bench/BenchMemory.h"
 #include "bench/BenchTiming.h"
+#include "bench/FullBanks.h"
 #include "platform/core/HfcFile.h"
 #include "platform/core/HfcMemory.h"
 
 namespace {
 
-constexpr int kBanks = 4;
-constexpr int kFrames = CT2840SampleData::kMaxFrames;
+constexpr int kBanks = kBenchBanks;
 
 // As the program does at its start.
 const bool g_bMapped = (HfcMapLargeBuffersSeparately(), true);
 
 using Clock = BenchClock;
-
-// Four full one-shot banks of different content.
-void FillDocument(CT2840AllData& doc) {
-    for (int b = 0; b < kBanks; ++b) {
-        CT2840SampleData* bank = doc.GetSampleData(b);
-        for (int f = 0; f < kFrames; ++f) {
-            bank->SetAudioData(f, 0, ((f * 37 + b * 1009) % 65536) - 32768);
-            bank->SetAudioData(f, 1, 32767 - ((f * 101 + b * 7) % 65536));
-        }
-        bank->SetSampleType(0);
-        bank->SetLoadedSampleFrameLength(kFrames);
-    }
-}
 
 // The native form of every bank: what a load must give back.
 std::vector<std::vector<unsigned char>> NativeBanks(CT2840AllData& doc) {
@@ -97,14 +84,6 @@ bool LoadDocument(CT2840AllData& doc, const std::string& path) {
     return loaded;
 }
 
-bool SaveDocument(CT2840AllData& doc, const std::string& path) {
-    CHfcFile file;
-    if (!file.Open(path.c_str(), 2)) return false;
-    const bool saved = doc.SaveToFile(&file) && file.Commit();
-    file.Close();
-    return saved;
-}
-
 std::vector<unsigned char> ReadAll(const std::string& path) {
     std::vector<unsigned char> bytes;
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -129,9 +108,9 @@ struct tagFixture {
         if (folder.empty()) return;
         path = folder + "/bench.q7a";
         CT2840AllData doc;
-        FillDocument(doc);
+        FillFullBanks(doc);
         banks = NativeBanks(doc);
-        if (SaveDocument(doc, path)) bytes = ReadAll(path);
+        if (SaveAllDataFile(doc, path)) bytes = ReadAll(path);
     }
     ~tagFixture() {
         if (folder.empty()) return;
@@ -297,7 +276,7 @@ void BM_SaveAllDataFile(benchmark::State& state) {
             const auto start = Clock::now();
             bool saved = false;
             try {
-                saved = SaveDocument(doc, fixture.path);
+                saved = SaveAllDataFile(doc, fixture.path);
             } catch (...) {
                 saved = false;
             }

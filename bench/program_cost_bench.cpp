@@ -13,8 +13,13 @@
 // over 10 s of idle; and a click on a page tab until the new page is on the screen (the minimal
 // program repaints itself in another colour on a click). Goals: first frame at most 1.2 x the
 // floor's; resident memory at most 10 MB above the floor's, anonymous memory at most 5 MB above it;
-// idle processor time under 0.5 % of one core; a page switch under 16 ms. Without a display the
-// benchmark runs itself again under xvfb-run.
+// idle processor time under 0.5 % of one core; a page switch under 16 ms. And a click from the
+// click to the last pixel it changes on the screen, as the damage reports show it: on a bank button
+// of the Sample Librarian with the empty document and with four full banks (the click copies the
+// bank for the preview), and on a page tab, each against the floor's click (its window repaints
+// itself on a press) in the same rounds; goals: the median at most 1.5 x the floor's, and a bank
+// click's 95th percentile under 16 ms. Without a display the benchmark runs itself again under
+// xvfb-run.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <unistd.h>
@@ -25,12 +30,18 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/data/T2840AllData.h"
+#include "app/screens/T2840SampleLibrarianLayout.h"
+#include "app/screens/T2840SystemLayerLayout.h"
 #include "bench/BenchTiming.h"
+#include "bench/FullBanks.h"
 #include "bench/ScreenDamage.h"
 #include "tests/support/TracedProgram.h"
 
@@ -320,6 +331,150 @@ void BM_PageSwitch(benchmark::State& state) {
     state.SetLabel(kFloor);
 }
 BENCHMARK(BM_PageSwitch)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Clicks at (x, y) once the screen is still and answers the seconds from the click to the last
+// pixel drawn after it (one program is on the screen at a time), as the damage reports show it;
+// negative when nothing was drawn or the screen did not go still. The screen goes still a fixed time after a
+// program's last drawing, which may keep time with its timer: the click comes a varying while later, so that
+// the clicks fall anywhere in the program's period.
+double ClickUntilDrawn(CDisplay& display, CScreenDamage& damage, int x, int y) {
+    static std::mt19937 phases(24);
+    display.MoveTo(x, y);
+    // Whatever the pointer's arrival draws is over before the click.
+    if (!damage.WaitQuiet(300, 5000)) return -1;
+    std::this_thread::sleep_for(std::chrono::microseconds(phases() % 40000));
+    const BenchClock::time_point start = BenchClock::now();
+    display.Click();
+    CScreenDamage::Clock::time_point last;
+    if (!damage.WaitSettled(start, 300, 3000, &last)) return -1;
+    return std::chrono::duration<double>(last - start).count();
+}
+
+// The document of four full banks, saved once for every start of the editor that opens it.
+class CFullBanksFile {
+public:
+    CFullBanksFile() : m_sPath(BuildDir() + "/program-cost/full-banks.q7a") {
+        std::error_code ec;
+        std::filesystem::create_directories(BuildDir() + "/program-cost", ec);
+        CT2840AllData document;
+        FillFullBanks(document);
+        if (!SaveAllDataFile(document, m_sPath)) m_sPath.clear();
+    }
+    ~CFullBanksFile() {
+        if (!m_sPath.empty()) std::remove(m_sPath.c_str());
+    }
+    CFullBanksFile(const CFullBanksFile&) = delete;
+    CFullBanksFile& operator=(const CFullBanksFile&) = delete;
+    const std::string& Path() const { return m_sPath; }
+
+private:
+    std::string m_sPath;
+};
+
+// What is clicked: a bank button with the empty document or with four full banks, or a page tab.
+enum EClicked { kBankEmpty, kBankFull, kTab };
+
+constexpr int kClickRounds = 5, kClicksPerRound = 6;
+
+// A point well inside a bank button of the Sample Librarian, in the window's content.
+tagContent BankButton(int bank) {
+    const tagEfControlButtonParam& button = g_amSampleButtons[bank];
+    tagContent point;
+    point.x = button.iX + 20;
+    point.y = kT2840ToolBarHeight + button.iY + 20;
+    return point;
+}
+
+// The clicks of one start of the editor, each timed to its last pixel: the bank buttons in turn
+// (each click chooses another bank), or the Sample Librarian's and the Program Memory's tabs in
+// turn. Each start makes its first visits first, apart (firsts): of the Program Memory, whose
+// making is another figure, and of each bank, which reads the bank's memory for the first time
+// (an empty bank's never-touched pages); a start for every few clicks would otherwise weigh them
+// far above their share of a working session.
+bool EditorClicks(CDisplay& display, CScreenDamage& damage, EClicked clicked, const std::string& document,
+                  std::vector<double>* times, std::vector<double>* firsts) {
+    damage.WaitQuiet(200, 5000);
+    CProgram program(EditorPath(), FreshHome(),
+                     document.empty() ? std::vector<std::string>{} : std::vector<std::string>{document});
+    tagContent content;
+    double seconds = 0;
+    if (!StartToFirstFrame(program, &seconds, &content)) return false;
+    SleepMs(1000);
+    const int tabY = content.y + kTabY;
+    // The i-th click: the tabs in turn from the Program Memory's, or the banks in turn from B's.
+    auto click = [&](int i) {
+        if (clicked == kTab)
+            return ClickUntilDrawn(display, damage, content.x + (i % 2 ? kFirstTabX : kSecondTabX), tabY);
+        const tagContent bank = BankButton((i + 1) % 4);
+        return ClickUntilDrawn(display, damage, content.x + bank.x, content.y + bank.y);
+    };
+    const int visits = clicked == kTab ? 2 : 4;
+    for (int i = 0; i < visits + kClicksPerRound; ++i) {
+        const double t = click(i);
+        if (t < 0) return false;
+        (i < visits ? firsts : times)->push_back(t);
+    }
+    return true;
+}
+
+// A click on the editor until its last pixel, against the minimal program's click until its
+// repaint (the floor), in rounds that start each program afresh in turn, so that floor and figure
+// share the load of the moment. Reported: the medians and the ratio, and the 95th percentiles.
+void BM_ClickToScreen(benchmark::State& state, EClicked clicked) {
+    CDisplay display;
+    CScreenDamage damage;
+    if (!display.IsOpen() || !damage.IsOpen()) {
+        state.SkipWithError("no display, or no damage extension on it");
+        return;
+    }
+    std::unique_ptr<CFullBanksFile> full;
+    if (clicked == kBankFull) full = std::make_unique<CFullBanksFile>();
+    if (full && full->Path().empty()) {
+        state.SkipWithError("the document of full banks could not be saved");
+        return;
+    }
+    std::vector<double> editor, firsts, minimal;
+    for (auto _ : state) {
+        for (int round = 0; round < kClickRounds; ++round) {
+            {
+                // Each program starts on a quiet screen, the one before it gone.
+                damage.WaitQuiet(200, 5000);
+                CProgram floor(MinimalPath(), FreshHome());
+                tagContent plain;
+                double seconds = 0;
+                if (!StartToFirstFrame(floor, &seconds, &plain)) {
+                    state.SkipWithError("no first frame from the minimal program");
+                    return;
+                }
+                SleepMs(1000);
+                for (int i = 0; i < kClicksPerRound; ++i) {
+                    const double m = ClickUntilDrawn(display, damage, plain.x + plain.width / 2,
+                                                     plain.y + plain.height / 2);
+                    if (m >= 0) minimal.push_back(m);
+                }
+            }
+            if (!EditorClicks(display, damage, clicked, full ? full->Path() : "", &editor, &firsts)) {
+                state.SkipWithError("a click on the editor drew nothing");
+                return;
+            }
+        }
+    }
+    ReportAgainstFloor(state, Median(editor), "minimal", Median(minimal), 1.5);
+    state.counters["p95_ms"] = Percentile(editor, 0.95) * 1e3;
+    state.counters["minimal_p95_ms"] = Percentile(minimal, 0.95) * 1e3;
+    state.counters["clicks"] = double(editor.size());
+    state.counters["minimal_clicks"] = double(minimal.size());
+    state.counters["first_visits_ms"] = Median(firsts) * 1e3;
+    if (clicked != kTab) state.counters["goal_p95_ms"] = 16;
+    state.SetLabel(kFloor);
+}
+BENCHMARK_CAPTURE(BM_ClickToScreen, BankEmptyDocument, kBankEmpty)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ClickToScreen, BankFourFullBanks, kBankFull)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ClickToScreen, Tab, kTab)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
