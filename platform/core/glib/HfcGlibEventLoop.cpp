@@ -90,9 +90,28 @@ void CHfcGlibEventLoop::RunModal(CHfcModalRun& run) {
 void CHfcGlibEventLoop::ProcessMessage() {
     if (!m_pContext) return;
     DispatchPosted();
-    // One pass over the context dispatches what is ready now (timers, window-system events) and
-    // never waits; events posted meanwhile stay queued.
+    // Dispatches what is ready now (timers, window-system events) and never waits; events posted
+    // meanwhile stay queued. The window system's source hands out one event a pass, so a key
+    // pressed during a long operation needs several: passes go on until a mark just below the
+    // events' priority comes up, which is when none of them is ready any more (a source that is
+    // always ready holds the operation up for a few passes only). One more pass then does what
+    // waits behind the events, as a single pass did when none was ready.
+    constexpr int kMostPasses = 64;
     ++m_iHoldPosted;
+    bool drained = false;
+    GSource* mark = g_idle_source_new();
+    g_source_set_priority(mark, G_PRIORITY_DEFAULT + 1);
+    g_source_set_callback(
+        mark,
+        [](gpointer data) -> gboolean {
+            *static_cast<bool*>(data) = true;
+            return G_SOURCE_REMOVE;
+        },
+        &drained, nullptr);
+    g_source_attach(mark, m_pContext);
+    for (int pass = 0; pass < kMostPasses && !drained; ++pass) g_main_context_iteration(m_pContext, FALSE);
+    g_source_destroy(mark);
+    g_source_unref(mark);
     g_main_context_iteration(m_pContext, FALSE);
     --m_iHoldPosted;
 }

@@ -416,6 +416,36 @@ TEST(GlibEventLoopTest, ACallBeforeTheWaitComesAfterTheReadyEventsAndBeforeTheRe
     EXPECT_EQ(log, (std::vector<std::string>{"event", "event", "event", "call", "redraw"}));
 }
 
+// The window system's source hands out one event a pass: a long operation's call dispatches every
+// event waiting (a key pressed meanwhile is taken at once), and one that is always ready does not
+// keep it.
+TEST(GlibEventLoopTest, ProcessMessageDispatchesEveryEventWaitingAndReturns) {
+    auto owned = std::make_unique<CHfcGlibEventLoop>();
+    ASSERT_TRUE(owned->Create());
+    CHfcEventLoop* loop = owned.get();
+    CHfcBackend<CHfcEventLoop>::Install(std::move(owned));
+    int events = 5;
+    const guint waiting = g_idle_add_full(
+        G_PRIORITY_DEFAULT, [](gpointer data) -> gboolean { return --*static_cast<int*>(data) > 0; }, &events,
+        nullptr);
+    loop->ProcessMessage();
+    EXPECT_EQ(events, 0);
+    if (events) g_source_remove(waiting);
+    int passes = 0;
+    const guint busy = g_idle_add_full(
+        G_PRIORITY_DEFAULT,
+        [](gpointer data) -> gboolean {
+            ++*static_cast<int*>(data);
+            return G_SOURCE_CONTINUE;
+        },
+        &passes, nullptr);
+    loop->ProcessMessage();
+    g_source_remove(busy);
+    CHfcBackend<CHfcEventLoop>::Install(nullptr);
+    EXPECT_GT(passes, 1);
+    EXPECT_LE(passes, 100);
+}
+
 TEST(EventLoopRegistryTest, NoLoopMeansNoPosting) {
     CHfcBackend<CHfcEventLoop>::Install(nullptr);
     EXPECT_EQ(HfcGetEventLoop(), nullptr);
