@@ -410,6 +410,26 @@ public:
 using Displays = ::testing::Types<CBareDisplay, CWindowManager>;
 TYPED_TEST_SUITE(DialogsOverTheMainWindow, Displays, CDisplayNames);
 
+// Where the window has its content is where the toolkit put it, below the menu bar: on the bare
+// display from the moment the window is up, under a window manager once it has placed the window
+// in its frame (pop-ups and the dialogs are placed from it).
+TYPED_TEST(DialogsOverTheMainWindow, TheWindowKnowsWhereItsContentIs) {
+    GtkWidget* area = FindWidget(this->m_pMain, [](GtkWidget* w) { return GTK_IS_DRAWING_AREA(w); });
+    ASSERT_NE(area, nullptr);
+    const auto placed = [&] {
+        int x = 0, y = 0;
+        gdk_window_get_origin(gtk_widget_get_window(area), &x, &y);
+        tagHfcRect content;
+        this->m_pWindow->GetWindowRect(&content);
+        return content.left == x && content.top == y && content.right - content.left == 700 &&
+               content.bottom - content.top == 526;
+    };
+    if (TypeParam::kWindowManager)
+        EXPECT_TRUE(this->WaitFor(placed, 5000));
+    else
+        EXPECT_TRUE(placed());
+}
+
 TYPED_TEST(DialogsOverTheMainWindow, FileChoosers) {
     // File > Open, File > Save As.
     this->ChooseFromMenuBar("alt+f", "o");

@@ -196,6 +196,10 @@ bool CHfcGtkWindow::Create(const tagHfcWindowParam& param) {
     g_signal_connect(m_pWindow, "map-event", G_CALLBACK(OnMap), this);
     g_signal_connect(m_pWindow, "window-state-event", G_CALLBACK(OnWindowState), this);
     g_signal_connect(m_pWindow, "focus-out-event", G_CALLBACK(OnFocusOut), this);
+    // The content's place on the screen is known once the toolkit has laid the window out, before
+    // the window system reports the window placed.
+    g_signal_connect(m_pArea, "size-allocate", G_CALLBACK(OnAreaAllocated), this);
+    g_signal_connect(m_pArea, "map", G_CALLBACK(OnAreaMapped), this);
     g_signal_connect(m_pArea, "draw", G_CALLBACK(OnDraw), this);
     g_signal_connect(m_pArea, "button-press-event", G_CALLBACK(OnButton), this);
     g_signal_connect(m_pArea, "button-release-event", G_CALLBACK(OnButton), this);
@@ -459,6 +463,15 @@ gboolean CHfcGtkWindow::OnConfigure(GtkWidget*, GdkEventConfigure*, gpointer dat
 gboolean CHfcGtkWindow::OnMap(GtkWidget*, GdkEvent*, gpointer data) {
     static_cast<CHfcGtkWindow*>(data)->UpdateContentOrigin();
     return FALSE;
+}
+
+void CHfcGtkWindow::OnAreaAllocated(GtkWidget* area, GdkRectangle*, gpointer data) {
+    OnAreaMapped(area, data);
+}
+
+void CHfcGtkWindow::OnAreaMapped(GtkWidget*, gpointer data) {
+    auto* self = static_cast<CHfcGtkWindow*>(data);
+    if (!self->m_bDisposed) self->UpdateContentOrigin();
 }
 
 gboolean CHfcGtkWindow::OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data) {

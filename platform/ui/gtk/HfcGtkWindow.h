@@ -65,6 +65,8 @@ private:
     static void OnActiveChanged(GObject*, GParamSpec*, gpointer self);
     static gboolean OnConfigure(GtkWidget*, GdkEventConfigure* event, gpointer self);
     static gboolean OnMap(GtkWidget*, GdkEvent*, gpointer self);
+    static void OnAreaAllocated(GtkWidget* area, GdkRectangle*, gpointer self);
+    static void OnAreaMapped(GtkWidget*, gpointer self);
     static gboolean OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer self);
     static gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer self);
     static gboolean OnMotion(GtkWidget*, GdkEventMotion* event, gpointer self);
