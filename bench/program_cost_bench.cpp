@@ -18,8 +18,11 @@
 // of the Sample Librarian with the empty document and with four full banks (the click copies the
 // bank for the preview), and on a page tab, each against the floor's click (its window repaints
 // itself on a press) in the same rounds; goals: the median at most 1.5 x the floor's, and a bank
-// click's 95th percentile under 16 ms. Without a display the benchmark runs itself again under
-// xvfb-run.
+// click's 95th percentile under 16 ms. And the first visit of the Program Memory and of the Global
+// page, from the click on its tab to the last pixel it changes, against a later visit of the same
+// page from the same page in the same run, which finds the page made and its pictures decoded
+// (that floor); goal: at most 2 x the later visit. Without a display the benchmark runs itself
+// again under xvfb-run.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <unistd.h>
@@ -275,8 +278,8 @@ void BM_IdleMemoryAndCpu(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleMemoryAndCpu)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// The tabs of the first two pages, in the main window's content.
-constexpr int kFirstTabX = 8 + 75, kSecondTabX = 167 + 75, kTabY = 42 + 14;
+// The tabs of the three pages, in the main window's content.
+constexpr int kFirstTabX = 8 + 75, kSecondTabX = 167 + 75, kThirdTabX = 326 + 75, kTabY = 42 + 14;
 // Below the tool bar, the page.
 constexpr int kPageTop = 80;
 
@@ -475,6 +478,55 @@ BENCHMARK_CAPTURE(BM_ClickToScreen, BankFourFullBanks, kBankFull)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ClickToScreen, Tab, kTab)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+constexpr int kLaterVisits = 5;
+
+// A fresh editor each iteration, which shows the Sample Librarian: the page's tab once (the first
+// visit: the page is made and its pictures decoded), then back and forth (the later visits, the
+// same click on a page already made).
+void BM_FirstVisit(benchmark::State& state, int page) {
+    CDisplay display;
+    CScreenDamage damage;
+    if (!display.IsOpen() || !damage.IsOpen()) {
+        state.SkipWithError("no display, or no damage extension on it");
+        return;
+    }
+    const int tabX[] = {kFirstTabX, kSecondTabX, kThirdTabX};
+    std::vector<double> first, later;
+    for (auto _ : state) {
+        damage.WaitQuiet(200, 5000);
+        CProgram program(EditorPath(), FreshHome());
+        tagContent content;
+        double seconds = 0;
+        if (!StartToFirstFrame(program, &seconds, &content)) {
+            state.SkipWithError("no first frame from the editor");
+            break;
+        }
+        SleepMs(1000);
+        auto visit = [&](int tab) {
+            return ClickUntilDrawn(display, damage, content.x + tabX[tab], content.y + kTabY);
+        };
+        // The program's first press of a button loads the pressed cursor, which is no part of the
+        // page's first visit: the tab of the page shown takes it, unmeasured.
+        visit(0);
+        const double once = visit(page);
+        bool drawn = once >= 0;
+        for (int i = 0; drawn && i < kLaterVisits; ++i) {
+            const double back = visit(0), again = visit(page);
+            drawn = back >= 0 && again >= 0;
+            later.push_back(again);
+        }
+        if (!drawn) {
+            state.SkipWithError("a click on a tab drew nothing");
+            break;
+        }
+        first.push_back(once);
+    }
+    ReportAgainstFloor(state, Median(first), "later", Median(later), 2.0);
+    state.SetLabel("floor: a later visit of the same page in the same run");
+}
+BENCHMARK_CAPTURE(BM_FirstVisit, ProgramMemory, 1)->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstVisit, Global, 2)->Iterations(7)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
