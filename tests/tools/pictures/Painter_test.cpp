@@ -1,5 +1,6 @@
 // The generator's PNG files: what is written reads back as the same pixels, and the rows are
-// stored as they are, so that the program decodes them without undoing a filter row by row.
+// stored as they are, so that the program decodes them without undoing a filter row by row; every
+// picture of the interface, compressed or, narrow, stored, reads back as it was drawn.
 #include "tools/pictures/Painter.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,9 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "tools/pictures/PictureTable.h"
+#include "tools/pictures/Pictures.h"
 
 namespace {
 
@@ -77,6 +81,27 @@ TEST(WritePng, ThePixelsReadBackAsTheyWereWithEveryRowStoredUnfiltered) {
     ASSERT_TRUE(WritePng(path, width, height, pixels));
     EXPECT_EQ(Decode(path), pixels);
     EXPECT_EQ(RowFilters(ReadFile(path), width, height), std::vector<int>(height, PNG_FILTER_VALUE_NONE));
+    std::remove(path.c_str());
+}
+
+TEST(WritePng, EveryPictureOfTheInterfaceReadsBackAsItWasDrawn) {
+    const std::string dir = ZQ7_DEJAVU_DIR;
+    tagFonts fonts;
+    ASSERT_TRUE(fonts.mRegular.Open(dir + "/DejaVuSans.ttf"));
+    ASSERT_TRUE(fonts.mBold.Open(dir + "/DejaVuSans-Bold.ttf"));
+    ASSERT_TRUE(fonts.mMono.Open(dir + "/DejaVuSansMono.ttf"));
+    const std::string path = testing::TempDir() + "painter-all-" + std::to_string(getpid()) + ".png";
+    for (int i = 0; i < kPictureCount; ++i) {
+        const tagPictureEntry& entry = g_amPictures[i];
+        const int height = entry.iFrameHeight * entry.iFrames;
+        CPicture picture(entry.iWidth, height);
+        ASSERT_TRUE(IsGlyphStrip(entry) ? DrawGlyphStrip(entry, fonts, picture)
+                                        : DrawPicture(entry, fonts, picture))
+            << entry.pName;
+        const std::vector<uint32_t> drawn = picture.Pixels();
+        ASSERT_TRUE(WritePng(path, entry.iWidth, height, drawn)) << entry.pName;
+        EXPECT_TRUE(Decode(path) == drawn) << entry.pName;
+    }
     std::remove(path.c_str());
 }
 
