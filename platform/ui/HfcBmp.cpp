@@ -1,6 +1,7 @@
 #include "platform/ui/HfcBmp.h"
 
 #include <png.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -18,6 +19,10 @@ namespace {
 
 // Rows start on a cache line, so the pitch usually exceeds four times the width.
 constexpr int kRowAlign = 64;
+// Stores this large (a layer's picture, a page's background) are drawn into whole as soon as they
+// are made: they are mapped with their pages in place, which the system hands out cleared, at
+// about half the cost of a fault for each page at its first touch.
+constexpr int64_t kMappedStoreBytes = 128 * 1024;
 // A side this long still gives a pitch that fits an int32.
 constexpr int kMaxSide = 1 << 20;
 // Ancillary chunks (profiles, compressed text) are never needed; this bounds what they may cost.
@@ -104,14 +109,21 @@ bool CHfcBmp::Create(int w, int h) {
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return false;
     const int64_t rowBytes = (int64_t(w) * 4 + kRowAlign - 1) / kRowAlign * kRowAlign;
     const int64_t bytes = rowBytes * h;
-    // A large block comes as fresh pages that the system has already cleared and calloc does not
-    // clear again: a picture's pages are first touched when it is drawn into, once. The store
-    // starts at the block's first row boundary.
-    void* block = std::calloc(size_t(bytes) + kRowAlign, 1);
-    if (!block) return false;
-    m_pBlock = block;
-    m_pStore = static_cast<uint8_t*>(block) +
-               (kRowAlign - reinterpret_cast<uintptr_t>(block) % kRowAlign) % kRowAlign;
+    if (bytes >= kMappedStoreBytes) {
+        void* block = mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (block == MAP_FAILED) return false;
+        m_pBlock = block;
+        m_iMappedBytes = bytes;
+        m_pStore = static_cast<uint8_t*>(block);
+    } else {
+        // A block from calloc comes cleared; the store starts at its first row boundary.
+        void* block = std::calloc(size_t(bytes) + kRowAlign, 1);
+        if (!block) return false;
+        m_pBlock = block;
+        m_pStore = static_cast<uint8_t*>(block) +
+                   (kRowAlign - reinterpret_cast<uintptr_t>(block) % kRowAlign) % kRowAlign;
+    }
     m_iRowBytes = int32_t(rowBytes);
     m_iWidth = w;
     m_iHeight = h;
@@ -119,8 +131,12 @@ bool CHfcBmp::Create(int w, int h) {
 }
 
 bool CHfcBmp::Destroy() {
-    std::free(m_pBlock);
+    if (m_iMappedBytes > 0)
+        munmap(m_pBlock, size_t(m_iMappedBytes));
+    else
+        std::free(m_pBlock);
     m_pBlock = nullptr;
+    m_iMappedBytes = 0;
     m_pStore = nullptr;
     m_iRowBytes = 0;
     m_iWidth = m_iHeight = m_iLockCount = 0;

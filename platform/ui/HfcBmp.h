@@ -67,4 +67,6 @@ private:
     uint8_t* m_pStore = nullptr;
     void* m_pBlock = nullptr;  // the allocation the store lies in
     int32_t m_iRowBytes = 0;
+    // The size of a store mapped from the system; 0 for one from the heap.
+    int64_t m_iMappedBytes = 0;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,16 @@ TEST(HfcBmpTest, CreateClearsAndAddressesRowsThroughThePitch) {
 
     EXPECT_TRUE(bmp.Resize(2, 2));
     EXPECT_EQ(bmp.GetPixel(1, 1), 0u);
+    // A page's size, whose store comes from the system in one piece: cleared too, also when it
+    // is made again over pixels written before.
+    ASSERT_TRUE(bmp.Create(700, 439));
+    EXPECT_GE(bmp.GetRowBytes(), 700 * 4);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (uint32_t p : TestBmpPixels(bmp)) ASSERT_EQ(p, 0u);
+        for (int y = 0; y < bmp.GetHeight(); ++y) std::memset(bmp.GetRow(y), 0xA5, size_t(bmp.GetRowBytes()));
+        EXPECT_EQ(bmp.GetPixel(699, 438), 0xA5A5A5A5u);
+        ASSERT_TRUE(bmp.Resize(700, 439));
+    }
     for (auto [w, h] : {std::pair{0, 5}, {5, 0}, {-1, 4}, {1 << 21, 1}}) {
         EXPECT_FALSE(bmp.Create(w, h)) << w << " x " << h;
         ExpectEmpty(bmp);
