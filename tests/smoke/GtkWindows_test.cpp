@@ -172,8 +172,9 @@ public:
 };
 
 // The window composes into the toolkit window's surface, which is painted as it stands where it
-// is opaque and through a premultiplied copy where it is not: what is painted is the frame,
-// premultiplied, as rectangles turn from translucent to opaque and back.
+// is opaque (or, once the window is on the screen, from the copy the window system shares) and
+// through a premultiplied copy where it is not: what is painted is the frame, premultiplied, as
+// rectangles turn from translucent to opaque and back.
 TEST_F(GtkWindowBehaviour, WhatIsPaintedIsTheFramePremultiplied) {
     auto* window = new CHfcWindow;
     ASSERT_TRUE(window->Create("Surface", 40, 40, 40, 30, 1, nullptr, nullptr, nullptr));
@@ -204,21 +205,34 @@ TEST_F(GtkWindowBehaviour, WhatIsPaintedIsTheFramePremultiplied) {
                 ASSERT_EQ(got, expected) << step << " at " << x << "," << y << std::hex << " frame " << p;
             }
     };
-    window->Update(nullptr);
-    EXPECT_EQ(window->GetFrame().GetPixel(5, 5) >> 24, 0x80u);
-    expectPainted("translucent beside opaque");
-    glass.Fill(0xFF00FF00);
-    tagHfcRect left{0, 0, 10, 30};
-    window->Update(&left);
-    expectPainted("a part of the translucent area made opaque");
-    page.Fill(0x40FFFFFF);
-    tagHfcRect right{25, 5, 40, 30};
-    window->Update(&right);
-    expectPainted("a part of the opaque area made translucent");
-    glass.Fill(0xFF0000FF);
-    page.Fill(0xFFFFFFFF);
-    window->Update(nullptr);
-    expectPainted("all opaque again");
+    const auto steps = [&] {
+        glass.Fill(0x80FF8040);
+        page.Fill(0xFF102030);
+        window->Update(nullptr);
+        EXPECT_EQ(window->GetFrame().GetPixel(5, 5) >> 24, 0x80u);
+        expectPainted("translucent beside opaque");
+        glass.Fill(0xFF00FF00);
+        tagHfcRect left{0, 0, 10, 30};
+        window->Update(&left);
+        expectPainted("a part of the translucent area made opaque");
+        page.Fill(0x40FFFFFF);
+        tagHfcRect right{25, 5, 40, 30};
+        window->Update(&right);
+        expectPainted("a part of the opaque area made translucent");
+        glass.Fill(0xFF0000FF);
+        page.Fill(0xFFFFFFFF);
+        window->Update(nullptr);
+        expectPainted("all opaque again");
+    };
+    steps();
+    auto* gtk = static_cast<CHfcGtkWindow*>(window->GetPlatformWindow());
+    EXPECT_FALSE(gtk->IsSharingPicture());
+    window->Show();
+    ASSERT_TRUE(m_mDriver.Wait([&] { return gtk->IsSharingPicture(); }));
+    steps();
+    // And the screen shows what was painted last.
+    EXPECT_TRUE(m_mDriver.Wait([&] { return m_mDriver.ScreenPixel(window, 30, 20) == 0xFFFFFFu; }));
+    EXPECT_EQ(m_mDriver.ScreenPixel(window, 5, 20), 0x0000FFu);
     cairo_surface_destroy(painted);
     glass.Destroy();
     page.Destroy();

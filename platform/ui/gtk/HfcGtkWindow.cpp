@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -62,6 +63,18 @@ inline uint32_t Premultiplied(uint32_t p) {
     return (a << 24) | (scale((p >> 16) & 0xFF) << 16) | (scale((p >> 8) & 0xFF) << 8) | scale(p & 0xFF);
 }
 
+// Copies the area (inside both) of a bitmap into a cairo picture at the same place as it stands,
+// which is what cairo paints where the pixels are opaque.
+void CopyOpaque(const CHfcBmp& bitmap, const tagHfcRect& area, cairo_surface_t* picture) {
+    unsigned char* base = cairo_image_surface_get_data(picture);
+    const size_t stride = size_t(cairo_image_surface_get_stride(picture));
+    for (int y = area.top; y < area.bottom; ++y)
+        std::memcpy(base + size_t(y) * stride + size_t(area.left) * 4, bitmap.GetRow(y) + area.left,
+                    size_t(area.right - area.left) * 4);
+    cairo_surface_mark_dirty_rectangle(picture, area.left, area.top, area.right - area.left,
+                                       area.bottom - area.top);
+}
+
 // True when every pixel of the area (inside the bitmap) is opaque: cairo then paints the straight
 // pixels as they are.
 bool IsOpaque(const CHfcBmp& bitmap, const tagHfcRect& area) {
@@ -116,6 +129,7 @@ CHfcGtkWindow::~CHfcGtkWindow() {
         gtk_widget_destroy(m_pWindow);
     }
     if (m_pMenuBar) g_object_unref(m_pMenuBar);
+    if (m_pShared) cairo_surface_destroy(m_pShared);
     if (m_pDirect) {
         cairo_surface_finish(m_pDirect);
         cairo_surface_destroy(m_pDirect);
@@ -143,6 +157,11 @@ bool CHfcGtkWindow::MakePictures(int width, int height) {
     m_pPicture = picture;
     m_pConverted = converted;
     m_pUnsorted = unsorted;
+    // Made again, at the new size, when next asked for.
+    if (m_pShared) {
+        cairo_surface_destroy(m_pShared);
+        m_pShared = nullptr;
+    }
     // Finished first: nothing of cairo reads the old store after this.
     if (m_pDirect) {
         cairo_surface_finish(m_pDirect);
@@ -299,6 +318,29 @@ void CHfcGtkWindow::CopyPremultiplied(const CHfcBmp& bitmap, tagHfcRect area, ca
                                        area.bottom - area.top);
 }
 
+cairo_surface_t* CHfcGtkWindow::SharedPicture() {
+    if (m_pShared || m_bNoShared || !m_pDirect) return m_pShared;
+    GdkWindow* window = m_pArea ? gtk_widget_get_window(m_pArea) : nullptr;
+    if (!window) return nullptr;
+    const int width = m_mSurface.GetWidth(), height = m_mSurface.GetHeight();
+    cairo_surface_t* shared =
+        gdk_window_create_similar_image_surface(window, CAIRO_FORMAT_ARGB32, width, height, 1);
+    // Only a picture the window system reads in place is worth the copy: a plain one in the
+    // program's memory would be uploaded as the surface is.
+    if (!shared || cairo_surface_status(shared) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_get_type(shared) != CAIRO_SURFACE_TYPE_IMAGE || !cairo_surface_get_device(shared) ||
+        cairo_image_surface_get_format(shared) != CAIRO_FORMAT_ARGB32 ||
+        cairo_image_surface_get_width(shared) != width || cairo_image_surface_get_height(shared) != height ||
+        !cairo_image_surface_get_data(shared)) {
+        if (shared) cairo_surface_destroy(shared);
+        m_bNoShared = true;
+        return nullptr;
+    }
+    CopyOpaque(m_mSurface, {0, 0, width, height}, shared);
+    m_pShared = shared;
+    return m_pShared;
+}
+
 void CHfcGtkWindow::ShowArea(const CHfcBmp& frame, tagHfcRect area) {
     area.left = std::max(area.left, 0);
     area.top = std::max(area.top, 0);
@@ -320,10 +362,16 @@ void CHfcGtkWindow::SortArea(const CHfcBmp& frame, const tagHfcRect& area) {
     const cairo_rectangle_int_t box{area.left, area.top, area.right - area.left, area.bottom - area.top};
     cairo_region_subtract_rectangle(m_pUnsorted, &box);
     if (m_pDirect && &frame == &m_mSurface && IsOpaque(frame, area)) {
-        // Cairo's copies of the surface (made when it was painted) are dropped before it is told
-        // what changed.
-        cairo_surface_flush(m_pDirect);
-        cairo_surface_mark_dirty_rectangle(m_pDirect, box.x, box.y, box.width, box.height);
+        if (cairo_surface_t* shared = SharedPicture()) {
+            // Flushed first: the window system may still be reading what it showed before.
+            cairo_surface_flush(shared);
+            CopyOpaque(frame, area, shared);
+        } else {
+            // Cairo's copies of the surface (made when it was painted) are dropped before it is
+            // told what changed.
+            cairo_surface_flush(m_pDirect);
+            cairo_surface_mark_dirty_rectangle(m_pDirect, box.x, box.y, box.width, box.height);
+        }
         cairo_region_subtract_rectangle(m_pConverted, &box);
         return;
     }
@@ -371,7 +419,7 @@ void CHfcGtkWindow::PaintContent(cairo_t* cr) {
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     if (m_pDirect) {
-        cairo_set_source_surface(cr, m_pDirect, 0, 0);
+        cairo_set_source_surface(cr, m_pShared ? m_pShared : m_pDirect, 0, 0);
         cairo_paint(cr);
         if (cairo_region_is_empty(m_pConverted)) {
             cairo_restore(cr);
@@ -402,6 +450,10 @@ void CHfcGtkWindow::Dispose() {
         gtk_widget_destroy(m_pWindow);
     }
     m_pWindow = m_pBox = m_pArea = nullptr;
+    if (m_pShared) {
+        cairo_surface_destroy(m_pShared);
+        m_pShared = nullptr;
+    }
     m_pBackend->Forget(this);
     m_pListener->OnPlatformDisposed();
 }

@@ -15,8 +15,10 @@ class CHfcGtkWindowBackend;
 // given to it (when any) above a GtkDrawingArea of the content's size. All drawing is the
 // program's: the window composes its frame straight into this window's surface (GetSurface), which
 // cairo paints as it stands where the presented pixels are opaque (straight and premultiplied alpha
-// agree there). Rectangles with translucent pixels are converted into a premultiplied picture
-// painted over it. Present asks for just the presented rectangles to be drawn; the draw handler
+// agree there); where the window system shares memory with the program, the opaque pixels are
+// copied as they are presented into a picture in that memory, which is painted in place of the
+// surface. Rectangles with translucent pixels are converted into a premultiplied picture painted
+// over it. Present asks for just the presented rectangles to be drawn; the draw handler
 // paints within what GTK asks for. Mouse, key, focus and drag events of the drawing area are
 // turned into the system's values and reported to the owner. Main thread only.
 class CHfcGtkWindow : public CHfcPlatformWindow {
@@ -49,6 +51,8 @@ public:
 
     bool IsDisposed() const { return m_bDisposed; }
     GtkWidget* GetDrawingArea() const { return m_pArea; }
+    // Whether what is shown is painted from memory the window system shares (for tests).
+    bool IsSharingPicture() const { return m_pShared != nullptr; }
     // The X window of the toplevel, for tests that drive it from outside (0 when not realized).
     unsigned long GetXid() const;
     void ApplyCursor(GdkCursor* cursor);
@@ -92,6 +96,9 @@ private:
     // Sorts an area inside the frame: opaque surface pixels are painted as they stand, the others
     // through the premultiplied picture.
     void SortArea(const CHfcBmp& frame, const tagHfcRect& area);
+    // The shared picture, made with the whole surface copied into it the first time it is asked
+    // for once the window stands; null where the window system offers none.
+    cairo_surface_t* SharedPicture();
     // The content's screen origin, asked of the window system (after a move or a map).
     void UpdateContentOrigin();
     void ReportMouse(tagHfcMouseEvent event);
@@ -115,6 +122,11 @@ private:
     // m_pUnsorted holds what was presented before the first paint and is not sorted yet.
     CHfcBmp m_mSurface;
     cairo_surface_t* m_pDirect = nullptr;
+    // The surface's opaque pixels in memory the window system reads in place, painted instead of
+    // the surface, which cairo uploads at each paint (through memory of both sides that a first
+    // large update takes new). None where the system offers none.
+    cairo_surface_t* m_pShared = nullptr;
+    bool m_bNoShared = false;
     cairo_surface_t* m_pPicture = nullptr;
     cairo_region_t* m_pConverted = nullptr;
     cairo_region_t* m_pUnsorted = nullptr;
