@@ -218,7 +218,9 @@ bool CHfcFile::OpenPath(const char* path, int mode, bool create) {
     if (!IsRegularOrMissing(path, &exists)) return false;
     if (!exists && (!create || !write)) return false;
     struct stat st;
-    const bool writable = !exists || (stat(path, &st) == 0 && MayWrite(path, st));
+    // Asked only where the open may write: a plain read does not pay for the question.
+    const bool mayWrite = write || !read;
+    const bool writable = mayWrite && (!exists || (stat(path, &st) == 0 && MayWrite(path, st)));
     if (write && !writable) return false;
     if (write || !read) IgnoreFileSizeLimitSignal();
 

@@ -94,7 +94,10 @@ std::vector<std::string> HfcListResourcesFolders(const char* environment,
 }
 
 std::vector<std::string> HfcListResourcesFolders() {
-    return HfcListResourcesFolders(std::getenv("ZQ7_RESOURCES"), HfcGetExecutableDirectory());
+    // The program's folder is asked of the system once: it does not move while the program runs,
+    // and every picture and text of it is looked up through here.
+    static const std::string s_sExecutable = HfcGetExecutableDirectory();
+    return HfcListResourcesFolders(std::getenv("ZQ7_RESOURCES"), s_sExecutable);
 }
 
 std::string HfcGetResourcesDirectory() {
