@@ -32,7 +32,8 @@ test: build
 
 # Each test binary once whole, its tests in a random order: no test may depend on what another one
 # did or did not do before it in its process. The seed is printed; --gtest_random_seed=N runs that
-# order again. The window tests run on a virtual display, as under ctest.
+# order again. The window tests run on a virtual display, as under ctest. A binary that has not
+# ended within its quarter of an hour has hung: it is stopped and the run fails.
 SHUFFLED_TESTS = zq7_platform_tests zq7_framework_tests zq7_app_tests zq7_structure_tests zq7_tools_tests
 SHUFFLE_SEED ?= $(shell expr $$(date +%s) % 99999 + 1)
 shuffle: build
@@ -40,7 +41,7 @@ shuffle: build
 	for t in $(SHUFFLED_TESTS) zq7_smoke_tests; do \
 	  echo "$$t, shuffled with seed $(SHUFFLE_SEED)"; \
 	  run=; [ $$t = zq7_smoke_tests ] && run="xvfb-run -a"; \
-	  $$run $(BUILD)/tests/$$t --gtest_shuffle --gtest_random_seed=$(SHUFFLE_SEED) --gtest_brief=1; \
+	  timeout -k 10 900 $$run $(BUILD)/tests/$$t --gtest_shuffle --gtest_random_seed=$(SHUFFLE_SEED) --gtest_brief=1; \
 	done
 
 # The tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.

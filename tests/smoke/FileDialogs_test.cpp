@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -108,8 +109,11 @@ protected:
                 [find, input = std::move(step.input)] { return input(find()); }, name));
         m_cScript.Start(
             std::move(script), 120000,
+            // The dialogs only: the main window's close box would ask its own question, which
+            // nobody would answer.
             [] {
-                for (GtkWindow* t : Toplevels()) gtk_window_close(t);
+                for (GtkWindow* t : Toplevels())
+                    if (GTK_IS_DIALOG(t) || gtk_window_get_modal(t)) gtk_window_close(t);
             },
             [this, find] { return m_cScript.StepsTaken() > 0 && !find(); },
             [find] { return find() != nullptr; }, 3000);
@@ -327,6 +331,7 @@ protected:
     void WhenSaveShownAnswering(const std::string& path, std::string* asked, const std::string& answer) {
         const char* title = "Save ZQ7+ All Data File";
         auto chooser = [title](GtkWindow* w) { return !GTK_IS_MESSAGE_DIALOG(w) && Shown(title) == w; };
+        auto answered = std::make_shared<std::chrono::steady_clock::time_point>();
         std::vector<tagStep> steps = {
             FocusStep(),
             Step([chooser](GtkWindow* w) { return chooser(w) && EntryFocused(w); }, "key ctrl+a"),
@@ -339,17 +344,26 @@ protected:
                   path](GtkWindow* w) { return chooser(w) && FocusedEntryText(w) == path && !PopupShown(); },
                  "sleep 0.5 key alt+s"),
             Step([answer](GtkWindow* w) { return GTK_IS_MESSAGE_DIALOG(w) && FindButton(w, answer); },
-                 [asked, answer](GtkWindow* w) {
+                 [asked, answer, answered](GtkWindow* w) {
                      gchar* text = nullptr;
                      g_object_get(w, "text", &text, nullptr);
                      *asked = text ? text : "";
                      g_free(text);
+                     *answered = std::chrono::steady_clock::now();
                      return FocusInput(w) + " " + ClickOn(w, FindButton(w, answer));
                  })};
+        // Then the chooser's Cancel. A question still up two seconds after its click has missed
+        // it (a busy toolkit can lose one): it is clicked again, and the last step goes again
+        // while the script has not ended.
         if (answer == "Cancel")
-            steps.push_back(
-                Step([chooser](GtkWindow* w) { return chooser(w) && FindButton(w, "Cancel"); },
-                     [](GtkWindow* w) { return FocusInput(w) + " " + ClickOn(w, FindButton(w, "Cancel")); }));
+            steps.push_back(Step(
+                [chooser, answered](GtkWindow* w) {
+                    if (GTK_IS_MESSAGE_DIALOG(w))
+                        return FindButton(w, "Cancel") &&
+                               std::chrono::steady_clock::now() - *answered > std::chrono::seconds(2);
+                    return chooser(w) && FindButton(w, "Cancel");
+                },
+                [](GtkWindow* w) { return FocusInput(w) + " " + ClickOn(w, FindButton(w, "Cancel")); }));
         WhenShown(
             title, [title] { return ShownQuestion() ? ShownQuestion() : Shown(title); }, std::move(steps));
     }

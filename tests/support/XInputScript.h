@@ -98,6 +98,7 @@ private:
             self->m_iIdle = 0;
             if (input.empty()) continue;
             const std::string command = "xdotool " + input;
+            if (std::getenv("ZQ7_INPUT_TRACE")) std::fprintf(stderr, "  %s\n", command.c_str());
             if (self->m_cInput.joinable()) self->m_cInput.join();
             self->m_bTyping = true;
             self->m_cInput = std::thread([self, command] {
