@@ -5,9 +5,10 @@ TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 RELEASE_BUILD ?= build-release
 NOMOVIE_BUILD ?= build-nomovie
+PROGRAM_BUILD ?= build-program
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test shuffle asan tsan fuzz release nomovie bench pictures screenshots clean
+.PHONY: deps configure build run test unit-without-display shuffle asan tsan fuzz release nomovie program-only bench pictures screenshots clean
 
 deps:
 	@bash scripts/deps.sh
@@ -29,6 +30,11 @@ run: configure
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The tests labelled unit once more as on a machine without a display (no DISPLAY, no X server or X
+# input tool on the PATH): each passes there, and none skips there that runs here.
+unit-without-display: build
+	bash tests/scripts/unit_without_display.sh $(BUILD) $(JOBS)
 
 # Each test binary once whole, its tests in a random order: no test may depend on what another one
 # did or did not do before it in its process. The seed is printed; --gtest_random_seed=N runs that
@@ -81,6 +87,12 @@ release: deps
 	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DZQ7_WERROR=ON
 	cmake --build $(RELEASE_BUILD) -j $(JOBS)
 
+# The program alone, as a packager builds it, in a folder configured afresh: without the tests and
+# the benchmarks it looks up none of the packages only they use (GoogleTest, Google Benchmark, zlib,
+# libsndfile, the X test and damage extensions, the reference resamplers).
+program-only: deps
+	bash tests/scripts/program_only.sh . $(PROGRAM_BUILD) $(JOBS)
+
 # Draws the interface's pictures into the build's resources and writes the contact sheet of them all.
 pictures: configure
 	cmake --build $(BUILD) -j $(JOBS) --target zq7_pictures
@@ -103,4 +115,4 @@ bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(RELEASE_BUILD) $(NOMOVIE_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(RELEASE_BUILD) $(NOMOVIE_BUILD) $(PROGRAM_BUILD)
