@@ -140,106 +140,106 @@ int32_t FadeMultiplier(float alpha) {
 #if HFC_HAVE_X86
 
 // The vector operations of one instruction set: <prefix>_..._epi16 and the like over the integer
-// vector V of W pixels and the float vector F.
-#define HFC_VECTOR_OPS(prefix, si)                                 \
-    HFC_TARGET inline V LoadU(const uint32_t* p) {                 \
-        return prefix##_loadu_##si(reinterpret_cast<const V*>(p)); \
-    }                                                              \
-    HFC_TARGET inline void StoreU(uint32_t* p, V v) {              \
-        prefix##_storeu_##si(reinterpret_cast<V*>(p), v);          \
-    }                                                              \
-    HFC_TARGET inline V Zero() {                                   \
-        return prefix##_setzero_##si();                            \
-    }                                                              \
-    HFC_TARGET inline V And(V a, V b) {                            \
-        return prefix##_and_##si(a, b);                            \
-    }                                                              \
-    HFC_TARGET inline V Or(V a, V b) {                             \
-        return prefix##_or_##si(a, b);                             \
-    }                                                              \
-    HFC_TARGET inline V AndNot(V mask, V v) {                      \
-        return prefix##_andnot_##si(mask, v);                      \
-    }                                                              \
-    HFC_TARGET inline V Set16(int16_t v) {                         \
-        return prefix##_set1_epi16(v);                             \
-    }                                                              \
-    HFC_TARGET inline V Set32(int32_t v) {                         \
-        return prefix##_set1_epi32(v);                             \
-    }                                                              \
-    HFC_TARGET inline V Add32(V a, V b) {                          \
-        return prefix##_add_epi32(a, b);                           \
-    }                                                              \
-    HFC_TARGET inline V Sub32(V a, V b) {                          \
-        return prefix##_sub_epi32(a, b);                           \
-    }                                                              \
-    HFC_TARGET inline V Unpacklo8(V a, V b) {                      \
-        return prefix##_unpacklo_epi8(a, b);                       \
-    }                                                              \
-    HFC_TARGET inline V Unpackhi8(V a, V b) {                      \
-        return prefix##_unpackhi_epi8(a, b);                       \
-    }                                                              \
-    HFC_TARGET inline V Unpacklo32(V a, V b) {                     \
-        return prefix##_unpacklo_epi32(a, b);                      \
-    }                                                              \
-    HFC_TARGET inline V Unpackhi32(V a, V b) {                     \
-        return prefix##_unpackhi_epi32(a, b);                      \
-    }                                                              \
-    HFC_TARGET inline V Mullo16(V a, V b) {                        \
-        return prefix##_mullo_epi16(a, b);                         \
-    }                                                              \
-    HFC_TARGET inline V Add16(V a, V b) {                          \
-        return prefix##_add_epi16(a, b);                           \
-    }                                                              \
-    HFC_TARGET inline V Sub16(V a, V b) {                          \
-        return prefix##_sub_epi16(a, b);                           \
-    }                                                              \
-    HFC_TARGET inline V Srli16_8(V v) {                            \
-        return prefix##_srli_epi16(v, 8);                          \
-    }                                                              \
-    HFC_TARGET inline V MulhiU16(V a, V b) {                       \
-        return prefix##_mulhi_epu16(a, b);                         \
-    }                                                              \
-    HFC_TARGET inline V Packus16(V a, V b) {                       \
-        return prefix##_packus_epi16(a, b);                        \
-    }                                                              \
-    HFC_TARGET inline V AddsU8(V a, V b) {                         \
-        return prefix##_adds_epu8(a, b);                           \
-    }                                                              \
-    template <int kBits>                                           \
-    HFC_TARGET inline V Srli16(V v) {                              \
-        return prefix##_srli_epi16(v, kBits);                      \
-    }                                                              \
-    template <int kBits>                                           \
-    HFC_TARGET inline V Srli32(V v) {                              \
-        return prefix##_srli_epi32(v, kBits);                      \
-    }                                                              \
-    template <int kBits>                                           \
-    HFC_TARGET inline V Slli32(V v) {                              \
-        return prefix##_slli_epi32(v, kBits);                      \
-    }                                                              \
-    HFC_TARGET inline F CvtPs(V v) {                               \
-        return prefix##_cvtepi32_ps(v);                            \
-    }                                                              \
-    HFC_TARGET inline V CvttPs(F v) {                              \
-        return prefix##_cvttps_epi32(v);                           \
-    }                                                              \
-    HFC_TARGET inline F Set1Ps(float v) {                          \
-        return prefix##_set1_ps(v);                                \
-    }                                                              \
-    HFC_TARGET inline F MulPs(F a, F b) {                          \
-        return prefix##_mul_ps(a, b);                              \
-    }                                                              \
-    HFC_TARGET inline F AddPs(F a, F b) {                          \
-        return prefix##_add_ps(a, b);                              \
-    }                                                              \
-    HFC_TARGET inline F SubPs(F a, F b) {                          \
-        return prefix##_sub_ps(a, b);                              \
-    }                                                              \
-    HFC_TARGET inline F DivPs(F a, F b) {                          \
-        return prefix##_div_ps(a, b);                              \
-    }                                                              \
-    HFC_TARGET inline F MaxPs(F a, F b) {                          \
-        return prefix##_max_ps(a, b);                              \
+// vector V of W pixels and the float vector F. Not every set's kernels use each of them.
+#define HFC_VECTOR_OPS(prefix, si)                                     \
+    [[maybe_unused]] HFC_TARGET inline V LoadU(const uint32_t* p) {    \
+        return prefix##_loadu_##si(reinterpret_cast<const V*>(p));     \
+    }                                                                  \
+    [[maybe_unused]] HFC_TARGET inline void StoreU(uint32_t* p, V v) { \
+        prefix##_storeu_##si(reinterpret_cast<V*>(p), v);              \
+    }                                                                  \
+    [[maybe_unused]] HFC_TARGET inline V Zero() {                      \
+        return prefix##_setzero_##si();                                \
+    }                                                                  \
+    [[maybe_unused]] HFC_TARGET inline V And(V a, V b) {               \
+        return prefix##_and_##si(a, b);                                \
+    }                                                                  \
+    [[maybe_unused]] HFC_TARGET inline V Or(V a, V b) {                \
+        return prefix##_or_##si(a, b);                                 \
+    }                                                                  \
+    [[maybe_unused]] HFC_TARGET inline V AndNot(V mask, V v) {         \
+        return prefix##_andnot_##si(mask, v);                          \
+    }                                                                  \
+    [[maybe_unused]] HFC_TARGET inline V Set16(int16_t v) {            \
+        return prefix##_set1_epi16(v);                                 \
+    }                                                                  \
+    [[maybe_unused]] HFC_TARGET inline V Set32(int32_t v) {            \
+        return prefix##_set1_epi32(v);                                 \
+    }                                                                  \
+    [[maybe_unused]] HFC_TARGET inline V Add32(V a, V b) {             \
+        return prefix##_add_epi32(a, b);                               \
+    }                                                                  \
+    [[maybe_unused]] HFC_TARGET inline V Sub32(V a, V b) {             \
+        return prefix##_sub_epi32(a, b);                               \
+    }                                                                  \
+    [[maybe_unused]] HFC_TARGET inline V Unpacklo8(V a, V b) {         \
+        return prefix##_unpacklo_epi8(a, b);                           \
+    }                                                                  \
+    [[maybe_unused]] HFC_TARGET inline V Unpackhi8(V a, V b) {         \
+        return prefix##_unpackhi_epi8(a, b);                           \
+    }                                                                  \
+    [[maybe_unused]] HFC_TARGET inline V Unpacklo32(V a, V b) {        \
+        return prefix##_unpacklo_epi32(a, b);                          \
+    }                                                                  \
+    [[maybe_unused]] HFC_TARGET inline V Unpackhi32(V a, V b) {        \
+        return prefix##_unpackhi_epi32(a, b);                          \
+    }                                                                  \
+    [[maybe_unused]] HFC_TARGET inline V Mullo16(V a, V b) {           \
+        return prefix##_mullo_epi16(a, b);                             \
+    }                                                                  \
+    [[maybe_unused]] HFC_TARGET inline V Add16(V a, V b) {             \
+        return prefix##_add_epi16(a, b);                               \
+    }                                                                  \
+    [[maybe_unused]] HFC_TARGET inline V Sub16(V a, V b) {             \
+        return prefix##_sub_epi16(a, b);                               \
+    }                                                                  \
+    [[maybe_unused]] HFC_TARGET inline V Srli16_8(V v) {               \
+        return prefix##_srli_epi16(v, 8);                              \
+    }                                                                  \
+    [[maybe_unused]] HFC_TARGET inline V MulhiU16(V a, V b) {          \
+        return prefix##_mulhi_epu16(a, b);                             \
+    }                                                                  \
+    [[maybe_unused]] HFC_TARGET inline V Packus16(V a, V b) {          \
+        return prefix##_packus_epi16(a, b);                            \
+    }                                                                  \
+    [[maybe_unused]] HFC_TARGET inline V AddsU8(V a, V b) {            \
+        return prefix##_adds_epu8(a, b);                               \
+    }                                                                  \
+    template <int kBits>                                               \
+    [[maybe_unused]] HFC_TARGET inline V Srli16(V v) {                 \
+        return prefix##_srli_epi16(v, kBits);                          \
+    }                                                                  \
+    template <int kBits>                                               \
+    [[maybe_unused]] HFC_TARGET inline V Srli32(V v) {                 \
+        return prefix##_srli_epi32(v, kBits);                          \
+    }                                                                  \
+    template <int kBits>                                               \
+    [[maybe_unused]] HFC_TARGET inline V Slli32(V v) {                 \
+        return prefix##_slli_epi32(v, kBits);                          \
+    }                                                                  \
+    [[maybe_unused]] HFC_TARGET inline F CvtPs(V v) {                  \
+        return prefix##_cvtepi32_ps(v);                                \
+    }                                                                  \
+    [[maybe_unused]] HFC_TARGET inline V CvttPs(F v) {                 \
+        return prefix##_cvttps_epi32(v);                               \
+    }                                                                  \
+    [[maybe_unused]] HFC_TARGET inline F Set1Ps(float v) {             \
+        return prefix##_set1_ps(v);                                    \
+    }                                                                  \
+    [[maybe_unused]] HFC_TARGET inline F MulPs(F a, F b) {             \
+        return prefix##_mul_ps(a, b);                                  \
+    }                                                                  \
+    [[maybe_unused]] HFC_TARGET inline F AddPs(F a, F b) {             \
+        return prefix##_add_ps(a, b);                                  \
+    }                                                                  \
+    [[maybe_unused]] HFC_TARGET inline F SubPs(F a, F b) {             \
+        return prefix##_sub_ps(a, b);                                  \
+    }                                                                  \
+    [[maybe_unused]] HFC_TARGET inline F DivPs(F a, F b) {             \
+        return prefix##_div_ps(a, b);                                  \
+    }                                                                  \
+    [[maybe_unused]] HFC_TARGET inline F MaxPs(F a, F b) {             \
+        return prefix##_max_ps(a, b);                                  \
     }
 
 namespace sse2 {
