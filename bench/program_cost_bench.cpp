@@ -420,16 +420,20 @@ bool EditorClicks(CDisplay& display, CScreenDamage& damage, EClicked clicked, co
     return true;
 }
 
+// Whether the display is there with its damage extension; else the benchmark is skipped.
+bool ScreenWatched(benchmark::State& state, const CDisplay& display, const CScreenDamage& damage) {
+    if (display.IsOpen() && damage.IsOpen()) return true;
+    state.SkipWithError("no display, or no damage extension on it");
+    return false;
+}
+
 // A click on the editor until its last pixel, against the minimal program's click until its
 // repaint (the floor), in rounds that start each program afresh in turn, so that floor and figure
 // share the load of the moment. Reported: the medians and the ratio, and the 95th percentiles.
 void BM_ClickToScreen(benchmark::State& state, EClicked clicked) {
     CDisplay display;
     CScreenDamage damage;
-    if (!display.IsOpen() || !damage.IsOpen()) {
-        state.SkipWithError("no display, or no damage extension on it");
-        return;
-    }
+    if (!ScreenWatched(state, display, damage)) return;
     std::unique_ptr<CFullBanksFile> full;
     if (clicked == kBankFull) full = std::make_unique<CFullBanksFile>();
     if (full && full->Path().empty()) {
@@ -487,10 +491,7 @@ constexpr int kLaterVisits = 5;
 void BM_FirstVisit(benchmark::State& state, int page) {
     CDisplay display;
     CScreenDamage damage;
-    if (!display.IsOpen() || !damage.IsOpen()) {
-        state.SkipWithError("no display, or no damage extension on it");
-        return;
-    }
+    if (!ScreenWatched(state, display, damage)) return;
     const int tabX[] = {kFirstTabX, kSecondTabX, kThirdTabX};
     std::vector<double> first, later;
     for (auto _ : state) {

@@ -154,6 +154,10 @@ bool IsGlyphStrip(const tagPictureEntry& entry) {
     return StyleOf(entry.pName) != nullptr;
 }
 
+bool DrawEntry(const tagPictureEntry& entry, const tagFonts& fonts, CPicture& picture) {
+    return IsGlyphStrip(entry) ? DrawGlyphStrip(entry, fonts, picture) : DrawPicture(entry, fonts, picture);
+}
+
 bool DrawGlyphStrip(const tagPictureEntry& entry, const tagFonts& fonts, CPicture& picture) {
     const StripStyle* style = StyleOf(entry.pName);
     const tagT2840FontRecord* record = RecordOf(entry.pName);

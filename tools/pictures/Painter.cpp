@@ -138,6 +138,11 @@ CPictureFont::~CPictureFont() {
     if (m_pLibrary) FT_Done_FreeType(static_cast<FT_Library>(m_pLibrary));
 }
 
+bool tagFonts::Open(const std::string& dir) {
+    return mRegular.Open(dir + "/DejaVuSans.ttf") && mBold.Open(dir + "/DejaVuSans-Bold.ttf") &&
+           mMono.Open(dir + "/DejaVuSansMono.ttf");
+}
+
 bool CPictureFont::Open(const std::string& path) {
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library)) return false;

@@ -67,6 +67,9 @@ struct tagFonts {
     CPictureFont mRegular;
     CPictureFont mBold;
     CPictureFont mMono;  // the test pictures' fixed-pitch strips
+
+    // The DejaVu Sans faces of the folder; false when one of them cannot be opened.
+    bool Open(const std::string& dir);
 };
 
 // The width of text's ink in the current font.

@@ -18,6 +18,8 @@ bool DrawPicture(const tagPictureEntry& entry, const tagFonts& fonts, CPicture& 
 // Draws the glyph strip of a font's bitmap; false for a name that is no strip.
 bool DrawGlyphStrip(const tagPictureEntry& entry, const tagFonts& fonts, CPicture& picture);
 bool IsGlyphStrip(const tagPictureEntry& entry);
+// Draws a table row of either kind: its glyph strip or its picture.
+bool DrawEntry(const tagPictureEntry& entry, const tagFonts& fonts, CPicture& picture);
 
 struct tagDrawnPicture {
     const tagPictureEntry* pEntry;

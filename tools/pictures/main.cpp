@@ -57,17 +57,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     tagFonts fonts;
-    if (!fonts.mRegular.Open(fontDir + "/DejaVuSans.ttf") ||
-        !fonts.mBold.Open(fontDir + "/DejaVuSans-Bold.ttf") ||
-        !fonts.mMono.Open(fontDir + "/DejaVuSansMono.ttf")) {
+    if (!fonts.Open(fontDir)) {
         std::fprintf(stderr, "%s: cannot open the DejaVu Sans fonts in %s\n", argv[0], fontDir.c_str());
         return 1;
     }
-    const auto program = [](const tagPictureEntry& entry, const tagFonts& f, CPicture& picture) {
-        return IsGlyphStrip(entry) ? DrawGlyphStrip(entry, f, picture) : DrawPicture(entry, f, picture);
-    };
     std::vector<tagDrawnPicture> drawn;
-    if (!DrawTable(argv[0], g_amPictures, kPictureCount, outDir, fonts, program, &drawn)) return 1;
+    if (!DrawTable(argv[0], g_amPictures, kPictureCount, outDir, fonts, DrawEntry, &drawn)) return 1;
     if (!sheet.empty() && !WriteContactSheet(sheet, drawn, fonts)) {
         std::fprintf(stderr, "%s: cannot write %s\n", argv[0], sheet.c_str());
         return 1;

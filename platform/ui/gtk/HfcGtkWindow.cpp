@@ -129,7 +129,7 @@ CHfcGtkWindow::~CHfcGtkWindow() {
         gtk_widget_destroy(m_pWindow);
     }
     if (m_pMenuBar) g_object_unref(m_pMenuBar);
-    if (m_pShared) cairo_surface_destroy(m_pShared);
+    DropSharedPicture();
     if (m_pDirect) {
         cairo_surface_finish(m_pDirect);
         cairo_surface_destroy(m_pDirect);
@@ -158,10 +158,7 @@ bool CHfcGtkWindow::MakePictures(int width, int height) {
     m_pConverted = converted;
     m_pUnsorted = unsorted;
     // Made again, at the new size, when next asked for.
-    if (m_pShared) {
-        cairo_surface_destroy(m_pShared);
-        m_pShared = nullptr;
-    }
+    DropSharedPicture();
     // Finished first: nothing of cairo reads the old store after this.
     if (m_pDirect) {
         cairo_surface_finish(m_pDirect);
@@ -341,6 +338,11 @@ cairo_surface_t* CHfcGtkWindow::SharedPicture() {
     return m_pShared;
 }
 
+void CHfcGtkWindow::DropSharedPicture() {
+    if (m_pShared) cairo_surface_destroy(m_pShared);
+    m_pShared = nullptr;
+}
+
 void CHfcGtkWindow::ShowArea(const CHfcBmp& frame, tagHfcRect area) {
     area.left = std::max(area.left, 0);
     area.top = std::max(area.top, 0);
@@ -450,10 +452,7 @@ void CHfcGtkWindow::Dispose() {
         gtk_widget_destroy(m_pWindow);
     }
     m_pWindow = m_pBox = m_pArea = nullptr;
-    if (m_pShared) {
-        cairo_surface_destroy(m_pShared);
-        m_pShared = nullptr;
-    }
+    DropSharedPicture();
     m_pBackend->Forget(this);
     m_pListener->OnPlatformDisposed();
 }

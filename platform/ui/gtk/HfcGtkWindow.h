@@ -99,6 +99,7 @@ private:
     // The shared picture, made with the whole surface copied into it the first time it is asked
     // for once the window stands; null where the window system offers none.
     cairo_surface_t* SharedPicture();
+    void DropSharedPicture();
     // The content's screen origin, asked of the window system (after a move or a map).
     void UpdateContentOrigin();
     void ReportMouse(tagHfcMouseEvent event);

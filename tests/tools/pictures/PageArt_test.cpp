@@ -18,12 +18,7 @@ namespace {
 
 class PageArtTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const std::string dir = ZQ7_DEJAVU_DIR;
-        ASSERT_TRUE(m_mFonts.mRegular.Open(dir + "/DejaVuSans.ttf"));
-        ASSERT_TRUE(m_mFonts.mBold.Open(dir + "/DejaVuSans-Bold.ttf"));
-        ASSERT_TRUE(m_mFonts.mMono.Open(dir + "/DejaVuSansMono.ttf"));
-    }
+    void SetUp() override { ASSERT_TRUE(m_mFonts.Open(ZQ7_DEJAVU_DIR)); }
     // The art over a blank picture of its size; the reason when it is refused.
     std::string Paint(const tagT2840PageArt& art, const std::vector<tagT2840LaidControl>& laid) {
         CPicture picture(art.iWidth, art.iHeight);

@@ -85,19 +85,14 @@ TEST(WritePng, ThePixelsReadBackAsTheyWereWithEveryRowStoredUnfiltered) {
 }
 
 TEST(WritePng, EveryPictureOfTheInterfaceReadsBackAsItWasDrawn) {
-    const std::string dir = ZQ7_DEJAVU_DIR;
     tagFonts fonts;
-    ASSERT_TRUE(fonts.mRegular.Open(dir + "/DejaVuSans.ttf"));
-    ASSERT_TRUE(fonts.mBold.Open(dir + "/DejaVuSans-Bold.ttf"));
-    ASSERT_TRUE(fonts.mMono.Open(dir + "/DejaVuSansMono.ttf"));
+    ASSERT_TRUE(fonts.Open(ZQ7_DEJAVU_DIR));
     const std::string path = testing::TempDir() + "painter-all-" + std::to_string(getpid()) + ".png";
     for (int i = 0; i < kPictureCount; ++i) {
         const tagPictureEntry& entry = g_amPictures[i];
         const int height = entry.iFrameHeight * entry.iFrames;
         CPicture picture(entry.iWidth, height);
-        ASSERT_TRUE(IsGlyphStrip(entry) ? DrawGlyphStrip(entry, fonts, picture)
-                                        : DrawPicture(entry, fonts, picture))
-            << entry.pName;
+        ASSERT_TRUE(DrawEntry(entry, fonts, picture)) << entry.pName;
         const std::vector<uint32_t> drawn = picture.Pixels();
         ASSERT_TRUE(WritePng(path, entry.iWidth, height, drawn)) << entry.pName;
         EXPECT_TRUE(Decode(path) == drawn) << entry.pName;
