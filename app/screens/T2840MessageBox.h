@@ -1,16 +1,17 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "framework/core/EfObject.h"
 
 class CHfcWindow;
 
 // Every error and confirmation the program shows: a beep, then a standard alert whose message is
-// the program's name and whose informative text is the localized text of one of 36 message keys.
+// the program's name and whose informative text is the localized text of one of 37 message keys.
 class CT2840MessageBox : public CEfObject {
 public:
-    enum { kNumKeys = 36, kKeySize = 64 };
+    enum { kNumKeys = 37, kKeySize = 64 };
     // The styles the program uses: errors, and confirmations that go ahead only on the answer 2.
     static constexpr unsigned int kStyleError = 0x22;         // OK, stop icon
     static constexpr unsigned int kStyleConfirmation = 0x8C;  // Yes and No, caution icon
@@ -21,9 +22,13 @@ public:
     // style 12: Yes 2, No 3; style 13: Yes 2, Cancel 3, No 0; any other style or an unexpected
     // button: -1. A key above 35 answers -1 and shows nothing. The alert stands over the parent.
     int Execute(unsigned int key, unsigned int style, CHfcWindow* parent);
+    // The same, with the key's %1, %2, ... replaced by the texts given, in their order.
+    int Execute(unsigned int key, unsigned int style, CHfcWindow* parent,
+                const std::vector<std::string>& fill);
 
-    // The text shown for a key: its localized text, or the key itself when it has none.
-    static std::string GetMessageText(unsigned int key);
+    // The text shown for a key: its localized text, or the key itself when it has none; %1, %2, ...
+    // replaced by the texts of fill.
+    static std::string GetMessageText(unsigned int key, const std::vector<std::string>& fill = {});
 
     // Makes CT2840Exception::DisplayErrorString show its message box over the host's main window.
     static void InstallExceptionDisplay();
