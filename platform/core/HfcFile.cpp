@@ -66,6 +66,14 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Puts the folder's entries on the disk, where this user may read the folder.
+void SyncFolder(int folder) {
+    const int fd = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
 // Replacing a large file leaves the file system to free all its blocks, which takes a while (about
 // 10 ms for a 10 MB file) and need not hold up the save, which is complete once the rename is on
 // the disk. The file the save replaces is held open across the rename; its last close, which frees
@@ -269,7 +277,8 @@ bool CHfcFile::BeginSave(const std::string& target) {
     RemoveStaleTemporaries(folder);
     // The temporary is made and renamed through the folder's descriptor, so that its longer name
     // beside a target at the system's path limit is no path beyond that limit.
-    const int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // Held as a path only, so that a folder this user may write but not list serves too.
+    const int folderFd = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (folderFd < 0) return false;
         // g++ 12 at -O3 sees an impossible overlap inside std::string's concatenation here (a known
         // false positive of -Wrestrict); nothing overlaps.
@@ -360,7 +369,7 @@ bool CHfcFile::Commit() {
         DropTemp();
         return false;
     }
-    fsync(m_iFolder);
+    SyncFolder(m_iFolder);
     ReleaseReplacedFile(replaced);
     m_sTempName.clear();
     m_sTarget.clear();

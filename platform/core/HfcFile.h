@@ -25,8 +25,9 @@
 // the previous content survives. The new file keeps the old one's mode, and its owner and group
 // where the process may give them. Where no temporary can be made beside a file that may be
 // written (a folder this user may not write), the save writes over the file in place instead,
-// from its start, and Commit() cuts off what is left of the old content. Opening for reading and
-// writing (mode 3) changes a file in place. Paths may be as long as the system allows (PATH_MAX).
+// from its start, and Commit() cuts off what is left of the old content; such a save abandoned
+// leaves the file as far as it was written. Opening for reading and writing (mode 3) changes a
+// file in place. Paths may be as long as the system allows (PATH_MAX).
 //
 // Every file is opened without waiting (a pipe or a device put where a file was never holds the
 // program up) and must be a regular file: anything else fails to open.

@@ -690,6 +690,39 @@ TEST_F(HfcFileTest, ASaveInAFolderTheUserMayNotWriteWritesTheFileInPlace) {
     EXPECT_EQ(opens, 0);
 }
 
+// A folder the user may write but not list still takes a save by a temporary renamed over the file.
+TEST_F(HfcFileTest, ASaveInAFolderTheUserMayWriteButNotListReplacesTheFile) {
+    const std::string folder = PathOf("unlisted");
+    fs::create_directory(folder);
+    const std::string path = folder + "/doc.q7a";
+    std::ofstream(path) << "old";
+    const bool asNobody = geteuid() == 0;
+    const struct passwd* nobody = getpwnam("nobody");
+    ASSERT_TRUE(!asNobody || nobody) << "root needs the user nobody to run this";
+    if (asNobody) {
+        ASSERT_EQ(chmod(m_sDir.c_str(), 0711), 0);
+        ASSERT_EQ(chown(folder.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        ASSERT_EQ(chown(path.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    }
+    ASSERT_EQ(chmod(folder.c_str(), 0333), 0);
+    auto save = [&] {
+        CHfcFile file;
+        const bool saved =
+            file.Open(path.c_str(), 2) && file.Write("new", 3) == 3 && file.Commit() && file.Close();
+        return saved ? 0 : 1;
+    };
+    const int failed = asNobody ? RunInChildProcess([&] {
+        if (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)
+            return 100;
+        return save();
+    })
+                                : save();
+    chmod(folder.c_str(), 0755);
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(ReadFile("unlisted/doc.q7a"), "new");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1) << "a temporary was left";
+}
+
 // Paths are allowed up to the system's limit, by every call: a name deep in folders whose whole
 // path is PATH_MAX - 1 bytes long is created, saved over and read.
 TEST_F(HfcFileTest, PathsUpToTheSystemsLimitAreSavedAndRead) {
