@@ -654,7 +654,8 @@ TEST_F(HfcFileTest, ASaveInAFolderTheUserMayNotWriteWritesTheFileInPlace) {
             const bool ok = way == 0   ? file.Open(path.c_str(), 2)
                             : way == 1 ? file.MacOpen(path.c_str(), 10)
                                        : file.MacCreateOpen(folder.c_str(), "doc.q7a", 2, 0, 0);
-            const std::string wrong = "x" + text.substr(1);
+            std::string wrong = text;
+            wrong[0] = 'x';
             const bool saved = ok && file.Write(wrong.data(), long(wrong.size())) == long(wrong.size()) &&
                                file.SetPos(0, 2) && file.Write(text.data(), 1) == 1 && file.SetPos(0, 1) &&
                                file.Commit() && file.Close();
@@ -731,7 +732,7 @@ TEST_F(HfcFileTest, PathsUpToTheSystemsLimitAreSavedAndRead) {
     // Folders of up to 200 bytes, the last of the length that makes the path whole.
     for (size_t left = PATH_MAX - 1 - folder.size() - 1 - name.size(); left > 0;) {
         const size_t length = left <= 201 ? left - 1 : left == 202 ? 199 : 200;
-        folder += "/" + std::string(length, 'f');
+        folder.append(1, '/').append(length, 'f');
         left -= 1 + length;
     }
     const std::string path = folder + "/" + name;
