@@ -6,6 +6,7 @@
 
 #include "app/shell/T2840Application.h"
 #include "app/shell/T2840CommandLine.h"
+#include "app/shell/T2840ShippedResources.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/core/HfcCriticalSection.h"
 #include "platform/core/HfcEventLoop.h"
@@ -40,6 +41,9 @@ int main(int argc, char** argv) {
                   folders.empty() ? "(the program's own folder is unknown)" : folders.c_str());
         return 1;
     }
+    // A resource of the installation that is missing is a broken installation: each is named, and
+    // nothing is shown with blanks or bare keys in their place.
+    if (!HfcCheckResources(T2840ShippedResources())) return 1;
 
     HfcMapLargeBuffersSeparately();
     // The application object first, then (with the MIDI layer) the receive queue's empty item,

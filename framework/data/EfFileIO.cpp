@@ -223,8 +223,9 @@ int32_t CEfFileIO::WriteAndCommit(CHfcFile& file, const char* name, const tagHfc
         file.Discard();
         return OnIsSaveCanceled() ? kResultCanceled : kResultFailed;
     }
-    // Another program's save while ours was being written is not replaced unasked either.
-    if (replacing && replacing->m_bValid) {
+    // Another program's save while ours was being written to its temporary is not replaced unasked
+    // either. A file written in place has changed by our own writes: it was asked about before.
+    if (replacing && replacing->m_bValid && file.IsSaving()) {
         tagHfcFileIdentity now;
         if (HfcGetFileIdentity(m_sFilePath.c_str(), &now) && !HfcSameFileIdentity(now, *replacing) &&
             !OnConfirmSaveOverChangedFile()) {

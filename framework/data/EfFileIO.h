@@ -54,7 +54,7 @@ public:
     // Shows a failure the base met itself (kFileErrorOpen, kFileErrorWrite); shows nothing here.
     virtual void OnFileError(int /*error*/) {}
     // Asked before a Save writes over the remembered file that another program has changed since:
-    // true to write over it, false to save nothing (a cancel). Writes over it here.
+    // true to write over it, false to save nothing (a cancel). The base writes over it unasked.
     virtual bool OnConfirmSaveOverChangedFile() { return true; }
 
     virtual void OnOpenDialogConfiguration(CHfcFileDialog* dialog);

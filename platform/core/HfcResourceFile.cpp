@@ -3,10 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+
+#include "platform/core/HfcUtil.h"
 
 namespace {
 
@@ -122,4 +125,33 @@ bool HfcGetResourcePath(const char* name, std::string* path) {
     if (folder.back() != '/') folder += '/';
     *path = folder + name;
     return true;
+}
+
+std::vector<tagHfcMissingResource> HfcFindMissingResources(const std::vector<std::string>& names) {
+    std::vector<tagHfcMissingResource> missing;
+    for (const std::string& name : names) {
+        std::string path;
+        if (!HfcGetResourcePath(name.c_str(), &path)) {
+            missing.push_back({name, HfcIsValidResourceName(name.c_str()) ? "no resources folder"
+                                                                          : "not a resource's name"});
+            continue;
+        }
+        // Looked at without opening it: a resource made a pipe must not hold the start up.
+        struct stat st;
+        if (stat(path.c_str(), &st) != 0) {
+            missing.push_back({path, std::strerror(errno)});
+        } else if (!S_ISREG(st.st_mode)) {
+            missing.push_back({path, "not a file"});
+        } else if (access(path.c_str(), R_OK) != 0) {
+            missing.push_back({path, std::strerror(errno)});
+        }
+    }
+    return missing;
+}
+
+bool HfcCheckResources(const std::vector<std::string>& names) {
+    const std::vector<tagHfcMissingResource> missing = HfcFindMissingResources(names);
+    for (const tagHfcMissingResource& resource : missing)
+        HfcNotice("missing resource: %s: %s", resource.m_sPath.c_str(), resource.m_sReason.c_str());
+    return missing.empty();
 }

@@ -49,3 +49,15 @@ bool HfcIsValidResourceName(const char* name);
 // The full path of a resource in the registered folder or, without one, the program's own; false
 // for a name that could leave the folder.
 bool HfcGetResourcePath(const char* name, std::string* path);
+
+// A resource that is not there to be read: where it was looked for (its name alone when there is
+// no folder or the name could leave it) and why.
+struct tagHfcMissingResource {
+    std::string m_sPath;
+    std::string m_sReason;
+};
+// Those of names that are not readable files of the resources folder, in the order given; none
+// when every one is there.
+std::vector<tagHfcMissingResource> HfcFindMissingResources(const std::vector<std::string>& names);
+// Says on the standard error, one line for each, which of names are missing; true when none is.
+bool HfcCheckResources(const std::vector<std::string>& names);

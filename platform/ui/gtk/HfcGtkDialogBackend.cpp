@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/HfcFile.h"
+#include "platform/core/HfcUtil.h"
 #include "platform/ui/HfcDialogDescription.h"
 #include "platform/ui/gtk/HfcGtkDialogWindow.h"
 #include "platform/ui/gtk/HfcGtkFileChooser.h"
@@ -82,6 +83,11 @@ int CHfcGtkDialogBackend::RunAlert(const tagHfcAlertParam& alert) {
                           kAlertDefault);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), kAlertDefault);
     gtk_window_set_resizable(GTK_WINDOW(dialog), FALSE);
+    // With the trace on, a tool driving the program learns which question is up.
+    std::string traced = alert.informative ? alert.informative : "";
+    for (char& c : traced)
+        if (c == '\n') c = ' ';
+    HfcDebugPrintf("alert shown: %s", traced.c_str());
     int response = GTK_RESPONSE_NONE;
     {
         CHfcDialogStack::CEntry up(dialog);

@@ -10,16 +10,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/shell/T2840ShippedResources.h"
 #include "tests/support/TempDir.h"
 
 extern char** environ;
@@ -226,6 +229,11 @@ private:
     std::string m_sDisplay;
 };
 
+// The resources folder the build leaves beside the program.
+std::string BuiltResources() {
+    return (std::filesystem::path(ZQ7_EDITOR_PATH).parent_path() / "resources").string();
+}
+
 // Without a display the program says so in one line of its own, before anything else starts, and
 // ends with an error status.
 TEST(T2840CommandLine, WithoutADisplayTheProgramSaysSoAndFails) {
@@ -260,10 +268,75 @@ TEST(T2840CommandLine, WithoutItsResourcesTheProgramNamesWhereItLookedAndFails) 
     EXPECT_EQ(run.sErr, noResources + dir.PathOf("elsewhere") + "\n");
 
     // The installed tree's folder is found: the program goes on, to the display it lacks here.
-    std::filesystem::create_directories(tree + "/share/zq7-editor/resources");
+    std::filesystem::create_directories(tree + "/share/zq7-editor");
+    std::filesystem::copy(BuiltResources(), tree + "/share/zq7-editor/resources");
     run = RunEditor({}, 10000, "", program, "");
     EXPECT_EQ(run.iStatus, 1);
     EXPECT_EQ(run.sErr, noDisplay);
+}
+
+// Every resource the build ships is listed, and the build's folder holds each one.
+TEST(T2840CommandLine, TheShippedResourcesAreAllInTheBuildsFolder) {
+    const std::vector<std::string>& shipped = T2840ShippedResources();
+    std::vector<std::string> inFolder;
+    for (const auto& entry : std::filesystem::directory_iterator(BuiltResources()))
+        if (entry.path().filename() != "README") inFolder.push_back(entry.path().filename().string());
+    std::sort(inFolder.begin(), inFolder.end());
+    EXPECT_EQ(shipped, inFolder);
+    for (const char* name :
+         {"main.ui", "Messages.txt", "ZQ7StringResources.txt", "BG_About.png", "TrebuchetMS12P.png"})
+        EXPECT_NE(std::find(shipped.begin(), shipped.end(), name), shipped.end()) << name;
+}
+
+// A broken installation, missing some of its resources (an empty folder, one of another program,
+// or files gone), names each file missing in a line of its own and ends with an error status,
+// on a display too, before any window is shown.
+TEST(T2840CommandLine, ABrokenInstallationNamesEachMissingResourceAndShowsNothing) {
+    CVirtualDisplay display;
+    if (display.Display().empty()) GTEST_SKIP() << "no Xvfb";
+    const CTestTempDir dir("zq7-broken");
+    const std::string broken = dir.PathOf("broken"), empty = dir.PathOf("empty"), other = dir.PathOf("other");
+    std::filesystem::copy(BuiltResources(), broken);
+    for (const char* name :
+         {"main.ui", "BG_About.png", "TrebuchetMS12P.png", "Messages.txt", "ZQ7StringResources.txt"})
+        std::filesystem::remove(broken + "/" + name);
+    // A folder, or a pipe that would hold a reader up, in place of a file is no resource either.
+    std::filesystem::create_directory(broken + "/Messages.txt");
+    ASSERT_EQ(mkfifo((broken + "/ZQ7StringResources.txt").c_str(), 0644), 0);
+    std::filesystem::create_directories(empty);
+    std::filesystem::create_directories(other + "/photos");
+    std::ofstream(other + "/notes.txt") << "not ours";
+
+    auto linesFor = [](const std::string& folder,
+                       const std::vector<std::pair<std::string, std::string>>& missing) {
+        std::string lines;
+        for (const auto& [name, reason] : missing)
+            lines += "zq7-editor: missing resource: " + folder + "/" + name + ": " + reason + "\n";
+        return lines;
+    };
+    std::vector<std::pair<std::string, std::string>> all;
+    for (const std::string& name : T2840ShippedResources())
+        all.emplace_back(name, "No such file or directory");
+    struct Case {
+        std::string folder;
+        std::string err;
+    };
+    const Case cases[] = {
+        {broken, linesFor(broken, {{"BG_About.png", "No such file or directory"},
+                                   {"Messages.txt", "not a file"},
+                                   {"TrebuchetMS12P.png", "No such file or directory"},
+                                   {"ZQ7StringResources.txt", "not a file"},
+                                   {"main.ui", "No such file or directory"}})},
+        {empty, linesFor(empty, all)},
+        {other, linesFor(other, all)},
+    };
+    for (const Case& c : cases) {
+        const tagRun run = RunEditor({}, 20000, display.Display(), ZQ7_EDITOR_PATH, c.folder.c_str());
+        ASSERT_TRUE(run.bExited) << c.folder << ": signal " << run.iSignal;
+        EXPECT_EQ(run.iStatus, 1) << c.folder;
+        EXPECT_EQ(run.sErr, c.err) << c.folder;
+        EXPECT_EQ(run.sOut, "") << c.folder;
+    }
 }
 
 // Whatever sound hardware the machine has or lacks, what the program prints on starting is its own

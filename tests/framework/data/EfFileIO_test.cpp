@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/core/EfException.h"
@@ -58,6 +60,7 @@ public:
                0;
     }
     bool OnIsSaveCanceled() override { return m_eMode == kCancels; }
+    int32_t OnNeedFileOpenMode() override { return m_iOpenMode; }
     void OnFileError(int error) override { m_aLog.push_back("error " + std::to_string(error)); }
     bool OnConfirmSaveOverChangedFile() override {
         m_aLog.push_back("asked");
@@ -66,6 +69,7 @@ public:
 
     EMode m_eMode = kWorks;
     bool m_bSaveOver = false;
+    int32_t m_iOpenMode = 8;  // 1: a Save writes the file in place
     std::string m_sText;
     std::vector<std::string> m_aLog;
     std::function<void()> m_fDuringSave;  // what another program does while the save is written
@@ -346,6 +350,16 @@ TEST_F(EfFileIOTest, TheRememberedFilesIdentityFollowsOpensSavesAndOtherPrograms
     EXPECT_FALSE(m_cIO.HasFileChangedOnDisk());
     m_cIO.m_aLog.clear();
     EXPECT_EQ(m_cIO.FileSave(nullptr, true), 2) << "the file's present state was taken as known";
+    EXPECT_EQ(m_cIO.m_aLog, (std::vector<std::string>{"save doc.txt"}));
+
+    // A save written in place changes the file by our own writes: that is no other program's.
+    m_cIO.m_iOpenMode = 1;
+    m_cIO.m_fDuringSave = [] { std::this_thread::sleep_for(std::chrono::milliseconds(30)); };
+    m_cIO.m_sText = "text written in place";
+    m_cIO.m_aLog.clear();
+    EXPECT_EQ(m_cIO.FileSave(nullptr, true), 2);
+    EXPECT_EQ(Read(path), "text written in place");
+    EXPECT_FALSE(m_cIO.HasFileChangedOnDisk());
     EXPECT_EQ(m_cIO.m_aLog, (std::vector<std::string>{"save doc.txt"}));
 
     ASSERT_EQ(unlink(path.c_str()), 0);

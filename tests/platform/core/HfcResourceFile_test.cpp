@@ -1,6 +1,7 @@
 #include "platform/core/HfcResourceFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/HfcStderrCapture.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -90,6 +92,38 @@ TEST(HfcResourceFolders, TheEnvironmentsFolderOrThoseOfTheExecutablesTree) {
               "/opt/tree/lib/zq7-editor/x.so");
     EXPECT_EQ(HfcGetInstalledPath("", "resources"), "");
     EXPECT_TRUE(fs::is_directory(HfcGetExecutableDirectory()));
+}
+
+// What a caller asks to have is looked at without being opened (a pipe would hold the start up),
+// and each one missing is named with its reason, in the order asked.
+TEST_F(HfcResourceFileTest, MissingResourcesAreNamedWithTheirReasons) {
+    const std::string folder = m_sRoot + "/resources";
+    ASSERT_EQ(mkfifo((folder + "/pipe.ui").c_str(), 0644), 0);
+    const std::vector<std::string> names = {"gone.png", "table.txt", "sub", "pipe.ui", "../secret.txt"};
+    const std::vector<tagHfcMissingResource> missing = HfcFindMissingResources(names);
+    std::vector<std::string> seen;
+    for (const tagHfcMissingResource& m : missing) seen.push_back(m.m_sPath + ": " + m.m_sReason);
+    EXPECT_EQ(seen, (std::vector<std::string>{folder + "/gone.png: No such file or directory",
+                                              folder + "/sub: not a file", folder + "/pipe.ui: not a file",
+                                              "../secret.txt: not a resource's name"}));
+    EXPECT_TRUE(HfcFindMissingResources({"table.txt"}).empty());
+    EXPECT_TRUE(HfcFindMissingResources({}).empty());
+
+    // Said on the standard error, a line for each.
+    CHfcStderrCapture capture;
+    ASSERT_TRUE(capture.Begin());
+    const bool allThere = HfcCheckResources({"table.txt", "gone.png"});
+    const bool noneAsked = HfcCheckResources({});
+    EXPECT_EQ(capture.End(),
+              "zq7-editor: missing resource: " + folder + "/gone.png: No such file or directory\n");
+    EXPECT_FALSE(allThere);
+    EXPECT_TRUE(noneAsked);
+
+    // Without any folder, each is missing for want of one.
+    HfcMacSetBundle(nullptr);
+    setenv("ZQ7_RESOURCES", (m_sRoot + "/missing").c_str(), 1);
+    ASSERT_EQ(HfcFindMissingResources({"table.txt"}).size(), 1u);
+    EXPECT_EQ(HfcFindMissingResources({"table.txt"})[0].m_sReason, "no resources folder");
 }
 
 TEST_F(HfcResourceFileTest, TheFirstFolderThatExistsIsTheOneUsed) {
