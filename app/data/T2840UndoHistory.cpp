@@ -344,13 +344,21 @@ bool CT2840UndoHistory::Record(CT2840AllData* document, const tagCause& cause, c
 
 bool CT2840UndoHistory::Apply(CT2840AllData* document, const tagStep& step, bool after, uint32_t* parts) {
     if (!document->IsComplete()) return false;
-    // Every audio copy is made first, so that a shortage leaves the document as it was.
+    // A bank's buffer of the size wanted is written over where it is, which takes no memory; every
+    // other copy is made first, so that a shortage leaves the document as it was.
+    const auto inPlace = [&](const tagStep::tagChange& change, const CEfAudioData& wanted) {
+        const CEfAudioData& bank = *document->GetSampleData(change.part);
+        return bank.IsAllocated() && wanted.IsAllocated() &&
+               bank.GetAudioMemorySize() == wanted.GetAudioMemorySize() &&
+               int64_t(wanted.GetBytesPerFrame()) * wanted.GetAudioFrameLength() ==
+                   wanted.GetAudioMemorySize();
+    };
     std::vector<std::pair<int, std::unique_ptr<CEfAudioData>>> audio;
     try {
         for (const auto& change : step.changes) {
             const tagPart& part = after ? change.after : change.before;
             if (change.part >= kNumBanks || !part.audio ||
-                part.audio == m_aPresent[size_t(change.part)].audio)
+                part.audio == m_aPresent[size_t(change.part)].audio || inPlace(change, *part.audio))
                 continue;
             if (m_fCopyCheck && !m_fCopyCheck(size_t(part.audio->GetAudioMemorySize()))) return false;
             auto copy = std::unique_ptr<CEfAudioData>(new (std::nothrow) CEfAudioData);
@@ -365,9 +373,15 @@ bool CT2840UndoHistory::Apply(CT2840AllData* document, const tagStep& step, bool
         const tagPart& part = after ? change.after : change.before;
         if (change.part < kNumBanks) {
             CT2840SampleData* bank = document->GetSampleData(change.part);
+            bool copied = false;
             for (auto& [index, copy] : audio) {
-                if (index == change.part) bank->SwapAudioData(*copy);
+                if (index == change.part) {
+                    bank->SwapAudioData(*copy);
+                    copied = true;
+                }
             }
+            if (!copied && part.audio && part.audio != m_aPresent[size_t(change.part)].audio)
+                bank->CEfAudioData::Assign(*part.audio);
             if (part.audio) bank->SetContentStamp(part.stamp);
             if (part.settings) bank->AssignAudioInfo(part.settings.get());
         } else if (change.part == kGlobalPart) {

@@ -254,8 +254,9 @@ TEST_F(UndoHistory, ACopyThatCannotBeHadLeavesTheChangeAndEmptiesTheHistory) {
     ASSERT_TRUE(Undo());
     EXPECT_EQ(Saved(m_doc), changed);
 
-    // An undo whose copy fails leaves the document as it is.
-    Ramp(m_doc.GetSampleData(1), 9);
+    // An undo whose copy fails leaves the document as it is. (A bank's buffer of the same size is
+    // written over in place, which takes nothing: here the bank was made shorter.)
+    m_doc.GetSampleData(1)->SetAudioFrameLength(1000, true);
     ASSERT_TRUE(Record("Import"));
     const std::vector<unsigned char> imported = Saved(m_doc);
     m_history.SetAudioCopyCheck([](size_t) { return false; });
