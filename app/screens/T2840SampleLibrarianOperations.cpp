@@ -168,6 +168,8 @@ void CT2840SampleLibrarianLayer::ExecuteExport() {
         case 0: {
             CT2840ZQ7SampleExporter exporter;
             exporter.Export(sample, GetParentWindow());
+            // The device's form is 48 kHz: a bank converted for it stays so, a step of its own.
+            host->RecordConversion();
             break;
         }
         case 1: {

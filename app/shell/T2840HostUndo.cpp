@@ -128,10 +128,12 @@ void CT2840Host::UndoOrRedo(bool redo) {
     if ((parts & ~kGlobalParts) == 0) page = kPageGlobal;
     SetCurrentPage(page);
     if (parts & kBankParts) {
+        // The bank the step was made on, or else the first it changed.
         int bank = place.bank;
-        if (!(parts & (1u << bank)))
-            for (bank = 0; bank < 4 && !(parts & (1u << bank)); ++bank) {
-            }
+        if (bank < 0 || bank > 3 || !(parts & (1u << bank))) {
+            bank = 0;
+            while (!(parts & (1u << bank))) ++bank;
+        }
         SetCurrentSampleBank(bank);
     }
     if (page == kPageGlobal && place.page == kPageGlobal) {
