@@ -1,5 +1,6 @@
 #include "app/data/T2840UndoHistory.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <new>
@@ -77,7 +78,28 @@ std::shared_ptr<CEfAudioData> CT2840UndoHistory::CopyAudio(CEfAudioData& audio) 
     const size_t size = size_t(audio.GetAudioMemorySize());
     if (m_fCopyCheck && !m_fCopyCheck(size)) return nullptr;
     auto copy = std::shared_ptr<CEfAudioData>(new (std::nothrow) CEfAudioData);
-    if (!copy || !copy->Assign(audio)) return nullptr;
+    if (!copy) return nullptr;
+    // Silence (a bank cleared, the empty document's) is held as a fresh zeroed buffer, which the
+    // system gives without memory until it is written: the copy of an empty bank costs nothing.
+    const CEfAudioData& source = audio;
+    const uint8_t* bytes = source.GetAudioDataPtr();
+    static const uint8_t kZeros[4096] = {};
+    size_t zeros = 0;
+    while (bytes && zeros < size) {
+        const size_t run = std::min(sizeof kZeros, size - zeros);
+        if (std::memcmp(bytes + zeros, kZeros, run) != 0) break;
+        zeros += run;
+    }
+    if (bytes && zeros == size) {
+        if (!copy->SetNumChannels(source.GetNumChannels(), false) ||
+            !copy->SetSamplesPerSec(source.GetSamplesPerSec(), false) ||
+            !copy->SetBitsPerSample(source.GetBitsPerSample(), false) ||
+            !copy->SetAudioFrameLength(source.GetAudioFrameLength(), true) ||
+            copy->GetAudioMemorySize() != source.GetAudioMemorySize())
+            return nullptr;
+    } else if (!copy->Assign(audio)) {
+        return nullptr;
+    }
     copy->SetContentStamp(m_uNextStamp++);
     return copy;
 }
