@@ -108,6 +108,29 @@ bool CT2840SampleData::AssignAudioInfo(CT2840SampleData* other) {
     return true;
 }
 
+uint32_t CT2840SampleData::AudioInfoDifference(const CT2840SampleData& other) const {
+    uint32_t differ = 0;
+    int bit = 0;
+    const auto note = [&](bool same) {
+        if (!same) differ |= 1u << bit;
+        ++bit;
+    };
+    note(m_iSampleType == other.m_iSampleType);
+    note(m_iBeatIndex == other.m_iBeatIndex);
+    // Bit for bit: a tempo is the same only when it is stored the same.
+    note(std::memcmp(&m_dOriginalTempo, &other.m_dOriginalTempo, sizeof(double)) == 0);
+    note(m_iLevel == other.m_iLevel);
+    note(m_iPlayStart == other.m_iPlayStart);
+    note(m_iPlayEnd == other.m_iPlayEnd);
+    note(m_iPlayLength == other.m_iPlayLength);
+    note(m_iLoadedFrameLength == other.m_iLoadedFrameLength);
+    note(m_iLoadedSize == other.m_iLoadedSize);
+    note(m_bTriggerGate == other.m_bTriggerGate);
+    note(m_bTriggerReset == other.m_bTriggerReset);
+    for (int i = 0; i < kNumSlices; ++i) note(m_aiSliceTrigger[i] == other.m_aiSliceTrigger[i]);
+    return differ;
+}
+
 bool CT2840SampleData::Assign(CT2840SampleData* other) {
     if (!other) return false;
     if (other == this) return true;

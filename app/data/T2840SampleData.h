@@ -44,6 +44,9 @@ public:
     virtual bool Assign(CT2840SampleData* other);
     // The play settings only.
     virtual bool AssignAudioInfo(CT2840SampleData* other);
+    // Which of the play settings AssignAudioInfo copies differ from other's, one bit a setting;
+    // 0 when they all agree.
+    uint32_t AudioInfoDifference(const CT2840SampleData& other) const;
     // Takes other's audio buffer by exchange and copies its play settings: nothing is allocated,
     // so a bank handed over this way can't be left half-changed, and the audio isn't copied.
     void TakeOver(CT2840SampleData* other);

@@ -314,7 +314,7 @@ void CT2840GlobalExtCtrlLayer::OnDropSwapExtCtrlData(int target, CHfcDragFlavor*
     global->SetExtCtrlData(target, &dropped);
     OnControllerSelected(target);
     UpdateAllParameters(false);
-    SetDocumentModified();
+    MarkDocumentChanged("Swap");
 }
 
 void CT2840GlobalExtCtrlLayer::OnDropCopyExtCtrlData(int target, CHfcDragFlavor* flavor) {
@@ -323,5 +323,5 @@ void CT2840GlobalExtCtrlLayer::OnDropCopyExtCtrlData(int target, CHfcDragFlavor*
     if (!global || !ReadDragBlock(flavor, &dropped) || !global->SetExtCtrlData(target, &dropped)) return;
     OnControllerSelected(target);
     UpdateAllParameters(false);
-    SetDocumentModified();
+    MarkDocumentChanged("Drop");
 }

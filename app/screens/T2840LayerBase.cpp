@@ -121,3 +121,8 @@ tagEfDataId CT2840LayerBase::DataIdOf(CEfControl* control) {
 void CT2840LayerBase::SetDocumentModified() {
     if (CT2840Host* host = GetT2840Host()) host->SetModified(true);
 }
+
+void CT2840LayerBase::MarkDocumentChanged(const char* step) {
+    if (CT2840Host* host = GetT2840Host()) host->NameNextStep(step);
+    SetDocumentModified();
+}

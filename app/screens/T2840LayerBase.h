@@ -79,6 +79,8 @@ public:
 protected:
     // Marks the document modified (the host's flag); nothing without a host.
     virtual void SetDocumentModified();
+    // The same for an operation that names its step in the history ("Load", "Receive").
+    void MarkDocumentChanged(const char* step);
 };
 
 template <class TData>

@@ -255,7 +255,7 @@ void CT2840ProgramMemoryLayer::ExecuteLoad() {
     host->SetFileLock(true);
     CT2840ProgramMemoryDataIO io;
     if (io.FileOpen(set, GetPageWindow()) == 2) {
-        SetDocumentModified();
+        MarkDocumentChanged("Load");
         UpdateProgramMemoryName();
         UpdateProgramMemoryPadMotionLength();
     }
@@ -278,7 +278,7 @@ void CT2840ProgramMemoryLayer::ExecuteReceive() {
     CT2840ProgramMemorySet* set = GetProgramMemorySet();
     if (!guard.Show() || !set) return;
     if (set->Receive()) {
-        SetDocumentModified();
+        MarkDocumentChanged("Receive");
         UpdateProgramMemoryName();
         UpdateProgramMemoryPadMotionLength();
     }
@@ -397,6 +397,7 @@ void CT2840ProgramMemoryLayer::OnDropSwap(int target, CHfcDragFlavor* flavor) {
     CT2840ProgramMemoryData* from = GetProgramMemoryData(source);
     if (from && from != to) from->Assign(to);
     to->SetBlockData(image.data(), int(image.size()));
+    if (CT2840Host* host = GetT2840Host()) host->NameNextStep(from && from != to ? "Swap" : "Drop");
     MemoryReplaced(target);
 }
 
@@ -406,5 +407,6 @@ void CT2840ProgramMemoryLayer::OnDropCopy(int target, CHfcDragFlavor* flavor) {
     if (!to || !T2840ReadDragRecord(flavor, kBlockType, kMaxBlockSize, &image) ||
         !to->SetBlockData(image.data(), int(image.size())))
         return;
+    if (CT2840Host* host = GetT2840Host()) host->NameNextStep("Drop");
     MemoryReplaced(target);
 }

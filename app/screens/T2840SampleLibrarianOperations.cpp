@@ -139,7 +139,7 @@ void CT2840SampleLibrarianLayer::ExecuteImport() {
     host->SetFileLock(true);
     CT2840ExternalSampleImporter importer;
     if (importer.Import(sample, GetParentWindow()) == 2) {
-        host->SetModified(true);
+        host->MarkChanged("Import");
         RefreshBank(sample);
     }
     host->SetFileLock(false);
@@ -168,6 +168,8 @@ void CT2840SampleLibrarianLayer::ExecuteExport() {
         case 0: {
             CT2840ZQ7SampleExporter exporter;
             exporter.Export(sample, GetParentWindow());
+            // The device's form is 48 kHz: a bank converted for it stays so, a step of its own.
+            host->RecordConversion();
             break;
         }
         case 1: {
@@ -208,7 +210,7 @@ void CT2840SampleLibrarianLayer::ExecuteNormalize() {
     CT2840SampleData* sample = CurrentSample();
     if (!engine || !sample) return;
     sample->ExecuteNormalize();
-    if (CT2840Host* host = GetT2840Host()) host->SetModified(true);
+    if (CT2840Host* host = GetT2840Host()) host->MarkChanged("Normalize");
     engine->SetEfAudioData(sample);
     UpdateSampleGraph();
 }
@@ -223,7 +225,7 @@ void CT2840SampleLibrarianLayer::ExecuteSampleReceive() {
     // Delivered once the transfer dispatches events.
     SendPageMessage(EfMakeMessage(kMessageStopPreview, -1, -1, -1, -1), this);
     if (sample->Receive(GetSampleBankNumber()))
-        if (CT2840Host* host = GetT2840Host()) host->SetModified(true);
+        if (CT2840Host* host = GetT2840Host()) host->MarkChanged("Receive");
     RefreshBank(sample);
 }
 
@@ -243,7 +245,10 @@ void CT2840SampleLibrarianLayer::ExecuteSampleTransmit() {
     if (!sample) return;
     SendPageMessage(EfMakeMessage(kMessageStopPreview, -1, -1, -1, -1), this);
     // A 44.1 kHz bank is converted first; the engine then plays what was sent.
-    if (sample->Transmit(GetSampleBankNumber()))
+    const bool sent = sample->Transmit(GetSampleBankNumber());
+    // The conversion stays in the document, sent or not: a step of its own.
+    if (host) host->RecordConversion();
+    if (sent)
         if (CT2840AudioEngine* engine = GetAudioEngine()) engine->SetEfAudioData(sample);
 }
 
@@ -472,7 +477,7 @@ void CT2840SampleLibrarianLayer::TakeDraggedBank(int target, CHfcDragFlavor* fla
         targetSample->TakeOver(dropped.get());
     }
     if (m_pTapTempo) m_pTapTempo->AdjustQueueSize(targetSample->GetBeatDirect());
-    if (CT2840Host* host = GetT2840Host()) host->SetModified(true);
+    if (CT2840Host* host = GetT2840Host()) host->MarkChanged(sourceSample ? "Swap" : "Copy Bank");
     SetSampleBankNumber(target);
 }
 
@@ -526,7 +531,7 @@ void CT2840SampleLibrarianLayer::OnDropFileProcess(int bank) {
         const bool imported = importer.SpecifiedFileOpen(sample, m_sDroppedFile.c_str()) == 2;
         host->SetFileLock(false);
         if (imported) {
-            host->SetModified(true);
+            host->MarkChanged("Import");
             if (m_pTapTempo) m_pTapTempo->AdjustQueueSize(sample->GetBeatDirect());
             SetSampleBankNumber(ClipInt(bank, 0, 3));
             UpdateSampleBankButton();

@@ -51,6 +51,8 @@ int CT2840Application::OnMacCommand(int command) {
         {HfcFourCC("svas"), &CT2840Host::OnMenuFileSaveAs},
         {HfcFourCC("pref"), &CT2840Host::OnMenuPreferences},
         {HfcFourCC("quit"), &CT2840Host::OnMenuQuit},
+        {HfcFourCC("undo"), &CT2840Host::OnMenuEditUndo},
+        {HfcFourCC("redo"), &CT2840Host::OnMenuEditRedo},
         {HfcFourCC("cut "), &CT2840Host::OnMenuEditCut},
         {HfcFourCC("copy"), &CT2840Host::OnMenuEditCopy},
         {HfcFourCC("past"), &CT2840Host::OnMenuEditPaste},

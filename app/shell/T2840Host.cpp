@@ -8,6 +8,7 @@
 #include "app/data/T2840AllDataIO.h"
 #include "app/data/T2840ClipboardTypeManager.h"
 #include "app/data/T2840DataManager.h"
+#include "app/data/T2840UndoHistory.h"
 #include "app/midi/T2840MidiManager.h"
 #include "app/screens/T2840AboutWindow.h"
 #include "app/screens/T2840MainWindow.h"
@@ -108,6 +109,9 @@ bool CT2840Host::OnCreate() {
     if (m_pRelayLoop)
         m_uRelayTimer =
             m_pRelayLoop->InstallTimer(uint32_t(GetTimerInterval()), [this] { RelayPreviewReports(); });
+
+    // The history starts from the document as it is made, before any file given is opened.
+    ResetUndoHistory();
 
     m_bCreated = true;
     return true;
@@ -290,6 +294,7 @@ bool CT2840Host::IsModified() const {
 
 void CT2840Host::SetModified(bool modified) {
     if (CEfData* document = GetDocument()) {
+        NoteModified(modified);
         document->SetModified(modified);
         SendMessage(EfMakeMessage(kMessageModified, -1, -1, -1, -1));
     }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "app/shell/T2840HostListener.h"
@@ -22,6 +23,7 @@ class CT2840AudioEngine;
 class CT2840MainWindow;
 class CT2840MidiManager;
 class CT2840PreferencesData;
+class CT2840UndoHistory;
 
 // The application's hub: the services it owns, the user-interface state several screens share,
 // the document's modified flag, the file lock and the dialog guard's flag.
@@ -89,8 +91,27 @@ public:
 
     // The document's modified flag; false without a document.
     bool IsModified() const;
-    // Sets the document's flag and sends message 4, changed or not.
+    // Sets the document's flag and sends message 4, changed or not. Set, it takes a step of the
+    // history of what changed (named as NameNextStep said); cleared after a save, the document as
+    // it is becomes the one saved in the history too.
     void SetModified(bool modified);
+    // The name the next step takes ("Import", "Paste"); kept until a step is taken or ClearStepName.
+    void NameNextStep(const char* name) { m_pNextStepName = name; }
+    void ClearStepName() { m_pNextStepName = nullptr; }
+    // A change of the document by the operation named: NameNextStep(step), then SetModified(true).
+    void MarkChanged(const char* step);
+    // A step of what the document lost or gained without the user's edit (a bank converted to
+    // 48 kHz by a save or a transmission), leaving the modified flag as it is.
+    void RecordConversion();
+    // The history of changes, made with the preferences' bounds on first use; null without memory.
+    CT2840UndoHistory* GetUndoHistory();
+    // The document was replaced (New, Open): the history starts again from it.
+    void ResetUndoHistory();
+    // Undo and Redo of the Edit menu, and whether each would act now. While a field is typed into,
+    // Undo gives the field back the text its typing began with instead.
+    void OnMenuEditUndo();
+    void OnMenuEditRedo();
+    bool IsUndoEnabled(bool redo);
 
     // Guard file and MIDI operations against each other; read and written under "HostFileLock".
     void SetFileLock(bool lock);
@@ -202,6 +223,18 @@ private:
     bool m_bFonts = false;
     bool m_bClipboardTypes = false;
     bool m_bStringTable = false;
+
+    // Undo or Redo: shows the step's place, stops a preview of a bank it changed, reloads the pages
+    // and sets the modified mark as the history says.
+    void UndoOrRedo(bool redo);
+    // The Undo and Redo items: named after their steps, enabled as IsUndoEnabled says.
+    void UpdateUndoItems();
+    // The history's side of SetModified.
+    void NoteModified(bool modified);
+
+    std::unique_ptr<CT2840UndoHistory> m_pHistory;
+    const char* m_pNextStepName = nullptr;
+    bool m_bApplyingHistory = false;
 
     std::atomic<uint32_t> m_uPreviewReports{0};
     CHfcEventLoop* m_pRelayLoop = nullptr;

@@ -19,6 +19,7 @@
 #include "app/screens/T2840PreferencesDialog.h"
 #include "app/shell/T2840DialogFlag.h"
 #include "app/shell/T2840Host.h"
+#include "app/shell/T2840HostMessages.h"
 #include "app/shell/T2840PreferencesData.h"
 #include "framework/data/EfClipboardTypeManager.h"
 #include "framework/data/EfDataId.h"
@@ -31,14 +32,7 @@
 
 namespace {
 
-// Message types: the document was replaced, and stop the sample preview.
-constexpr int kMessageDocumentChanged = 0;
-constexpr int kMessageStopPreview = 7;
-
-// The pages.
-constexpr int kPageSampleLibrarian = 0;
-constexpr int kPageProgramMemory = 1;
-constexpr int kPageGlobal = 2;
+using namespace t2840host;
 
 // The questions before a transmission.
 constexpr unsigned kKeyWarningAllData = 32;
@@ -72,8 +66,10 @@ bool CT2840Host::InquirySaveChanges() {
     switch (alert.SaveAlert(GetFileName(), GetDialogParent())) {
         case 2: {
             CT2840AllData* document = GetAllData();
-            if (!document || !m_pAllDataIO || m_pAllDataIO->FileSave(document, GetDialogParent()) != 2)
-                return false;
+            if (!document || !m_pAllDataIO) return false;
+            const int32_t result = m_pAllDataIO->FileSave(document, GetDialogParent());
+            RecordConversion();
+            if (result != 2) return false;
             SetModified(false);
             return true;
         }
@@ -100,6 +96,7 @@ void CT2840Host::OnMenuFileNew() {
     if (!document || !InquirySaveChanges()) return;
     document->Initialize();
     if (m_pAllDataIO) m_pAllDataIO->ForgetFile();
+    ResetUndoHistory();
     SetModified(false);
     SendSimpleMessage(kMessageDocumentChanged);
 }
@@ -107,6 +104,7 @@ void CT2840Host::OnMenuFileNew() {
 void CT2840Host::DocumentOpened() {
     // An earlier model's file is not written back as such: the next Save asks for a name.
     if (CT2840AllDataIO::isZQ7Data(m_pAllDataIO->GetFileName())) m_pAllDataIO->ForgetFile();
+    ResetUndoHistory();
     SetModified(false);
     SendSimpleMessage(kMessageDocumentChanged);
 }
@@ -132,6 +130,8 @@ void CT2840Host::SaveDocument(bool askName) {
     if (document && m_pAllDataIO) {
         const int32_t result = askName ? m_pAllDataIO->FileSaveAs(document, GetDialogParent())
                                        : m_pAllDataIO->FileSave(document, GetDialogParent());
+        // A bank converted to 48 kHz stays so, saved or not: a step of its own.
+        RecordConversion();
         if (result == 2) SetModified(false);
     }
     SetFileLock(false);
@@ -169,12 +169,15 @@ bool CT2840Host::OnOpenFile(const char* path) {
             CT2840ExternalSampleImporter importer;
             if (importer.SpecifiedFileOpen(document->GetSampleData(GetCurrentSampleBank()), path) == 2)
                 page = kPageSampleLibrarian;
+            NameNextStep("Import");
         } else if (CT2840GlobalDataIO::CheckExtension(name.c_str())) {
             CT2840GlobalDataIO io;
             if (io.SpecifiedFileOpen(document->GetGlobalData(), path) == 2) page = kPageGlobal;
+            NameNextStep("Load");
         } else if (CT2840ProgramMemoryDataIO::CheckExtension(name.c_str())) {
             CT2840ProgramMemoryDataIO io;
             if (io.SpecifiedFileOpen(document->GetProgramMemorySet(), path) == 2) page = kPageProgramMemory;
+            NameNextStep("Load");
         }
         if (page != -1) {
             SetModified(true);
@@ -182,6 +185,7 @@ bool CT2840Host::OnOpenFile(const char* path) {
             SendSimpleMessage(kMessageDocumentChanged);
             taken = true;
         }
+        ClearStepName();
     }
     SetFileLock(false);
     return taken;
@@ -194,7 +198,7 @@ void CT2840Host::OnMenuReceiveAllData() {
     SendSimpleMessage(kMessageStopPreview);
     CT2840AllData* document = GetAllData();
     if (document && document->Receive()) {
-        SetModified(true);
+        MarkChanged("Receive All Data");
         SendSimpleMessage(kMessageDocumentChanged);
     }
 }
@@ -238,6 +242,7 @@ void CT2840Host::OnMenuTransmitAllData() {
         return;
     SendSimpleMessage(kMessageStopPreview);
     document->Transmit();
+    RecordConversion();
 }
 
 void CT2840Host::RunEditCommand(void (CT2840HostListener::*command)()) {
@@ -247,16 +252,22 @@ void CT2840Host::RunEditCommand(void (CT2840HostListener::*command)()) {
 }
 
 void CT2840Host::OnMenuEditCut() {
+    NameNextStep("Cut");
     RunEditCommand(&CT2840HostListener::OnHostMenuEditCut);
+    ClearStepName();
 }
 void CT2840Host::OnMenuEditCopy() {
     RunEditCommand(&CT2840HostListener::OnHostMenuEditCopy);
 }
 void CT2840Host::OnMenuEditPaste() {
+    NameNextStep("Paste");
     RunEditCommand(&CT2840HostListener::OnHostMenuEditPaste);
+    ClearStepName();
 }
 void CT2840Host::OnMenuEditClear() {
+    NameNextStep("Clear");
     RunEditCommand(&CT2840HostListener::OnHostMenuEditClear);
+    ClearStepName();
 }
 
 bool CT2840Host::IsEditCommandEnabled(uint32_t command) const {
@@ -296,6 +307,7 @@ void CT2840Host::OnPopupMenuBar() {
     if (!m_pMenuBar) return;
     for (const auto& item : kEditItems)
         m_pMenuBar->EnableItem(item.command, item.number, IsEditCommandEnabled(item.command));
+    UpdateUndoItems();
 }
 
 void CT2840Host::OnMenuAbout() {

@@ -18,6 +18,8 @@ const char kMidiInDeviceName[] = "MidiInDeviecName";
 const char kMidiInDeviceIndex[] = "MidiInDeviceIndex";
 const char kMidiOutDeviceName[] = "MidiOutDeviceName";
 const char kMidiOutDeviceIndex[] = "MidiOutDeviceIndex";
+const char kUndoHistorySteps[] = "UndoHistorySteps";
+const char kUndoHistoryMegabytes[] = "UndoHistoryMegabytes";
 
 const int kDefaultWindowPosition = 50;
 const int kDefaultAudioBufferSize = 8192;
@@ -81,6 +83,12 @@ bool CT2840PreferencesData::Create() {
     store.ReadString(kMidiOutDeviceName, name, sizeof(name), "");
     SetName(m_szMidiOutDeviceName, name);
     m_iMidiOutDeviceIndex = store.ReadInteger(kMidiOutDeviceIndex, kNoDevice);
+    const auto readRange = [&store](const char* key, int low, int high, int fallback) {
+        const long value = store.ReadLong(key, fallback);
+        return value >= low && value <= high ? int(value) : fallback;
+    };
+    m_iUndoHistorySteps = readRange(kUndoHistorySteps, 0, 10000, 500);
+    m_iUndoHistoryMegabytes = readRange(kUndoHistoryMegabytes, 16, 4096, 256);
     store.Close();
     SetName(m_szCacheMidiInDeviceName, "");
     m_iCacheMidiInDeviceIndex = -1;

@@ -34,6 +34,10 @@ public:
     int GetWindowY() const { return m_iWindowY; }
     int GetAudioBufferSize() const { return m_iAudioBufferSize; }
     bool GetAutoDetect() const { return m_bAutoDetect; }
+    // The bounds of the history of changes: steps 0 (no history) to 10000, default 500;
+    // megabytes 16 to 4096, default 256. Read only; a value outside its range is the default.
+    int GetUndoHistorySteps() const { return m_iUndoHistorySteps; }
+    int GetUndoHistoryMegabytes() const { return m_iUndoHistoryMegabytes; }
     const char* GetMidiInDeviceName() const { return m_szMidiInDeviceName; }
     int GetMidiInDeviceIndex() const { return m_iMidiInDeviceIndex; }
     const char* GetMidiOutDeviceName() const { return m_szMidiOutDeviceName; }
@@ -85,6 +89,8 @@ private:
     bool m_bWarnBeforeTransmit;
     int32_t m_iAudioBufferSize;
     bool m_bWarnBeforeTransmitMacOSX7;
+    int32_t m_iUndoHistorySteps = 500;
+    int32_t m_iUndoHistoryMegabytes = 256;
     CHfcPreferences* m_pStore;
     char m_szCacheMidiInDeviceName[kNameSize];
     int32_t m_iCacheMidiInDeviceIndex;

@@ -17,6 +17,7 @@ CEfAudioData::CEfAudioData()
 CEfAudioData::~CEfAudioData() = default;
 
 void CEfAudioData::Clear() {
+    m_uContentStamp = 0;
     CEfAudioData::FreeAudioData();
     m_iNumChannels = sm_mInitAudioDataInfo.iNumChannels;
     m_iSamplesPerSec = sm_mInitAudioDataInfo.iSamplesPerSec;
@@ -48,7 +49,9 @@ bool CEfAudioData::Assign(CEfAudioData& other) {
     }
     const int32_t size =
         other.GetAudioMemorySize() < m_iMemorySize ? other.GetAudioMemorySize() : m_iMemorySize;
-    std::memcpy(m_pData.get(), other.GetAudioDataPtr(), static_cast<size_t>(size));
+    // Read through the const access, which leaves the other's stamp as it is.
+    const CEfAudioData& source = other;
+    std::memcpy(m_pData.get(), source.GetAudioDataPtr(), static_cast<size_t>(size));
     return true;
 }
 
@@ -75,6 +78,7 @@ bool CEfAudioData::SetAudioFrameLength(int frames, bool alloc) {
 }
 
 bool CEfAudioData::ChangeAudioFrameLength(int frames) {
+    m_uContentStamp = 0;
     m_iFrameLength = frames;
     return ReallocAudioData();
 }
@@ -91,6 +95,7 @@ long CEfAudioData::RequiredSize() const {
 }
 
 bool CEfAudioData::AllocAudioData() {
+    m_uContentStamp = 0;
     CEfAudioData::FreeAudioData();
     const long size = RequiredSize();
     if (size < 0) return false;
@@ -102,12 +107,14 @@ bool CEfAudioData::AllocAudioData() {
 }
 
 bool CEfAudioData::FreeAudioData() {
+    m_uContentStamp = 0;
     m_pData.reset();
     m_iMemorySize = 0;
     return true;
 }
 
 bool CEfAudioData::ReallocAudioData() {
+    m_uContentStamp = 0;
     if (m_iFrameLength <= 0) {
         m_iFrameLength = 0;
         CEfAudioData::FreeAudioData();
@@ -164,6 +171,7 @@ int32_t CEfAudioData::GetAudioData(long frame, int channel) const {
 void CEfAudioData::SetAudioData(long frame, int channel, long value) {
     const long offset = ValueOffset(frame, channel);
     if (offset < 0) return;
+    m_uContentStamp = 0;
     uint8_t* p = m_pData.get() + offset;
     const auto v = static_cast<uint32_t>(value);
     switch (m_iBitsPerSample) {
@@ -186,6 +194,7 @@ void CEfAudioData::SetAudioData(long frame, int channel, long value) {
 }
 
 bool CEfAudioData::SetAudioDataInfo(bool alloc) {
+    m_uContentStamp = 0;
     m_iBytesPerFrame = (m_iBitsPerSample / 8) * m_iNumChannels;
     CEfAudioData::FreeAudioData();
     return alloc ? AllocAudioData() : true;
@@ -199,4 +208,5 @@ void CEfAudioData::SwapAudioData(CEfAudioData& other) noexcept {
     std::swap(m_iFrameLength, other.m_iFrameLength);
     std::swap(m_pData, other.m_pData);
     std::swap(m_iMemorySize, other.m_iMemorySize);
+    std::swap(m_uContentStamp, other.m_uContentStamp);
 }

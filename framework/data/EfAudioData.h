@@ -51,7 +51,11 @@ public:
     virtual bool IsAllocated() const { return m_pData != nullptr; }
     virtual bool ReallocAudioData();
     virtual int32_t GetAudioMemorySize() const { return m_iMemorySize; }
-    virtual uint8_t* GetAudioDataPtr() { return m_pData.get(); }
+    // Writable access: the content counts as changed (its stamp is cleared).
+    virtual uint8_t* GetAudioDataPtr() {
+        m_uContentStamp = 0;
+        return m_pData.get();
+    }
     virtual const uint8_t* GetAudioDataPtr() const { return m_pData.get(); }
 
     // 0 when unallocated or out of range.
@@ -62,6 +66,12 @@ public:
     // Exchanges format and buffer with other. Never allocates, so a finished result can replace
     // the content without any chance of leaving it half changed.
     void SwapAudioData(CEfAudioData& other) noexcept;
+
+    // A mark a keeper of copies puts on the content it has copied: every change of format, length
+    // or frames (and writable access to them) clears it to 0, and an exchange carries it with the
+    // buffer. A content whose stamp is still the one put on it is unchanged since.
+    uint64_t GetContentStamp() const { return m_uContentStamp; }
+    void SetContentStamp(uint64_t stamp) { m_uContentStamp = stamp; }
 
     static const tagEfAudioDataInfo sm_mInitAudioDataInfo;
 
@@ -83,4 +93,5 @@ private:
     int32_t m_iFrameLength;
     std::unique_ptr<uint8_t, tagFree> m_pData;
     int32_t m_iMemorySize = 0;
+    uint64_t m_uContentStamp = 0;
 };

@@ -13,6 +13,7 @@
 #include "platform/ui/HfcBmp.h"
 #include "platform/ui/HfcDrawContext.h"
 #include "platform/ui/HfcKey.h"
+#include "platform/ui/HfcKeyTable.h"
 #include "platform/ui/HfcMouse.h"
 
 namespace {
@@ -150,9 +151,17 @@ bool CHfcCtrlCharEditText::EnterEdit(const char* text) {
     if (m_bEditing) return false;
     m_bEditing = true;
     m_pEngine->SetText(text ? text : m_pText);
+    m_sEditStart = m_pEngine->GetText();
     m_pEngine->SetCursorPosition(m_pEngine->GetLength());
     SetDirty(true);
     return true;
+}
+
+void CHfcCtrlCharEditText::RevertEdit() {
+    if (!m_bEditing) return;
+    m_pEngine->SetText(m_sEditStart.c_str());
+    m_pEngine->SetCursorPosition(m_pEngine->GetLength());
+    SetDirty(true);
 }
 
 void CHfcCtrlCharEditText::LeaveEdit() {
@@ -394,6 +403,11 @@ bool CHfcCtrlCharEditText::StepByKey(int character) {
 bool CHfcCtrlCharEditText::OnKeyDown(int character, int, int modifiers) {
     if (HoldsCapture()) return true;
     if (m_bEditing) {
+        // Command-Z gives back the text the typing began with; the typing goes on.
+        if ((modifiers & kHfcChordModifiers) == 2 && (character == 'z' || character == 'Z')) {
+            RevertEdit();
+            return true;
+        }
         // Printable characters come again as characters.
         if (character <= 31 || character == kCharDelete) m_pEngine->KeyDown(character, modifiers);
         return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/controls/HfcControl.h"
 #include "platform/controls/HfcEditTextEngine.h"
@@ -81,6 +82,8 @@ public:
     bool EnterEdit(const char* text);
     // Ends typing without proposing anything; the own text stays.
     void LeaveEdit();
+    // While typing: the text goes back to what it was when the typing began, and typing goes on.
+    void RevertEdit();
     void SetSelectionAll();
     bool IsEditing() const { return m_bEditing; }
     void SetSelection(int start, int end);
@@ -162,6 +165,7 @@ private:
     char* m_pText = nullptr;
     bool m_bExtended = false;
     bool m_bEditing = false;
+    std::string m_sEditStart;  // the text the typing began with
     bool m_bPressed = false;
     bool m_bDoubleClickEdits = true;
     bool m_bAbandonOnFocusLoss = true;

@@ -30,6 +30,9 @@ struct tagHfcMenuItem {
     // bits (1 shift, 2 command, 4 option, 8 control). No key: no shortcut.
     std::string m_sShortcutKey;
     int m_iShortcutModifiers = 0;
+    // A second shortcut of the same item, which works as the first and is not shown.
+    std::string m_sOtherShortcutKey;
+    int m_iOtherShortcutModifiers = 0;
     CHfcMenu* m_pSubMenu = nullptr;  // not owned
 };
 

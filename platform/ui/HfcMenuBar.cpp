@@ -115,9 +115,14 @@ bool CHfcMenuBar::FindShortcut(const char* key, int modifiers, CHfcMenu** menu, 
     for (const auto& owned : m_aMenus) {
         for (int i = 0; i < owned->GetNumItems(); ++i) {
             const tagHfcMenuItem* item = owned->GetItem(i);
-            if (item->m_sShortcutKey.empty() || item->m_iShortcutModifiers != modifiers) continue;
             // Letters match in either case, as the window system matches them.
-            if (g_ascii_strcasecmp(item->m_sShortcutKey.c_str(), key) != 0) continue;
+            const auto matches = [&](const std::string& shortcut, int bits) {
+                return !shortcut.empty() && bits == modifiers &&
+                       g_ascii_strcasecmp(shortcut.c_str(), key) == 0;
+            };
+            if (!matches(item->m_sShortcutKey, item->m_iShortcutModifiers) &&
+                !matches(item->m_sOtherShortcutKey, item->m_iOtherShortcutModifiers))
+                continue;
             if (menu) *menu = owned.get();
             if (index) *index = i;
             return true;

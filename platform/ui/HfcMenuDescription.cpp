@@ -120,9 +120,11 @@ void StartElement(GMarkupParseContext*, const gchar* element, const gchar** name
             const char* key = CHfcDialogDescription::Attribute(names, values, "key");
             const char* modifiers = CHfcDialogDescription::Attribute(names, values, "modifiers");
             if (!key || !*key) return Fail(error, "accelerator without a key", "");
-            node->item.m_sShortcutKey = key;
-            if (modifiers &&
-                !CHfcMenuDescription::ParseModifiers(modifiers, &node->item.m_iShortcutModifiers))
+            // The first is the item's shortcut, a second one another way to it.
+            const bool other = !node->item.m_sShortcutKey.empty();
+            (other ? node->item.m_sOtherShortcutKey : node->item.m_sShortcutKey) = key;
+            int* bits = other ? &node->item.m_iOtherShortcutModifiers : &node->item.m_iShortcutModifiers;
+            if (modifiers && !CHfcMenuDescription::ParseModifiers(modifiers, bits))
                 Fail(error, "unknown modifier", modifiers);
         }
     }

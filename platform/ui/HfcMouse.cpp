@@ -28,6 +28,7 @@ void CHfcMouse::Uninitialize() {
 void CHfcMouse::SetCapture(CHfcMouseListener* listener, CHfcWindow*) {
     CHfcMouseListener* previous = m_pCapture;
     m_pCapture = listener;
+    ++m_uCaptureCount;
     if (previous) previous->OnHfcMouseLostCapture(this);
 }
 

@@ -32,6 +32,8 @@ public:
     // Tells the holder OnHfcMouseLostCapture and clears the capture.
     void ReleaseCapture();
     CHfcMouseListener* GetCapture() const { return m_pCapture; }
+    // How many times the capture was taken: the same number while one press holds it.
+    uint64_t GetCaptureCount() const { return m_uCaptureCount; }
     // The system took the pointer away: the holder, if any, loses the capture.
     virtual void OnLostCaptureBySystem();
 
@@ -69,6 +71,7 @@ private:
     static int sm_iRefCount;
 
     CHfcMouseListener* m_pCapture = nullptr;
+    uint64_t m_uCaptureCount = 0;
     CHfcWindow* m_pLastWindow = nullptr;
     tagHfcPoint m_mGlobalPoint{0, 0};
     tagHfcPoint m_mWindowPoint{0, 0};

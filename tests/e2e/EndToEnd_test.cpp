@@ -39,6 +39,7 @@
 #include "app/data/T2840GlobalData.h"
 #include "app/data/T2840ProgramMemoryData.h"
 #include "app/data/T2840SampleData.h"
+#include "app/data/T2840UndoHistory.h"
 #include "app/midi/T2840MidiManager.h"
 #include "app/screens/T2840BlockTransfer.h"
 #include "app/screens/T2840ExtCtrlContainer.h"
@@ -62,7 +63,9 @@
 #include "platform/controls/HfcCtrlCharEditText.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/core/HfcCriticalSection.h"
+#include "platform/core/HfcFile.h"
 #include "platform/core/HfcMemory.h"
+#include "platform/ui/HfcMouse.h"
 #include "platform/ui/gtk/HfcGtkWindow.h"
 #include "tests/support/ControlPlace.h"
 #include "tests/support/GtkToplevels.h"
@@ -1226,6 +1229,163 @@ TEST_F(EndToEndTest, AUserImportsPlaysTransmitsReceivesAndSavesABankWithRealInpu
     EXPECT_EQ(saved.GetProgramMemoryData(6)->GetPadMotionLengthByMSec(), 3000);
     const tagT2840GlobalData& global = saved.GetGlobalData()->GetGlobalData();
     EXPECT_EQ(Bytes(global.aucData, global.aucData + CSimulatedZq7Unit::kGlobalSize), unit.GetGlobal());
+}
+
+// Undo and Redo with real input: a full bank cleared by Delete on the Sample Librarian and given
+// back by Ctrl+Z, the file saved after it the same as the file opened; Ctrl+Z while the scroll text
+// is typed into gives the field back its text and leaves the document alone; Edit names the step
+// Undo would take; a value stepped by its button, then Ctrl+Z, shows the value it had.
+TEST_F(EndToEndTest, UndoGivesBackWhatDeleteTypingAndAValueStepChangedWithRealInput) {
+    HfcMapLargeBuffersSeparately();
+    // The document: bank A a full bank of the test's sound, saved as the file the editor opens.
+    {
+        CT2840AllData doc;
+        CT2840SampleData* bank = doc.GetSampleData(0);
+        for (int f = 0; f < CT2840SampleData::kMaxFrames; ++f) {
+            bank->SetAudioData(f, 0, LeftOf(f, 3));
+            bank->SetAudioData(f, 1, -LeftOf(f, 3));
+        }
+        bank->SetSampleType(0);
+        bank->SetLoadedSampleFrameLength(CT2840SampleData::kMaxFrames);
+        CHfcFile file;
+        ASSERT_TRUE(file.Open(m_sDocument.c_str(), 2));
+        ASSERT_TRUE(doc.SaveToFile(&file) && file.Commit());
+        file.Close();
+    }
+    std::ifstream in(m_sDocument, std::ios::binary);
+    const Bytes opened((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(opened.empty());
+
+    CT2840Application application;
+    CHfcUiLock::GetLock();
+    HfcInstallRealBackends();
+    ASSERT_NE(HfcGetWindowBackend(), nullptr) << "no display";
+    CVirtualMidiScope midi;
+    CSimulatedZq7Unit unit(midi.Wire());
+    HfcSetAudioOutputFactory(&CHfcNullAudioOutput::Create, &CHfcNullAudioOutput::Create);
+
+    const auto full = [] { return Bank(0)->GetLoadedSampleFrameLength() == CT2840SampleData::kMaxFrames; };
+    const auto holdsSound = [] {
+        for (int f : {0, 1, 4321, CT2840SampleData::kMaxFrames - 1})
+            if (Bank(0)->GetAudioData(f, 0) != LeftOf(f, 3)) return false;
+        return true;
+    };
+    std::string scrollText;
+    int channel = 0;
+    std::vector<CXInputScript::tagStep> steps = {
+        Step(
+            "shown", [] { return MainWindowAlone() && Librarian(); },
+            [this] { Host()->OnOpenFile(m_sDocument.c_str()); },
+            [] { return "windowfocus --sync " + std::to_string(Xid()); }),
+        Step(
+            "opened",
+            [&] { return full() && holdsSound() && !Host()->IsModified() && Picture("undo-opened"); },
+            nullptr, Input("key Delete")),
+        Step(
+            "cleared", [] { return Bank(0)->GetLoadedSampleFrameLength() == 0 && Host()->IsModified(); },
+            [] { EXPECT_NE(Title().find('*'), std::string::npos) << Title(); }, Input("key alt+e")),
+        Step(
+            "edit menu names the step", [] { return MenuItemShown("Undo Clear"); },
+            [this] {
+                Snapshot("undo-edit-menu");
+                EXPECT_TRUE(MenuItemShown("Redo"));
+            },
+            [] { return ClickMenuItem("Undo Clear"); }),
+        Step(
+            "given back", [&] { return full() && holdsSound() && !Host()->IsModified() && !PopupShown(); },
+            [] { EXPECT_EQ(Title().find('*'), std::string::npos) << Title(); }, Input("key ctrl+shift+z")),
+        Step(
+            "redone", [] { return Bank(0)->GetLoadedSampleFrameLength() == 0 && Host()->IsModified(); },
+            nullptr, Input("key ctrl+z")),
+        Step(
+            "undone again", [&] { return full() && holdsSound() && !Host()->IsModified(); }, nullptr,
+            [] { return ClickAt("BtnSave"); }),
+    };
+    // A file named anew: a file given by name is not remembered for Save.
+    const std::string savedPath = m_cDir.PathOf("again.q7a");
+    for (auto& step : TypePathInto("Save ZQ7+ All Data File", savedPath, false))
+        steps.push_back(std::move(step));
+    const std::vector<CXInputScript::tagStep> rest = {
+        FocusMain("save"),
+        Step(
+            "saved",
+            [&] {
+                return MainWindowAlone() && !Host()->IsModified() && !Host()->GetFileLock() &&
+                       std::filesystem::exists(savedPath);
+            },
+            [&] {
+                std::ifstream again(savedPath, std::ios::binary);
+                const Bytes saved((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
+                EXPECT_EQ(saved, opened) << "the file saved after Undo is the file opened";
+            },
+            [] { return ClickAt("PageGlobal"); }),
+        Step(
+            "global page", [] { return GlobalPage() && Container()->GetCurrentPage() == 2; }, nullptr,
+            [] { return ClickAt("PageGlblGlobal"); }),
+        Step(
+            "global settings",
+            [&] {
+                if (GlobalPage()->GetCurrentPage() != CT2840GlobalContainer::kPageGlobal || !ScrollText())
+                    return false;
+                scrollText = TextOf("P.ScrText");
+                return true;
+            },
+            nullptr, [] { return ClickAt("P.ScrText"); }),
+        Step(
+            "scroll text being typed", [] { return ScrollText() && ScrollText()->IsEditing(); }, nullptr,
+            Input("key ctrl+a " + Typed("NOT KEPT"))),
+        Step(
+            "scroll text typed", [] { return ScrollText()->GetEditText() == std::string("NOT KEPT"); },
+            nullptr, Input("key ctrl+z")),
+        Step(
+            "scroll text given back",
+            [&] { return ScrollText()->IsEditing() && ScrollText()->GetEditText() == scrollText; },
+            [] { EXPECT_FALSE(Host()->IsModified()); }, Input("key Return")),
+        Step(
+            "scroll text as it was",
+            [&] {
+                char text[16] = "";
+                Global()->GetDisplayText(text, sizeof text);
+                return !ScrollText()->IsEditing() && text == scrollText;
+            },
+            [&] {
+                EXPECT_FALSE(Host()->GetUndoHistory()->CanUndo())
+                    << "the name typed and given back took no step";
+                channel = GlobalParameter(kGlobalChannel);
+            },
+            [] { return Increment("P.GlobalCh"); }),
+        Step(
+            "channel dragged",
+            [&] {
+                return GlobalParameter(kGlobalChannel) != channel &&
+                       TextOf("P.GlobalCh") != std::to_string(channel + 1) &&
+                       !(CHfcMouse::GetInstance() && CHfcMouse::GetInstance()->GetCapture());
+            },
+            [] { EXPECT_EQ(Host()->GetUndoHistory()->GetNumSteps(), 1) << "the drag is one step"; },
+            Input("key ctrl+z")),
+        Step(
+            "channel given back",
+            [&] {
+                return GlobalParameter(kGlobalChannel) == channel &&
+                       TextOf("P.GlobalCh") == std::to_string(channel + 1) && Picture("undo-channel");
+            },
+            nullptr, Input("key ctrl+q")),
+    };
+    steps.insert(steps.end(), rest.begin(), rest.end());
+
+    CXInputScript script;
+    script.Start(std::move(steps), 60000, [] {
+        for (GtkWindow* t : Toplevels())
+            if (!Window() ||
+                gtk_widget_get_toplevel(GTK_WIDGET(t)) != Window()->GetPlatformWindow()->GetToolkitWindow())
+                gtk_window_close(t);
+        if (CHfcEventLoop* loop = HfcGetEventLoop()) loop->Quit();
+    });
+    const int status = application.Run({});
+    script.Stop();
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(script.AllTaken()) << "stopped at step " << script.StepsTaken();
+    CT2840Exception::SetDisplayHook(nullptr);
 }
 
 }  // namespace

@@ -78,6 +78,13 @@ GtkWidget* CHfcGtkMenuWidgets::MakeItem(tagShell& shell, int index) {
             if (m_mHooks.shortcut)
                 g_signal_connect(widget, "can-activate-accel", G_CALLBACK(OnCanActivateAccel), this);
         }
+        // The second shortcut is heard the same way but not shown beside the item.
+        const guint other =
+            item->m_sOtherShortcutKey.empty() ? 0 : gdk_keyval_from_name(item->m_sOtherShortcutKey.c_str());
+        const GdkModifierType otherModifiers = ModifiersOf(item->m_iOtherShortcutModifiers);
+        if (other != GDK_KEY_VoidSymbol && other != 0 && gtk_accelerator_valid(other, otherModifiers))
+            gtk_widget_add_accelerator(widget, "activate", m_mHooks.accelGroup, other, otherModifiers,
+                                       GtkAccelFlags(0));
     }
     return widget;
 }

@@ -250,4 +250,13 @@ inline ::testing::AssertionResult SameAsSndfile(const std::string& path, CT2840S
     return ::testing::AssertionSuccess();
 }
 
+// A stereo 16-bit 48 kHz WAVE of a ramp whose first value is seed: left rising, right falling.
+inline std::vector<uint8_t> RampWave(int frames, int seed) {
+    Bytes data;
+    for (int i = 0; i < frames; ++i) data.Le16(uint32_t(seed + i)).Le16(uint32_t(-(seed + i)));
+    Bytes chunks;
+    chunks.Raw(WaveFormat(1, 2, 48000, 16).v).Raw(Chunk("data", data.v).v);
+    return Riff(chunks.v);
+}
+
 }  // namespace audiotest

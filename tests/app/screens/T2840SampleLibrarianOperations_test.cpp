@@ -36,12 +36,8 @@ class SampleOperationsTest : public EditorTest {
 protected:
     // A stereo 16-bit 48 kHz WAVE of a ramp whose first value is seed.
     std::string WriteWave(const std::string& name, int frames, int seed) {
-        Bytes data;
-        for (int i = 0; i < frames; ++i) data.Le16(uint32_t(seed + i)).Le16(uint32_t(-(seed + i)));
-        Bytes chunks;
-        chunks.Raw(WaveFormat(1, 2, 48000, 16).v).Raw(Chunk("data", data.v).v);
         const std::string path = m_mDir.PathOf(name);
-        WriteFile(path, Riff(chunks.v));
+        WriteFile(path, RampWave(frames, seed));
         return path;
     }
     // A WAVE cut short inside its format chunk.

@@ -80,7 +80,7 @@ protected:
 constexpr uint32_t kCommands[] = {
     HfcFourCC("Zrad"), HfcFourCC("Ztad"), HfcFourCC("abou"), HfcFourCC("new "), HfcFourCC("open"),
     HfcFourCC("save"), HfcFourCC("svas"), HfcFourCC("pref"), HfcFourCC("quit"), HfcFourCC("cut "),
-    HfcFourCC("copy"), HfcFourCC("past"), HfcFourCC("clea"),
+    HfcFourCC("copy"), HfcFourCC("past"), HfcFourCC("clea"), HfcFourCC("undo"), HfcFourCC("redo"),
 };
 
 TEST_F(T2840ApplicationTest, StartsAndStopsInOrder) {
@@ -112,7 +112,7 @@ TEST_F(T2840ApplicationTest, CommandTable) {
         }
         EXPECT_FALSE(m_pLoop->IsQuitRequested());
     }
-    for (uint32_t command : {HfcFourCC("clos"), HfcFourCC("undo"), HfcFourCC("sall"), HfcFourCC("none")}) {
+    for (uint32_t command : {HfcFourCC("clos"), HfcFourCC("sall"), HfcFourCC("none")}) {
         EXPECT_EQ(app.OnMacCommand(int(command)), CHfcAppBase::kNotHandled) << command;
     }
     // The window system's command event reaches the same table.

@@ -187,3 +187,28 @@ TEST(T2840PreferencesData, SettersWriteFromTheStoreInMemoryWithoutReadingTheFile
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
               "[VRELL ZQ7+ Editor]\nMidiOutDeviceName=ZQ7+ - MIDI In\nUnknownKey=kept\nMainWindow-X=5\n");
 }
+
+TEST(T2840PreferencesData, TheHistoryBoundsAreReadInTheirRangesOrAsTheDefaults) {
+    struct Case {
+        const char* stored;
+        int steps;
+        int megabytes;
+    };
+    const Case cases[] = {
+        {"", 500, 256},
+        {"UndoHistorySteps=0\nUndoHistoryMegabytes=16\n", 0, 16},
+        {"UndoHistorySteps=10000\nUndoHistoryMegabytes=4096\n", 10000, 4096},
+        {"UndoHistorySteps=10001\nUndoHistoryMegabytes=15\n", 500, 256},
+        {"UndoHistorySteps=-1\nUndoHistoryMegabytes=4097\n", 500, 256},
+        {"UndoHistorySteps=many\nUndoHistoryMegabytes=1e3\n", 500, 256},
+        {"UndoHistorySteps=4294967796\nUndoHistoryMegabytes=4294967552\n", 500, 256},
+    };
+    for (const Case& c : cases) {
+        WriteStoreFile(c.stored);
+        CT2840PreferencesData prefs;
+        ASSERT_TRUE(prefs.Create());
+        EXPECT_EQ(prefs.GetUndoHistorySteps(), c.steps) << c.stored;
+        EXPECT_EQ(prefs.GetUndoHistoryMegabytes(), c.megabytes) << c.stored;
+    }
+    std::filesystem::remove(CHfcPreferences::GetStorePath());
+}

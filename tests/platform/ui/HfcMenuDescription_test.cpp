@@ -54,6 +54,9 @@ TEST(HfcMenuDescription, ShippedMenuBarHoldsEveryCommandWithItsShortcut) {
             {"_Quit", HfcFourCC("quit"), "q", 2},
         },
         {
+            {"_Undo", HfcFourCC("undo"), "z", 2},
+            {"_Redo", HfcFourCC("redo"), "z", 3},
+            {"", 0, "", 0},
             {"Cu_t", HfcFourCC("cut "), "x", 2},
             {"_Copy", HfcFourCC("copy"), "c", 2},
             {"_Paste", HfcFourCC("past"), "v", 2},
@@ -82,6 +85,10 @@ TEST(HfcMenuDescription, ShippedMenuBarHoldsEveryCommandWithItsShortcut) {
             EXPECT_EQ(item->m_uCommand, line.command);
             EXPECT_EQ(item->m_sShortcutKey, line.key);
             EXPECT_EQ(item->m_iShortcutModifiers, line.modifiers);
+            // Redo has Ctrl+Y beside Ctrl+Shift+Z, not shown; no other item has a second one.
+            const bool redo = line.command == HfcFourCC("redo");
+            EXPECT_EQ(item->m_sOtherShortcutKey, redo ? "y" : "");
+            EXPECT_EQ(item->m_iOtherShortcutModifiers, redo ? 2 : 0);
         }
     }
 }

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class CEfAudioData;
+class CT2840AllData;
+class CT2840SampleData;
+
+// The history of the document's changes, for Undo and Redo. It keeps a copy of the document as it
+// stands (the present) and, for each step, the parts the step changed as they were before and
+// after it: a bank's audio and its play settings, a memory's image or the global data's image.
+// Copies are shared and never changed once made, so a bank's audio that a run of steps leaves
+// alone is held once, and a step that changes only a bank's settings holds no audio at all.
+// A step is taken by comparing the document with the present (a bank's audio by its content
+// stamp, so an untouched bank costs nothing to compare). Undo and Redo give the document back
+// its parts bit for bit. Bounded by a number of steps and by the bytes the steps hold; the
+// oldest go first, and the latest step is always kept.
+class CT2840UndoHistory {
+public:
+    enum { kNumBanks = 4, kNumMemories = 8, kNumParts = kNumBanks + kNumMemories + 1, kGlobalPart = 12 };
+    // How a change may join the step before it: never; as a drag (while the mouse is held by the
+    // same press); as a run of wheel turns or keys (within a second of the last, on the same field).
+    enum class Join { kNever, kDrag, kRun };
+
+    // What the user did, as the step is to remember it.
+    struct tagCause {
+        const char* name = nullptr;  // the step's name, or null for none
+        Join join = Join::kNever;
+        uint64_t press = 0;  // the press a drag belongs to
+    };
+    // Where the step happened, shown again when it is undone or redone.
+    struct tagPlace {
+        int32_t page = 0;
+        int32_t bank = 0;
+        int32_t globalPage = 0;
+        int32_t extCtrlPage = 0;
+        int32_t controller = 0;
+    };
+
+    CT2840UndoHistory();
+    ~CT2840UndoHistory();
+    CT2840UndoHistory(const CT2840UndoHistory&) = delete;
+    CT2840UndoHistory& operator=(const CT2840UndoHistory&) = delete;
+
+    // At most steps steps (0: no history at all) and bytes bytes of the steps' copies.
+    void SetLimits(int steps, size_t bytes);
+    int GetStepLimit() const { return m_iStepLimit; }
+    size_t GetByteLimit() const { return m_uByteLimit; }
+    bool IsEnabled() const { return m_iStepLimit > 0; }
+
+    // The document became this one (New, Open): the history is emptied and the document, as it is,
+    // is the state last saved. False when the present could not be copied (no history then).
+    bool Reset(CT2840AllData* document);
+    // Lets go of everything held; the next Record starts from Reset again.
+    void Clear();
+
+    // After a change: compares the document with the present and takes a step of what differs (or
+    // lets it join the step before). True when a step was taken or joined. When the copies cannot
+    // be had the history is emptied and starts again from the document as it is now.
+    bool Record(CT2840AllData* document, const tagCause& cause, const tagPlace& place);
+
+    bool CanUndo() const { return m_iCurrent > 0; }
+    bool CanRedo() const { return m_iCurrent < int(m_aSteps.size()); }
+    // The name of the step Undo or Redo would take; "" for none or a step without a name.
+    std::string GetUndoName() const;
+    std::string GetRedoName() const;
+    // Gives the document back its state before (Undo) or after (Redo) the step. The place of the
+    // step and the parts it changed are given back: bits 0-3 the banks, 4-11 the memories, 12 the
+    // global data. False, and the document
+    // unchanged, when there is no step or the copy of a bank's audio could not be had.
+    bool Undo(CT2840AllData* document, tagPlace* place, uint32_t* parts);
+    bool Redo(CT2840AllData* document, tagPlace* place, uint32_t* parts);
+
+    // The document as it stands is the one last saved; IsClean answers whether it is again.
+    void MarkClean() { m_iClean = m_iCurrent; }
+    bool IsClean() const { return m_iClean == m_iCurrent; }
+
+    int GetNumSteps() const { return int(m_aSteps.size()); }
+    int GetCurrentStep() const { return m_iCurrent; }
+    // The bytes of the copies the steps hold (a copy two steps share counts once), beside the
+    // present, which mirrors the document.
+    size_t GetBytes() const { return m_uBytes; }
+
+    // The clock the runs are timed by, in seconds; the program's steady clock by default.
+    void SetClock(std::function<double()> clock) { m_fClock = std::move(clock); }
+    // Asked before each copy of a bank's audio with its size; false makes the copy fail as if
+    // memory were short. For tests.
+    void SetAudioCopyCheck(std::function<bool(size_t)> check) { m_fCopyCheck = std::move(check); }
+
+private:
+    struct tagPart;
+    struct tagStep;
+
+    // The part's state taken from the document; false when a copy failed.
+    bool TakeBank(CT2840SampleData* bank, int index, tagPart* out);
+    bool TakeImage(CT2840AllData* document, int part, tagPart* out);
+    // A copy of audio, stamped anew; null when it could not be had.
+    std::shared_ptr<CEfAudioData> CopyAudio(CEfAudioData& audio);
+    // Puts the parts' states of one side of a step into the document, all or nothing.
+    bool Apply(CT2840AllData* document, const tagStep& step, bool after, uint32_t* parts);
+    // The present takes what a part's state holds (a part left alone is not held).
+    static void Keep(tagPart& present, const tagPart& part);
+    void Count(const tagStep& step, int sign);
+    void DropOldest();
+    void DropRedo();
+    void Trim();
+    double Now() const;
+
+    std::vector<tagPart> m_aPresent;
+    std::vector<std::unique_ptr<tagStep>> m_aSteps;
+    // The copies the steps hold, by address: how many hold each and its size.
+    std::unordered_map<const void*, std::pair<int, size_t>> m_mHeld;
+    size_t m_uBytes = 0;
+    int m_iCurrent = 0;
+    int m_iClean = 0;  // -1: the state saved is no longer in the history
+    int m_iStepLimit = 500;
+    size_t m_uByteLimit = size_t(256) << 20;
+    bool m_bHasPresent = false;
+    uint64_t m_uNextStamp = 1;
+    std::function<double()> m_fClock;
+    std::function<bool(size_t)> m_fCopyCheck;
+};

@@ -1,0 +1,268 @@
+// The history of changes on a document of its own: what a step holds, how changes join into one
+// step, the state saved, the bounds, and a copy that cannot be had.
+#include "app/data/T2840UndoHistory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "app/data/T2840AllData.h"
+#include "app/data/T2840GlobalData.h"
+#include "app/data/T2840ProgramMemoryData.h"
+#include "app/data/T2840SampleData.h"
+#include "framework/data/EfDataId.h"
+#include "tests/support/MemoryFile.h"
+
+namespace {
+
+using Join = CT2840UndoHistory::Join;
+
+std::vector<unsigned char> Saved(CT2840AllData& doc) {
+    CTestMemoryFile file;
+    EXPECT_TRUE(doc.SaveToFile(&file));
+    return file.Bytes();
+}
+
+void Ramp(CT2840SampleData* bank, int seed) {
+    const int frames = CT2840SampleData::kMaxFrames;
+    for (int i = 0; i < frames; i += 97) bank->SetAudioData(i, 0, (seed + i) % 30000);
+    bank->SetLoadedSampleFrameLength(frames / 2);
+}
+
+void SetGlobalByte(CT2840AllData& doc, int at, unsigned char value) {
+    tagT2840GlobalData g = doc.GetGlobalData()->GetGlobalData();
+    g.aucData[at] = value;
+    doc.GetGlobalData()->SetGlobalData(&g);
+}
+
+void SetMemoryByte(CT2840AllData& doc, int memory, int at, unsigned char value) {
+    tagT2840ProgramMemoryData m = doc.GetProgramMemoryData(memory)->GetProgramMemoryData();
+    m.aucData[at] = value;
+    doc.GetProgramMemoryData(memory)->SetProgramMemoryData(&m);
+}
+
+class UndoHistory : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_history.SetClock([this] { return m_dNow; });
+        ASSERT_TRUE(m_history.Reset(&m_doc));
+    }
+    bool Record(const char* name = nullptr, Join join = Join::kNever, uint64_t press = 0) {
+        CT2840UndoHistory::tagCause cause;
+        cause.name = name;
+        cause.join = join;
+        cause.press = press;
+        return m_history.Record(&m_doc, cause, CT2840UndoHistory::tagPlace{});
+    }
+    bool Undo() { return m_history.Undo(&m_doc, nullptr, nullptr); }
+    bool Redo() { return m_history.Redo(&m_doc, nullptr, nullptr); }
+
+    CT2840AllData m_doc;
+    CT2840UndoHistory m_history;
+    double m_dNow = 100.0;
+};
+
+TEST_F(UndoHistory, EachKindOfPartComesBackBitForBitAndInOrder) {
+    // A bank's audio, a bank's settings, a memory, the global data, and all at once.
+    struct tagCase {
+        const char* name;
+        void (*change)(CT2840AllData&);
+    };
+    const tagCase cases[] = {
+        {"Import", [](CT2840AllData& d) { Ramp(d.GetSampleData(1), 5); }},
+        {"Level", [](CT2840AllData& d) { d.GetSampleData(1)->SetSampleLevel(40); }},
+        {"Memory", [](CT2840AllData& d) { SetMemoryByte(d, 6, 20, 0x5A); }},
+        {"Global", [](CT2840AllData& d) { SetGlobalByte(d, 9, 0x33); }},
+        {"Everything",
+         [](CT2840AllData& d) {
+             for (int b = 0; b < 4; ++b) Ramp(d.GetSampleData(b), 100 + b);
+             for (int m = 0; m < 8; ++m) SetMemoryByte(d, m, 3, uint8_t(m + 1));
+             SetGlobalByte(d, 0, 0x77);
+         }},
+    };
+    std::vector<std::vector<unsigned char>> states{Saved(m_doc)};
+    for (const tagCase& c : cases) {
+        c.change(m_doc);
+        ASSERT_TRUE(Record(c.name)) << c.name;
+        states.push_back(Saved(m_doc));
+        ASSERT_NE(states.back(), states[states.size() - 2]) << c.name;
+    }
+    EXPECT_EQ(m_history.GetUndoName(), "Everything");
+    for (size_t i = states.size() - 1; i > 0; --i) {
+        ASSERT_TRUE(Undo());
+        EXPECT_EQ(Saved(m_doc), states[i - 1]) << cases[i - 1].name;
+    }
+    EXPECT_FALSE(Undo());
+    for (size_t i = 1; i < states.size(); ++i) {
+        ASSERT_TRUE(Redo());
+        EXPECT_EQ(Saved(m_doc), states[i]) << cases[i - 1].name;
+    }
+    EXPECT_FALSE(Redo());
+}
+
+TEST_F(UndoHistory, AStepHoldsOnlyWhatItChanged) {
+    const size_t bank = size_t(CT2840SampleData::kMaxFrames) * 4;
+    SetGlobalByte(m_doc, 4, 1);
+    ASSERT_TRUE(Record());
+    EXPECT_LT(m_history.GetBytes(), size_t(4096)) << "a global change holds no bank";
+    SetMemoryByte(m_doc, 2, 4, 9);
+    ASSERT_TRUE(Record());
+    EXPECT_LT(m_history.GetBytes(), size_t(8192)) << "a memory change holds no bank";
+
+    // A run of settings changes on a bank holds no audio; an import holds the audio before and after.
+    for (int level = 0; level < 50; ++level) {
+        m_doc.GetSampleData(0)->SetSampleLevel(level);
+        ASSERT_TRUE(Record());
+    }
+    EXPECT_LT(m_history.GetBytes(), size_t(64 * 1024));
+    Ramp(m_doc.GetSampleData(0), 1);
+    ASSERT_TRUE(Record("Import"));
+    EXPECT_GE(m_history.GetBytes(), 2 * bank);
+    EXPECT_LT(m_history.GetBytes(), 2 * bank + 64 * 1024);
+    // A writable look at the audio that changes nothing takes no copy and no step.
+    m_doc.GetSampleData(0)->GetAudioDataPtr();
+    EXPECT_FALSE(Record());
+    // An exchange of two banks copies nothing: the step holds bank D's audio as the document's
+    // mirror holds it, and bank A's import.
+    const size_t before = m_history.GetBytes();
+    m_doc.GetSampleData(0)->SwapAudioData(*m_doc.GetSampleData(3));
+    ASSERT_TRUE(Record("Swap"));
+    EXPECT_LT(m_history.GetBytes(), before + bank + 64 * 1024);
+    m_history.SetAudioCopyCheck([](size_t) { return false; });
+    m_doc.GetSampleData(0)->SwapAudioData(*m_doc.GetSampleData(3));
+    EXPECT_TRUE(Record("Swap")) << "an exchange back needs no copy either";
+}
+
+TEST_F(UndoHistory, ADragIsOneStepAndARunEndsAfterASecond) {
+    const std::vector<unsigned char> start = Saved(m_doc);
+    // One press, many values.
+    for (int v = 1; v <= 20; ++v) {
+        SetGlobalByte(m_doc, 10, uint8_t(v));
+        ASSERT_TRUE(Record(nullptr, Join::kDrag, 7));
+        m_dNow += 5.0;  // a slow drag is still one
+    }
+    EXPECT_EQ(m_history.GetNumSteps(), 1);
+    // Another press on the same control is a step of its own.
+    SetGlobalByte(m_doc, 10, 30);
+    ASSERT_TRUE(Record(nullptr, Join::kDrag, 8));
+    EXPECT_EQ(m_history.GetNumSteps(), 2);
+
+    // Wheel turns within a second of each other join; a pause of a second splits them.
+    for (int v = 0; v < 5; ++v) {
+        SetGlobalByte(m_doc, 11, uint8_t(2 * v + 2));
+        ASSERT_TRUE(Record(nullptr, Join::kRun));
+        m_dNow += 0.9;
+    }
+    EXPECT_EQ(m_history.GetNumSteps(), 3);
+    m_dNow += 0.2;
+    SetGlobalByte(m_doc, 11, 40);
+    ASSERT_TRUE(Record(nullptr, Join::kRun));
+    EXPECT_EQ(m_history.GetNumSteps(), 4);
+    // A run on another field is another step, however soon.
+    m_dNow += 0.1;
+    SetGlobalByte(m_doc, 12, 1);
+    ASSERT_TRUE(Record(nullptr, Join::kRun));
+    EXPECT_EQ(m_history.GetNumSteps(), 5);
+    // A named operation never joins.
+    m_dNow += 0.1;
+    SetGlobalByte(m_doc, 12, 2);
+    ASSERT_TRUE(Record("Paste", Join::kRun));
+    EXPECT_EQ(m_history.GetNumSteps(), 6);
+
+    for (int i = 0; i < 6; ++i) ASSERT_TRUE(Undo());
+    EXPECT_EQ(Saved(m_doc), start);
+}
+
+TEST_F(UndoHistory, TheStateSavedFollowsUndoRedoAndNewSteps) {
+    EXPECT_TRUE(m_history.IsClean());
+    SetGlobalByte(m_doc, 1, 1);
+    Record();
+    EXPECT_FALSE(m_history.IsClean());
+    ASSERT_TRUE(Undo());
+    EXPECT_TRUE(m_history.IsClean());
+    ASSERT_TRUE(Redo());
+    EXPECT_FALSE(m_history.IsClean());
+    m_history.MarkClean();  // saved here
+    ASSERT_TRUE(Undo());
+    EXPECT_FALSE(m_history.IsClean());
+    // A new step from before the save leaves the state saved unreachable.
+    SetGlobalByte(m_doc, 2, 2);
+    Record();
+    EXPECT_FALSE(m_history.IsClean());
+    EXPECT_FALSE(m_history.CanRedo());
+    ASSERT_TRUE(Undo());
+    EXPECT_FALSE(m_history.IsClean());
+    // Reset (New, Open) empties it, clean.
+    ASSERT_TRUE(m_history.Reset(&m_doc));
+    EXPECT_TRUE(m_history.IsClean());
+    EXPECT_FALSE(m_history.CanUndo());
+    EXPECT_FALSE(m_history.CanRedo());
+}
+
+TEST_F(UndoHistory, BoundedByStepsAndBytesKeepingTheLatest) {
+    m_history.SetLimits(3, size_t(256) << 20);
+    for (int i = 1; i <= 10; ++i) {
+        SetGlobalByte(m_doc, 20, uint8_t(i));
+        Record("Step");
+    }
+    EXPECT_EQ(m_history.GetNumSteps(), 3);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(Undo());
+    EXPECT_FALSE(Undo());
+    EXPECT_EQ(m_doc.GetGlobalData()->GetGlobalData().aucData[20], 7);
+
+    // 100 imports with a bound of 16 MB: the bound holds, the last import can be undone.
+    CT2840UndoHistory bounded;
+    bounded.SetLimits(500, size_t(16) << 20);
+    ASSERT_TRUE(bounded.Reset(&m_doc));
+    for (int i = 0; i < 100; ++i) {
+        Ramp(m_doc.GetSampleData(i % 4), i);
+        ASSERT_TRUE(bounded.Record(&m_doc, {"Import"}, {}));
+        ASSERT_LE(bounded.GetBytes(), size_t(16) << 20);
+    }
+    EXPECT_GE(bounded.GetNumSteps(), 1);
+    const std::vector<unsigned char> last = Saved(m_doc);
+    ASSERT_TRUE(bounded.Undo(&m_doc, nullptr, nullptr));
+    ASSERT_TRUE(bounded.Redo(&m_doc, nullptr, nullptr));
+    EXPECT_EQ(Saved(m_doc), last);
+
+    // 0 steps: no history at all.
+    CT2840UndoHistory off;
+    off.SetLimits(0, size_t(256) << 20);
+    EXPECT_FALSE(off.Reset(&m_doc));
+    SetGlobalByte(m_doc, 21, 1);
+    EXPECT_FALSE(off.Record(&m_doc, {}, {}));
+    EXPECT_FALSE(off.CanUndo());
+}
+
+TEST_F(UndoHistory, ACopyThatCannotBeHadLeavesTheChangeAndEmptiesTheHistory) {
+    SetGlobalByte(m_doc, 5, 5);
+    ASSERT_TRUE(Record());
+    m_history.SetAudioCopyCheck([](size_t) { return false; });
+    Ramp(m_doc.GetSampleData(2), 3);
+    const std::vector<unsigned char> changed = Saved(m_doc);
+    EXPECT_FALSE(Record("Import"));
+    EXPECT_EQ(Saved(m_doc), changed);
+    EXPECT_FALSE(m_history.CanUndo());
+    EXPECT_FALSE(m_history.IsClean());
+    // Once memory is there again the history goes on from the document as it is.
+    m_history.SetAudioCopyCheck(nullptr);
+    EXPECT_FALSE(Record());  // starts again from here
+    EXPECT_FALSE(m_history.IsClean());
+    m_doc.GetSampleData(2)->SetSampleLevel(3);
+    ASSERT_TRUE(Record());
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Saved(m_doc), changed);
+
+    // An undo whose copy fails leaves the document as it is. (A bank's buffer of the same size is
+    // written over in place, which takes nothing: here the bank was made shorter.)
+    m_doc.GetSampleData(1)->SetAudioFrameLength(1000, true);
+    ASSERT_TRUE(Record("Import"));
+    const std::vector<unsigned char> imported = Saved(m_doc);
+    m_history.SetAudioCopyCheck([](size_t) { return false; });
+    EXPECT_FALSE(Undo());
+    EXPECT_EQ(Saved(m_doc), imported);
+    EXPECT_TRUE(m_history.CanUndo());
+}
+
+}  // namespace
