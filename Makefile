@@ -22,7 +22,8 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Only the program, so that on a built tree it starts at once. Files to open: make run ARGS="song.q7a"
+# Only the program, so that on a built tree it starts at once. Files to open are read as the shell
+# reads them, so a name with spaces keeps them in quotes: make run ARGS='"my song.q7a" loop.wav'
 ARGS ?=
 run: configure
 	cmake --build $(BUILD) -j $(JOBS) --target zq7-editor
@@ -110,8 +111,13 @@ screenshots: configure
 	xvfb-run -a ./$(BUILD)/tests/zq7-screenshots $(BUILD)/screenshots
 	@echo "screenshots: $(BUILD)/screenshots"
 
+# Every benchmark, then the verdict of each goal they report: figure, floor, ratio, goal, met or not.
 bench: build
-	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
+	@rm -rf $(BUILD)/bench-results && mkdir -p $(BUILD)/bench-results
+	@for b in $(BUILD)/bench/*_bench; do \
+	  echo "== $$b"; $$b --benchmark_out=$(BUILD)/bench-results/$$(basename $$b).json --benchmark_out_format=json; \
+	done
+	@cmake -DRESULTS=$(BUILD)/bench-results -P bench/Verdict.cmake
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(RELEASE_BUILD) $(NOMOVIE_BUILD) $(PROGRAM_BUILD)
