@@ -22,7 +22,8 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Only the program, so that on a built tree it starts at once. Files to open: make run ARGS="song.q7a"
+# Only the program, so that on a built tree it starts at once. Files to open are read as the shell
+# reads them, so a name with spaces keeps them in quotes: make run ARGS='"my song.q7a" loop.wav'
 ARGS ?=
 run: configure
 	cmake --build $(BUILD) -j $(JOBS) --target zq7-editor
@@ -56,14 +57,13 @@ asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
-# The tests of what runs on threads of its own once more under ThreadSanitizer: the MIDI threads and
-# the transfers over them with the sample-dump dialog, the preview's output callback, the locks and
-# semaphores, the event loop and the message manager. Only their test binaries are built.
-TSAN_TESTS = ^(Backends/EventLoopTest|HeadlessEventLoopTest|GlibEventLoopTest|EventLoopRegistryTest|HfcSemaphore|HfcGuard|HfcCriticalSection|HfcUiLock|EfAutoLock|EfObject|MessageManager|EfHostTest|T2840HostTest|HfcMidi|HfcAlsaMidi|SimulatedZq7UnitTest|ReceivedMidiBuffer|MidiManagerOnWire|T2840MidiPortScanner|T2840DumpProgressDialog|DumpDialogOnWire|T2840ProgressDialog|SampleTransfer|GlobalProgramTransfer|HostTransferTest|ProgramMemoryTransferTest|GlobalTransferTest|HfcAudioOutput|HfcNullAudioOutput|EfAudioEngine|EngineWithOutput|AudioEngine|PortAudioOutput|SampleLibrarianTest)\.
+# The tests of the suites that start threads once more under ThreadSanitizer: the ctest entries
+# labelled `threads` (tests/CMakeLists.txt lists the suites, and a structure test keeps the list
+# whole). Only the layers' test binaries are built.
 tsan: deps
 	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZQ7_TSAN=ON -DZQ7_WERROR=ON
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target zq7_platform_tests zq7_framework_tests zq7_app_tests
-	cd $(TSAN_BUILD) && TSAN_OPTIONS=second_deadlock_stack=1 ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
+	cd $(TSAN_BUILD) && TSAN_OPTIONS=second_deadlock_stack=1 ctest --output-on-failure -j $(JOBS) -L threads
 
 # The fuzz harnesses as real libFuzzer binaries, each run for a few seconds over its corpus. An
 # input may be as long as the harness takes: a data file with four whole banks (12 MiB), an audio
@@ -111,8 +111,13 @@ screenshots: configure
 	xvfb-run -a ./$(BUILD)/tests/zq7-screenshots $(BUILD)/screenshots
 	@echo "screenshots: $(BUILD)/screenshots"
 
+# Every benchmark, then the verdict of each goal they report: figure, floor, ratio, goal, met or not.
 bench: build
-	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
+	@rm -rf $(BUILD)/bench-results && mkdir -p $(BUILD)/bench-results
+	@for b in $(BUILD)/bench/*_bench; do \
+	  echo "== $$b"; $$b --benchmark_out=$(BUILD)/bench-results/$$(basename $$b).json --benchmark_out_format=json; \
+	done
+	@cmake -DRESULTS=$(BUILD)/bench-results -P bench/Verdict.cmake
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(RELEASE_BUILD) $(NOMOVIE_BUILD) $(PROGRAM_BUILD)

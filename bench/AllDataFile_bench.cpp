@@ -211,7 +211,7 @@ void BM_OpenAllDataFile(benchmark::State& state) {
     ReportAgainstFloor(state, Median(times[0]), "load", Median(times[1]), 1.2);
     // The most any open held beyond what it left.
     if (peaks) state.counters["peak_over_after_MB"] = peakOverAfter;
-    state.counters["peak_goal_MB"] = 2.0;
+    state.counters["goal_peak_over_after_MB"] = 2.0;
 }
 BENCHMARK(BM_OpenAllDataFile)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
 

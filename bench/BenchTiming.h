@@ -33,13 +33,14 @@ inline double Percentile(std::vector<double> v, double fraction) {
 }
 
 // Reports a figure beside a floor (both in seconds): "ms", "<floor>_ms" and "ratio_to_<floor>",
-// and the goal for the ratio when there is one.
+// and the goal for the ratio when there is one. A goal is named after the counter it holds at most:
+// "goal_<counter>", which is how the verdict at the end of `make bench` pairs them.
 inline void ReportAgainstFloor(benchmark::State& state, double figure, const std::string& floorName,
                                double floor, double goal = 0.0) {
     state.counters["ms"] = figure * 1e3;
     state.counters[floorName + "_ms"] = floor * 1e3;
     state.counters["ratio_to_" + floorName] = floor > 0 ? figure / floor : 0.0;
-    if (goal > 0) state.counters["goal_ratio"] = goal;
+    if (goal > 0) state.counters["goal_ratio_to_" + floorName] = goal;
 }
 
 // A further floor beside the first, for reference.

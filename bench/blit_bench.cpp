@@ -65,9 +65,10 @@ void ReadTwoWriteOne(CHfcBmp& to, const CHfcBmp& a, const CHfcBmp& b) {
             reinterpret_cast<const uint8_t*>(b.GetRow(0)), size_t(a.GetRowBytes()) * kHeight);
 }
 
-// Times one composition and both floors in each iteration and reports the medians.
+// Times one composition and both floors in each iteration and reports the medians, with the goal
+// when there is one.
 template <class Blit>
-void AgainstFloors(benchmark::State& state, Blit blit) {
+void AgainstFloors(benchmark::State& state, Blit blit, double goal = 2.0) {
     Frames& f = TheFrames();
     CHfcBmp scratch;
     scratch.Create(kWidth, kHeight);
@@ -85,7 +86,7 @@ void AgainstFloors(benchmark::State& state, Blit blit) {
         benchmark::DoNotOptimize(f.dst.GetRow(0));
         benchmark::DoNotOptimize(scratch.GetRow(0));
     }
-    ReportAgainstFloor(state, Median(figure), "read2write1", Median(floor), 2.0);
+    ReportAgainstFloor(state, Median(figure), "read2write1", Median(floor), goal);
     ReportReference(state, Median(figure), "memcpy", Median(copy));
     state.SetLabel(HfcGetBestBlitKernels().pName);
 }
@@ -124,7 +125,8 @@ void BM_WindowCopyBmp(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowCopyBmp)->DenseRange(0, 2)->UseRealTime();
 
-// Every kernel on its own over the frame's rows: the plain loop and each vector width.
+// Every kernel on its own over the frame's rows: the plain loop and each vector width. For
+// reference only: the goal is the blits', which run the best kernel of the processor.
 void BM_Kernel(benchmark::State& state) {
     const tagHfcBlitKernels* k = HfcGetBlitKernels(int(state.range(0)));
     const int kind = int(state.range(1));
@@ -132,16 +134,19 @@ void BM_Kernel(benchmark::State& state) {
         state.SkipWithError("not supported by this processor");
         return;
     }
-    AgainstFloors(state, [k, kind](Frames& f) {
-        for (int y = 0; y < kHeight; ++y) {
-            if (kind == 0)
-                k->pAlphaOver(f.dst.GetRow(y), f.src.GetRow(y), kWidth);
-            else if (kind == 1)
-                k->pAlphaOverScaled(f.dst.GetRow(y), f.src.GetRow(y), kWidth, 0.5f);
-            else
-                k->pOver(f.dst.GetRow(y), f.src.GetRow(y), kWidth, 1.0f);
-        }
-    });
+    AgainstFloors(
+        state,
+        [k, kind](Frames& f) {
+            for (int y = 0; y < kHeight; ++y) {
+                if (kind == 0)
+                    k->pAlphaOver(f.dst.GetRow(y), f.src.GetRow(y), kWidth);
+                else if (kind == 1)
+                    k->pAlphaOverScaled(f.dst.GetRow(y), f.src.GetRow(y), kWidth, 0.5f);
+                else
+                    k->pOver(f.dst.GetRow(y), f.src.GetRow(y), kWidth, 1.0f);
+            }
+        },
+        0.0);
     static const char* const kKinds[] = {"alpha-over", "faded", "window over"};
     state.SetLabel(std::string(k->pName) + " " + kKinds[kind]);
 }

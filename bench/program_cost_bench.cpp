@@ -273,7 +273,7 @@ void BM_IdleMemoryAndCpu(benchmark::State& state) {
     state.counters["goal_anon_over_minimal_MB"] = 5;
     state.counters["idle_cpu_percent"] = Median(cpu);
     state.counters["minimal_idle_cpu_percent"] = Median(minimalCpu);
-    state.counters["goal_cpu_percent"] = 0.5;
+    state.counters["goal_idle_cpu_percent"] = 0.5;
     state.SetLabel(kFloor);
 }
 BENCHMARK(BM_IdleMemoryAndCpu)->Iterations(3)->Unit(benchmark::kMillisecond);

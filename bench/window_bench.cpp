@@ -252,7 +252,7 @@ void BM_IdleTicks(benchmark::State& state) {
         state.counters["seconds"] = wall;
     }
     state.counters["real_toolkit"] = real ? 1 : 0;
-    state.counters["goal_percent"] = 0.5;
+    state.counters["goal_cpu_percent_of_one_core"] = 0.5;
     window->PreDestroy();
     for (auto& control : controls) control.Destroy();
     for (auto& layer : layers) layer.Destroy();

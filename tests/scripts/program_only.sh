@@ -25,8 +25,14 @@ chmod +x "$build/pkg-config"
 
 disabled=()
 for p in "${packages[@]}"; do disabled+=("-DCMAKE_DISABLE_FIND_PACKAGE_$p=ON"); done
+# The lookups disabled above are never made by this configuration, which is the point: CMake is told
+# not to warn that the variables went unused. Any other warning fails the build.
 cmake -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZQ7_WERROR=ON -DZQ7_TESTS=OFF -DZQ7_BENCH=OFF \
-  -DPKG_CONFIG_EXECUTABLE="$build/pkg-config" "${disabled[@]}"
+  --no-warn-unused-cli -DPKG_CONFIG_EXECUTABLE="$build/pkg-config" "${disabled[@]}" 2>&1 | tee "$build/configure.log"
+if grep -q '^CMake .*Warning' "$build/configure.log"; then
+  echo "program-only build: the configuration warned"
+  exit 1
+fi
 asked=0
 for m in "${modules[@]}"; do
   if grep -qw -- "$m" "$build/pkg-config-asked"; then

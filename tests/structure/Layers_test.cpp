@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/structure/SourceTree.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -148,21 +150,13 @@ std::vector<std::string> LayerViolations(const fs::path& root) {
     return broken;
 }
 
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\n";
-    return text;
-}
-
 TEST(Layers, TheTreeKeepsToItsLayers) {
     const std::vector<std::string> broken = LayerViolations(ZQ7_SOURCE_DIR);
-    EXPECT_TRUE(broken.empty()) << Joined(broken);
+    EXPECT_TRUE(broken.empty()) << JoinedLines(broken);
 }
 
 // The check itself, on a small tree: each kind of break is found, and what is allowed is not.
 TEST(Layers, EachKindOfBreakIsFound) {
-    const fs::path root = fs::temp_directory_path() / ("zq7-layers-" + std::to_string(getpid()));
-    fs::remove_all(root);
     const std::map<std::string, std::string> tree = {
         {"platform/core/A.h", "#include \"platform/core/B.h\"\n#include <glib.h>\n"},
         {"platform/core/B.h", "#include \"framework/core/C.h\"\n"},
@@ -185,12 +179,7 @@ TEST(Layers, EachKindOfBreakIsFound) {
         {"tests/app/shell/Unit_test.cpp",
          "#include \"tests/support/Unit.h\"\n#include \"tools/pictures/Table.h\"\n"},
     };
-    for (const auto& [path, text] : tree) {
-        fs::create_directories((root / path).parent_path());
-        std::ofstream(root / path) << text;
-    }
-    const std::vector<std::string> broken = LayerViolations(root);
-    fs::remove_all(root);
+    const std::vector<std::string> broken = LayerViolations(CTestSourceTree("zq7-layers", tree).Root());
 
     const std::set<std::string> expected = {
         "platform/core/B.h:1: the platform layer includes \"framework/core/C.h\" of the framework layer",
@@ -205,7 +194,7 @@ TEST(Layers, EachKindOfBreakIsFound) {
         "app "
         "layer",
     };
-    EXPECT_EQ(std::set<std::string>(broken.begin(), broken.end()), expected) << Joined(broken);
+    EXPECT_EQ(std::set<std::string>(broken.begin(), broken.end()), expected) << JoinedLines(broken);
 }
 
 }  // namespace

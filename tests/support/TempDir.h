@@ -13,6 +13,9 @@ public:
 
     const std::string& Path() const { return m_sPath; }
     std::string PathOf(const std::string& name) const { return m_sPath + "/" + name; }
+    // Whether the folder's file system says where a file's holes are, asked of a small file with
+    // one: empty when it does, else why not.
+    std::string WhyHolesAreNotReported() const;
 
 private:
     std::string m_sPath;

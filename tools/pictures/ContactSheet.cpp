@@ -9,6 +9,7 @@
 
 namespace {
 
+// The sheet is this wide, or wider where a tile needs it.
 constexpr int kSheetWidth = 1500, kMargin = 16, kLabel = 18;
 
 // A picture's pixels as a cairo surface; long strips (the glyph strips, 16 x 8) reflowed into
@@ -64,13 +65,27 @@ void Checkerboard(cairo_t* cr, double x, double y, double w, double h) {
     cairo_restore(cr);
 }
 
+const char* const kSampleText = "Sample Bank A  120.0  C#4  #064  [Filter-5]  Low Pass  Qg|jy";
+
+const tagT2840FontRecord* FontRecordOf(const tagDrawnPicture& p) {
+    for (const tagT2840FontRecord& r : g_amT2840FontRecords)
+        if (!std::strcmp(r.pBitmapName, p.pEntry->pName)) return &r;
+    return nullptr;
+}
+
+// The width of the sample line at 100 %; 0 for a picture that is no font's strip.
+int SampleLineWidth(const tagDrawnPicture& p) {
+    const tagT2840FontRecord* record = FontRecordOf(p);
+    int width = 0;
+    for (const char* c = kSampleText; record && *c; ++c) width += record->aiWidth[int(*c)];
+    return width;
+}
+
 // A line of text set from the strip with the font record's widths, as the program sets it.
 void SampleLine(cairo_t* cr, const tagDrawnPicture& p, double x, double y, double scale) {
-    const tagT2840FontRecord* record = nullptr;
-    for (const tagT2840FontRecord& r : g_amT2840FontRecords)
-        if (!std::strcmp(r.pBitmapName, p.pEntry->pName)) record = &r;
+    const tagT2840FontRecord* record = FontRecordOf(p);
     if (!record) return;
-    const char* text = "Sample Bank A  120.0  C#4  #064  [Filter-5]  Low Pass  Qg|jy";
+    const char* text = kSampleText;
     const tagPictureEntry& s = *p.pEntry;
     cairo_surface_t* strip = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, s.iWidth, s.iFrameHeight * 128);
     cairo_surface_flush(strip);
@@ -103,7 +118,9 @@ void SampleLine(cairo_t* cr, const tagDrawnPicture& p, double x, double y, doubl
 
 bool WriteContactSheet(const std::string& path, const std::vector<tagDrawnPicture>& pictures,
                        const tagFonts& fonts) {
-    // Lay the tiles out in rows first, then draw them on a sheet of the height that takes.
+    // Lay the tiles out in rows first, then draw them on a sheet of the size that takes. A tile is
+    // as wide as the picture at 100 % and 200 % side by side, its label, and a font strip's sample
+    // lines below it (the second at 200 %), so that nothing of one tile runs into the next.
     struct Tile {
         const tagDrawnPicture* picture;
         int x, y, w, h;
@@ -111,13 +128,15 @@ bool WriteContactSheet(const std::string& path, const std::vector<tagDrawnPictur
     std::vector<Tile> tiles;
     CPicture measure(1, 1);
     fonts.mRegular.Use(measure.Cr(), 11);
-    int x = kMargin, y = kMargin, rowHeight = 0;
+    int x = kMargin, y = kMargin, rowHeight = 0, sheetWidth = kSheetWidth;
     for (const tagDrawnPicture& p : pictures) {
         int w, h;
         cairo_surface_destroy(SurfaceOf(p, &w, &h));
         const int extra = IsGlyphStrip(*p.pEntry) ? 2 * (p.pEntry->iFrameHeight * 2 + 8) : 0;
         const int label = int(TextInkWidth(measure.Cr(), Label(*p.pEntry).c_str())) + 8;
-        const int tileW = std::max(3 * w + kMargin, label), tileH = kLabel + 2 * h + extra;
+        const int tileW = std::max({3 * w + kMargin, label, 2 * SampleLineWidth(p)});
+        const int tileH = kLabel + 2 * h + extra;
+        sheetWidth = std::max(sheetWidth, tileW + 2 * kMargin);
         if (x + tileW > kSheetWidth - kMargin && x > kMargin) {
             x = kMargin;
             y += rowHeight + kMargin;
@@ -128,7 +147,7 @@ bool WriteContactSheet(const std::string& path, const std::vector<tagDrawnPictur
         rowHeight = std::max(rowHeight, tileH);
     }
     const int height = y + rowHeight + kMargin;
-    CPicture sheet(kSheetWidth, height);
+    CPicture sheet(sheetWidth, height);
     cairo_t* cr = sheet.Cr();
     SetColor(cr, Hex(0x101215));
     cairo_paint(cr);
@@ -159,5 +178,5 @@ bool WriteContactSheet(const std::string& path, const std::vector<tagDrawnPictur
             SampleLine(cr, *t.picture, t.x, lineTop + s.iFrameHeight + 6, 2);
         }
     }
-    return WritePng(path, kSheetWidth, height, sheet.Pixels());
+    return WritePng(path, sheetWidth, height, sheet.Pixels());
 }

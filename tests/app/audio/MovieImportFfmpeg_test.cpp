@@ -16,6 +16,7 @@
 #include "platform/media/HfcMovieAudio.h"
 #include "tests/app/audio/AudioFileTestUtil.h"
 #include "tests/app/data/SampleTestUtil.h"
+#include "tests/support/CapturedStderr.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/HeadlessHost.h"
 #include "tests/support/ShownMessages.h"
@@ -235,6 +236,7 @@ TEST_F(MovieImportTest, TheProgramsModuleImportsAsTheLinkedImportDoes) {
         auto broken = std::make_unique<CHfcModuleMovieAudio>(bad);
         const CHfcModuleMovieAudio* brokenLoader = broken.get();
         CHfcBackend<CHfcMovieAudio>::Install(std::move(broken));
+        CTestCapturedStderr notice;
         for (int pass = 0; pass < 2; ++pass) {
             FillOneShot(m_cBank, 1234, 48000);
             const size_t shown = Keys().size();
@@ -244,6 +246,10 @@ TEST_F(MovieImportTest, TheProgramsModuleImportsAsTheLinkedImportDoes) {
             EXPECT_EQ(m_cBank.GetLoadedSampleFrameLength(), 1234) << bad;
             EXPECT_FALSE(brokenLoader->IsLoaded()) << bad;
         }
+        // The program says why, once for each module.
+        const std::string said = notice.Text();
+        EXPECT_EQ(said.find("zq7-editor: the MP3 and M4A import could not be loaded: "), 0u) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     }
 }
 #endif

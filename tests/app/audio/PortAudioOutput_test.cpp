@@ -15,6 +15,7 @@
 #include "framework/audio/EfAudioEngine.h"
 #include "platform/audio/null/HfcNullAudioOutput.h"
 #include "platform/audio/portaudio/HfcPortAudioOutput.h"
+#include "tests/support/CapturedStderr.h"
 #include "tests/support/Patience.h"
 
 namespace {
@@ -99,7 +100,11 @@ TEST_F(PortAudioOutput, ThePreviewEngineTakesChangesWhileTheStreamRuns) {
 TEST_F(PortAudioOutput, WithoutASoundDeviceTheEngineGoesOnSilently) {
     CCountingEngine engine;
     tagEfAudioEngineFormat format{48000, 2, 16, 4};
+    CTestCapturedStderr notice;
     engine.Create(format, 8192);
+    // The program says once in its life that the preview is silent.
+    const std::string said = notice.Text();
+    EXPECT_TRUE(said.empty() || said == "zq7-editor: no sound output device: preview is silent\n") << said;
     auto* silent = dynamic_cast<CHfcNullAudioOutput*>(engine.GetAudioOutput());
     ASSERT_NE(silent, nullptr);
     EXPECT_TRUE(engine.Start());

@@ -286,20 +286,21 @@ TEST_F(WaveFile, ATailOfZeroBytesLoadsAsTheFileWithoutIt) {
     }
 }
 
-TEST_F(WaveFile, TheChunkWalkCostsFewCallsOnLongEmptyTailsAndHoles) {
+TEST_F(WaveFile, TheChunkWalkCostsFewCallsOnALongEmptyTail) {
     // Four megabytes of zeros after the last chunk.
     std::vector<uint8_t> bytes = Ramp(48000, 1000);
     bytes.resize(bytes.size() + (4 << 20), 0);
     WriteFile(Path("tail.wav"), bytes);
-    {
-        CTestCountingFile file;
-        ASSERT_TRUE(file.Open(Path("tail.wav").c_str(), 1));
-        CT2840WaveFileIO reader;
-        EXPECT_TRUE(reader.LoadFromFile(&m_mSample, &file));
-        EXPECT_LT(file.Calls(), 500);
-        EXPECT_EQ(m_mSample.GetLoadedSampleFrameLength(), 1000);
-    }
+    CTestCountingFile file;
+    ASSERT_TRUE(file.Open(Path("tail.wav").c_str(), 1));
+    CT2840WaveFileIO reader;
+    EXPECT_TRUE(reader.LoadFromFile(&m_mSample, &file));
+    EXPECT_LT(file.Calls(), 500);
+    EXPECT_EQ(m_mSample.GetLoadedSampleFrameLength(), 1000);
+}
 
+TEST_F(WaveFile, TheChunkWalkCostsFewCallsOnTheHolesOfASparseFile) {
+    if (const std::string why = m_mDir.WhyHolesAreNotReported(); !why.empty()) GTEST_SKIP() << why;
     // A data chunk that claims 4 GiB, in a 5 GiB sparse file: only what is loaded is read, and the
     // holes are passed over without reading them.
     Bytes head = WaveFormat(1, 2, 48000, 16);

@@ -208,6 +208,7 @@ TEST(EfAudioFileIO, RunsOfZeroBytesAreWalkedAsEmptyChunksEightBytesEach) {
 
 TEST(EfAudioFileIO, HolesOfASparseFileAreWalkedWithoutBeingRead) {
     CTestTempDir dir;
+    if (const std::string why = dir.WhyHolesAreNotReported(); !why.empty()) GTEST_SKIP() << why;
     const std::string path = dir.PathOf("sparse");
     // A chunk, a hole of 3 GiB, a chunk on the walk's grid inside stored zeros, another hole.
     const long far = 12 + (3L << 30);
@@ -221,6 +222,7 @@ TEST(EfAudioFileIO, HolesOfASparseFileAreWalkedWithoutBeingRead) {
 
 TEST(EfAudioFileIO, ALongRunOfStoredZerosAsksWhereTheHolesAreOnceAndStillPassesTheHoleAfterIt) {
     CTestTempDir dir;
+    if (const std::string why = dir.WhyHolesAreNotReported(); !why.empty()) GTEST_SKIP() << why;
     const std::string path = dir.PathOf("zeros");
     // A chunk, 4 MiB of stored zeros, a hole of 1 GiB, a chunk in stored zeros, the end.
     const long stored = 4L << 20;

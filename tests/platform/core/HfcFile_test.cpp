@@ -98,6 +98,7 @@ TEST_F(HfcFileTest, ShortReadAtTheEnd) {
 }
 
 TEST_F(HfcFileTest, TheStoredBytesAndTheHolesOfASparseFileAreFound) {
+    if (const std::string why = m_mDir.WhyHolesAreNotReported(); !why.empty()) GTEST_SKIP() << why;
     // Stored bytes, a hole of 1 GiB, stored bytes, a hole to the end at 2 GiB.
     constexpr long kGiB = 1L << 30;
     {

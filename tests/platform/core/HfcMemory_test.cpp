@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -21,7 +22,23 @@ std::vector<bool> Resident(void* map) {
     return resident;
 }
 
+// Whether the system readies the pages of a fresh mapping when asked, asked here directly; empty
+// when it does, else why not.
+std::string WhyPagesCannotBeReadied() {
+#if defined(MADV_POPULATE_WRITE)
+    void* map = mmap(nullptr, kPages * kPage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (map == MAP_FAILED) return "no memory to map";
+    const bool readied = madvise(map, kPages * kPage, MADV_POPULATE_WRITE) == 0 &&
+                         Resident(map) == std::vector<bool>(kPages, true);
+    munmap(map, kPages * kPage);
+    return readied ? "" : "this system can't ready pages ahead (MADV_POPULATE_WRITE needs Linux 5.14)";
+#else
+    return "built where the system has no way to ready pages ahead (no MADV_POPULATE_WRITE)";
+#endif
+}
+
 TEST(HfcMemory, PreparingToFillGivesTheWholePagesInsideAtOnceAndKeepsTheContent) {
+    if (const std::string why = WhyPagesCannotBeReadied(); !why.empty()) GTEST_SKIP() << why;
     void* map = mmap(nullptr, kPages * kPage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(map, MAP_FAILED);
     auto* bytes = static_cast<unsigned char*>(map);
@@ -30,10 +47,6 @@ TEST(HfcMemory, PreparingToFillGivesTheWholePagesInsideAtOnceAndKeepsTheContent)
     HfcPrepareToFill(bytes + 100, kPages * kPage - 200);
     std::vector<bool> expected(kPages, true);
     expected.front() = expected.back() = false;
-    if (Resident(map) == std::vector<bool>(kPages, false)) {
-        munmap(map, kPages * kPage);
-        GTEST_SKIP() << "this system can't ready pages ahead";
-    }
     EXPECT_EQ(Resident(map), expected);
     for (size_t i = 0; i < kPages * kPage; ++i) ASSERT_EQ(bytes[i], 0) << i;
 

@@ -7,17 +7,21 @@
 #include <string>
 
 #include "platform/midi/HfcMidi.h"
+#include "tests/support/CapturedStderr.h"
 #include "tests/support/RecordingMidiListener.h"
 
 namespace {
 
-// Runs only where the sequencer can be opened; elsewhere each test skips with the reason.
+// Runs only where the sequencer can be opened (/dev/snd/seq); elsewhere each test skips, saying so.
 class HfcAlsaMidiOnSequencer : public ::testing::Test {
 protected:
     void SetUp() override {
         CHfcBackend<CHfcMidiDriver>::Install(std::make_unique<CHfcAlsaMidi>());
-        if (!m_cMidi.Create("ZQ7+ Test"))
-            GTEST_SKIP() << "no ALSA sequencer here (/dev/snd/seq cannot be opened)";
+        // Without a sequencer the program says so, as it should; the test only skips.
+        CTestCapturedStderr notice;
+        const bool created = m_cMidi.Create("ZQ7+ Test");
+        notice.Text();
+        if (!created) GTEST_SKIP() << "no MIDI sequencer";
     }
     void TearDown() override {
         m_cMidi.Destroy();
@@ -46,10 +50,16 @@ TEST(HfcAlsaMidi, CreateFailsSoftlyWithoutSequencer) {
     CHfcBackend<CHfcMidiDriver>::Install(std::make_unique<CHfcAlsaMidi>());
     {
         CHfcMidi midi;
+        CTestCapturedStderr notice;
         if (midi.Create("ZQ7+ Probe")) {
             midi.Destroy();
             GTEST_SKIP() << "a sequencer is present; the soft failure can't be seen here";
         }
+        // Said once in the process's life, by the first client that finds no sequencer.
+        const std::string said = notice.Text();
+        EXPECT_TRUE(said.empty() ||
+                    said == "zq7-editor: no MIDI sequencer (ALSA): no MIDI ports to reach the unit\n")
+            << said;
         EXPECT_EQ(midi.GetNumMidiInDevices(), 0);
         EXPECT_EQ(midi.GetNumMidiOutDevices(), 0);
         EXPECT_FALSE(midi.MidiInOpen(0));
