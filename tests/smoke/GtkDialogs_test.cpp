@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/midi/T2840ProgressDialog.h"
@@ -319,6 +320,45 @@ TEST_F(GtkDialogsTest, FileChooserAnswersTheChosenFileOrACancel) {
     // The list asked the filter about the files it showed; folders are the toolkit's.
     EXPECT_NE(std::find(listener.filtered.begin(), listener.filtered.end(), "drop.txt"),
               listener.filtered.end());
+}
+
+// A save's name as the toolkit's chooser has it typed: the spaces it ends in are not written, and a
+// dot it ends in is the extension's own.
+TEST_F(GtkDialogsTest, ASaveWritesTheTypedNameWithoutItsTrailingSpacesOrASecondDot) {
+    CTestTempDir dir;
+    struct CListener : CHfcFileDialogListener {
+        void OnHfcFileDialogAction(CHfcFileDialog* dialog, int action, void*) override {
+            written = action == 1 ? dialog->GetSaveFileName() : "(cancelled)";
+        }
+        std::string written;
+    } listener;
+    const std::pair<const char*, const char*> cases[] = {
+        {"song.q7a ", "song.q7a"}, {"a.", "a.q7a"}, {"b. ", "b.q7a"}, {"c", "c.q7a"}};
+    for (const auto& [typed, written] : cases) {
+        WhenReady([&] {
+            for (GtkWindow* w : Toplevels()) {
+                if (!GTK_IS_FILE_CHOOSER_DIALOG(w)) continue;
+                GtkFileChooser* chooser = GTK_FILE_CHOOSER(w);
+                gchar* name = gtk_file_chooser_get_current_name(chooser);
+                const bool typedIn = name && std::string(name) == typed;
+                g_free(name);
+                if (!typedIn) {
+                    gtk_file_chooser_set_current_name(chooser, typed);
+                    return false;
+                }
+                gtk_dialog_response(GTK_DIALOG(w), GTK_RESPONSE_ACCEPT);
+                return true;
+            }
+            return false;
+        });
+        auto* dialog = new CHfcSaveFileDialog;
+        ASSERT_TRUE(dialog->Create(nullptr, &listener, nullptr));
+        dialog->SetRequiredExtension(".q7a");
+        dialog->SetLocation(dir.Path().c_str());
+        listener.written.clear();
+        EXPECT_TRUE(dialog->GetOneFile());
+        EXPECT_EQ(listener.written, written) << "typed \"" << typed << "\"";
+    }
 }
 
 }  // namespace
