@@ -361,4 +361,43 @@ TEST_F(GtkDialogsTest, ASaveWritesTheTypedNameWithoutItsTrailingSpacesOrASecondD
     }
 }
 
+// The toolkit keeps a chooser's filter, and may still ask it about the items of its folder once the
+// chooser has gone (files that came into the folder are looked up, and listed, when their turn
+// comes). The filter's decision belongs to the caller, who may be gone by then with all it looks
+// at: it is never asked after its chooser's run, and lists nothing.
+TEST_F(GtkDialogsTest, AChoosersFilterIsNeverAskedAfterItsRun) {
+    CTestTempDir dir;
+    const std::string file = dir.PathOf("keep.q7a");
+    std::ofstream(file) << "x";
+    int asked = 0;
+    tagHfcFileChooserParam chooser;
+    chooser.title = "Pick";
+    chooser.folder = dir.Path().c_str();
+    chooser.filter = [&](const char*, bool) {
+        ++asked;
+        return true;
+    };
+    // The toolkit's filter, held as the toolkit may hold it, once the folder has been listed.
+    GtkFileFilter* kept = nullptr;
+    WhenReady([&] {
+        for (GtkWindow* w : Toplevels())
+            if (GTK_IS_FILE_CHOOSER_DIALOG(w) && asked > 0) {
+                kept = GTK_FILE_FILTER(g_object_ref(gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(w))));
+                gtk_dialog_response(GTK_DIALOG(w), GTK_RESPONSE_CANCEL);
+                return true;
+            }
+        return false;
+    });
+    std::string path;
+    EXPECT_EQ(HfcGetDialogBackend()->RunFileChooser(chooser, &path), CHfcDialogBackend::kChooserCanceled);
+    ASSERT_NE(kept, nullptr);
+    const int during = asked;
+    GtkFileFilterInfo info = {};
+    info.contains = GTK_FILE_FILTER_FILENAME;
+    info.filename = file.c_str();
+    EXPECT_FALSE(gtk_file_filter_filter(kept, &info));
+    EXPECT_EQ(asked, during);
+    g_object_unref(kept);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "platform/core/HfcBackends.h"
@@ -78,16 +79,26 @@ void OnDestroyed(GtkWidget*, gpointer data) {
     if (CHfcEventLoop* loop = HfcGetEventLoop()) loop->EndModal(state->run);
 }
 
+// What decides which items of a folder the chooser lists: a copy of the caller's, owned by the
+// toolkit's filter. The toolkit keeps the filter, and may still ask it, after the chooser has
+// gone (a folder's listing that was under way): by then the caller's decision and what it looks at
+// are gone, the copy is empty, and nothing is listed.
+using FilterDecision = std::function<bool(const char* path, bool isFolder)>;
+
 gboolean OnFilter(const GtkFileFilterInfo* info, gpointer data) {
-    const auto* chooser = static_cast<const tagHfcFileChooserParam*>(data);
-    if (!info->filename) return FALSE;  // only local files can be opened
+    const auto* decision = static_cast<const FilterDecision*>(data);
+    if (!info->filename || !*decision) return FALSE;  // only local files can be opened
     struct stat st;
     const bool folder = stat(info->filename, &st) == 0 && S_ISDIR(st.st_mode);
     try {
-        return chooser->filter(info->filename, folder) ? TRUE : FALSE;
+        return (*decision)(info->filename, folder) ? TRUE : FALSE;
     } catch (...) {
         return FALSE;
     }
+}
+
+void DeleteFilterDecision(gpointer data) {
+    delete static_cast<FilterDecision*>(data);
 }
 
 }  // namespace
@@ -116,14 +127,17 @@ int HfcGtkRunFileChooser(const tagHfcFileChooserParam& chooser, std::string* pat
         gtk_file_chooser_set_current_folder(files, here);
         g_free(here);
     }
+    GtkFileFilter* filter = nullptr;
+    FilterDecision* decision = nullptr;  // the filter's, while it lives
     if (save) {
         gtk_file_chooser_set_do_overwrite_confirmation(files, TRUE);
         if (chooser.defaultName)
             gtk_file_chooser_set_current_name(files, DisplayName(chooser.defaultName).c_str());
     } else if (chooser.filter) {
-        GtkFileFilter* filter = gtk_file_filter_new();
-        gtk_file_filter_add_custom(filter, GTK_FILE_FILTER_FILENAME, OnFilter,
-                                   const_cast<tagHfcFileChooserParam*>(&chooser), nullptr);
+        filter = GTK_FILE_FILTER(g_object_ref_sink(gtk_file_filter_new()));
+        decision = new FilterDecision(chooser.filter);
+        gtk_file_filter_add_custom(filter, GTK_FILE_FILTER_FILENAME, OnFilter, decision,
+                                   DeleteFilterDecision);
         gtk_file_chooser_set_filter(files, filter);
     }
 
@@ -152,6 +166,10 @@ int HfcGtkRunFileChooser(const tagHfcFileChooserParam& chooser, std::string* pat
         gtk_widget_destroy(dialog);
     }
     g_object_unref(dialog);
+    if (filter) {
+        *decision = nullptr;
+        g_object_unref(filter);
+    }
     HfcGtkGiveKeyboardBack(parent);
     return answer;
 }
