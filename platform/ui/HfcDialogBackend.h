@@ -10,7 +10,7 @@
 #include "platform/ui/HfcDialogWindow.h"
 
 // The icon of a standard alert.
-enum class EHfcAlertIcon { kNone, kStop, kNote, kCaution };
+enum class EHfcAlertIcon { kNone, kStop, kNote, kCaution, kQuestion };
 
 // A standard alert: a message, an informative text below it and up to three buttons. The default
 // button is always there; the cancel button (answered by the Escape key) and the other button

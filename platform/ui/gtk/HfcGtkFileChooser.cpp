@@ -3,7 +3,6 @@
 #include <gtk/gtk.h>
 #include <sys/stat.h>
 
-#include <cstring>
 #include <functional>
 #include <string>
 
@@ -47,6 +46,42 @@ GtkFileChooserConfirmation OnConfirmOverwrite(GtkFileChooser* files, gpointer da
                                                      : GTK_FILE_CHOOSER_CONFIRMATION_ACCEPT_FILENAME;
 }
 
+// One of the toolkit's own texts in the user's language, with a name put in for its "%s".
+std::string ToolkitText(const char* text, const std::string& name = std::string()) {
+    std::string translated = g_dgettext("gtk30", text);
+    const size_t at = translated.find("%s");
+    if (at != std::string::npos) translated.replace(at, 2, name);
+    return translated;
+}
+
+// The toolkit's question before a save replaces a file, in its words and with its buttons, asked
+// over the chooser for the path written; answers whether to replace it. The name is never put
+// into the chooser's entry for the toolkit to ask: its completion would pop up and take the
+// pointer, and with it the click meant for the question.
+bool ReplaceConfirmed(GtkWidget* chooser, const std::string& path) {
+    CHfcDialogBackend* backend = HfcGetDialogBackend();
+    if (!backend) return false;
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
+    gchar* name = g_filename_display_basename(path.c_str());
+    gchar* where = g_filename_display_basename(folder.c_str());
+    const std::string message =
+        ToolkitText("A file named \u201c%s\u201d already exists.  Do you want to replace it?", name);
+    const std::string informative = ToolkitText(
+        "The file already exists in \u201c%s\u201d.  Replacing it will overwrite its contents.", where);
+    g_free(name);
+    g_free(where);
+    const std::string cancel = ToolkitText("_Cancel"), replace = ToolkitText("_Replace");
+    tagHfcAlertParam alert;
+    alert.message = message.c_str();
+    alert.informative = informative.c_str();
+    alert.defaultButton = replace.c_str();
+    alert.cancelButton = cancel.c_str();
+    alert.icon = EHfcAlertIcon::kQuestion;
+    alert.parentWindow = chooser;
+    return backend->RunAlert(alert) == CHfcDialogBackend::kAlertDefault;
+}
+
 void OnResponse(GtkDialog* dialog, int response, gpointer data) {
     auto* state = static_cast<tagChooserRun*>(data);
     if (response == GTK_RESPONSE_ACCEPT) {
@@ -55,18 +90,11 @@ void OnResponse(GtkDialog* dialog, int response, gpointer data) {
         state->chosen = state->chooser->save ? state->chooser->SavedPath(typed) : typed;
         if (!typed.empty() && state->chosen != typed &&
             g_file_test(state->chosen.c_str(), G_FILE_TEST_EXISTS)) {
-            // The name written is there already: the chooser takes it as though it had been typed
-            // and answers again, so that the toolkit asks its question for it; a no leaves the
-            // chooser up. In the folder shown the name is enough, elsewhere the whole path.
-            const size_t slash = state->chosen.rfind('/');
-            gchar* shown = gtk_file_chooser_get_current_folder(files);
-            const bool here =
-                shown && state->chosen.compare(0, slash, shown) == 0 && std::strlen(shown) == slash;
-            g_free(shown);
-            const std::string name = here ? state->chosen.substr(slash + 1) : state->chosen;
-            gtk_file_chooser_set_current_name(files, DisplayName(name.c_str()).c_str());
-            gtk_dialog_response(dialog, GTK_RESPONSE_ACCEPT);
-            return;
+            // The name written is there already: a no leaves the chooser up.
+            const bool replace = ReplaceConfirmed(GTK_WIDGET(dialog), state->chosen);
+            // The chooser may have been closed or destroyed from elsewhere while the question was
+            // up: that answer stands.
+            if (!replace || state->destroyed || state->response != GTK_RESPONSE_NONE) return;
         }
     }
     state->response = response;
