@@ -82,10 +82,21 @@ protected:
     static tagStep Step(std::function<bool(GtkWindow*)> ready, std::string input) {
         return {std::move(ready), [input](GtkWindow*) { return input; }};
     }
-    // First of all: the dialog gets the focus, as there is no window manager to give it.
-    static tagStep FocusStep() {
-        return Step([](GtkWindow*) { return true; }, FocusInput);
+    // The window is on the screen, where it can take the focus: at once on the bare display, under a
+    // window manager once that has put it up.
+    static bool Viewable(GtkWindow* w) {
+        GdkWindow* window = w ? gtk_widget_get_window(GTK_WIDGET(w)) : nullptr;
+        if (!window) return false;
+        XWindowAttributes attributes;
+        gdk_x11_display_error_trap_push(gdk_display_get_default());
+        const bool viewable = XGetWindowAttributes(gdk_x11_get_default_xdisplay(),
+                                                   gdk_x11_window_get_xid(window), &attributes) &&
+                              attributes.map_state == IsViewable;
+        gdk_x11_display_error_trap_pop_ignored(gdk_display_get_default());
+        return viewable;
     }
+    // First of all: the dialog gets the focus, as there is no window manager to give it.
+    static tagStep FocusStep() { return Step(Viewable, FocusInput); }
 
     // Once the window of the title is up, runs the steps in turn from inside whatever loop runs;
     // the script ends when the window has gone. When it has not gone two minutes later (never
@@ -317,6 +328,7 @@ protected:
     // command runs in the loop of whoever waits next.
     void ChooseFromMenuBar(const std::string& menu, const std::string& item) {
         const unsigned long xid = static_cast<CHfcGtkWindow*>(m_pWindow->GetPlatformWindow())->GetXid();
+        ASSERT_TRUE(WaitFor([&] { return Viewable(GTK_WINDOW(m_pWindow->GetToolkitWindow())); }, 10000));
         MenuInput("windowfocus --sync " + std::to_string(xid) + " key " + menu);
         ASSERT_TRUE(WaitFor(MenuShown, 10000)) << menu;
         MenuInput("key " + item);
@@ -347,14 +359,17 @@ protected:
             Step([chooser,
                   path](GtkWindow* w) { return chooser(w) && FocusedEntryText(w) == path && !PopupShown(); },
                  "sleep 0.5 key Return"),
-            Step([answer](GtkWindow* w) { return GTK_IS_MESSAGE_DIALOG(w) && FindButton(w, answer); },
-                 [asked, answer](GtkWindow* w) {
-                     gchar* text = nullptr;
-                     g_object_get(w, "text", &text, nullptr);
-                     *asked = text ? text : "";
-                     g_free(text);
-                     return FocusInput(w) + " " + ClickOn(w, FindButton(w, answer));
-                 })};
+            Step(
+                [answer](GtkWindow* w) {
+                    return GTK_IS_MESSAGE_DIALOG(w) && FindButton(w, answer) && Viewable(w);
+                },
+                [asked, answer](GtkWindow* w) {
+                    gchar* text = nullptr;
+                    g_object_get(w, "text", &text, nullptr);
+                    *asked = text ? text : "";
+                    g_free(text);
+                    return FocusInput(w) + " " + ClickOn(w, FindButton(w, answer));
+                })};
         if (answer == "Cancel")
             steps.push_back(Step([chooser](GtkWindow* w) { return chooser(w) && FindButton(w, "Cancel"); },
                                  [kept](GtkWindow* w) {
