@@ -8,7 +8,7 @@ NOMOVIE_BUILD ?= build-nomovie
 PROGRAM_BUILD ?= build-program
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test unit-without-display shuffle asan tsan fuzz release nomovie program-only bench pictures screenshots clean
+.PHONY: deps configure build run test unit-without-display shuffle stress asan tsan fuzz release nomovie program-only bench pictures screenshots clean
 
 deps:
 	@bash scripts/deps.sh
@@ -50,6 +50,16 @@ shuffle: build
 	  run=; [ $$t = zq7_smoke_tests ] && run="xvfb-run -a"; \
 	  timeout -k 10 900 $$run $(BUILD)/tests/$$t --gtest_shuffle --gtest_random_seed=$(SHUFFLE_SEED) --gtest_brief=1; \
 	done
+
+# Every smoke case STRESS_RUNS times, JOBS at once, each on a virtual display and in a folder of its
+# own (a core dump is kept and named), beside as many busy processes as the machine has cores: what
+# fails only on a loaded machine fails here. STRESS_FILTER (an extended regular expression) picks the
+# cases by name: make stress STRESS_FILTER=FileChoosers STRESS_RUNS=500. Each failure is shown with
+# its output; a run that hangs is stopped after STRESS_TIMEOUT seconds (300).
+STRESS_RUNS ?= 20
+STRESS_FILTER ?=
+stress: build
+	bash tests/scripts/stress.sh $(BUILD) $(STRESS_RUNS) '$(STRESS_FILTER)' $(JOBS)
 
 # The tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan: deps

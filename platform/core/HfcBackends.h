@@ -41,7 +41,8 @@ inline CHfcEventLoop* HfcGetEventLoop() {
 }
 
 // Installs every real backend; a service whose real backend does not start gets its headless twin.
-// Defined with the real backends, for the program.
+// Defined with the real backends, for the program. The first call sets what the libraries read from
+// the environment: it comes before the process starts a thread of its own.
 void HfcInstallRealBackends();
 // Installs a fresh headless backend for every service. Defined with the headless backends, for tests.
 void HfcInstallHeadlessBackends();

@@ -10,7 +10,7 @@
 #include "platform/ui/HfcDialogWindow.h"
 
 // The icon of a standard alert.
-enum class EHfcAlertIcon { kNone, kStop, kNote, kCaution };
+enum class EHfcAlertIcon { kNone, kStop, kNote, kCaution, kQuestion };
 
 // A standard alert: a message, an informative text below it and up to three buttons. The default
 // button is always there; the cancel button (answered by the Escape key) and the other button
@@ -40,15 +40,20 @@ struct tagHfcFileChooserParam {
     // asked for the name that will be written. Null writes the name as typed.
     const char* extension = nullptr;
 
-    // The path a save writes for the path typed: the same, with the extension appended when the
-    // name does not end in it.
+    // The path a save writes for the path typed: without the spaces the name ends in (unless it is
+    // nothing else), with the extension appended when the name does not end in it; a name that
+    // ends in a dot gets what follows the extension's own dot.
     std::string SavedPath(const std::string& typed) const {
-        const size_t n = extension ? std::strlen(extension) : 0;
         const size_t name = typed.rfind('/') + 1;  // 0 without a folder
-        if (!n || (typed.size() - name >= n &&
-                   StrCompareNCS(typed.c_str() + typed.size() - n, extension, int(n)) == 0))
-            return typed;
-        return typed + extension;
+        std::string path = typed;
+        const size_t kept = path.find_last_not_of(' ');
+        if (kept != std::string::npos && kept >= name) path.erase(kept + 1);
+        const size_t n = extension ? std::strlen(extension) : 0;
+        if (!n || (path.size() - name >= n &&
+                   StrCompareNCS(path.c_str() + path.size() - n, extension, int(n)) == 0))
+            return path;
+        if (extension[0] == '.' && path.size() > name && path.back() == '.') path.pop_back();
+        return path + extension;
     }
 };
 

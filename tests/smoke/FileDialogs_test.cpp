@@ -82,10 +82,21 @@ protected:
     static tagStep Step(std::function<bool(GtkWindow*)> ready, std::string input) {
         return {std::move(ready), [input](GtkWindow*) { return input; }};
     }
-    // First of all: the dialog gets the focus, as there is no window manager to give it.
-    static tagStep FocusStep() {
-        return Step([](GtkWindow*) { return true; }, FocusInput);
+    // The window is on the screen, where it can take the focus: at once on the bare display, under a
+    // window manager once that has put it up.
+    static bool Viewable(GtkWindow* w) {
+        GdkWindow* window = w ? gtk_widget_get_window(GTK_WIDGET(w)) : nullptr;
+        if (!window) return false;
+        XWindowAttributes attributes;
+        gdk_x11_display_error_trap_push(gdk_display_get_default());
+        const bool viewable = XGetWindowAttributes(gdk_x11_get_default_xdisplay(),
+                                                   gdk_x11_window_get_xid(window), &attributes) &&
+                              attributes.map_state == IsViewable;
+        gdk_x11_display_error_trap_pop_ignored(gdk_display_get_default());
+        return viewable;
     }
+    // First of all: the dialog gets the focus, as there is no window manager to give it.
+    static tagStep FocusStep() { return Step(Viewable, FocusInput); }
 
     // Once the window of the title is up, runs the steps in turn from inside whatever loop runs;
     // the script ends when the window has gone. When it has not gone two minutes later (never
@@ -97,8 +108,10 @@ protected:
         WhenShown(
             title, [name] { return Shown(name.c_str()); }, std::move(steps));
     }
-    // The same for the window that find answers (null while none shows), named in a failure.
-    void WhenShown(const char* name, std::function<GtkWindow*()> find, std::vector<tagStep> steps) {
+    // The same for the window that find answers (null while none shows), named in a failure; the
+    // last step goes again every repeatLastMs (never with 0).
+    void WhenShown(const char* name, std::function<GtkWindow*()> find, std::vector<tagStep> steps,
+                   int repeatLastMs = 3000) {
         std::vector<CXInputScript::tagStep> script;
         for (tagStep& step : steps)
             script.push_back(CXInputScript::Step(
@@ -116,7 +129,7 @@ protected:
                     if (GTK_IS_DIALOG(t) || gtk_window_get_modal(t)) gtk_window_close(t);
             },
             [this, find] { return m_cScript.StepsTaken() > 0 && !find(); },
-            [find] { return find() != nullptr; }, 3000);
+            [find] { return find() != nullptr; }, repeatLastMs);
     }
     void StopWatching() { m_cScript.Stop(); }
 
@@ -315,6 +328,7 @@ protected:
     // command runs in the loop of whoever waits next.
     void ChooseFromMenuBar(const std::string& menu, const std::string& item) {
         const unsigned long xid = static_cast<CHfcGtkWindow*>(m_pWindow->GetPlatformWindow())->GetXid();
+        ASSERT_TRUE(WaitFor([&] { return Viewable(GTK_WINDOW(m_pWindow->GetToolkitWindow())); }, 10000));
         MenuInput("windowfocus --sync " + std::to_string(xid) + " key " + menu);
         ASSERT_TRUE(WaitFor(MenuShown, 10000)) << menu;
         MenuInput("key " + item);
@@ -325,13 +339,15 @@ protected:
             if (GTK_IS_MESSAGE_DIALOG(w)) return w;
         return nullptr;
     }
-    // The save dialog, once up: a whole new path typed over the name it proposes, and Save; when
+    // The save dialog, once up: a whole new path typed over the name it proposes, and Return; when
     // the chooser then asks before replacing a file, its question is kept in asked and answered
-    // with the button of that label; after Cancel, the chooser still up is cancelled too.
-    void WhenSaveShownAnswering(const std::string& path, std::string* asked, const std::string& answer) {
+    // with the button of that label, by one click; after Cancel, the chooser still up is cancelled
+    // too, its name as it then reads kept in kept. Nothing is clicked or typed twice: a click lost
+    // leaves the script waiting until it fails.
+    void WhenSaveShownAnswering(const std::string& path, std::string* asked, const std::string& answer,
+                                std::string* kept) {
         const char* title = "Save ZQ7+ All Data File";
         auto chooser = [title](GtkWindow* w) { return !GTK_IS_MESSAGE_DIALOG(w) && Shown(title) == w; };
-        auto answered = std::make_shared<std::chrono::steady_clock::time_point>();
         std::vector<tagStep> steps = {
             FocusStep(),
             Step([chooser](GtkWindow* w) { return chooser(w) && EntryFocused(w); }, "key ctrl+a"),
@@ -342,31 +358,74 @@ protected:
                  [](GtkWindow*) { return PopupShown() ? "key Escape" : ""; }),
             Step([chooser,
                   path](GtkWindow* w) { return chooser(w) && FocusedEntryText(w) == path && !PopupShown(); },
-                 "sleep 0.5 key alt+s"),
-            Step([answer](GtkWindow* w) { return GTK_IS_MESSAGE_DIALOG(w) && FindButton(w, answer); },
-                 [asked, answer, answered](GtkWindow* w) {
-                     gchar* text = nullptr;
-                     g_object_get(w, "text", &text, nullptr);
-                     *asked = text ? text : "";
-                     g_free(text);
-                     *answered = std::chrono::steady_clock::now();
-                     return FocusInput(w) + " " + ClickOn(w, FindButton(w, answer));
-                 })};
-        // Then the chooser's Cancel. A question still up two seconds after its click has missed
-        // it (a busy toolkit can lose one): it is clicked again, and the last step goes again
-        // while the script has not ended.
-        if (answer == "Cancel")
-            steps.push_back(Step(
-                [chooser, answered](GtkWindow* w) {
-                    if (GTK_IS_MESSAGE_DIALOG(w))
-                        return FindButton(w, "Cancel") &&
-                               std::chrono::steady_clock::now() - *answered > std::chrono::seconds(2);
-                    return chooser(w) && FindButton(w, "Cancel");
+                 "sleep 0.5 key Return"),
+            Step(
+                [answer](GtkWindow* w) {
+                    return GTK_IS_MESSAGE_DIALOG(w) && FindButton(w, answer) && Viewable(w);
                 },
-                [](GtkWindow* w) { return FocusInput(w) + " " + ClickOn(w, FindButton(w, "Cancel")); }));
+                [asked, answer](GtkWindow* w) {
+                    gchar* text = nullptr;
+                    g_object_get(w, "text", &text, nullptr);
+                    *asked = text ? text : "";
+                    g_free(text);
+                    return FocusInput(w) + " " + ClickOn(w, FindButton(w, answer));
+                })};
+        if (answer == "Cancel")
+            steps.push_back(Step([chooser](GtkWindow* w) { return chooser(w) && FindButton(w, "Cancel"); },
+                                 [kept](GtkWindow* w) {
+                                     gchar* name = gtk_file_chooser_get_current_name(GTK_FILE_CHOOSER(w));
+                                     *kept = name ? name : "";
+                                     g_free(name);
+                                     return FocusInput(w) + " " + ClickOn(w, FindButton(w, "Cancel"));
+                                 }));
         WhenShown(
-            title, [title] { return ShownQuestion() ? ShownQuestion() : Shown(title); }, std::move(steps));
+            title, [title] { return ShownQuestion() ? ShownQuestion() : Shown(title); }, std::move(steps), 0);
     }
+
+    // The questions of message dialogs shown while it lives, and when the Return key last reached a
+    // window before the first of them.
+    class CQuestionsShown {
+    public:
+        CQuestionsShown()
+            : m_uMap(g_signal_lookup("map", GTK_TYPE_WIDGET)),
+              m_uKey(g_signal_lookup("key-press-event", GTK_TYPE_WIDGET)),
+              m_uMapHook(g_signal_add_emission_hook(m_uMap, 0, OnMap, this, nullptr)),
+              m_uKeyHook(g_signal_add_emission_hook(m_uKey, 0, OnKey, this, nullptr)) {}
+        ~CQuestionsShown() {
+            g_signal_remove_emission_hook(m_uMap, m_uMapHook);
+            g_signal_remove_emission_hook(m_uKey, m_uKeyHook);
+        }
+        CQuestionsShown(const CQuestionsShown&) = delete;
+        CQuestionsShown& operator=(const CQuestionsShown&) = delete;
+
+        int Count() const { return m_iShown; }
+        // From the Return to the first question; negative without either.
+        double SecondsAfterReturn() const {
+            if (!m_iShown || m_mReturned == std::chrono::steady_clock::time_point()) return -1;
+            return std::chrono::duration<double>(m_mFirst - m_mReturned).count();
+        }
+
+    private:
+        static gboolean OnMap(GSignalInvocationHint*, guint, const GValue* values, gpointer data) {
+            auto* self = static_cast<CQuestionsShown*>(data);
+            if (GTK_IS_MESSAGE_DIALOG(g_value_get_object(&values[0])) && self->m_iShown++ == 0)
+                self->m_mFirst = std::chrono::steady_clock::now();
+            return TRUE;
+        }
+        static gboolean OnKey(GSignalInvocationHint*, guint, const GValue* values, gpointer data) {
+            auto* self = static_cast<CQuestionsShown*>(data);
+            const auto* key = static_cast<const GdkEventKey*>(g_value_get_boxed(&values[1]));
+            if (GTK_IS_WINDOW(g_value_get_object(&values[0])) && key && key->keyval == GDK_KEY_Return &&
+                !self->m_iShown)
+                self->m_mReturned = std::chrono::steady_clock::now();
+            return TRUE;
+        }
+
+        guint m_uMap, m_uKey;
+        gulong m_uMapHook, m_uKeyHook;
+        int m_iShown = 0;
+        std::chrono::steady_clock::time_point m_mReturned, m_mFirst;
+    };
 
     // The About window as the screen shows it: its picture everywhere but in the texts' places, white
     // words in each of those, the version ending before its place's right edge. The screen is kept as a
@@ -442,16 +501,28 @@ TEST_F(FileDialogsFromTheMenuBarTest, SaveAsEndsATypedNameInTheAllDataExtension)
     };
     for (const Case& c :
          {Case{0x41, "Replace", false}, Case{0x42, "Cancel", true}, Case{0x43, "Replace", true}}) {
-        std::string asked;
-        WhenSaveShownAnswering(typed, &asked, c.answer);
+        std::string asked, entry;
+        WhenSaveShownAnswering(typed, &asked, c.answer, &entry);
         SetMark(m_pHost->GetAllData(), c.mark);
         m_pHost->SetModified(true);
+        const CQuestionsShown questions;
         ChooseFromMenuBar("alt+f", "a");
         ASSERT_TRUE(WaitFor([&] { return Watched() && !m_pHost->IsDialogShown(); }));
+        EXPECT_FALSE(m_cScript.TimedOut()) << "a click or key lost";
         if (c.asked) {
             EXPECT_NE(asked.find("noext.q7a"), std::string::npos) << asked;
+            // One question, at once.
+            EXPECT_EQ(questions.Count(), 1);
+            EXPECT_GE(questions.SecondsAfterReturn(), 0);
+            EXPECT_LT(questions.SecondsAfterReturn(), 1.0);
         } else {
             EXPECT_EQ(asked, "");
+            EXPECT_EQ(questions.Count(), 0);
+        }
+        // After a no the chooser has the name as it was typed: the name written never went into
+        // its entry (whose completion would pop up over the chooser and take the pointer).
+        if (std::string(c.answer) == "Cancel") {
+            EXPECT_EQ(entry, typed);
         }
         // (A file that is not there would be refused with a message waiting for its OK.)
         struct stat st;

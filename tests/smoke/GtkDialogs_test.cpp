@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/midi/T2840ProgressDialog.h"
@@ -319,6 +320,84 @@ TEST_F(GtkDialogsTest, FileChooserAnswersTheChosenFileOrACancel) {
     // The list asked the filter about the files it showed; folders are the toolkit's.
     EXPECT_NE(std::find(listener.filtered.begin(), listener.filtered.end(), "drop.txt"),
               listener.filtered.end());
+}
+
+// A save's name as the toolkit's chooser has it typed: the spaces it ends in are not written, and a
+// dot it ends in is the extension's own.
+TEST_F(GtkDialogsTest, ASaveWritesTheTypedNameWithoutItsTrailingSpacesOrASecondDot) {
+    CTestTempDir dir;
+    struct CListener : CHfcFileDialogListener {
+        void OnHfcFileDialogAction(CHfcFileDialog* dialog, int action, void*) override {
+            written = action == 1 ? dialog->GetSaveFileName() : "(cancelled)";
+        }
+        std::string written;
+    } listener;
+    const std::pair<const char*, const char*> cases[] = {
+        {"song.q7a ", "song.q7a"}, {"a.", "a.q7a"}, {"b. ", "b.q7a"}, {"c", "c.q7a"}};
+    for (const auto& [typed, written] : cases) {
+        WhenReady([&] {
+            for (GtkWindow* w : Toplevels()) {
+                if (!GTK_IS_FILE_CHOOSER_DIALOG(w)) continue;
+                GtkFileChooser* chooser = GTK_FILE_CHOOSER(w);
+                gchar* name = gtk_file_chooser_get_current_name(chooser);
+                const bool typedIn = name && std::string(name) == typed;
+                g_free(name);
+                if (!typedIn) {
+                    gtk_file_chooser_set_current_name(chooser, typed);
+                    return false;
+                }
+                gtk_dialog_response(GTK_DIALOG(w), GTK_RESPONSE_ACCEPT);
+                return true;
+            }
+            return false;
+        });
+        auto* dialog = new CHfcSaveFileDialog;
+        ASSERT_TRUE(dialog->Create(nullptr, &listener, nullptr));
+        dialog->SetRequiredExtension(".q7a");
+        dialog->SetLocation(dir.Path().c_str());
+        listener.written.clear();
+        EXPECT_TRUE(dialog->GetOneFile());
+        EXPECT_EQ(listener.written, written) << "typed \"" << typed << "\"";
+    }
+}
+
+// The toolkit keeps a chooser's filter, and may still ask it about the items of its folder once the
+// chooser has gone (files that came into the folder are looked up, and listed, when their turn
+// comes). The filter's decision belongs to the caller, who may be gone by then with all it looks
+// at: it is never asked after its chooser's run, and lists nothing.
+TEST_F(GtkDialogsTest, AChoosersFilterIsNeverAskedAfterItsRun) {
+    CTestTempDir dir;
+    const std::string file = dir.PathOf("keep.q7a");
+    std::ofstream(file) << "x";
+    int asked = 0;
+    tagHfcFileChooserParam chooser;
+    chooser.title = "Pick";
+    chooser.folder = dir.Path().c_str();
+    chooser.filter = [&](const char*, bool) {
+        ++asked;
+        return true;
+    };
+    // The toolkit's filter, held as the toolkit may hold it, once the folder has been listed.
+    GtkFileFilter* kept = nullptr;
+    WhenReady([&] {
+        for (GtkWindow* w : Toplevels())
+            if (GTK_IS_FILE_CHOOSER_DIALOG(w) && asked > 0) {
+                kept = GTK_FILE_FILTER(g_object_ref(gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(w))));
+                gtk_dialog_response(GTK_DIALOG(w), GTK_RESPONSE_CANCEL);
+                return true;
+            }
+        return false;
+    });
+    std::string path;
+    EXPECT_EQ(HfcGetDialogBackend()->RunFileChooser(chooser, &path), CHfcDialogBackend::kChooserCanceled);
+    ASSERT_NE(kept, nullptr);
+    const int during = asked;
+    GtkFileFilterInfo info = {};
+    info.contains = GTK_FILE_FILTER_FILENAME;
+    info.filename = file.c_str();
+    EXPECT_FALSE(gtk_file_filter_filter(kept, &info));
+    EXPECT_EQ(asked, during);
+    g_object_unref(kept);
 }
 
 }  // namespace

@@ -49,10 +49,13 @@ CHfcPortAudioOutput::~CHfcPortAudioOutput() {
     Close();
 }
 
-bool CHfcPortAudioOutput::Open() {
-    if (m_bInitialized) return true;
+void CHfcPortAudioOutput::PrepareEnvironment() {
     // A sound server that is not running is not worth starting for a preview.
     setenv("JACK_NO_START_SERVER", "1", 0);
+}
+
+bool CHfcPortAudioOutput::Open() {
+    if (m_bInitialized) return true;
     HfcRouteAlsaMessagesToTrace();
     // The host interfaces' probing (a sound server's client above all) prints straight to the
     // standard error; what it says goes to the trace.

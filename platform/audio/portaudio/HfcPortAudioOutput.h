@@ -12,6 +12,11 @@ public:
     ~CHfcPortAudioOutput() override;
 
     static CHfcAudioOutput* Create() { return new CHfcPortAudioOutput; }
+    // Sets what the sound libraries read from the environment (no sound server started for a
+    // preview; a setting of the user's own is kept). Called once as the process starts, before it
+    // has another thread: the environment changed later races every thread that reads it, and
+    // every program started meanwhile.
+    static void PrepareEnvironment();
 
     bool Open() override;
     void Close() override;

@@ -20,6 +20,8 @@
 #endif
 
 void HfcInstallRealBackends() {
+    // First, while the process has no other thread to read the environment meanwhile.
+    CHfcPortAudioOutput::PrepareEnvironment();
     auto loop = std::make_unique<CHfcGlibEventLoop>();
     if (loop->Create())
         CHfcBackend<CHfcEventLoop>::Install(std::move(loop));

@@ -21,6 +21,8 @@ GtkMessageType MessageTypeOf(EHfcAlertIcon icon) {
             return GTK_MESSAGE_ERROR;
         case EHfcAlertIcon::kCaution:
             return GTK_MESSAGE_WARNING;
+        case EHfcAlertIcon::kQuestion:
+            return GTK_MESSAGE_QUESTION;
         case EHfcAlertIcon::kNote:
             break;
     }

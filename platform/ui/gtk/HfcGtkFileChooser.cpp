@@ -3,7 +3,7 @@
 #include <gtk/gtk.h>
 #include <sys/stat.h>
 
-#include <cstring>
+#include <functional>
 #include <string>
 
 #include "platform/core/HfcBackends.h"
@@ -46,6 +46,42 @@ GtkFileChooserConfirmation OnConfirmOverwrite(GtkFileChooser* files, gpointer da
                                                      : GTK_FILE_CHOOSER_CONFIRMATION_ACCEPT_FILENAME;
 }
 
+// One of the toolkit's own texts in the user's language, with a name put in for its "%s".
+std::string ToolkitText(const char* text, const std::string& name = std::string()) {
+    std::string translated = g_dgettext("gtk30", text);
+    const size_t at = translated.find("%s");
+    if (at != std::string::npos) translated.replace(at, 2, name);
+    return translated;
+}
+
+// The toolkit's question before a save replaces a file, in its words and with its buttons, asked
+// over the chooser for the path written; answers whether to replace it. The name is never put
+// into the chooser's entry for the toolkit to ask: its completion would pop up and take the
+// pointer, and with it the click meant for the question.
+bool ReplaceConfirmed(GtkWidget* chooser, const std::string& path) {
+    CHfcDialogBackend* backend = HfcGetDialogBackend();
+    if (!backend) return false;
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
+    gchar* name = g_filename_display_basename(path.c_str());
+    gchar* where = g_filename_display_basename(folder.c_str());
+    const std::string message =
+        ToolkitText("A file named \u201c%s\u201d already exists.  Do you want to replace it?", name);
+    const std::string informative = ToolkitText(
+        "The file already exists in \u201c%s\u201d.  Replacing it will overwrite its contents.", where);
+    g_free(name);
+    g_free(where);
+    const std::string cancel = ToolkitText("_Cancel"), replace = ToolkitText("_Replace");
+    tagHfcAlertParam alert;
+    alert.message = message.c_str();
+    alert.informative = informative.c_str();
+    alert.defaultButton = replace.c_str();
+    alert.cancelButton = cancel.c_str();
+    alert.icon = EHfcAlertIcon::kQuestion;
+    alert.parentWindow = chooser;
+    return backend->RunAlert(alert) == CHfcDialogBackend::kAlertDefault;
+}
+
 void OnResponse(GtkDialog* dialog, int response, gpointer data) {
     auto* state = static_cast<tagChooserRun*>(data);
     if (response == GTK_RESPONSE_ACCEPT) {
@@ -54,18 +90,11 @@ void OnResponse(GtkDialog* dialog, int response, gpointer data) {
         state->chosen = state->chooser->save ? state->chooser->SavedPath(typed) : typed;
         if (!typed.empty() && state->chosen != typed &&
             g_file_test(state->chosen.c_str(), G_FILE_TEST_EXISTS)) {
-            // The name written is there already: the chooser takes it as though it had been typed
-            // and answers again, so that the toolkit asks its question for it; a no leaves the
-            // chooser up. In the folder shown the name is enough, elsewhere the whole path.
-            const size_t slash = state->chosen.rfind('/');
-            gchar* shown = gtk_file_chooser_get_current_folder(files);
-            const bool here =
-                shown && state->chosen.compare(0, slash, shown) == 0 && std::strlen(shown) == slash;
-            g_free(shown);
-            const std::string name = here ? state->chosen.substr(slash + 1) : state->chosen;
-            gtk_file_chooser_set_current_name(files, DisplayName(name.c_str()).c_str());
-            gtk_dialog_response(dialog, GTK_RESPONSE_ACCEPT);
-            return;
+            // The name written is there already: a no leaves the chooser up.
+            const bool replace = ReplaceConfirmed(GTK_WIDGET(dialog), state->chosen);
+            // The chooser may have been closed or destroyed from elsewhere while the question was
+            // up: that answer stands.
+            if (!replace || state->destroyed || state->response != GTK_RESPONSE_NONE) return;
         }
     }
     state->response = response;
@@ -78,16 +107,26 @@ void OnDestroyed(GtkWidget*, gpointer data) {
     if (CHfcEventLoop* loop = HfcGetEventLoop()) loop->EndModal(state->run);
 }
 
+// What decides which items of a folder the chooser lists: a copy of the caller's, owned by the
+// toolkit's filter. The toolkit keeps the filter, and may still ask it, after the chooser has
+// gone (a folder's listing that was under way): by then the caller's decision and what it looks at
+// are gone, the copy is empty, and nothing is listed.
+using FilterDecision = std::function<bool(const char* path, bool isFolder)>;
+
 gboolean OnFilter(const GtkFileFilterInfo* info, gpointer data) {
-    const auto* chooser = static_cast<const tagHfcFileChooserParam*>(data);
-    if (!info->filename) return FALSE;  // only local files can be opened
+    const auto* decision = static_cast<const FilterDecision*>(data);
+    if (!info->filename || !*decision) return FALSE;  // only local files can be opened
     struct stat st;
     const bool folder = stat(info->filename, &st) == 0 && S_ISDIR(st.st_mode);
     try {
-        return chooser->filter(info->filename, folder) ? TRUE : FALSE;
+        return (*decision)(info->filename, folder) ? TRUE : FALSE;
     } catch (...) {
         return FALSE;
     }
+}
+
+void DeleteFilterDecision(gpointer data) {
+    delete static_cast<FilterDecision*>(data);
 }
 
 }  // namespace
@@ -116,14 +155,17 @@ int HfcGtkRunFileChooser(const tagHfcFileChooserParam& chooser, std::string* pat
         gtk_file_chooser_set_current_folder(files, here);
         g_free(here);
     }
+    GtkFileFilter* filter = nullptr;
+    FilterDecision* decision = nullptr;  // the filter's, while it lives
     if (save) {
         gtk_file_chooser_set_do_overwrite_confirmation(files, TRUE);
         if (chooser.defaultName)
             gtk_file_chooser_set_current_name(files, DisplayName(chooser.defaultName).c_str());
     } else if (chooser.filter) {
-        GtkFileFilter* filter = gtk_file_filter_new();
-        gtk_file_filter_add_custom(filter, GTK_FILE_FILTER_FILENAME, OnFilter,
-                                   const_cast<tagHfcFileChooserParam*>(&chooser), nullptr);
+        filter = GTK_FILE_FILTER(g_object_ref_sink(gtk_file_filter_new()));
+        decision = new FilterDecision(chooser.filter);
+        gtk_file_filter_add_custom(filter, GTK_FILE_FILTER_FILENAME, OnFilter, decision,
+                                   DeleteFilterDecision);
         gtk_file_chooser_set_filter(files, filter);
     }
 
@@ -152,6 +194,10 @@ int HfcGtkRunFileChooser(const tagHfcFileChooserParam& chooser, std::string* pat
         gtk_widget_destroy(dialog);
     }
     g_object_unref(dialog);
+    if (filter) {
+        *decision = nullptr;
+        g_object_unref(filter);
+    }
     HfcGtkGiveKeyboardBack(parent);
     return answer;
 }

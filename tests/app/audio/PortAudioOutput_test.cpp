@@ -2,6 +2,7 @@
 // ALSA's null device, named the default by a configuration in the test's own home folder; without
 // it there is no device at all and the engine must carry on silently.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/audio/T2840AudioEngine.h"
 #include "app/data/T2840SampleData.h"
@@ -46,6 +48,32 @@ protected:
         std::ofstream(std::string(home) + "/.asoundrc") << "pcm.!default { type null }\n";
     }
 };
+
+// Opening the output changes nothing in the environment: by then the process has threads that read
+// it (the toolkit's, a program being started), and a change under them can crash them. What the
+// sound libraries need is set at the start.
+TEST_F(PortAudioOutput, OpeningLeavesTheEnvironmentAsItIs) {
+    const char* kNoServer = "JACK_NO_START_SERVER";
+    const char* before = std::getenv(kNoServer);
+    const std::string kept = before ? before : "";
+    unsetenv(kNoServer);
+    auto environment = [] {
+        std::vector<std::string> all;
+        for (char** e = environ; *e; ++e) all.emplace_back(*e);
+        return all;
+    };
+    const std::vector<std::string> unopened = environment();
+    {
+        CHfcPortAudioOutput output;
+        output.Open();
+        output.Close();
+    }
+    EXPECT_EQ(environment(), unopened);
+    CHfcPortAudioOutput::PrepareEnvironment();
+    ASSERT_NE(std::getenv(kNoServer), nullptr);
+    EXPECT_STREQ(std::getenv(kNoServer), "1");
+    if (before) setenv(kNoServer, kept.c_str(), 1);
+}
 
 TEST_F(PortAudioOutput, PlaysIntoTheNullDeviceAndStopsAndRestartsAtANewRate) {
     UseNullDevice();

@@ -136,6 +136,15 @@ TEST_F(HfcFileDialogTest, ASaveWritesTheNameEndingInItsRequiredExtensionAndAsksA
         // "a.keep" is there: the question is about it, and a no cancels.
         {"a", ".keep", true, "action 1 count 1 item " + dir + " name a.keep", "a.keep"},
         {"a", ".keep", false, "action 0 count 0 item -50 name ", "a.keep"},
+        // The spaces a name ends in are not written; a dot it ends in is the extension's own.
+        {"song.keep  ", ".keep", true, "action 1 count 1 item " + dir + " name song.keep", ""},
+        {"d.", ".keep", true, "action 1 count 1 item " + dir + " name d.keep", ""},
+        {"d. ", ".keep", true, "action 1 count 1 item " + dir + " name d.keep", ""},
+        {"c.", ".keep", false, "action 0 count 0 item -50 name ", "c.keep"},
+        {"a ", ".keep", false, "action 0 count 0 item -50 name ", "a.keep"},
+        {"b.drop ", "", true, "action 1 count 1 item " + dir + " name b.drop", "b.drop"},
+        {"d.", "", true, "action 1 count 1 item " + dir + " name d.", ""},
+        {"  ", ".keep", true, "action 1 count 1 item " + dir + " name   .keep", ""},
     };
     for (const Case& c : cases) {
         CRecordingListener listener;
