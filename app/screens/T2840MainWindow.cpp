@@ -82,9 +82,13 @@ bool CT2840MainWindow::OnClose() {
     // What is being typed is committed first, so that the question knows of it.
     LeaveAllTextEdit();
     CT2840Host* host = GetT2840Host();
-    if (host && !host->InquirySaveChanges()) return false;
+    const bool quit = !host || host->InquirySaveChanges();
+    CHfcEventLoop* loop = HfcGetEventLoop();
+    // A signal to quit that came during the question was this quit's, as it is for the command.
+    if (loop) loop->DropQuitRequest();
+    if (!quit) return false;
     CEfWindow::OnClose();
-    if (CHfcEventLoop* loop = HfcGetEventLoop()) loop->Quit();
+    if (loop) loop->Quit();
     return false;
 }
 

@@ -336,6 +336,11 @@ void CT2840Host::OnMenuQuit() {
     CT2840DialogFlag guard;
     if (!guard.Show()) return;
     EndTextEdit();
-    if (!InquirySaveChanges()) return;
-    if (CHfcEventLoop* loop = HfcGetEventLoop()) loop->Quit();
+    const bool quit = InquirySaveChanges();
+    CHfcEventLoop* loop = HfcGetEventLoop();
+    if (!loop) return;
+    // A signal to quit that came while the question was up was this quit's: the answer stands
+    // for it, Cancel too.
+    loop->DropQuitRequest();
+    if (quit) loop->Quit();
 }

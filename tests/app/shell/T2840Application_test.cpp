@@ -5,12 +5,15 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/audio/T2840ExternalSampleImporter.h"
 #include "app/data/T2840AllData.h"
 #include "app/data/T2840GlobalData.h"
+#include "app/screens/T2840MainWindow.h"
+#include "app/screens/T2840MessageBox.h"
 #include "app/shell/T2840DialogFlag.h"
 #include "app/shell/T2840Host.h"
 #include "app/shell/T2840HostListener.h"
@@ -32,6 +35,7 @@
 #include "platform/ui/HfcMouse.h"
 #include "platform/ui/HfcMouseListener.h"
 #include "platform/ui/headless/HfcHeadlessDialogBackend.h"
+#include "platform/ui/headless/HfcHeadlessDialogWindow.h"
 #include "platform/ui/headless/HfcHeadlessMenuBackend.h"
 #include "tests/support/ShownMessages.h"
 #include "tests/support/TempDir.h"
@@ -222,17 +226,132 @@ TEST_F(T2840ApplicationTest, CommandsWaitWhileAControlHoldsTheMouse) {
     app.ExitInstance();
 }
 
-// SIGINT and SIGTERM run the quit command's path, so they wait for a dialog like the command does.
+// SIGINT, SIGTERM and SIGHUP run the quit command's path.
 TEST_F(T2840ApplicationTest, QuitRequestRunsTheQuitCommand) {
     CRecordingApplication app;
     ASSERT_TRUE(app.InitInstance());
-    {
-        CT2840DialogFlag dialog;
-        ASSERT_TRUE(dialog.Show());
-        m_pLoop->RequestQuit();
-        EXPECT_FALSE(m_pLoop->IsQuitRequested());
-    }
     m_pLoop->RequestQuit();
+    EXPECT_TRUE(m_pLoop->IsQuitRequested());
+    app.ExitInstance();
+}
+
+// The save-changes questions asked so far.
+int SaveQuestions(const CHfcHeadlessDialogBackend& dialogs) {
+    int n = 0;
+    for (const auto& alert : dialogs.GetAlerts())
+        n += alert.message.find("save the changes") != std::string::npos;
+    return n;
+}
+
+// A quit request (a signal) that comes while any dialog is up waits until the last one has gone,
+// then runs as one that came with none up: an unmodified document quits, a modified one is asked
+// about first. The quit command itself stays ignored meanwhile.
+TEST_F(T2840ApplicationTest, AQuitRequestDuringADialogWaitsForTheLastToGo) {
+    auto* dialogs = static_cast<CHfcHeadlessDialogBackend*>(HfcGetDialogBackend());
+    const auto request = [this](const CHfcHeadlessDialogBackend::tagShownAlert&) { m_pLoop->RequestQuit(); };
+    const auto alert = [&] {
+        dialogs->SetAlertHook(request);
+        CT2840MessageBox().Execute(1, CT2840MessageBox::kStyleError, nullptr);
+        dialogs->SetAlertHook(nullptr);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(CT2840Application&)> show;
+    } cases[] = {
+        {"an operation's guard",
+         [this](CT2840Application& app) {
+             CT2840DialogFlag guard;
+             ASSERT_TRUE(guard.Show());
+             m_pLoop->RequestQuit();
+             app.OnMacCommand(int(HfcFourCC("quit")));
+             m_pLoop->ProcessMessage();
+         }},
+        {"an alert", [&](CT2840Application&) { alert(); }},
+        {"an alert over an operation's guard",
+         [&](CT2840Application&) {
+             CT2840DialogFlag guard;
+             ASSERT_TRUE(guard.Show());
+             alert();
+             m_pLoop->ProcessMessage();
+         }},
+        {"Preferences",
+         [&](CT2840Application&) {
+             dialogs->QueueModalScript("Preferences", [this](CHfcHeadlessDialogWindow& w) {
+                 m_pLoop->RequestQuit();
+                 m_pLoop->ProcessMessage();
+                 w.Click(0x54323834, 8005);  // Cancel
+             });
+             GetT2840Host()->OnMenuPreferences();
+         }},
+        {"a menu being tracked",
+         [this](CT2840Application&) {
+             m_pLoop->BeginHold();
+             m_pLoop->RequestQuit();
+             m_pLoop->EndHold();
+         }},
+    };
+    for (const Case& c : cases) {
+        for (bool modified : {false, true}) {
+            CT2840Application app;
+            ASSERT_TRUE(app.InitInstance());
+            CT2840Host* host = GetT2840Host();
+            host->SetModified(modified);
+            const int before = SaveQuestions(*dialogs);
+            c.show(app);
+            EXPECT_FALSE(m_pLoop->IsQuitRequested()) << c.what;
+            EXPECT_EQ(SaveQuestions(*dialogs), before) << c.what;
+            dialogs->QueueAlertAnswer(CHfcDialogBackend::kAlertOther);  // Don't Save
+            m_pLoop->Advance(1);
+            EXPECT_TRUE(m_pLoop->IsQuitRequested()) << c.what << " modified " << modified;
+            EXPECT_EQ(SaveQuestions(*dialogs), before + (modified ? 1 : 0)) << c.what;
+            m_pLoop->Run();  // takes the quit
+            m_pLoop->Advance(1);
+            EXPECT_EQ(SaveQuestions(*dialogs), before + (modified ? 1 : 0)) << c.what << ": carried out once";
+            app.ExitInstance();
+        }
+    }
+}
+
+// A quit request that comes while the save question of a quit under way is up (the quit command's
+// or the close box's) belongs to that quit: Cancel drops both and nothing asks again. One that
+// comes during another operation's question (New's) asks again once that has gone.
+TEST_F(T2840ApplicationTest, AQuitRequestDuringAQuitsQuestionIsThatQuits) {
+    auto* dialogs = static_cast<CHfcHeadlessDialogBackend*>(HfcGetDialogBackend());
+    const std::vector<std::function<void(CT2840Application&)>> quits = {
+        [](CT2840Application& app) { app.OnMacCommand(int(HfcFourCC("quit"))); },
+        [](CT2840Application&) { GetT2840Host()->GetMainWindow()->OnClose(); },
+    };
+    for (const auto& quit : quits) {
+        CT2840Application app;
+        ASSERT_TRUE(app.InitInstance());
+        ASSERT_NE(GetT2840Host()->GetMainWindow(), nullptr);
+        GetT2840Host()->SetModified(true);
+        const int before = SaveQuestions(*dialogs);
+        dialogs->SetAlertHook(
+            [this](const CHfcHeadlessDialogBackend::tagShownAlert&) { m_pLoop->RequestQuit(); });
+        dialogs->QueueAlertAnswer(CHfcDialogBackend::kAlertCancel);
+        quit(app);
+        dialogs->SetAlertHook(nullptr);
+        m_pLoop->Advance(10);
+        EXPECT_FALSE(m_pLoop->IsQuitRequested());
+        EXPECT_EQ(SaveQuestions(*dialogs), before + 1) << "nothing asks again";
+        EXPECT_TRUE(GetT2840Host()->IsModified());
+        app.ExitInstance();
+    }
+
+    CT2840Application app;
+    ASSERT_TRUE(app.InitInstance());
+    GetT2840Host()->SetModified(true);
+    const int before = SaveQuestions(*dialogs);
+    dialogs->SetAlertHook(
+        [this](const CHfcHeadlessDialogBackend::tagShownAlert&) { m_pLoop->RequestQuit(); });
+    dialogs->QueueAlertAnswer(CHfcDialogBackend::kAlertCancel);
+    app.OnMacCommand(int(HfcFourCC("new ")));
+    dialogs->SetAlertHook(nullptr);
+    EXPECT_EQ(SaveQuestions(*dialogs), before + 1);
+    dialogs->QueueAlertAnswer(CHfcDialogBackend::kAlertOther);
+    m_pLoop->Advance(1);
+    EXPECT_EQ(SaveQuestions(*dialogs), before + 2) << "the signal's own question";
     EXPECT_TRUE(m_pLoop->IsQuitRequested());
     app.ExitInstance();
 }
