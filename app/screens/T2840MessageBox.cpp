@@ -4,6 +4,7 @@
 
 #include "app/shell/T2840Exception.h"
 #include "app/shell/T2840Host.h"
+#include "framework/core/EfFileList.h"
 #include "framework/ui/EfAlert.h"
 #include "platform/core/HfcLocalizedString.h"
 #include "platform/ui/HfcDialogBackend.h"
@@ -58,6 +59,13 @@ std::string CT2840MessageBox::GetMessageText(unsigned int key) {
 int CT2840MessageBox::Execute(unsigned int key, unsigned int style, CHfcWindow* parent) {
     if (key >= kNumKeys) return -1;
     const std::string text = GetMessageText(key);
+    // An error while a list of files opens is that file's reason, and is shown once for the list.
+    constexpr unsigned kButtonsOk = 2;
+    if ((style & 0xF) == kButtonsOk) {
+        CEfFileList::Refuse("not opened: " + text.substr(0, text.find('\n')));
+        if (!CEfFileList::ShowError(int(key)))
+            return CEfAlert::AnswerForButton(int(style), CHfcDialogBackend::kAlertDefault, -1);
+    }
     tagHfcAlertParam alert;
     CEfAlert::MakeAlertParam(int(style), &alert);
     alert.parentWindow = HfcToolkitWindowOf(parent);

@@ -19,6 +19,7 @@
 #include "app/shell/T2840DialogFlag.h"
 #include "app/shell/T2840Host.h"
 #include "app/shell/T2840PreferencesData.h"
+#include "framework/core/EfFileList.h"
 #include "framework/data/EfClipboardTypeManager.h"
 #include "framework/data/EfDataId.h"
 #include "framework/ui/EfMenuBar.h"
@@ -66,6 +67,8 @@ void CT2840Host::SendSimpleMessage(int type) {
 
 bool CT2840Host::InquirySaveChanges() {
     if (!IsModified()) return true;
+    // The question and its save are no part of a list of files being opened: their errors show.
+    CEfFileList::CAside aside;
     CT2840Alert alert;
     switch (alert.SaveAlert(GetFileName(), GetDialogParent())) {
         case 2: {
@@ -144,9 +147,12 @@ void CT2840Host::OnMenuFileSaveAs() {
 }
 
 bool CT2840Host::OnOpenFile(const char* path) {
-    if (!path || GetFileLock()) return false;
+    if (!path) return false;
     CT2840DialogFlag guard;
-    if (!guard.Show()) return false;
+    if (GetFileLock() || !guard.Show()) {
+        CEfFileList::Refuse("not opened: another operation was running");
+        return false;
+    }
     EndTextEdit();
     SetFileLock(true);
     bool taken = false;
@@ -155,7 +161,9 @@ bool CT2840Host::OnOpenFile(const char* path) {
     if (!document) {
         taken = false;
     } else if (CT2840AllDataIO::CheckExtension(name.c_str())) {
-        if (m_pAllDataIO && InquirySaveChanges() && m_pAllDataIO->SpecifiedFileOpen(document, path) == 2) {
+        if (m_pAllDataIO && !InquirySaveChanges()) {
+            CEfFileList::Refuse("not opened: the unsaved changes were kept");
+        } else if (m_pAllDataIO && m_pAllDataIO->SpecifiedFileOpen(document, path) == 2) {
             DocumentOpened();
             taken = true;
         }
