@@ -549,8 +549,7 @@ TYPED_TEST(DialogsOverTheMainWindow, ASignalDuringADialogWaitsForItsEnd) {
         const char* name;
         bool modified;  // needed for the dialog to come up at all
         std::function<void()> open;
-        // The dialogs on the way; the signal comes while the last is up, just before its answer
-        // (the error's by a click: a key's release there may reach the question that comes next).
+        // The dialogs on the way; the signal comes while the last is up, just before its answer.
         std::function<Dialogs(
             const std::function<std::function<std::string(GtkWindow*)>(const char*)>& signal)>
             dialogs;
@@ -579,7 +578,9 @@ TYPED_TEST(DialogsOverTheMainWindow, ASignalDuringADialogWaitsForItsEnd) {
              self->Prefs()->SetMidiInDeviceName("");
              self->ClickControl("BtnReceive");
          },
-         [&](const auto& signal) { return Dialogs{over("the error", TestFixture::Alert, signal(nullptr))}; }},
+         [&](const auto& signal) {
+             return Dialogs{over("the error", TestFixture::Alert, signal("Return"))};
+         }},
         {"the detection's progress window", false,
          [self] {
              SelectSimulatedUnitPorts(*self->Prefs());
@@ -601,15 +602,15 @@ TYPED_TEST(DialogsOverTheMainWindow, ASignalDuringADialogWaitsForItsEnd) {
             SCOPED_TRACE(std::string(kind.name) + ", signal " + std::to_string(sig));
             const bool modified = kind.modified || round++ % 2 == 1;
             this->m_pHost->SetModified(modified);
-            // The signal, then the dialog's answer: a key, or without one a click on its button.
-            const auto signal = [sig](const char* key) {
-                return [sig, key](GtkWindow* w) {
+            // The signal, then the key that answers the dialog.
+            const auto signal = [this, sig](const char* key) {
+                return [this, sig, key](GtkWindow*) {
+                    // No input runs meanwhile: while the C library's system() waits for a
+                    // command, the whole process ignores SIGINT.
+                    if (this->m_cInput.joinable()) this->m_cInput.join();
                     kill(getpid(), sig);
-                    const std::string answer =
-                        key ? std::string("key ") + key
-                            : ClickOn(w, FindWidget(w, [](GtkWidget* b) { return GTK_IS_BUTTON(b); }));
                     // Time for the loop to take the signal while the dialog is still up.
-                    return "sleep 0.3 " + answer;
+                    return std::string("sleep 0.3 key ") + key;
                 };
             };
             Dialogs dialogs = kind.dialogs(signal);
@@ -638,7 +639,8 @@ TYPED_TEST(DialogsOverTheMainWindow, ASignalDuringAQuitsQuestionIsThatQuits) {
         this->m_pHost->SetModified(true);
         this->Input(this->FocusMain() + " key ctrl+q");
         this->ExpectDialogs({{"the quit's save question", TestFixture::Alert, this->Main(),
-                              [sig](GtkWindow*) {
+                              [this, sig](GtkWindow*) {
+                                  if (this->m_cInput.joinable()) this->m_cInput.join();
                                   kill(getpid(), sig);
                                   return std::string("sleep 0.3 key Escape");
                               },

@@ -19,6 +19,7 @@
 #include "app/shell/T2840DialogFlag.h"
 #include "app/shell/T2840Host.h"
 #include "app/shell/T2840HostListener.h"
+#include "app/shell/T2840PreferencesData.h"
 #include "app/shell/T2840StringTable.h"
 #include "framework/core/EfFileList.h"
 #include "framework/data/EfClipboardTypeManager.h"
@@ -288,6 +289,13 @@ TEST_F(T2840ApplicationTest, AQuitRequestDuringADialogWaitsForTheLastToGo) {
              });
              GetT2840Host()->OnMenuPreferences();
          }},
+        {"a transfer's error",
+         [&](CT2840Application&) {
+             GetT2840Host()->GetPreferencesData()->SetMidiInDeviceName("");
+             dialogs->SetAlertHook(request);
+             GetT2840Host()->OnMenuReceiveAllData();
+             dialogs->SetAlertHook(nullptr);
+         }},
         {"a menu being tracked",
          [this](CT2840Application&) {
              m_pLoop->BeginHold();
@@ -309,7 +317,7 @@ TEST_F(T2840ApplicationTest, AQuitRequestDuringADialogWaitsForTheLastToGo) {
             m_pLoop->Advance(1);
             EXPECT_TRUE(m_pLoop->IsQuitRequested()) << c.what << " modified " << modified;
             EXPECT_EQ(SaveQuestions(*dialogs), before + (modified ? 1 : 0)) << c.what;
-            m_pLoop->Run();  // takes the quit
+            if (m_pLoop->IsQuitRequested()) m_pLoop->Run();  // takes the quit
             m_pLoop->Advance(1);
             EXPECT_EQ(SaveQuestions(*dialogs), before + (modified ? 1 : 0)) << c.what << ": carried out once";
             app.ExitInstance();
