@@ -27,7 +27,7 @@ public:
     virtual int GetTimerInterval() { return 50; }
     virtual bool OnInitInstance() { return true; }
     virtual void OnExitInstance() {}
-    // A quit request from outside (SIGINT, SIGTERM). Answers true.
+    // A quit request from outside (SIGINT, SIGTERM, SIGHUP). Answers true.
     virtual bool OnApplicationQuit() { return true; }
     // An opened document offered as an open file; false leaves it.
     virtual bool OnFileOpen(CHfcFile*) { return false; }
