@@ -6,6 +6,7 @@
 #include "app/screens/T2840MainContainer.h"
 #include "app/shell/T2840DialogFlag.h"
 #include "app/shell/T2840Host.h"
+#include "framework/core/EfFileList.h"
 #include "framework/core/EfObject.h"
 #include "framework/data/EfFileIO.h"
 #include "platform/core/HfcBackends.h"
@@ -82,9 +83,13 @@ bool CT2840MainWindow::OnClose() {
     // What is being typed is committed first, so that the question knows of it.
     LeaveAllTextEdit();
     CT2840Host* host = GetT2840Host();
-    if (host && !host->InquirySaveChanges()) return false;
+    const bool quit = !host || host->InquirySaveChanges();
+    CHfcEventLoop* loop = HfcGetEventLoop();
+    // A signal to quit that came during the question was this quit's, as it is for the command.
+    if (loop) loop->DropQuitRequest();
+    if (!quit) return false;
     CEfWindow::OnClose();
-    if (CHfcEventLoop* loop = HfcGetEventLoop()) loop->Quit();
+    if (loop) loop->Quit();
     return false;
 }
 
@@ -124,14 +129,22 @@ bool CT2840MainWindow::OnEfMessageReceived(CEfMessageManager*, tagEfMessage mess
     return false;
 }
 
+namespace {
+// Why a dropped file is not opened here, or null when it is an all-data file there to read.
+const char* AllDataFileRefusal(const std::string& file) {
+    const std::string name = ExtractFileName(file.c_str()).substr(0, kMaxDroppedName);
+    if (!CT2840AllDataIO::CheckExtension(name.c_str())) return "left alone: not an all-data file";
+    return CHfcFile::IsReadable(file.c_str()) ? nullptr : "could not be opened";
+}
+}  // namespace
+
 int CT2840MainWindow::FindAllDataFile(CHfcDragFlavor* flavor, std::string* path) {
     if (!flavor) return -1;
     for (int i = 0; i < flavor->GetCount(); ++i) {
         std::string file;
         if (flavor->GetType(i) != CHfcDragFlavor::kTypeFile || !flavor->GetMacFSRef(i, &file)) continue;
-        const std::string name = ExtractFileName(file.c_str()).substr(0, kMaxDroppedName);
         // A file that is not there to read is not taken: the drag's source hears so.
-        if (!CT2840AllDataIO::CheckExtension(name.c_str()) || !CHfcFile::IsReadable(file.c_str())) continue;
+        if (AllDataFileRefusal(file)) continue;
         if (path) *path = file;
         return i;
     }
@@ -155,9 +168,9 @@ bool CT2840MainWindow::OnHfcDragReceive(CHfcDrag*, CHfcDragFlavor* flavor, int, 
     if (effect) *effect = 0;
     CEfAutoLock lock(m_pFileDropLock);
     if (m_bDropPending) return false;
-    std::string path;
-    if (FindAllDataFile(flavor, &path) < 0) return false;
-    m_sDroppedFile = path;
+    if (FindAllDataFile(flavor, nullptr) < 0) return false;
+    // All of the drop's files: the first all-data file that opens is taken, the others are named.
+    m_aDroppedFiles = flavor->GetFilePaths();
     m_bDropPending = true;
     if (CEfMessageManager* manager = GetMessageManager())
         manager->SendMessage(EfMakeMessage(kMessageFileDropped, 0, -1, -1, -1), this);
@@ -171,18 +184,20 @@ bool CT2840MainWindow::IsDropPending() const {
 }
 
 bool CT2840MainWindow::OnDropFile() {
-    std::string path;
+    std::vector<std::string> files;
     {
         CEfAutoLock lock(m_pFileDropLock);
         if (!m_bDropPending) return false;
-        path = m_sDroppedFile;
+        files = m_aDroppedFiles;
     }
     // The host decides by the name what the file is and asks whether to save the changes; it
     // runs outside the lock.
     CT2840Host* host = GetT2840Host();
-    const bool opened = host && host->OnOpenFile(path.c_str());
+    const bool opened = CEfFileList::OpenFirst(files, AllDataFileRefusal, [host](const std::string& file) {
+        return host && host->OnOpenFile(file.c_str());
+    });
     CEfAutoLock lock(m_pFileDropLock);
     m_bDropPending = false;
-    m_sDroppedFile.clear();
+    m_aDroppedFiles.clear();
     return opened;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "framework/ui/EfWindow.h"
 
@@ -58,7 +59,9 @@ public:
 
     // The document's name, " *" while it is modified, " - " and the program's name.
     void UpdateWindowTitle();
-    // Opens the dropped file through the host, then lets the next drop in. Answers the host's result.
+    // Opens the drop's first all-data file that opens through the host (each that fails leaves the
+    // next to try; every file not taken is named on the standard error), then lets the next drop
+    // in. Answers whether one was opened.
     bool OnDropFile();
 
     CT2840MainContainer* GetMainContainer() const { return m_pMainContainer; }
@@ -73,7 +76,7 @@ private:
     int32_t m_iDataId = 0;
     CEfCriticalSection* m_pFileDropLock;
     bool m_bDropPending = false;
-    std::string m_sDroppedFile;
+    std::vector<std::string> m_aDroppedFiles;
 };
 
 #if defined(__clang__)

@@ -4,6 +4,7 @@
 
 #include "app/shell/T2840Exception.h"
 #include "app/shell/T2840Host.h"
+#include "framework/core/EfFileList.h"
 #include "framework/ui/EfAlert.h"
 #include "platform/core/HfcLocalizedString.h"
 #include "platform/ui/HfcDialogBackend.h"
@@ -76,6 +77,13 @@ int CT2840MessageBox::Execute(unsigned int key, unsigned int style, CHfcWindow* 
                               const std::vector<std::string>& fill) {
     if (key >= kNumKeys) return -1;
     const std::string text = GetMessageText(key, fill);
+    // An error while a list of files opens is that file's reason, and is shown once for the list.
+    constexpr unsigned kButtonsOk = 2;
+    if ((style & 0xF) == kButtonsOk) {
+        CEfFileList::Refuse("not opened: " + text.substr(0, text.find('\n')));
+        if (!CEfFileList::ShowError(int(key)))
+            return CEfAlert::AnswerForButton(int(style), CHfcDialogBackend::kAlertDefault, -1);
+    }
     tagHfcAlertParam alert;
     CEfAlert::MakeAlertParam(int(style), &alert);
     alert.parentWindow = HfcToolkitWindowOf(parent);

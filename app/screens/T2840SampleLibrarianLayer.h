@@ -165,7 +165,7 @@ private:
     int32_t m_iHoldCounter = 0;
     int32_t m_iRepeatCounter = 0;
     bool m_bDropPending = false;
-    std::string m_sDroppedFile;
+    std::vector<std::string> m_aDroppedFiles;
 };
 
 #if defined(__clang__)

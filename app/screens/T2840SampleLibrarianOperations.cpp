@@ -23,6 +23,7 @@
 #include "app/shell/T2840PreferencesData.h"
 #include "app/shell/T2840StringTable.h"
 #include "framework/controls/EfControlButton.h"
+#include "framework/core/EfFileList.h"
 #include "framework/data/EfClipboardTypeManager.h"
 #include "framework/data/EfFileIO.h"
 #include "framework/ui/EfPopupMenu.h"
@@ -330,16 +331,21 @@ int CT2840SampleLibrarianLayer::FindSampleBlock(CHfcDragFlavor* flavor) {
 
 namespace {
 
-// The path of a drag's record when it is a file of a kind the importer takes, there to read; empty
-// otherwise. One that is not there is not taken, so the drag's source hears that nothing was.
+// Why a dropped file is no sample to import, or null when it is one: a file of a kind the importer
+// takes, there to read.
+const char* SampleFileRefusal(const std::string& file) {
+    if (CT2840ExternalSampleImporter::CheckExtension(ExtractFileName(file.c_str()).c_str()) ==
+        CT2840ExternalSampleImporter::kKindUnknown)
+        return "left alone: not a sample file";
+    return CHfcFile::IsReadable(file.c_str()) ? nullptr : "could not be opened";
+}
+
+// The path of a drag's record when it is a sample to import; empty otherwise. One that is not
+// there is not taken, so the drag's source hears that nothing was.
 std::string ImportableFile(CHfcDragFlavor* flavor, int index) {
     std::string file;
     if (flavor->GetType(index) != CHfcDragFlavor::kTypeFile || !flavor->GetMacFSRef(index, &file)) return "";
-    if (CT2840ExternalSampleImporter::CheckExtension(ExtractFileName(file.c_str()).c_str()) ==
-            CT2840ExternalSampleImporter::kKindUnknown ||
-        !CHfcFile::IsReadable(file.c_str()))
-        return "";
-    return file;
+    return SampleFileRefusal(file) ? "" : file;
 }
 
 }  // namespace
@@ -510,9 +516,9 @@ bool CT2840SampleLibrarianLayer::OnHfcDragReceive(CHfcDrag*, CHfcDragFlavor* fla
 }
 
 bool CT2840SampleLibrarianLayer::OnDropFile(int bank, CHfcDragFlavor* flavor) {
-    std::string path;
-    if (FindSampleFile(flavor, &path) < 0) return false;
-    m_sDroppedFile = path;
+    if (FindSampleFile(flavor, nullptr) < 0) return false;
+    // All of the drop's files: the first sample that imports is taken, the others are named.
+    m_aDroppedFiles = flavor->GetFilePaths();
     m_bDropPending = true;
     // Opened once the drop has ended, outside the drag's own handling.
     SendPageMessage(EfMakeMessage(kMessageFileDropped, 1, bank, -1, -1), this);
@@ -527,8 +533,11 @@ void CT2840SampleLibrarianLayer::OnDropFileProcess(int bank) {
     CT2840SampleData* sample = GetSampleData(bank);
     if (sample && m_bDropPending) {
         host->SetFileLock(true);
-        CT2840ExternalSampleImporter importer;
-        const bool imported = importer.SpecifiedFileOpen(sample, m_sDroppedFile.c_str()) == 2;
+        const bool imported =
+            CEfFileList::OpenFirst(m_aDroppedFiles, SampleFileRefusal, [sample](const std::string& file) {
+                CT2840ExternalSampleImporter importer;
+                return importer.SpecifiedFileOpen(sample, file.c_str()) == 2;
+            });
         host->SetFileLock(false);
         if (imported) {
             host->MarkChanged("Import");
@@ -540,5 +549,5 @@ void CT2840SampleLibrarianLayer::OnDropFileProcess(int bank) {
         }
     }
     m_bDropPending = false;
-    m_sDroppedFile.clear();
+    m_aDroppedFiles.clear();
 }

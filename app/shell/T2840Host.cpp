@@ -317,9 +317,18 @@ bool CT2840Host::IsDialogShown() const {
 }
 
 void CT2840Host::SetDialogShown(bool shown) {
+    bool was = false;
     {
         CEfAutoLock guard(m_pFileLockGuard);
+        was = m_bDialogShown;
         m_bDialogShown = shown;
+    }
+    // A signal to quit that comes meanwhile waits for the dialog or the operation to end.
+    if (CHfcEventLoop* loop = HfcGetEventLoop(); loop && shown != was) {
+        if (shown)
+            loop->BeginQuitHold();
+        else
+            loop->EndQuitHold();
     }
     // No window is closed from the menu while a dialog is up.
     if (m_pMenuBar) m_pMenuBar->EnableItem(HfcFourCC("clos"), 0, !shown);

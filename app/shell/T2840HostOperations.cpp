@@ -21,6 +21,7 @@
 #include "app/shell/T2840Host.h"
 #include "app/shell/T2840HostMessages.h"
 #include "app/shell/T2840PreferencesData.h"
+#include "framework/core/EfFileList.h"
 #include "framework/data/EfClipboardTypeManager.h"
 #include "framework/data/EfDataId.h"
 #include "framework/ui/EfMenuBar.h"
@@ -62,6 +63,8 @@ void CT2840Host::SendSimpleMessage(int type) {
 
 bool CT2840Host::InquirySaveChanges() {
     if (!IsModified()) return true;
+    // The question and its save are no part of a list of files being opened: their errors show.
+    CEfFileList::CAside aside;
     CT2840Alert alert;
     switch (alert.SaveAlert(GetFileName(), GetDialogParent())) {
         case 2: {
@@ -146,9 +149,12 @@ void CT2840Host::OnMenuFileSaveAs() {
 }
 
 bool CT2840Host::OnOpenFile(const char* path) {
-    if (!path || GetFileLock()) return false;
+    if (!path) return false;
     CT2840DialogFlag guard;
-    if (!guard.Show()) return false;
+    if (GetFileLock() || !guard.Show()) {
+        CEfFileList::Refuse("not opened: another operation was running");
+        return false;
+    }
     EndTextEdit();
     SetFileLock(true);
     bool taken = false;
@@ -157,7 +163,9 @@ bool CT2840Host::OnOpenFile(const char* path) {
     if (!document) {
         taken = false;
     } else if (CT2840AllDataIO::CheckExtension(name.c_str())) {
-        if (m_pAllDataIO && InquirySaveChanges() && m_pAllDataIO->SpecifiedFileOpen(document, path) == 2) {
+        if (m_pAllDataIO && !InquirySaveChanges()) {
+            CEfFileList::Refuse("not opened: the unsaved changes were kept");
+        } else if (m_pAllDataIO && m_pAllDataIO->SpecifiedFileOpen(document, path) == 2) {
             DocumentOpened();
             taken = true;
         }
@@ -358,6 +366,11 @@ void CT2840Host::OnMenuQuit() {
     CT2840DialogFlag guard;
     if (!guard.Show()) return;
     EndTextEdit();
-    if (!InquirySaveChanges()) return;
-    if (CHfcEventLoop* loop = HfcGetEventLoop()) loop->Quit();
+    const bool quit = InquirySaveChanges();
+    CHfcEventLoop* loop = HfcGetEventLoop();
+    if (!loop) return;
+    // A signal to quit that came while the question was up was this quit's: the answer stands
+    // for it, Cancel too.
+    loop->DropQuitRequest();
+    if (quit) loop->Quit();
 }

@@ -3,10 +3,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "framework/core/EfFileList.h"
 #include "framework/core/EfHost.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/core/HfcEventLoop.h"
@@ -134,17 +137,42 @@ std::vector<std::string> CEfApplication::TakeCommandLine() {
     return documents;
 }
 
+bool CEfApplication::OpenDocument(const std::string& document, std::string* cause, std::string* fallback) {
+    // Offered even when nothing is there, so that its kind's open tells the user so.
+    const std::string path = DocumentPath(document);
+    if (OnFileOpen(path.c_str())) return true;
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+        *cause = std::string("could not be opened: ") + std::strerror(errno);
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        *cause = "could not be opened: it is a folder";
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        *cause = "could not be opened: it is not a regular file";
+        return false;
+    }
+    CHfcFile file;
+    if (!file.MacOpen(path.c_str(), 9)) {
+        *fallback = "could not be opened";
+        return false;
+    }
+    const bool taken = OnFileOpen(&file);
+    file.Close();
+    *fallback = "left alone: not a kind of file the editor opens";
+    return taken;
+}
+
 int CEfApplication::OnMacAppleEvent(const std::vector<std::string>& documents) {
+    // A file that is not taken leaves the others to go on.
+    CEfFileList list;
     for (const std::string& document : documents) {
-        // Offered even when nothing is there, so that its kind's open tells the user so.
-        const std::string path = DocumentPath(document);
-        if (OnFileOpen(path.c_str())) continue;
-        struct stat st;
-        if (stat(path.c_str(), &st) != 0) continue;
-        CHfcFile file;
-        if (!file.MacOpen(path.c_str(), 9)) break;
-        OnFileOpen(&file);
-        file.Close();
+        list.Begin(document);
+        std::string cause, fallback;
+        const bool taken = OpenDocument(document, &cause, &fallback);
+        list.End(taken, cause, fallback);
     }
     return 0;
 }

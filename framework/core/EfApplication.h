@@ -27,7 +27,7 @@ public:
     virtual int GetTimerInterval() { return 50; }
     virtual bool OnInitInstance() { return true; }
     virtual void OnExitInstance() {}
-    // A quit request from outside (SIGINT, SIGTERM). Answers true.
+    // A quit request from outside (SIGINT, SIGTERM, SIGHUP). Answers true.
     virtual bool OnApplicationQuit() { return true; }
     // An opened document offered as an open file; false leaves it.
     virtual bool OnFileOpen(CHfcFile*) { return false; }
@@ -37,9 +37,10 @@ public:
     virtual bool OnFileOpen(const char*) { return false; }
 
     // Opens documents in order, each offered first by its path under the name given (a link's own
-    // name, not its target's): a path that names nothing goes no further; a document nobody takes by
-    // its path is opened for reading and offered as a file; a document that cannot be opened ends
-    // the list. Always answers 0.
+    // name, not its target's): a path that names nothing, a folder or what is no regular file goes
+    // no further; a document nobody takes by its path is opened for reading and offered as a file.
+    // One that is not taken leaves the rest to go on, and is named on the standard error with why
+    // (CEfFileList). Always answers 0.
     int OnMacAppleEvent(const std::vector<std::string>& documents);
     // The quit request: OnApplicationQuit(). Always answers 0.
     int OnMacApplicationQuit();
@@ -50,6 +51,9 @@ protected:
     CEfHost* m_pHost = nullptr;  // owned
 
 private:
+    // One document of the list: true when taken; else false, with what the file system says of it
+    // (cause) or a reason for when its open gave none (fallback).
+    bool OpenDocument(const std::string& document, std::string* cause, std::string* fallback);
     // Splits the command line: options go to OnCommandLineOption, the rest are documents.
     std::vector<std::string> TakeCommandLine();
 

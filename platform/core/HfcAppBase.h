@@ -68,8 +68,8 @@ public:
     virtual int OnMacEventKeyboardHotKeyPressed(const tagHfcAppEvent&) { return kNotHandled; }
     virtual int OnMacEventKeyboardHotKeyReleased(const tagHfcAppEvent&) { return kNotHandled; }
 
-    // The platform layer's quit handler, run when the process is asked to stop (SIGINT, SIGTERM)
-    // until the application installs its own.
+    // The platform layer's quit handler, run when the process is asked to stop (SIGINT, SIGTERM,
+    // SIGHUP) until the application installs its own.
     int OnMacQuitApplication() { return OnMacQuit(); }
 
     CHfcWindow* GetMainWindow() const { return m_pMainWindow; }

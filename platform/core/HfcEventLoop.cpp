@@ -14,7 +14,11 @@ void CHfcEventLoop::EndModal(CHfcModalRun& run) {
 }
 
 void CHfcEventLoop::EndHold() {
-    if (m_iHold > 0 && --m_iHold == 0) OnHoldEnded();
+    if (m_iHold > 0 && --m_iHold == 0 && !IsQuitHeld()) OnHoldEnded();
+}
+
+void CHfcEventLoop::EndQuitHold() {
+    if (m_iQuitHold > 0 && --m_iQuitHold == 0 && !IsQuitHeld()) OnHoldEnded();
 }
 
 bool CHfcEventLoop::PostEvent(const tagHfcEvent& event) {

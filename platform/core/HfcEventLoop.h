@@ -64,8 +64,8 @@ public:
     // False when the call has been made already or was never asked for.
     virtual bool CancelCallBeforeWait(uint32_t callId) = 0;
 
-    // Called on the main thread when the process is asked to stop (SIGINT, SIGTERM). One handler;
-    // a later call replaces it, null removes it.
+    // Called on the main thread when the process is asked to stop (SIGINT, SIGTERM, SIGHUP). One
+    // handler; a later call replaces it, null removes it.
     virtual bool SetQuitRequestHandler(std::function<void()> handler) = 0;
 
     bool IsQuitRequested() const { return m_bQuit.load(std::memory_order_acquire); }
@@ -78,8 +78,17 @@ public:
     void EndHold();
     bool IsHeld() const { return m_iHold > 0; }
 
+    // Holds quit requests alone while a dialog is up: one that comes meanwhile waits until the last
+    // hold of either kind has ended, and everything else goes on. Holds nest. Main thread only.
+    void BeginQuitHold() { ++m_iQuitHold; }
+    void EndQuitHold();
+    bool IsQuitHeld() const { return m_iHold > 0 || m_iQuitHold > 0; }
+    // Forgets the quit request that waits, if any: the program's own quit, asking its question
+    // when the request came, has answered it.
+    virtual void DropQuitRequest() { m_bQuitRequestWaiting = false; }
+
 protected:
-    // Called when the last hold has ended.
+    // Called when the last hold of either kind has ended.
     virtual void OnHoldEnded() {}
 
     // Wakes the loop if it is waiting. Any thread.
@@ -96,11 +105,12 @@ protected:
     // The top-level run's flag; Run() clears it on the way out so that the loop can run again.
     std::atomic<bool> m_bQuit{false};
     std::atomic<bool> m_bCreated{false};
-    // A quit request that came during a hold; main thread only.
+    // A quit request that came during a hold of either kind; main thread only.
     bool m_bQuitRequestWaiting = false;
 
 private:
     int m_iHold = 0;
+    int m_iQuitHold = 0;
     std::mutex m_mPostLock;
     std::deque<tagHfcEvent> m_aPosted;
     // Events taken from the queue and not yet delivered, oldest first; main thread only.

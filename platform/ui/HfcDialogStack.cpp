@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/core/HfcBackends.h"
+#include "platform/core/HfcEventLoop.h"
+
 std::vector<void*>& CHfcDialogStack::Dialogs() {
     static std::vector<void*> dialogs;
     return dialogs;
@@ -18,12 +21,17 @@ void CHfcDialogStack::Push(void* dialog) {
         Dialogs().push_back(dialog);
     } catch (...) {
         // Without room the dialog stands over the window it was asked to: the worst is a misplacement.
+        return;
     }
+    if (CHfcEventLoop* loop = HfcGetEventLoop()) loop->BeginQuitHold();
 }
 
 void CHfcDialogStack::Remove(void* dialog) {
     std::vector<void*>& dialogs = Dialogs();
-    dialogs.erase(std::remove(dialogs.begin(), dialogs.end(), dialog), dialogs.end());
+    const auto gone = std::remove(dialogs.begin(), dialogs.end(), dialog);
+    if (gone == dialogs.end()) return;
+    dialogs.erase(gone, dialogs.end());
+    if (CHfcEventLoop* loop = HfcGetEventLoop()) loop->EndQuitHold();
 }
 
 bool CHfcDialogStack::IsUp(void* dialog) {

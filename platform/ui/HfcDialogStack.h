@@ -5,7 +5,8 @@
 // The program's dialogs that are up (dialog windows, file choosers, alerts), by their toolkit
 // windows, oldest first. A dialog stands over the window it was opened over; while a dialog is up
 // the user can reach no window beneath it, so a new dialog was opened from the newest one (from
-// inside its modal run) and stands over that one instead. Main thread only.
+// inside its modal run) and stands over that one instead. A quit request that comes while a dialog
+// is up waits until the last one has gone (the event loop's quit hold). Main thread only.
 class CHfcDialogStack {
 public:
     // The toolkit window a new dialog asked to stand over `window` (null for none) belongs to: the

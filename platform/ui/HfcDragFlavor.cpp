@@ -106,6 +106,15 @@ bool CHfcDragFlavor::GetMacFSRef(int index, std::string* path) const {
     return true;
 }
 
+std::vector<std::string> CHfcDragFlavor::GetFilePaths() const {
+    std::vector<std::string> paths;
+    for (int i = 0; i < GetCount(); ++i) {
+        std::string path;
+        if (GetType(i) == kTypeFile && GetMacFSRef(i, &path)) paths.push_back(path);
+    }
+    return paths;
+}
+
 int CHfcDragFlavor::TrackDrag(int xOffset, int yOffset) {
     CHfcUiLock lock;
     if ((m_iFlags & kFlagReceived) || !m_bCreated || m_aRecords.empty()) return 0;

@@ -57,6 +57,8 @@ public:
     // The path of a record; false for an index outside the records.
     bool GetMacFSRef(int index, std::string* path) const;
     bool GetMacFSRef(std::string* path) const { return GetMacFSRef(0, path); }
+    // The paths of the file ('FILE') records, in order.
+    std::vector<std::string> GetFilePaths() const;
     const tagFlavorData* GetRecord(int index) const;
 
     int32_t GetFlags() const { return m_iFlags; }

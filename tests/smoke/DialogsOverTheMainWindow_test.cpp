@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,6 +35,7 @@
 #include "app/shell/T2840PreferencesData.h"
 #include "framework/ui/EfWindowLayer.h"
 #include "platform/core/HfcBackends.h"
+#include "platform/core/HfcEventLoop.h"
 #include "platform/ui/gtk/HfcGtkDialogBackend.h"
 #include "platform/ui/gtk/HfcGtkMenuBar.h"
 #include "tests/support/GtkToplevels.h"
@@ -529,6 +531,125 @@ TYPED_TEST(DialogsOverTheMainWindow, SampleDumpWindowAndTheErrorAfterIt) {
     this->ExpectDialogs({this->Over("the sample dump's window", TestFixture::Progress, ""),
                          this->Over("the time-out", TestFixture::Alert, "key Return")});
     EXPECT_EQ(this->m_pHost->GetAllData()->GetSampleData(0)->GetLoadedSampleFrameLength(), 0);
+}
+
+// The alert that is up: one answered before may not have been destroyed yet.
+GtkWindow* ShownAlert() {
+    for (GtkWindow* w : Toplevels())
+        if (GTK_IS_MESSAGE_DIALOG(w) && gtk_widget_get_mapped(GTK_WIDGET(w))) return w;
+    return nullptr;
+}
+
+// A signal to quit (SIGTERM, SIGINT, SIGHUP) that comes while a dialog is up waits until the last
+// dialog has gone, then runs as one that came with none up: an unmodified document quits; a
+// modified one is asked about first, and Cancel there keeps the program running.
+TYPED_TEST(DialogsOverTheMainWindow, ASignalDuringADialogWaitsForItsEnd) {
+    using Dialogs = std::vector<typename TestFixture::tagDialog>;
+    struct Kind {
+        const char* name;
+        bool modified;  // needed for the dialog to come up at all
+        std::function<void()> open;
+        // The dialogs on the way; the signal comes while the last is up, just before its answer.
+        std::function<Dialogs(
+            const std::function<std::function<std::string(GtkWindow*)>(const char*)>& signal)>
+            dialogs;
+    };
+    auto* self = this;
+    const auto over = [self](const char* name, GtkWindow* (*find)(),
+                             const std::function<std::string(GtkWindow*)>& answer) {
+        return typename TestFixture::tagDialog{name, find, self->Main(), answer, nullptr};
+    };
+    const Kind kinds[] = {
+        {"Preferences", false, [self] { self->ChooseFromMenuBar("alt+e", "e"); },
+         [&](const auto& signal) {
+             return Dialogs{over("Preferences", TestFixture::Preferences, signal("Escape"))};
+         }},
+        // Save As, which asks nothing before its chooser.
+        {"the save chooser", false, [self] { self->ChooseFromMenuBar("alt+f", "a"); },
+         [&](const auto& signal) {
+             return Dialogs{over("the save chooser", TestFixture::Chooser, signal("Escape"))};
+         }},
+        {"New's save question", true, [self] { self->ChooseFromMenuBar("alt+f", "n"); },
+         [&](const auto& signal) {
+             return Dialogs{over("New's save question", TestFixture::Alert, signal("Escape"))};
+         }},
+        {"an error", false,
+         [self] {
+             self->Prefs()->SetMidiInDeviceName("");
+             self->ClickControl("BtnReceive");
+         },
+         [&](const auto& signal) {
+             return Dialogs{over("the error", TestFixture::Alert, signal("Return"))};
+         }},
+        {"the detection's progress window", false,
+         [self] {
+             SelectSimulatedUnitPorts(*self->Prefs());
+             self->Prefs()->SetAutoDetect(false);
+             self->ChooseFromMenuBar("alt+e", "e");
+         },
+         [&](const auto& signal) {
+             return Dialogs{
+                 over("Preferences", TestFixture::Preferences,
+                      [](GtkWindow* w) { return ClickOn(w, FindItem(w, "T284-8006")) + " key Return"; }),
+                 over("the progress window", TestFixture::Progress, signal("Escape"))};
+         }},
+    };
+    CHfcEventLoop* loop = HfcGetEventLoop();
+    ASSERT_NE(loop, nullptr);
+    int round = 0;
+    for (const Kind& kind : kinds) {
+        for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+            SCOPED_TRACE(std::string(kind.name) + ", signal " + std::to_string(sig));
+            const bool modified = kind.modified || round++ % 2 == 1;
+            this->m_pHost->SetModified(modified);
+            // The signal, then the key that answers the dialog.
+            const auto signal = [this, sig](const char* key) {
+                return [this, sig, key](GtkWindow*) {
+                    // No input runs meanwhile: while the C library's system() waits for a
+                    // command, the whole process ignores SIGINT.
+                    if (this->m_cInput.joinable()) this->m_cInput.join();
+                    kill(getpid(), sig);
+                    // Time for the loop to take the signal while the dialog is still up.
+                    return std::string("sleep 0.3 key ") + key;
+                };
+            };
+            Dialogs dialogs = kind.dialogs(signal);
+            if (modified)
+                dialogs.push_back(this->Over("the signal's save question", ShownAlert, "key Escape"));
+            kind.open();
+            this->ExpectDialogs(dialogs);
+            if (modified) {
+                EXPECT_FALSE(loop->IsQuitRequested()) << "Cancel keeps the program running";
+                EXPECT_TRUE(this->m_pHost->IsModified());
+            } else {
+                EXPECT_TRUE(this->WaitFor([&] { return loop->IsQuitRequested(); }, 20000))
+                    << "the signal was carried out once the dialog had gone";
+                loop->Run();  // takes the quit, which returns at once
+            }
+        }
+    }
+}
+
+// A signal that comes while the save question of a quit under way (Ctrl+Q) is up is that quit's:
+// Cancel there drops both, and nothing asks again.
+TYPED_TEST(DialogsOverTheMainWindow, ASignalDuringAQuitsQuestionIsThatQuits) {
+    CHfcEventLoop* loop = HfcGetEventLoop();
+    ASSERT_NE(loop, nullptr);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        this->m_pHost->SetModified(true);
+        this->Input(this->FocusMain() + " key ctrl+q");
+        this->ExpectDialogs({{"the quit's save question", TestFixture::Alert, this->Main(),
+                              [this, sig](GtkWindow*) {
+                                  if (this->m_cInput.joinable()) this->m_cInput.join();
+                                  kill(getpid(), sig);
+                                  return std::string("sleep 0.3 key Escape");
+                              },
+                              nullptr}});
+        // Nothing asks again meanwhile.
+        EXPECT_FALSE(this->WaitFor([] { return ShownAlert() != nullptr; }, 1000)) << sig;
+        EXPECT_FALSE(loop->IsQuitRequested()) << sig;
+        EXPECT_TRUE(this->m_pHost->IsModified()) << sig;
+    }
 }
 
 }  // namespace

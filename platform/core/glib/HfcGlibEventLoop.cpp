@@ -4,6 +4,8 @@
 #include <glib.h>
 #include <signal.h>
 
+#include <iterator>
+
 struct CHfcGlibEventLoop::tagPostedSource {
     GSource m_mSource;
     CHfcGlibEventLoop* m_pLoop;
@@ -238,7 +240,7 @@ bool CHfcGlibEventLoop::CancelCallBeforeWait(uint32_t callId) {
 
 int CHfcGlibEventLoop::OnQuitSignal(void* data) {
     auto* self = static_cast<CHfcGlibEventLoop*>(data);
-    if (self->IsHeld())
+    if (self->IsQuitHeld())
         self->m_bQuitRequestWaiting = true;
     else if (self->m_fQuitHandler)
         self->m_fQuitHandler();
@@ -259,6 +261,12 @@ void CHfcGlibEventLoop::OnHoldEnded() {
     m_uWaitingQuitSource = g_idle_add(&OnWaitingQuitRequest, this);
 }
 
+void CHfcGlibEventLoop::DropQuitRequest() {
+    CHfcEventLoop::DropQuitRequest();
+    if (m_uWaitingQuitSource) g_source_remove(m_uWaitingQuitSource);
+    m_uWaitingQuitSource = 0;
+}
+
 bool CHfcGlibEventLoop::SetQuitRequestHandler(std::function<void()> handler) {
     if (!m_bCreated) return false;
     m_fQuitHandler = std::move(handler);
@@ -266,10 +274,15 @@ bool CHfcGlibEventLoop::SetQuitRequestHandler(std::function<void()> handler) {
         // Without a handler the signals take their default course again.
         for (unsigned& id : m_auSignalSources)
             if (id) g_source_remove(id);
-        m_auSignalSources[0] = m_auSignalSources[1] = 0;
+        for (unsigned& id : m_auSignalSources) id = 0;
         return true;
     }
-    if (!m_auSignalSources[0]) m_auSignalSources[0] = g_unix_signal_add(SIGINT, &OnQuitSignal, this);
-    if (!m_auSignalSources[1]) m_auSignalSources[1] = g_unix_signal_add(SIGTERM, &OnQuitSignal, this);
-    return m_auSignalSources[0] && m_auSignalSources[1];
+    // The terminal closed or the session ended (SIGHUP) asks as an interrupt or a termination does.
+    static const int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+    bool all = true;
+    for (size_t i = 0; i < std::size(kSignals); ++i) {
+        if (!m_auSignalSources[i]) m_auSignalSources[i] = g_unix_signal_add(kSignals[i], &OnQuitSignal, this);
+        all = all && m_auSignalSources[i];
+    }
+    return all;
 }

@@ -23,6 +23,7 @@ public:
     uint32_t CallBeforeWait(std::function<void()> callback) override;
     bool CancelCallBeforeWait(uint32_t callId) override;
     bool SetQuitRequestHandler(std::function<void()> handler) override;
+    void DropQuitRequest() override;
 
 protected:
     void Wakeup() override;
@@ -69,6 +70,6 @@ private:
     // The calls before the wait asked for and not yet made.
     std::map<uint32_t, tagBeforeWait> m_mBeforeWait;
     std::function<void()> m_fQuitHandler;
-    unsigned m_auSignalSources[2] = {0, 0};
+    unsigned m_auSignalSources[3] = {0, 0, 0};
     unsigned m_uWaitingQuitSource = 0;
 };

@@ -19,7 +19,7 @@ void CHfcHeadlessEventLoop::Wakeup() {
 }
 
 void CHfcHeadlessEventLoop::ProcessMessage() {
-    if (m_bQuitRequestWaiting && !IsHeld()) {
+    if (m_bQuitRequestWaiting && !IsQuitHeld()) {
         m_bQuitRequestWaiting = false;
         RequestQuit();
     }
@@ -130,7 +130,7 @@ bool CHfcHeadlessEventLoop::SetQuitRequestHandler(std::function<void()> handler)
 }
 
 void CHfcHeadlessEventLoop::RequestQuit() {
-    if (IsHeld())
+    if (IsQuitHeld())
         m_bQuitRequestWaiting = true;
     else if (m_fQuitHandler)
         m_fQuitHandler();

@@ -29,7 +29,7 @@ public:
     // Moves the clock on by ms, firing every timer at its due time in order and dispatching the
     // events posted on the way; ends with one ProcessMessage() at the new time.
     void Advance(uint32_t ms);
-    // What SIGINT or SIGTERM does in the real loop: calls the quit-request handler.
+    // What SIGINT, SIGTERM or SIGHUP does in the real loop: calls the quit-request handler.
     void RequestQuit();
     size_t GetTimerCount() const { return m_mTimers.size(); }
 

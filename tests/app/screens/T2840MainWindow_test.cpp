@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/controls/HfcCtrlCharEditText.h"
 #include "platform/core/HfcFile.h"
 #include "platform/core/HfcFourCC.h"
+#include "platform/core/HfcStderrCapture.h"
 #include "platform/ui/HfcClipboardBackend.h"
 #include "platform/ui/HfcDialogBackend.h"
 #include "tests/app/screens/EditorTest.h"
@@ -334,6 +336,33 @@ TEST_F(MainWindowTest, AnAllDataFileDroppedOnTheWindowIsOpened) {
     EXPECT_EQ(DropFiles(overToolBar, {second}), 1);
     Tick();
     EXPECT_EQ(MarkOf(Host()->GetAllData()), 2);
+}
+
+// A drop of several all-data files opens the first that opens: a damaged one leaves the next to be
+// tried, its message shown once however many fail, and each file of the drop not taken is named on
+// the standard error with why.
+TEST_F(MainWindowTest, ADropGoesOnPastAFileThatCannotBeOpened) {
+    CTestTempDir dir;
+    const std::vector<std::string> files = {dir.PathOf("notes.txt"), dir.PathOf("first.q7a"),
+                                            dir.PathOf("second.q7a"), SavedDocument(dir, "good.q7a", 7),
+                                            SavedDocument(dir, "after.q7a", 8)};
+    for (size_t i = 0; i < 3; ++i) std::ofstream(files[i]) << "not a document";
+    CHfcStderrCapture capture;
+    ASSERT_TRUE(capture.Begin());
+    EXPECT_EQ(DropFiles({600, 60}, files), 1);
+    Tick();
+    const std::string said = capture.End();
+    EXPECT_EQ(MarkOf(Host()->GetAllData()), 7);
+    EXPECT_EQ(Title(), "good.q7a - ZQ7+ Editor");
+    EXPECT_EQ(Keys().size(), 1u) << "the damaged files' message, once";
+    const std::string lines[] = {
+        files[0] + ": left alone: not an all-data file\n",
+        files[1] + ": not opened: ",
+        files[2] + ": not opened: ",
+        files[4] + ": left alone: an earlier file of the drop was taken\n",
+    };
+    for (const std::string& line : lines) EXPECT_NE(said.find(line), std::string::npos) << line << said;
+    EXPECT_EQ(said.find("good.q7a"), std::string::npos) << said;
 }
 
 TEST_F(MainWindowTest, NoFileIsTakenWhileADialogRuns) {

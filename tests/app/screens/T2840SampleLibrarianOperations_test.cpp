@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "app/shell/T2840DialogFlag.h"
 #include "app/shell/T2840Exception.h"
 #include "framework/data/EfClipboardTypeManager.h"
+#include "platform/core/HfcStderrCapture.h"
 #include "platform/ui/HfcClipboardBackend.h"
 #include "platform/ui/HfcDialogBackend.h"
 #include "platform/ui/headless/HfcHeadlessClipboard.h"
@@ -133,6 +135,32 @@ TEST_F(SampleOperationsTest, DroppedFilesGoToTheBankTheyLandOn) {
     Tick();
     EXPECT_EQ(Content(Bank(1)), std::make_pair(90, 600));
     EXPECT_EQ(Host()->GetCurrentSampleBank(), 1);
+}
+
+// A drop of several samples imports the first that imports: a damaged one leaves the next to be
+// tried, its message shown once however many fail, and each file of the drop not taken is named on
+// the standard error with why.
+TEST_F(SampleOperationsTest, ADropGoesOnPastASampleThatCannotBeImported) {
+    const std::vector<std::string> files = {m_mDir.PathOf("notes.txt"), Damaged("first.wav"),
+                                            Damaged("second.wav"), WriteWave("good.wav", 700, 50),
+                                            WriteWave("after.wav", 300, 60)};
+    std::ofstream(files[0]) << "x";
+    const size_t shown = Keys().size();
+    CHfcStderrCapture capture;
+    ASSERT_TRUE(capture.Begin());
+    EXPECT_EQ(DropFiles(PointOf("BtnSampleBankC"), files), 2);
+    Tick();
+    const std::string said = capture.End();
+    EXPECT_EQ(Content(Bank(2)), std::make_pair(50, 700));
+    EXPECT_EQ(Keys().size(), shown + 1) << "the damaged files' message, once";
+    const std::string lines[] = {
+        files[0] + ": left alone: not a sample file\n",
+        files[1] + ": not opened: ",
+        files[2] + ": not opened: ",
+        files[4] + ": left alone: an earlier file of the drop was taken\n",
+    };
+    for (const std::string& line : lines) EXPECT_NE(said.find(line), std::string::npos) << line << said;
+    EXPECT_EQ(said.find("good.wav"), std::string::npos) << said;
 }
 
 TEST_F(SampleOperationsTest, DroppedFilesThatAreNoSampleChangeNothing) {

@@ -4,22 +4,30 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/audio/T2840ExternalSampleImporter.h"
 #include "app/data/T2840AllData.h"
 #include "app/data/T2840GlobalData.h"
+#include "app/screens/T2840MainWindow.h"
+#include "app/screens/T2840MessageBox.h"
 #include "app/shell/T2840DialogFlag.h"
 #include "app/shell/T2840Host.h"
 #include "app/shell/T2840HostListener.h"
+#include "app/shell/T2840PreferencesData.h"
 #include "app/shell/T2840StringTable.h"
+#include "framework/core/EfFileList.h"
 #include "framework/data/EfClipboardTypeManager.h"
 #include "framework/ui/EfMenuBar.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/core/HfcFile.h"
 #include "platform/core/HfcFourCC.h"
+#include "platform/core/HfcStderrCapture.h"
 #include "platform/core/headless/HfcHeadlessEventLoop.h"
 #include "platform/media/HfcMovieAudio.h"
 #include "platform/media/HfcMovieModule.h"
@@ -32,7 +40,9 @@
 #include "platform/ui/HfcMouse.h"
 #include "platform/ui/HfcMouseListener.h"
 #include "platform/ui/headless/HfcHeadlessDialogBackend.h"
+#include "platform/ui/headless/HfcHeadlessDialogWindow.h"
 #include "platform/ui/headless/HfcHeadlessMenuBackend.h"
+#include "tests/app/audio/AudioFileTestUtil.h"
 #include "tests/support/ShownMessages.h"
 #include "tests/support/TempDir.h"
 
@@ -222,17 +232,139 @@ TEST_F(T2840ApplicationTest, CommandsWaitWhileAControlHoldsTheMouse) {
     app.ExitInstance();
 }
 
-// SIGINT and SIGTERM run the quit command's path, so they wait for a dialog like the command does.
+// SIGINT, SIGTERM and SIGHUP run the quit command's path.
 TEST_F(T2840ApplicationTest, QuitRequestRunsTheQuitCommand) {
     CRecordingApplication app;
     ASSERT_TRUE(app.InitInstance());
-    {
-        CT2840DialogFlag dialog;
-        ASSERT_TRUE(dialog.Show());
-        m_pLoop->RequestQuit();
-        EXPECT_FALSE(m_pLoop->IsQuitRequested());
-    }
     m_pLoop->RequestQuit();
+    EXPECT_TRUE(m_pLoop->IsQuitRequested());
+    app.ExitInstance();
+}
+
+// The save-changes questions asked so far.
+int SaveQuestions(const CHfcHeadlessDialogBackend& dialogs) {
+    int n = 0;
+    for (const auto& alert : dialogs.GetAlerts())
+        n += alert.message.find("save the changes") != std::string::npos;
+    return n;
+}
+
+// A quit request (a signal) that comes while any dialog is up waits until the last one has gone,
+// then runs as one that came with none up: an unmodified document quits, a modified one is asked
+// about first. The quit command itself stays ignored meanwhile.
+TEST_F(T2840ApplicationTest, AQuitRequestDuringADialogWaitsForTheLastToGo) {
+    auto* dialogs = static_cast<CHfcHeadlessDialogBackend*>(HfcGetDialogBackend());
+    const auto request = [this](const CHfcHeadlessDialogBackend::tagShownAlert&) { m_pLoop->RequestQuit(); };
+    const auto alert = [&] {
+        dialogs->SetAlertHook(request);
+        CT2840MessageBox().Execute(1, CT2840MessageBox::kStyleError, nullptr);
+        dialogs->SetAlertHook(nullptr);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(CT2840Application&)> show;
+    } cases[] = {
+        {"an operation's guard",
+         [this](CT2840Application& app) {
+             CT2840DialogFlag guard;
+             ASSERT_TRUE(guard.Show());
+             m_pLoop->RequestQuit();
+             app.OnMacCommand(int(HfcFourCC("quit")));
+             m_pLoop->ProcessMessage();
+         }},
+        {"an alert", [&](CT2840Application&) { alert(); }},
+        {"an alert over an operation's guard",
+         [&](CT2840Application&) {
+             CT2840DialogFlag guard;
+             ASSERT_TRUE(guard.Show());
+             alert();
+             m_pLoop->ProcessMessage();
+         }},
+        {"Preferences",
+         [&](CT2840Application&) {
+             dialogs->QueueModalScript("Preferences", [this](CHfcHeadlessDialogWindow& w) {
+                 m_pLoop->RequestQuit();
+                 m_pLoop->ProcessMessage();
+                 w.Click(0x54323834, 8005);  // Cancel
+             });
+             GetT2840Host()->OnMenuPreferences();
+         }},
+        {"a transfer's error",
+         [&](CT2840Application&) {
+             GetT2840Host()->GetPreferencesData()->SetMidiInDeviceName("");
+             dialogs->SetAlertHook(request);
+             GetT2840Host()->OnMenuReceiveAllData();
+             dialogs->SetAlertHook(nullptr);
+         }},
+        {"a menu being tracked",
+         [this](CT2840Application&) {
+             m_pLoop->BeginHold();
+             m_pLoop->RequestQuit();
+             m_pLoop->EndHold();
+         }},
+    };
+    for (const Case& c : cases) {
+        for (bool modified : {false, true}) {
+            CT2840Application app;
+            ASSERT_TRUE(app.InitInstance());
+            CT2840Host* host = GetT2840Host();
+            host->SetModified(modified);
+            const int before = SaveQuestions(*dialogs);
+            c.show(app);
+            EXPECT_FALSE(m_pLoop->IsQuitRequested()) << c.what;
+            EXPECT_EQ(SaveQuestions(*dialogs), before) << c.what;
+            dialogs->QueueAlertAnswer(CHfcDialogBackend::kAlertOther);  // Don't Save
+            m_pLoop->Advance(1);
+            EXPECT_TRUE(m_pLoop->IsQuitRequested()) << c.what << " modified " << modified;
+            EXPECT_EQ(SaveQuestions(*dialogs), before + (modified ? 1 : 0)) << c.what;
+            if (m_pLoop->IsQuitRequested()) m_pLoop->Run();  // takes the quit
+            m_pLoop->Advance(1);
+            EXPECT_EQ(SaveQuestions(*dialogs), before + (modified ? 1 : 0)) << c.what << ": carried out once";
+            app.ExitInstance();
+        }
+    }
+}
+
+// A quit request that comes while the save question of a quit under way is up (the quit command's
+// or the close box's) belongs to that quit: Cancel drops both and nothing asks again. One that
+// comes during another operation's question (New's) asks again once that has gone.
+TEST_F(T2840ApplicationTest, AQuitRequestDuringAQuitsQuestionIsThatQuits) {
+    auto* dialogs = static_cast<CHfcHeadlessDialogBackend*>(HfcGetDialogBackend());
+    const std::vector<std::function<void(CT2840Application&)>> quits = {
+        [](CT2840Application& app) { app.OnMacCommand(int(HfcFourCC("quit"))); },
+        [](CT2840Application&) { GetT2840Host()->GetMainWindow()->OnClose(); },
+    };
+    for (const auto& quit : quits) {
+        CT2840Application app;
+        ASSERT_TRUE(app.InitInstance());
+        ASSERT_NE(GetT2840Host()->GetMainWindow(), nullptr);
+        GetT2840Host()->SetModified(true);
+        const int before = SaveQuestions(*dialogs);
+        dialogs->SetAlertHook(
+            [this](const CHfcHeadlessDialogBackend::tagShownAlert&) { m_pLoop->RequestQuit(); });
+        dialogs->QueueAlertAnswer(CHfcDialogBackend::kAlertCancel);
+        quit(app);
+        dialogs->SetAlertHook(nullptr);
+        m_pLoop->Advance(10);
+        EXPECT_FALSE(m_pLoop->IsQuitRequested());
+        EXPECT_EQ(SaveQuestions(*dialogs), before + 1) << "nothing asks again";
+        EXPECT_TRUE(GetT2840Host()->IsModified());
+        app.ExitInstance();
+    }
+
+    CT2840Application app;
+    ASSERT_TRUE(app.InitInstance());
+    GetT2840Host()->SetModified(true);
+    const int before = SaveQuestions(*dialogs);
+    dialogs->SetAlertHook(
+        [this](const CHfcHeadlessDialogBackend::tagShownAlert&) { m_pLoop->RequestQuit(); });
+    dialogs->QueueAlertAnswer(CHfcDialogBackend::kAlertCancel);
+    app.OnMacCommand(int(HfcFourCC("new ")));
+    dialogs->SetAlertHook(nullptr);
+    EXPECT_EQ(SaveQuestions(*dialogs), before + 1);
+    dialogs->QueueAlertAnswer(CHfcDialogBackend::kAlertOther);
+    m_pLoop->Advance(1);
+    EXPECT_EQ(SaveQuestions(*dialogs), before + 2) << "the signal's own question";
     EXPECT_TRUE(m_pLoop->IsQuitRequested());
     app.ExitInstance();
 }
@@ -246,8 +378,8 @@ TEST_F(T2840ApplicationTest, RunEndsWithTheQuitCommand) {
 }
 
 // Command-line documents go one by one, once the loop runs: by path first, under the name given,
-// then as an open file; a path naming nothing is offered by its path only, and a document that
-// cannot be opened ends the list.
+// then as an open file; a path naming nothing, or naming what is no regular file, is offered by its
+// path only, and the documents after it still go.
 TEST_F(T2840ApplicationTest, OpensCommandLineDocuments) {
     CTestTempDir dir("zq7-app");
     std::ofstream(dir.PathOf("taken")) << "T";
@@ -266,9 +398,9 @@ TEST_F(T2840ApplicationTest, OpensCommandLineDocuments) {
     EXPECT_EQ(app.m_aLog.back(), "option -psn_0") << "options are read at start-up";
     m_pLoop->Advance(10);
     const std::vector<std::string> opened(app.m_aLog.begin() + before, app.m_aLog.end());
-    const std::vector<std::string> expected = {"path taken", "path missing", "path first",
-                                               "file 1",     "path -",       "path linked",
-                                               "file 2",     "path second",  "path pipe"};
+    const std::vector<std::string> expected = {"path taken", "path missing", "path first", "file 1",
+                                               "path -",     "path linked",  "file 2",     "path second",
+                                               "path pipe",  "path after",   "file A"};
     EXPECT_EQ(opened, expected);
     m_pLoop->Advance(10);
     EXPECT_EQ(app.m_aLog.size(), before + expected.size()) << "offered once";
@@ -307,8 +439,9 @@ TEST_F(T2840ApplicationTest, ADataFileNamedOnTheCommandLineOpensAsTheDocument) {
 }
 
 // A file named on the command line that is not there, cannot be reached or is no regular file is
-// refused as its kind's open refuses it, with the message that it could not be opened; the document
-// stays as it was, and the files after one that is not there still open.
+// refused as its kind's open refuses it, with the message that it could not be opened, once for
+// the whole list, and a line on the standard error for each; the document stays as it was, and the
+// files after one that is not there still open.
 TEST_F(T2840ApplicationTest, AFileNamedOnTheCommandLineThatCannotBeOpenedSaysSo) {
     CTestTempDir dir("zq7-app");
     std::ofstream(dir.PathOf("notes")) << "x";
@@ -321,14 +454,78 @@ TEST_F(T2840ApplicationTest, AFileNamedOnTheCommandLineThatCannotBeOpenedSaysSo)
     CT2840Host* host = GetT2840Host();
     ASSERT_NE(host, nullptr);
     auto* dialogs = static_cast<CHfcHeadlessDialogBackend*>(HfcGetDialogBackend());
+    CHfcStderrCapture capture;
+    ASSERT_TRUE(capture.Begin());
     m_pLoop->Advance(10);
-    // Four that could not be opened; the good one in between loaded.
-    EXPECT_EQ(ShownMessageKeys(*dialogs), std::vector<int>(4, 1));
+    const std::string said = capture.End();
+    // Four that could not be opened, told once; the good one in between loaded.
+    EXPECT_EQ(ShownMessageKeys(*dialogs), std::vector<int>(1, 1));
+    for (const char* name : {"missing.wav", "nowhere/song.q7a", "notes/set.q7p", "zero.wav"})
+        EXPECT_NE(said.find(dir.PathOf(name) + ": could not be opened: "), std::string::npos) << name << said;
+    EXPECT_NE(said.find(dir.PathOf("missing.wav") + ": could not be opened: No such file or directory\n"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("good.q7g"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 4) << said;
     EXPECT_EQ(host->GetAllData()->GetGlobalData()->GetGlobalData().aucData[40], 0x66);
     EXPECT_EQ(host->GetAllData()->GetSampleData(0)->GetLoadedSampleFrameLength(), 0);
     EXPECT_EQ(host->GetCurrentPage(), 2) << "the global data's page, not the sample's";
     EXPECT_STREQ(host->GetFileName(), "Untitled");
     app.ExitInstance();
+}
+
+// Whatever comes before a sample on the command line (a device, a folder, a file of no kind the
+// program opens, one of a known kind that is damaged) leaves the sample to be imported; each of them
+// is named on the standard error with why, and the one damaged file's message is shown.
+TEST_F(T2840ApplicationTest, FilesLeftAloneOnTheCommandLineLeaveTheNextToOpen) {
+    using namespace audiotest;
+    CTestTempDir dir("zq7-app");
+    ASSERT_EQ(mkdir(dir.PathOf("samples").c_str(), 0700), 0);
+    std::ofstream(dir.PathOf("notes.txt")) << "x";
+    std::ofstream(dir.PathOf("broken.wav")) << "RIFF";
+    std::ofstream(dir.PathOf("broken.aif")) << "FORM";
+    Bytes frames;
+    for (int i = 0; i < 480; ++i) frames.Le16(uint32_t(i * 64)).Le16(uint32_t(-i * 64));
+    WriteFile(dir.PathOf("small.wav"), Riff(WaveFormat(1, 2, 48000, 16).Raw(Chunk("data", frames.v).v).v));
+    CT2840Application app;
+    app.SetArguments({"/dev/zero", dir.PathOf("samples") + "/", dir.PathOf("notes.txt"),
+                      dir.PathOf("broken.wav"), dir.PathOf("broken.aif"), dir.PathOf("small.wav")});
+    ASSERT_TRUE(app.InitInstance());
+    CT2840Host* host = GetT2840Host();
+    ASSERT_NE(host, nullptr);
+    host->SetCurrentSampleBank(1);
+    auto* dialogs = static_cast<CHfcHeadlessDialogBackend*>(HfcGetDialogBackend());
+    CHfcStderrCapture capture;
+    ASSERT_TRUE(capture.Begin());
+    m_pLoop->Advance(10);
+    const std::string said = capture.End();
+    EXPECT_EQ(host->GetAllData()->GetSampleData(1)->GetLoadedSampleFrameLength(), 480);
+    EXPECT_TRUE(host->IsModified());
+    const std::vector<int> keys = ShownMessageKeys(*dialogs);
+    ASSERT_FALSE(keys.empty());
+    EXPECT_EQ(std::set<int>(keys.begin(), keys.end()).size(), keys.size()) << "each message once";
+    const std::string lines[] = {
+        "zq7-editor: /dev/zero: could not be opened: it is not a regular file\n",
+        "zq7-editor: " + dir.PathOf("samples") + "/: could not be opened: it is a folder\n",
+        "zq7-editor: " + dir.PathOf("notes.txt") + ": left alone: not a kind of file the editor opens\n",
+        "zq7-editor: " + dir.PathOf("broken.wav") + ": not opened: ",
+        "zq7-editor: " + dir.PathOf("broken.aif") + ": not opened: ",
+    };
+    size_t at = 0;
+    for (const std::string& line : lines) {
+        const size_t found = said.find(line, at);
+        EXPECT_NE(found, std::string::npos) << line << "\nin\n" << said;
+        if (found != std::string::npos) at = found;
+    }
+    EXPECT_EQ(said.find("small.wav"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 5) << said;
+    app.ExitInstance();
+}
+
+// A name is written on the standard error as one line whatever it holds.
+TEST(T2840ApplicationNames, AFileNameCannotMakeALineOfItsOwn) {
+    EXPECT_EQ(CEfFileList::Line("a\nzq7-editor: b\x7F\xC3\xA9.wav", "why"),
+              "a\\x0Azq7-editor: b\\x7F\xC3\xA9.wav: why");
 }
 
 // The movie framework is entered when there is a movie import to enter.

@@ -53,6 +53,24 @@ protected:
         return m_pLoop->PostEvent(HfcMakeEvent(kTestClass, 1, target.GetEventTargetHandle(), value));
     }
 
+    // What the signal does: the real one for the loop on GLib.
+    void RequestQuit(int signal) {
+        if (GetParam() == Backend::Headless)
+            static_cast<CHfcHeadlessEventLoop*>(m_pLoop)->RequestQuit();
+        else
+            raise(signal);
+    }
+    // A nested run for about ms, ended from another thread.
+    void RunFor(int ms) {
+        CHfcModalRun run;
+        std::thread ender([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            m_pLoop->EndModal(run);
+        });
+        m_pLoop->RunModal(run);
+        ender.join();
+    }
+
     CHfcEventLoop* m_pLoop = nullptr;
 };
 
@@ -217,17 +235,48 @@ TEST_P(EventLoopTest, QuitFromAnotherThreadEndsRunAndAnEarlyQuitReturnsAtOnce) {
 }
 
 TEST_P(EventLoopTest, QuitRequestReachesTheHandlerOnTheLoop) {
-    bool asked = false;
-    ASSERT_TRUE(m_pLoop->SetQuitRequestHandler([&] {
-        asked = true;
-        m_pLoop->Quit();
-    }));
-    if (GetParam() == Backend::Headless)
-        static_cast<CHfcHeadlessEventLoop*>(m_pLoop)->RequestQuit();
-    else
-        raise(SIGTERM);
-    m_pLoop->Run();
-    EXPECT_TRUE(asked);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        bool asked = false;
+        ASSERT_TRUE(m_pLoop->SetQuitRequestHandler([&] {
+            asked = true;
+            m_pLoop->Quit();
+        }));
+        RequestQuit(signal);
+        m_pLoop->Run();
+        EXPECT_TRUE(asked) << signal;
+        m_pLoop->SetQuitRequestHandler(nullptr);
+    }
+}
+
+// A quit hold (a dialog is up) holds quit requests alone: events go on meanwhile, and the request
+// comes once the last hold of either kind has ended, or never when it was dropped meanwhile.
+TEST_P(EventLoopTest, AQuitHoldHoldsTheQuitRequestAlone) {
+    CRecorder target;
+    target.RegisterEventTarget();
+    int asked = 0;
+    ASSERT_TRUE(m_pLoop->SetQuitRequestHandler([&] { ++asked; }));
+    m_pLoop->BeginQuitHold();
+    m_pLoop->BeginQuitHold();
+    m_pLoop->BeginHold();
+    RequestQuit(SIGTERM);
+    ASSERT_TRUE(Post(target, 1));
+    m_pLoop->EndHold();
+    m_pLoop->EndQuitHold();
+    RunFor(50);
+    EXPECT_EQ(target.m_aSeen, (std::vector<int64_t>{1}));
+    EXPECT_EQ(asked, 0);
+    m_pLoop->EndQuitHold();
+    EXPECT_FALSE(m_pLoop->IsQuitHeld());
+    RunFor(50);
+    EXPECT_EQ(asked, 1) << "once the last hold ended";
+
+    m_pLoop->BeginQuitHold();
+    RequestQuit(SIGINT);
+    RunFor(50);
+    m_pLoop->DropQuitRequest();
+    m_pLoop->EndQuitHold();
+    RunFor(50);
+    EXPECT_EQ(asked, 1) << "dropped";
     m_pLoop->SetQuitRequestHandler(nullptr);
 }
 
