@@ -311,7 +311,7 @@ bool CHfcFile::Commit() {
     if (!IsOpened()) return false;
     const bool gathered = FlushWrites();  // a failure marks a save failed
     if (!IsSaving()) return gathered && fsync(m_iRef) == 0;
-    if (m_bFailed || fsync(m_iRef) != 0) {
+    if (m_bFailed || IsSaveStopRequested() || fsync(m_iRef) != 0) {
         DropTemp();
         return false;
     }
@@ -367,6 +367,10 @@ long CHfcFile::Read(void* buffer, long count) {
 
 long CHfcFile::Write(const void* buffer, long count) {
     if (!IsOpened() || !buffer || count <= 0) return 0;
+    if (IsSaving() && IsSaveStopRequested()) {
+        m_bFailed = true;
+        return 0;
+    }
     const char* p = static_cast<const char*>(buffer);
     if (!m_pGather) {
         const long moved = WriteThrough(p, count);
@@ -389,6 +393,19 @@ long CHfcFile::Write(const void* buffer, long count) {
         }
     }
     return count;
+}
+
+namespace {
+std::atomic<const std::atomic<int>*> g_pSaveStop{nullptr};
+}  // namespace
+
+void CHfcFile::SetSaveStopFlag(const std::atomic<int>* flag) {
+    g_pSaveStop.store(flag);
+}
+
+bool CHfcFile::IsSaveStopRequested() {
+    const std::atomic<int>* flag = g_pSaveStop.load();
+    return flag && flag->load() != 0;
 }
 
 long CHfcFile::WriteThrough(const char* p, long count) {

@@ -55,6 +55,8 @@ public:
     void SetListener(CHfcMidiListener* listener);
     CHfcMidiListener* GetListener();
 
+    // Whether the MIDI service made this object's client: without it no port is listed or opened.
+    bool HasClient() const { return m_pClient != nullptr; }
     bool IsSysExReceiving();
     bool IsSysExTransmitting();
 

@@ -10,16 +10,18 @@
 #include "platform/core/headless/HfcHeadlessEventLoop.h"
 #include "platform/media/HfcMovieAudio.h"
 #include "platform/midi/alsa/HfcAlsaMidi.h"
-#include "platform/ui/gtk/HfcGtkClipboard.h"
-#include "platform/ui/gtk/HfcGtkDialogBackend.h"
-#include "platform/ui/gtk/HfcGtkMenuBackend.h"
-#include "platform/ui/gtk/HfcGtkWindowBackend.h"
+#include "platform/ui/HfcClipboardBackend.h"
+#include "platform/ui/HfcDialogBackend.h"
+#include "platform/ui/HfcMenuBackend.h"
+#include "platform/ui/HfcWindowBackend.h"
 #include "platform/ui/headless/HfcHeadlessClipboard.h"
+#include "platform/ui/headless/HfcHeadlessDialogBackend.h"
+#include "platform/ui/headless/HfcHeadlessMenuBackend.h"
 #if ZQ7_HAVE_FFMPEG
 #include "platform/media/module/HfcModuleMovieAudio.h"
 #endif
 
-void HfcInstallRealBackends() {
+void HfcInstallConsoleBackends() {
     auto loop = std::make_unique<CHfcGlibEventLoop>();
     if (loop->Create())
         CHfcBackend<CHfcEventLoop>::Install(std::move(loop));
@@ -29,22 +31,11 @@ void HfcInstallRealBackends() {
     CHfcBackend<CHfcMidiDriver>::Install(std::make_unique<CHfcAlsaMidi>());
     // The engine opens the output itself and falls back to the null sink without a device.
     HfcSetAudioOutputFactory(&CHfcPortAudioOutput::Create, &CHfcNullAudioOutput::Create);
-    // The display's clipboard; without a display the program's own, in the process.
-    auto clipboard = std::make_unique<CHfcGtkClipboard>();
-    if (clipboard->Create())
-        CHfcBackend<CHfcClipboardBackend>::Install(std::move(clipboard));
-    else
-        CHfcBackend<CHfcClipboardBackend>::Install(std::make_unique<CHfcHeadlessClipboard>());
-    // No display, no window: the program says so and ends.
-    auto windows = std::make_unique<CHfcGtkWindowBackend>();
-    CHfcBackend<CHfcWindowBackend>::Install(windows->Create() ? std::move(windows) : nullptr);
-    // Without a display no dialog is shown at all: a stand-in that answered for the user could
-    // confirm what nobody saw.
-    auto dialogs = std::make_unique<CHfcGtkDialogBackend>();
-    CHfcBackend<CHfcDialogBackend>::Install(dialogs->Create() ? std::move(dialogs) : nullptr);
-    // Nor any menu: a menu bar loads its items but shows nothing, and a pop-up answers no choice.
-    auto menus = std::make_unique<CHfcGtkMenuBackend>();
-    CHfcBackend<CHfcMenuBackend>::Install(menus->Create() ? std::move(menus) : nullptr);
+    // The program's own clipboard, in the process; no window; dialogs and menus in memory.
+    CHfcBackend<CHfcClipboardBackend>::Install(std::make_unique<CHfcHeadlessClipboard>());
+    CHfcBackend<CHfcWindowBackend>::Install(nullptr);
+    CHfcBackend<CHfcDialogBackend>::Install(std::make_unique<CHfcHeadlessDialogBackend>());
+    CHfcBackend<CHfcMenuBackend>::Install(std::make_unique<CHfcHeadlessMenuBackend>());
     // MP3 and M4A import, when the build has it and its module is there; without it the program
     // has no movie import. The module is loaded by the first import, not here.
 #if ZQ7_HAVE_FFMPEG
@@ -55,6 +46,4 @@ void HfcInstallRealBackends() {
 #else
     CHfcBackend<CHfcMovieAudio>::Install(nullptr);
 #endif
-    // Each further service installs its real backend here, falling back to its headless twin when
-    // the real one does not start (no sequencer: no MIDI ports; no audio device: the null sink).
 }
