@@ -93,7 +93,7 @@ void CT2840CliDialogBackend::StopWindows() {
 int CT2840CliDialogBackend::RunAlert(const tagHfcAlertParam& alert) {
     // The program's message boxes carry their text as the informative text.
     const char* text = alert.informative && *alert.informative ? alert.informative : alert.message;
-    if (text && *text) m_aMessages.emplace_back(text);
+    if (text) NoteMessage(text);
     return CHfcHeadlessDialogBackend::RunAlert(alert);
 }
 

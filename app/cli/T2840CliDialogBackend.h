@@ -20,7 +20,11 @@ public:
     int RunAlert(const tagHfcAlertParam& alert) override;
     void Beep() override {}
 
-    // The texts of the alerts shown since the last call, oldest first.
+    // A message the editor would show in a message box.
+    void NoteMessage(const std::string& text) {
+        if (!text.empty()) m_aMessages.push_back(text);
+    }
+    // The texts of the alerts and messages shown since the last call, oldest first.
     std::vector<std::string> TakeMessages();
     // Draws the bar for a progress in percent, from the first step's time; ends its line at 100.
     void ShowProgress(const std::string& title, int percent);

@@ -89,7 +89,11 @@ bool CT2840CliRun::Parse(const std::vector<std::string>& args, const std::vector
     auto dialogs = std::make_unique<CT2840CliDialogBackend>(m_pErr, bar);
     m_pDialogs = dialogs.get();
     CHfcBackend<CHfcDialogBackend>::Install(std::move(dialogs));
-    CT2840MessageBox::InstallExceptionDisplay();
+    // A caught error's message goes where the run says its failure, as its message box would show it.
+    CT2840Exception::SetDisplayHook([](int key, int) {
+        if (CT2840CliDialogBackend* dialogs = T2840GetCliDialogBackend())
+            dialogs->NoteMessage(CT2840MessageBox::GetMessageText(unsigned(key)));
+    });
     CHfcFile::SetSaveStopFlag(&T2840CliStopFlag());
     return true;
 }

@@ -5,55 +5,8 @@
 #include "app/shell/T2840Exception.h"
 #include "app/shell/T2840Host.h"
 #include "framework/ui/EfAlert.h"
-#include "platform/core/HfcLocalizedString.h"
 #include "platform/ui/HfcDialogBackend.h"
 #include "platform/ui/HfcWindow.h"
-
-const char CT2840MessageBox::sm_aiKeyTable[kNumKeys][kKeySize] = {
-    "MsgUnknownError",
-    "MsgFileErrorOpenFailed",
-    "MsgFileErrorUnsupportedFile",
-    "MsgFileErrorReadData",
-    "MsgFileErrorWriteData",
-    "MsgFileErrorUnknownId",
-    "MsgFileErrorRealloc",
-    "MsgFileErrorCheckSum",
-    "MsgFileErrorSamplingRate",
-    "MsgFileErrorNumBits",
-    "MsgFileErrorNumChannels",
-    "MsgFileErrorWaveUnsupportFormat",
-    "MsgFileErrorAiffUnsupportCompressedFile",
-    "MsgFileErrorSampleSetDataFailed",
-    "MsgFileErrorNotEnoughChunks",
-    "MsgFileErrorQuickTimeError",
-    "MsgMidiErrorDeviceNotSpecified",
-    "MsgMidiErrorDeviceNotFound",
-    "MsgMidiErrorOpenDeviceFailed",
-    "MsgMidiErrorReceiveError",
-    "MsgMidiErrorTimeout",
-    "MsgMidiErrorDeviceIsNotCorrect",
-    "MsgMidiErrorDeviceInquiry",
-    "MsgMidiErrorMemoryAllocFailed",
-    "MsgMidiErrorSendMessageFailed",
-    "MsgMidiErrorMessageBroken",
-    "MsgMidiErrorDriverIsNotVrellDriver",
-    "MsgMidiErrorInUsbMode",
-    "MsgMidiErrorWhileSampling",
-    "MsgDumpWarningTransmitSampleData",
-    "MsgDumpWarningTransmitProgramMemory",
-    "MsgDumpWarningTransmitGlobalData",
-    "MsgDumpWarningTransmitAllData",
-    "MsgSysExWarningTransmitAllData",
-    "MsgDumpWarningTransmitMacOSX7",
-    "MsgWin32SaveAlert",
-};
-
-std::string CT2840MessageBox::GetMessageText(unsigned int key) {
-    if (key >= kNumKeys) return "";
-    std::string text;
-    if (!HfcCopyLocalizedString(sm_aiKeyTable[key], &text)) text = sm_aiKeyTable[key];
-    return text;
-}
 
 int CT2840MessageBox::Execute(unsigned int key, unsigned int style, CHfcWindow* parent) {
     if (key >= kNumKeys) return -1;

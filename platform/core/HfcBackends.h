@@ -43,9 +43,9 @@ inline CHfcEventLoop* HfcGetEventLoop() {
 // Installs every real backend; a service whose real backend does not start gets its headless twin.
 // Defined with the real backends, for the program.
 void HfcInstallRealBackends();
-// Installs the real backends of the services that need no display (the event loop, MIDI, the sound
-// output, the movie import) and the headless twins of the others: no window, dialog, menu or
-// clipboard of a window system. Defined with the real backends that need no toolkit, for a program
+// Installs the real backends of the services that need no display (the event loop, MIDI, the movie
+// import) and the headless twins of the others: no window, dialog, menu or clipboard of a window
+// system, and the null sound output. Defined with the real backends that need no toolkit, for a program
 // without a display; HfcInstallRealBackends starts from it.
 void HfcInstallConsoleBackends();
 // Installs a fresh headless backend for every service. Defined with the headless backends, for tests.

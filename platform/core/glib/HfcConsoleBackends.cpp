@@ -3,7 +3,6 @@
 
 #include "platform/audio/HfcAudioOutput.h"
 #include "platform/audio/null/HfcNullAudioOutput.h"
-#include "platform/audio/portaudio/HfcPortAudioOutput.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/core/HfcUtil.h"
 #include "platform/core/glib/HfcGlibEventLoop.h"
@@ -16,7 +15,6 @@
 #include "platform/ui/HfcWindowBackend.h"
 #include "platform/ui/headless/HfcHeadlessClipboard.h"
 #include "platform/ui/headless/HfcHeadlessDialogBackend.h"
-#include "platform/ui/headless/HfcHeadlessMenuBackend.h"
 #if ZQ7_HAVE_FFMPEG
 #include "platform/media/module/HfcModuleMovieAudio.h"
 #endif
@@ -29,13 +27,13 @@ void HfcInstallConsoleBackends() {
         HfcInstallHeadlessEventLoop();
     // Without a sequencer its clients can't be made, and MIDI lists no ports.
     CHfcBackend<CHfcMidiDriver>::Install(std::make_unique<CHfcAlsaMidi>());
-    // The engine opens the output itself and falls back to the null sink without a device.
-    HfcSetAudioOutputFactory(&CHfcPortAudioOutput::Create, &CHfcNullAudioOutput::Create);
-    // The program's own clipboard, in the process; no window; dialogs and menus in memory.
+    // No sound: a program without a display plays nothing.
+    HfcSetAudioOutputFactory(&CHfcNullAudioOutput::Create, nullptr);
+    // The program's own clipboard, in the process; dialogs in memory; no window and no menu.
     CHfcBackend<CHfcClipboardBackend>::Install(std::make_unique<CHfcHeadlessClipboard>());
     CHfcBackend<CHfcWindowBackend>::Install(nullptr);
     CHfcBackend<CHfcDialogBackend>::Install(std::make_unique<CHfcHeadlessDialogBackend>());
-    CHfcBackend<CHfcMenuBackend>::Install(std::make_unique<CHfcHeadlessMenuBackend>());
+    CHfcBackend<CHfcMenuBackend>::Install(nullptr);
     // MP3 and M4A import, when the build has it and its module is there; without it the program
     // has no movie import. The module is loaded by the first import, not here.
 #if ZQ7_HAVE_FFMPEG

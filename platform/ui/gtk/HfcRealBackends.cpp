@@ -1,5 +1,8 @@
 #include <memory>
 
+#include "platform/audio/HfcAudioOutput.h"
+#include "platform/audio/null/HfcNullAudioOutput.h"
+#include "platform/audio/portaudio/HfcPortAudioOutput.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/ui/gtk/HfcGtkClipboard.h"
 #include "platform/ui/gtk/HfcGtkDialogBackend.h"
@@ -10,6 +13,8 @@ void HfcInstallRealBackends() {
     // The services that need no display first: the event loop, MIDI, the sound output, the movie
     // import. A service whose real backend does not start has its headless twin.
     HfcInstallConsoleBackends();
+    // The engine opens the output itself and falls back to the null sink without a device.
+    HfcSetAudioOutputFactory(&CHfcPortAudioOutput::Create, &CHfcNullAudioOutput::Create);
     // The display's clipboard; without a display the program's own, in the process.
     auto clipboard = std::make_unique<CHfcGtkClipboard>();
     if (clipboard->Create()) CHfcBackend<CHfcClipboardBackend>::Install(std::move(clipboard));
