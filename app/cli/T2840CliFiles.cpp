@@ -116,11 +116,12 @@ private:
     std::string m_sGlobal;
 };
 
+// A document that a load replaces whole starts empty: without File New's cleared banks, whose
+// memory the load would only give back.
 int InfoOfFile(CT2840CliRun& run, CInfoWriter& writer, const std::string& path) {
     switch (T2840CliKindOf(path)) {
         case ET2840CliKind::kAllData: {
             auto doc = std::make_unique<CT2840AllData>();
-            doc->Initialize();
             if (!T2840CliOpenDocument(doc.get(), path)) return run.Fail(path, kOpenFailed);
             writer.Begin(path, "all data");
             for (int b = 0; b < 4; ++b) writer.Bank(b, doc->GetSampleData(b));
@@ -213,7 +214,6 @@ int T2840CliExport(const std::vector<std::string>& args, FILE* out, FILE* err) {
     if (T2840CliKindOf(docPath) != ET2840CliKind::kAllData)
         return run.Fail(docPath, "not an all-data file (.q7a, .zqa)");
     auto doc = std::make_unique<CT2840AllData>();
-    doc->Initialize();
     if (!T2840CliOpenDocument(doc.get(), docPath)) return run.Fail(docPath, kOpenFailed);
     if (CT2840CliRun::StopAsked()) return run.Stopped();
     if (!T2840CliExportSample(doc->GetSampleData(o.bank), kind, outPath))
@@ -271,7 +271,6 @@ int T2840CliConvert(const std::vector<std::string>& args, FILE* out, FILE* err) 
     bool written = false;
     if (from == "zqa") {
         auto doc = std::make_unique<CT2840AllData>();
-        doc->Initialize();
         if (!T2840CliOpenDocument(doc.get(), in)) return run.Fail(in, kOpenFailed);
         if (CT2840CliRun::StopAsked()) return run.Stopped();
         written = T2840CliSaveDocument(doc.get(), outPath);

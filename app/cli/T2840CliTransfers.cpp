@@ -184,7 +184,6 @@ int T2840CliReceive(const std::vector<std::string>& args, FILE* out, FILE* err) 
             written = io.SpecifiedFileSave(global.get(), path.c_str()) == CEfFileIO::kResultDone;
     } else {
         auto doc = std::make_unique<CT2840AllData>();
-        doc->Initialize();
         received = CCliMidi::Run([&] { return manager.ReceiveAllData(doc.get()); });
         if (received && !CT2840CliRun::StopAsked()) written = T2840CliSaveDocument(doc.get(), path);
     }
@@ -227,7 +226,6 @@ int T2840CliTransmit(const std::vector<std::string>& args, FILE* out, FILE* err)
         loaded = io.SpecifiedFileOpen(global.get(), path.c_str()) == CEfFileIO::kResultDone;
         transfer = [&] { return manager.DumpGlobalData(global.get()); };
     } else {
-        doc->Initialize();
         loaded = T2840CliKindOf(path) == ET2840CliKind::kAllData && T2840CliOpenDocument(doc.get(), path);
         transfer = [&] { return manager.DumpAllData(doc.get()); };
     }
