@@ -22,6 +22,7 @@
 #include "app/data/T2840ProgramMemoryDataIO.h"
 #include "app/data/T2840ProgramMemorySet.h"
 #include "app/data/T2840SampleData.h"
+#include "app/screens/T2840GlobalGlobalLayout.h"
 #include "app/shell/T2840StringTable.h"
 #include "framework/data/EfFileIO.h"
 
@@ -32,6 +33,17 @@ constexpr const char* kSaveFailed = "the file could not be written";
 
 bool Done(int32_t result) {
     return result == CEfFileIO::kResultDone;
+}
+
+int32_t Parameter(CT2840GlobalData* data, const tagEfControlInformation& control) {
+    return data->GetParameter(EfMakeId(control.m_iParameterNumber, control.m_iSubIndex));
+}
+
+// The entry of one of the string table's lists, or the number without it.
+std::string ListEntry(const char* list, int index) {
+    CT2840StringTable* strings = GetT2840StringTable();
+    const char* text = strings ? strings->GetString(list, index) : nullptr;
+    return text ? text : std::to_string(index);
 }
 
 // What info prints: text lines, or the fields of one JSON object.
@@ -82,13 +94,44 @@ public:
             std::fprintf(m_pOut, "  memory %d: %s\n", memory + 1, shown.c_str());
         }
     }
+    // The global data as the Global page shows it: each setting by its caption there, with the
+    // value of every control the page binds to that setting (a switch, a number, a list's entry).
     void Global(CT2840GlobalData* data) {
         char text[16] = "";
         data->GetDisplayText(text, sizeof text);
+        std::vector<std::pair<std::string, std::string>> settings;
+        settings.emplace_back(g_amSettingsCaptions[1].pszText, text);
+        for (int c = 0; c < kT2840SettingsCaptionCount; ++c) {
+            const int parameter = g_amSettingsCaptionInfo[c].m_iParameterNumber;
+            if (parameter == g_amSettingsTextInfo[0].m_iParameterNumber) continue;
+            std::string value;
+            auto add = [&](const std::string& part) { value += (value.empty() ? "" : ", ") + part; };
+            for (int i = 0; i < kT2840SettingsSwitchCount; ++i)
+                if (g_amSettingsSwitchInfo[i].m_iParameterNumber == parameter)
+                    add(Parameter(data, g_amSettingsSwitchInfo[i]) ? "on" : "off");
+            for (int i = 0; i < kT2840SettingsValueCount; ++i)
+                if (g_amSettingsValueInfo[i].m_iParameterNumber == parameter)
+                    add(std::to_string(Parameter(data, g_amSettingsValueInfo[i]) +
+                                       g_amSettingsValues[i].iDisplayOffset));
+            for (int i = 0; i < kT2840SettingsPopupCount; ++i)
+                if (g_amSettingsPopupInfo[i].m_iParameterNumber == parameter)
+                    add(ListEntry(g_amSettingsPopups[i].szListKey,
+                                  Parameter(data, g_amSettingsPopupInfo[i])));
+            settings.emplace_back(g_amSettingsCaptions[c].pszText, value);
+        }
+        for (int i = 0; i < kT2840SettingsCheckBoxCount; ++i)
+            settings.emplace_back(std::string("MIDI filter ") + g_amSettingsCheckBoxes[i].szCaption,
+                                  Parameter(data, g_amSettingsCheckBoxInfo[i]) ? "on" : "off");
         if (m_bJson) {
-            m_sGlobal = "{\"padScrollText\":" + T2840CliJsonString(text) + "}";
+            m_sGlobal = "{";
+            for (size_t i = 0; i < settings.size(); ++i)
+                m_sGlobal += (i ? "," : "") + T2840CliJsonString(settings[i].first) + ":" +
+                             T2840CliJsonString(settings[i].second);
+            m_sGlobal += "}";
         } else {
-            std::fprintf(m_pOut, "  global: pad scroll text \"%s\"\n", text);
+            std::fputs("  global:\n", m_pOut);
+            for (const auto& [name, value] : settings)
+                std::fprintf(m_pOut, "    %s: %s\n", name.c_str(), value.c_str());
         }
     }
     void End() {

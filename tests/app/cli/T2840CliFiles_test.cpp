@@ -30,6 +30,8 @@ namespace {
 
 constexpr int kBankAFrames = 4800;
 constexpr int kBankCFrames = 9600;
+// The global data's MIDI channel, shown from 1.
+constexpr int kGlobalChannel = 10;
 
 // A document with two banks of audio, saved by the editor's Save As, and the editor's own exports
 // of its bank A to compare the program's with.
@@ -45,6 +47,7 @@ protected:
         m_pDoc->GetSampleData(0)->SetBeat(0);
         FillBank(m_pDoc->GetSampleData(2), kBankCFrames, 4);
         m_pDoc->GetSampleData(2)->SetOriginalTempo(98.5);
+        m_pDoc->GetGlobalData()->SetParameter(EfMakeId(kGlobalChannel, -1), 5);
         m_pDialogs->QueueFileChooserAnswer(Path("song.q7a"));
         ASSERT_EQ(CT2840AllDataIO().FileSaveAs(m_pDoc.get(), nullptr), 2);
     }
@@ -209,7 +212,10 @@ TEST_F(CliFilesTest, InfoSaysWhatTheDocumentHoldsAsTextAndAsJson) {
         ASSERT_EQ(o["memories"].items.size(), 8u);
         // By the programs' names, not their numbers.
         EXPECT_EQ(o["memories"].items[0]["name"].text.rfind("program ", 0), std::string::npos);
-        EXPECT_TRUE(o.Has("global"));
+        // The global settings by their captions on the Global page, valued as it shows them.
+        EXPECT_EQ(o["global"]["Global MIDI Channel"].text, "6");
+        EXPECT_TRUE(o["global"].Has("Pad Scroll Text"));
+        EXPECT_EQ(o["global"]["MIDI filter Note"].text.empty(), false);
         ++objects;
         start = end + 1;
     }
