@@ -91,6 +91,8 @@ void CT2840CliDialogBackend::StopWindows() {
 }
 
 int CT2840CliDialogBackend::RunAlert(const tagHfcAlertParam& alert) {
+    // A question is answered no: nobody saw it, and the command goes no further than it was told.
+    if (alert.cancelButton) return kAlertCancel;
     // The program's message boxes carry their text as the informative text.
     const char* text = alert.informative && *alert.informative ? alert.informative : alert.message;
     if (text) NoteMessage(text);

@@ -10,8 +10,9 @@
 // The dialogs of the command-line program: the headless windows, with what a user would see of
 // them said on the error stream. A progress window draws a bar there (percent, time left) when
 // the stream is a terminal and the program is not quiet; an alert's text is kept for the command
-// to report with the file or port it concerns. A stop asked for (T2840CliRequestStop) cancels the
-// window's operation at its next step: a modal window is closed, a progress window gets Cancel.
+// to report with the file or port it concerns, and a question is answered no. A stop asked for
+// (T2840CliRequestStop) cancels the window's operation at its next step: a modal window is closed, a progress
+// window gets Cancel.
 class CT2840CliDialogBackend : public CHfcHeadlessDialogBackend {
 public:
     CT2840CliDialogBackend(FILE* err, bool showProgress) : m_pErr(err), m_bShowProgress(showProgress) {}

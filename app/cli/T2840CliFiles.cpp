@@ -284,16 +284,25 @@ int T2840CliImport(const std::vector<std::string>& args, FILE* out, FILE* err) {
     if (T2840CliExtension(docPath) != "q7a") return run.Usage(kSynopsis, "'" + docPath + "' is no .q7a");
     auto doc = std::make_unique<CT2840AllData>();
     doc->Initialize();
+    // The document's file is read and saved as the editor's Open and Save do: the Save goes ahead
+    // only while the file is as it was read, not saved meanwhile by another program.
+    CT2840AllDataIO io;
     struct stat st {};
     const bool exists = stat(docPath.c_str(), &st) == 0;
-    if (exists && !T2840CliOpenDocument(doc.get(), docPath)) return run.Fail(docPath, kOpenFailed);
+    if (exists && io.SpecifiedFileOpen(doc.get(), docPath.c_str()) != CEfFileIO::kResultDone)
+        return run.Fail(docPath, kOpenFailed);
     for (size_t i = 0; i < audio.size(); ++i) {
         if (CT2840CliRun::StopAsked()) return run.Stopped();
         if (!T2840CliImportSample(doc->GetSampleData(o.bank + int(i)), audio[i]))
             return run.Fail(audio[i], kOpenFailed);
     }
     if (CT2840CliRun::StopAsked()) return run.Stopped();
-    if (!T2840CliSaveDocument(doc.get(), docPath)) return run.Fail(docPath, kSaveFailed);
+    const int32_t saved =
+        exists ? io.FileSave(doc.get(), nullptr) : io.SpecifiedFileSave(doc.get(), docPath.c_str());
+    // Not saved over a file another program changed: the editor would have asked, and nobody said yes.
+    if (saved == CEfFileIO::kResultCanceled && !CT2840CliRun::StopAsked())
+        return run.Fail(docPath, "another program changed the file since it was read; nothing was written");
+    if (saved != CEfFileIO::kResultDone) return run.Fail(docPath, kSaveFailed);
     return 0;
 }
 

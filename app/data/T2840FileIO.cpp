@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "app/screens/T2840MessageBox.h"
+#include "app/shell/T2840Host.h"
 #include "platform/core/HfcUtil.h"
 #include "platform/ui/HfcFileDialog.h"
 
@@ -23,6 +25,13 @@ void CT2840FileIO::ShowFileError(int code) {
 void CT2840FileIO::OnFileError(int error) {
     ShowFileError(error == kFileErrorWrite ? CT2840FileException::kWriteData
                                            : CT2840FileException::kOpenFailed);
+}
+
+bool CT2840FileIO::OnConfirmSaveOverChangedFile() {
+    CT2840Host* host = GetT2840Host();
+    CT2840MessageBox box;
+    return box.Execute(CT2840MessageBox::kKeyFileChangedOnDisk, CT2840MessageBox::kStyleConfirmation,
+                       host ? host->GetDialogParent() : nullptr) == 2;
 }
 
 void CT2840FileIO::ConfigureSave(CHfcFileDialog* dialog, const char* title, const char* defaultName,

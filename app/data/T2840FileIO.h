@@ -34,6 +34,8 @@ public:
     static bool MatchExtension(const char* name, const char* extension, int count = 3);
 
     void OnFileError(int error) override;
+    // The question of a file another program changed: Yes writes over it.
+    bool OnConfirmSaveOverChangedFile() override;
 
     // Shows a file error of the given code as the program shows every caught error.
     static void ShowFileError(int code);

@@ -42,6 +42,7 @@ const char CT2840MessageBox::sm_aiKeyTable[kNumKeys][kKeySize] = {
     "MsgSysExWarningTransmitAllData",
     "MsgDumpWarningTransmitMacOSX7",
     "MsgWin32SaveAlert",
+    "MsgFileWarningChangedOnDisk",
 };
 
 std::string CT2840MessageBox::GetMessageText(unsigned int key) {

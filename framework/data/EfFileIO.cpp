@@ -33,10 +33,24 @@ const char* CEfFileIO::GetFileName() {
     return m_sFileName.c_str();
 }
 
-void CEfFileIO::Remember(const std::string& path, const std::string& name) {
+void CEfFileIO::Remember(const std::string& path, const std::string& name,
+                         const tagHfcFileIdentity& identity) {
     m_sFilePath = path;
     m_sFileName = name;
     m_bHasFile = true;
+    m_tFileIdentity = identity;
+}
+
+bool CEfFileIO::RememberFileIdentityOnDisk() {
+    m_tFileIdentity = tagHfcFileIdentity();
+    return m_bHasFile && HfcGetFileIdentity(m_sFilePath.c_str(), &m_tFileIdentity);
+}
+
+bool CEfFileIO::HasFileChangedOnDisk() const {
+    if (!m_bHasFile || !m_tFileIdentity.m_bValid) return false;
+    tagHfcFileIdentity now;
+    HfcGetFileIdentity(m_sFilePath.c_str(), &now);
+    return !HfcSameFileIdentity(now, m_tFileIdentity);
 }
 
 int32_t CEfFileIO::RunDialog(CHfcFileDialog* dialog, CHfcWindow* parent, bool remember, void* which) {
@@ -78,6 +92,12 @@ int32_t CEfFileIO::FileSaveAs(CHfcWindow* parent, bool remember) {
 int32_t CEfFileIO::FileSave(CHfcWindow* parent, bool remember) {
     if (!m_bHasFile) return FileSaveAs(parent, remember);
     m_iResult = kResultCanceled;
+    // Another program's save since our open or our last save is not written over unasked; once
+    // the user said yes, the file as it is now is the one the save replaces.
+    tagHfcFileIdentity replacing = m_tFileIdentity;
+    if (HasFileChangedOnDisk() && HfcGetFileIdentity(m_sFilePath.c_str(), &replacing) &&
+        !OnConfirmSaveOverChangedFile())
+        return m_iResult;
     // The remembered file must still be there: it is never made anew behind the user's back.
     CHfcFile file;
     if (!file.MacOpen(m_sFilePath.c_str(), OnNeedFileOpenMode() | 2)) {
@@ -85,7 +105,10 @@ int32_t CEfFileIO::FileSave(CHfcWindow* parent, bool remember) {
         return m_iResult = kResultFailed;
     }
     const std::string name = ExtractFileName(m_sFilePath.c_str());
-    return m_iResult = WriteAndCommit(file, name.c_str());
+    tagHfcFileIdentity saved;
+    m_iResult = WriteAndCommit(file, name.c_str(), &replacing, &saved);
+    if (m_iResult == kResultDone) m_tFileIdentity = saved;
+    return m_iResult;
 }
 
 int32_t CEfFileIO::SpecifiedFileOpen(const char* path, bool) {
@@ -159,10 +182,11 @@ int32_t CEfFileIO::SaveInto(const std::string& folder, const std::string& name) 
         OnFileError(kFileErrorOpen);
         return kResultFailed;
     }
-    const int32_t result = WriteAndCommit(file, name.c_str());
+    tagHfcFileIdentity saved;
+    const int32_t result = WriteAndCommit(file, name.c_str(), nullptr, &saved);
     if (result == kResultDone && m_bRemember) {
         // The whole path, however long: a later Save must reach this file and no other.
-        Remember(folder == "/" ? "/" + name : folder + "/" + name, name);
+        Remember(folder == "/" ? "/" + name : folder + "/" + name, name, saved);
     }
     return result;
 }
@@ -175,6 +199,9 @@ int32_t CEfFileIO::OpenAndRead(const std::string& path, bool remember) {
         return kResultFailed;
     }
     const std::string name = ExtractFileName(path.c_str());
+    // The file as it is read, whatever replaces it at that path meanwhile.
+    tagHfcFileIdentity identity;
+    HfcGetOpenFileIdentity(file.GetReference(), &identity);
     bool loaded = false;
     try {
         loaded = OnFileOpen(&file, name.c_str());
@@ -186,12 +213,13 @@ int32_t CEfFileIO::OpenAndRead(const std::string& path, bool remember) {
         file.Close();
         return kResultFailed;
     }
-    if (loaded && remember) Remember(path, name);
+    if (loaded && remember) Remember(path, name, identity);
     file.Close();
     return loaded ? kResultDone : kResultFailed;
 }
 
-int32_t CEfFileIO::WriteAndCommit(CHfcFile& file, const char* name) {
+int32_t CEfFileIO::WriteAndCommit(CHfcFile& file, const char* name, const tagHfcFileIdentity* replacing,
+                                  tagHfcFileIdentity* savedIdentity) {
     bool saved = false;
     try {
         saved = OnFileSave(&file, name);
@@ -208,11 +236,22 @@ int32_t CEfFileIO::WriteAndCommit(CHfcFile& file, const char* name) {
         file.Discard();
         return OnIsSaveCanceled() ? kResultCanceled : kResultFailed;
     }
+    // Another program's save while ours was being written is not replaced unasked either.
+    if (replacing && replacing->m_bValid) {
+        tagHfcFileIdentity now;
+        if (HfcGetFileIdentity(m_sFilePath.c_str(), &now) && !HfcSameFileIdentity(now, *replacing) &&
+            !OnConfirmSaveOverChangedFile()) {
+            file.Discard();
+            return kResultCanceled;
+        }
+    }
     if (!file.Commit()) {
         file.Close();
         OnFileError(kFileErrorWrite);
         return kResultFailed;
     }
+    // The file as our save left it: renamed into place, or written there.
+    if (savedIdentity) HfcGetOpenFileIdentity(file.GetReference(), savedIdentity);
     file.Close();
     return kResultDone;
 }

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/core/HfcFile.h"
 #include "platform/ui/HfcFileDialogListener.h"
 
-class CHfcFile;
 class CHfcFileDialog;
 class CHfcWindow;
 
@@ -16,7 +16,12 @@ class CHfcWindow;
 //
 // A file is remembered by its whole path. Saving never writes over the old file in place: the
 // content goes to a new file that replaces the old one only once it is complete, so a save that
-// fails or is cancelled leaves the old file as it was. Main thread only.
+// fails or is cancelled leaves the old file as it was.
+//
+// The remembered file's identity is remembered with it, as it was read and as each of our saves
+// left it. When another program has written or replaced the file since, a Save asks
+// OnConfirmSaveOverChangedFile before writing over it, and again should the file change while
+// the save is being written. Main thread only.
 class CEfFileIO : public CHfcFileDialogListener {
 public:
     enum { kResultCanceled = 0, kResultFailed = 1, kResultDone = 2 };
@@ -51,6 +56,9 @@ public:
     virtual bool OnIsSaveCanceled() { return false; }
     // Shows a failure the base met itself (kFileErrorOpen, kFileErrorWrite); shows nothing here.
     virtual void OnFileError(int /*error*/) {}
+    // Asked before a Save writes over the remembered file that another program has changed since:
+    // true to write over it, false to save nothing (a cancel). Writes over it here.
+    virtual bool OnConfirmSaveOverChangedFile() { return true; }
 
     virtual void OnOpenDialogConfiguration(CHfcFileDialog* dialog);
     virtual void OnSaveDialogConfiguration(CHfcFileDialog* dialog);
@@ -74,16 +82,34 @@ public:
     // The remembered file's whole path; empty without one.
     const std::string& GetFilePath() const { return m_sFilePath; }
     // Forgets the remembered file: the next Save asks for a name.
-    void ForgetFile() { m_bHasFile = false; }
+    void ForgetFile() {
+        m_bHasFile = false;
+        m_tFileIdentity = tagHfcFileIdentity();
+    }
+    // The remembered file's identity as this object last read or wrote it; not valid when unknown.
+    const tagHfcFileIdentity& GetFileIdentity() const { return m_tFileIdentity; }
+    // Remembers identity as the remembered file's state: what an open or a save of it left.
+    void RememberFileIdentity(const tagHfcFileIdentity& identity) { m_tFileIdentity = identity; }
+    // Remembers the remembered file's present state on disk; false (and nothing remembered) when
+    // there is no remembered file or nothing there.
+    bool RememberFileIdentityOnDisk();
+    // True when the file at the remembered path is no longer the one remembered: written, replaced,
+    // removed or changed otherwise since. False without a remembered file or identity.
+    bool HasFileChangedOnDisk() const;
     int32_t GetResult() const { return m_iResult; }
     bool GetRemember() const { return m_bRemember; }
 
 protected:
     // Opens the file at path for reading and runs OnFileOpen; remembers it on success when asked.
     int32_t OpenAndRead(const std::string& path, bool remember);
-    // Runs OnFileSave on a file open for a save and puts the new content in place.
-    int32_t WriteAndCommit(CHfcFile& file, const char* name);
-    void Remember(const std::string& path, const std::string& name);
+    // Runs OnFileSave on a file open for a save and puts the new content in place. With replacing,
+    // the remembered file must still be that one when the content goes in place, or the user is
+    // asked again. savedIdentity, when given, takes the identity of the file written.
+    int32_t WriteAndCommit(CHfcFile& file, const char* name, const tagHfcFileIdentity* replacing = nullptr,
+                           tagHfcFileIdentity* savedIdentity = nullptr);
+    // Remembers the file at path, in the state identity tells (unknown by default).
+    void Remember(const std::string& path, const std::string& name,
+                  const tagHfcFileIdentity& identity = tagHfcFileIdentity());
     // Creates name in folder, runs OnFileSave on it and puts it in place; remembers it on success
     // when the call asked to.
     int32_t SaveInto(const std::string& folder, const std::string& name);
@@ -102,6 +128,7 @@ private:
     bool m_bRemember = true;
     int32_t m_iResult = 0;
     std::string m_sFilePath;
+    tagHfcFileIdentity m_tFileIdentity;
 };
 
 // The name of the file at path (its last component), or "Untitled" when there is none.

@@ -535,6 +535,38 @@ bool CHfcFile::MacAttach(int reference) {
     return true;
 }
 
+namespace {
+
+bool IdentityFromStat(bool found, const struct stat& st, tagHfcFileIdentity* identity) {
+    if (!identity) return false;
+    *identity = tagHfcFileIdentity();
+    if (!found) return false;
+    identity->m_uDevice = static_cast<uint64_t>(st.st_dev);
+    identity->m_uInode = static_cast<uint64_t>(st.st_ino);
+    identity->m_nSize = static_cast<int64_t>(st.st_size);
+    identity->m_nChangeSec = static_cast<int64_t>(st.st_ctim.tv_sec);
+    identity->m_nChangeNsec = static_cast<int64_t>(st.st_ctim.tv_nsec);
+    identity->m_bValid = true;
+    return true;
+}
+
+}  // namespace
+
+bool HfcGetFileIdentity(const char* pszPath, tagHfcFileIdentity* pIdentity) {
+    struct stat st {};
+    return IdentityFromStat(pszPath && stat(pszPath, &st) == 0, st, pIdentity);
+}
+
+bool HfcGetOpenFileIdentity(int descriptor, tagHfcFileIdentity* pIdentity) {
+    struct stat st {};
+    return IdentityFromStat(descriptor >= 0 && fstat(descriptor, &st) == 0, st, pIdentity);
+}
+
+bool HfcSameFileIdentity(const tagHfcFileIdentity& a, const tagHfcFileIdentity& b) {
+    return a.m_bValid && b.m_bValid && a.m_uDevice == b.m_uDevice && a.m_uInode == b.m_uInode &&
+           a.m_nSize == b.m_nSize && a.m_nChangeSec == b.m_nChangeSec && a.m_nChangeNsec == b.m_nChangeNsec;
+}
+
 bool CHfcFile::GetFileSize(const char* path, unsigned long long* size) {
     struct stat st;
     if (!path || stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return false;

@@ -5,6 +5,27 @@
 #include <memory>
 #include <string>
 
+// What tells one state of a file from another: the file it is (device and inode), its size and
+// when its inode last changed (any write, rename, chmod or replacement changes that). A program
+// that replaces the file by rename makes a new inode; one that writes it in place changes its
+// change time. m_bValid is false when nothing could be learned of the file.
+struct tagHfcFileIdentity {
+    uint64_t m_uDevice = 0;
+    uint64_t m_uInode = 0;
+    int64_t m_nSize = 0;
+    int64_t m_nChangeSec = 0;
+    int64_t m_nChangeNsec = 0;
+    bool m_bValid = false;
+};
+
+// The identity of the file at path (a link followed); false, with the identity cleared and not
+// valid, when there is none: a missing file, a null path, or one the system does not let us look at.
+bool HfcGetFileIdentity(const char* pszPath, tagHfcFileIdentity* pIdentity);
+// The same for an open descriptor: the file actually read or written, whatever its path names now.
+bool HfcGetOpenFileIdentity(int descriptor, tagHfcFileIdentity* pIdentity);
+// True when both are valid and name the same file in the same state.
+bool HfcSameFileIdentity(const tagHfcFileIdentity& a, const tagHfcFileIdentity& b);
+
 // The file object through which every data file, audio file and resource is read and written.
 //
 // Open modes are a bit field: 1 read, 2 write, 3 both; other bits are ignored. With neither bit the

@@ -2,12 +2,14 @@
 // info, export, import and convert on real files, their exit statuses and streams.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/audio/T2840AiffExporter.h"
@@ -411,6 +413,69 @@ TEST_F(CliFilesTest, ConvertMakesWhatOpenAndSaveAsMake) {
     const tagCliResult full = RunCliProcess({"convert", Path("old.zqa"), Path("full.q7a")}, 8192);
     EXPECT_EQ(full.status, 1) << full.err;
     EXPECT_FALSE(FileExists(Path("full.q7a")));
+}
+
+// A WAVE file of 16-bit stereo frames at a rate, of a plain ramp.
+void WriteWave(const std::string& path, int rate, int frames) {
+    auto le = [](std::string& s, uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) s += char((v >> (8 * i)) & 0xFF);
+    };
+    std::string w = "RIFF";
+    le(w, uint32_t(36 + frames * 4), 4);
+    w += "WAVEfmt ";
+    le(w, 16, 4);
+    le(w, 1, 2);
+    le(w, 2, 2);
+    le(w, uint32_t(rate), 4);
+    le(w, uint32_t(rate * 4), 4);
+    le(w, 4, 2);
+    le(w, 16, 2);
+    w += "data";
+    le(w, uint32_t(frames * 4), 4);
+    for (int f = 0; f < frames; ++f) {
+        le(w, uint32_t(f * 7) & 0xFFFF, 2);
+        le(w, uint32_t(f * 13) & 0xFFFF, 2);
+    }
+    FILE* out = std::fopen(path.c_str(), "wb");
+    std::fwrite(w.data(), 1, w.size(), out);
+    std::fclose(out);
+}
+
+TEST_F(CliFilesTest, ImportWritesNothingOverADocumentAnotherProgramSavedMeanwhile) {
+    // Long imports (44.1 kHz audio is converted), so that the document can be saved by another
+    // program once the command has read it and before it writes it.
+    std::vector<std::string> args{"import"};
+    for (int i = 0; i < 4; ++i) {
+        const std::string wave = Path("long" + std::to_string(i) + ".wav");
+        WriteWave(wave, 44100, 600000);
+        args.push_back(wave);
+    }
+    args.insert(args.end(), {"--bank", "A", Path("song.q7a")});
+    const int watch = inotify_init1(0);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, Path("song.q7a").c_str(), IN_CLOSE_NOWRITE), 0);
+    // The other program's document: the same one with another bank, saved as the editor saves.
+    m_pDoc->GetSampleData(1)->Clear();
+    FillBank(m_pDoc->GetSampleData(1), 1234, 9);
+    m_pDialogs->QueueFileChooserAnswer(Path("other.q7a"));
+    ASSERT_EQ(CT2840AllDataIO().FileSaveAs(m_pDoc.get(), nullptr), 2);
+    const std::string others = ReadFileBytes(Path("other.q7a"));
+
+    std::thread saver([&] {
+        inotify_event event{};
+        // The command's read of the document has ended: the other program saves over it.
+        if (read(watch, &event, sizeof event) > 0)
+            std::rename(Path("other.q7a").c_str(), Path("song.q7a").c_str());
+    });
+    const tagCliResult r = RunCliProcess(args);
+    saver.join();
+    close(watch);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(Path("song.q7a") + ": another program changed the file"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_TRUE(ReadFileBytes(Path("song.q7a")) == others);
 }
 
 }  // namespace

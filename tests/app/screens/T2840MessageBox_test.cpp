@@ -36,7 +36,7 @@ protected:
 
 TEST_F(T2840MessageBoxTest, KeyAboveTheTableShowsNothing) {
     CT2840MessageBox box;
-    EXPECT_EQ(box.Execute(36, 34, nullptr), -1);
+    EXPECT_EQ(box.Execute(CT2840MessageBox::kNumKeys, 34, nullptr), -1);
     EXPECT_EQ(box.Execute(0xFFFFFFFFu, 34, nullptr), -1);
     EXPECT_TRUE(m_pDialogs->GetAlerts().empty());
     EXPECT_EQ(m_pDialogs->GetBeepCount(), 0);
@@ -52,6 +52,8 @@ TEST_F(T2840MessageBoxTest, ShowsTheKeysTextOrTheKeyItself) {
     EXPECT_EQ(m_pDialogs->GetAlerts()[1].informative, "MsgMidiErrorTimeout");
     EXPECT_EQ(m_pDialogs->GetBeepCount(), 2);
     EXPECT_STREQ(CT2840MessageBox::sm_aiKeyTable[35], "MsgWin32SaveAlert");
+    EXPECT_STREQ(CT2840MessageBox::sm_aiKeyTable[CT2840MessageBox::kKeyFileChangedOnDisk],
+                 "MsgFileWarningChangedOnDisk");
 }
 
 TEST_F(T2840MessageBoxTest, AnswerByStyleAndButton) {

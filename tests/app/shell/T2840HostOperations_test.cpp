@@ -15,6 +15,7 @@
 #include "app/data/T2840ProgramMemoryDataIO.h"
 #include "app/data/T2840ProgramMemorySet.h"
 #include "app/data/T2840SampleData.h"
+#include "app/screens/T2840MessageBox.h"
 #include "app/shell/T2840DialogFlag.h"
 #include "app/shell/T2840Host.h"
 #include "app/shell/T2840HostListener.h"
@@ -240,6 +241,66 @@ TEST_F(HostOperationsTest, SaveAndSaveAsClearTheModifiedMark) {
     EXPECT_FALSE(m_pHost->IsModified());
     EXPECT_STREQ(m_pHost->GetFileName(), "second.q7a");
     EXPECT_TRUE(Keys().empty());
+}
+
+// Two editors with one file: the other saved it since this one opened it. Each save over the
+// document's own file asks first, and No saves nothing and keeps everything where it was.
+TEST_F(HostOperationsTest, ASaveOverTheDocumentsFileAnotherEditorSavedAsksFirst) {
+    const std::string file = AllDataFile("shared.q7a", 0x11);
+    ASSERT_EQ(m_pHost->GetAllDataIO()->SpecifiedFileOpen(m_pDoc, file.c_str()), 2);
+    Modify();
+    AllDataFile("shared.q7a", 0x77);  // the other editor's save
+    auto fileMark = [&] {
+        CT2840AllData check;
+        EXPECT_EQ(CT2840AllDataIO().SpecifiedFileOpen(&check, file.c_str()), 2);
+        return GlobalBlock(check)[20];
+    };
+    const int key = int(CT2840MessageBox::kKeyFileChangedOnDisk);
+    // Save, then the Save of the save question of New, Open and Quit; each answered No.
+    for (int op = 0; op < 4; ++op) {
+        const size_t alerts = m_pDialogs->GetAlerts().size(), choosers = Choosers();
+        if (op > 0) m_pDialogs->QueueAlertAnswer(kAnswerSave);
+        m_pDialogs->QueueAlertAnswer(kNo);
+        if (op == 0) m_pHost->OnMenuFileSave();
+        if (op == 1) m_pHost->OnMenuFileNew();
+        if (op == 2) m_pHost->OnMenuFileOpen();
+        if (op == 3) m_pHost->OnMenuQuit();
+        ASSERT_EQ(m_pDialogs->GetAlerts().size(), alerts + (op > 0 ? 2 : 1)) << op;
+        const auto& asked = m_pDialogs->GetAlerts().back();
+        EXPECT_EQ(Keys().back(), key) << op;
+        EXPECT_EQ(asked.informative,
+                  "The file has been changed by another program since it was opened. Save over it?");
+        EXPECT_EQ(asked.buttons, (std::vector<std::string>{"Yes", "No"})) << op;
+        EXPECT_EQ(asked.icon, EHfcAlertIcon::kCaution) << op;
+        EXPECT_EQ(Choosers(), choosers) << op << ": no chooser, no file opened";
+        EXPECT_EQ(fileMark(), 0x77) << op;
+        EXPECT_TRUE(m_pHost->IsModified()) << op;
+        EXPECT_EQ(GlobalBlock(*m_pDoc)[20], 0x5A) << op;
+        EXPECT_STREQ(m_pHost->GetFileName(), "shared.q7a") << op;
+        EXPECT_FALSE(m_pLoop->IsQuitRequested()) << op;
+        EXPECT_FALSE(m_pHost->GetFileLock()) << op;
+    }
+    EXPECT_TRUE(Messages().empty());
+
+    // Yes writes over it, and the next save, over our own, asks nothing.
+    m_pDialogs->QueueAlertAnswer(kYes);
+    m_pHost->OnMenuFileSave();
+    EXPECT_EQ(fileMark(), 0x5A);
+    EXPECT_FALSE(m_pHost->IsModified());
+    const size_t alerts = m_pDialogs->GetAlerts().size();
+    Modify();
+    m_pHost->OnMenuFileSave();
+    EXPECT_EQ(m_pDialogs->GetAlerts().size(), alerts);
+    EXPECT_FALSE(m_pHost->IsModified());
+
+    // Save As onto the same file after another save: the chooser's question alone.
+    AllDataFile("shared.q7a", 0x77);
+    Modify();
+    m_pDialogs->QueueFileChooserAnswer(file);
+    m_pHost->OnMenuFileSaveAs();
+    EXPECT_EQ(m_pDialogs->GetAlerts().size(), alerts);
+    EXPECT_EQ(fileMark(), 0x5A);
+    EXPECT_FALSE(m_pHost->IsModified());
 }
 
 TEST_F(HostOperationsTest, FileOperationsWaitForTheGuardAndTheFileLock) {

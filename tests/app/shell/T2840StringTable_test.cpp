@@ -86,7 +86,7 @@ TEST(MessageTextsTest, EveryKeyHasOneText) {
         ASSERT_NE(eq, std::string::npos) << line;
         EXPECT_TRUE(texts.emplace(line.substr(0, eq), line.substr(eq + 3)).second) << "twice: " << line;
     }
-    EXPECT_EQ(texts.size(), 36u);
+    EXPECT_EQ(texts.size(), size_t(CT2840MessageBox::kNumKeys));
     for (const char* key : CT2840MessageBox::sm_aiKeyTable) {
         ASSERT_TRUE(texts.count(key)) << key;
         EXPECT_FALSE(texts[key].empty()) << key;

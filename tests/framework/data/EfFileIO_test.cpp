@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,6 +50,7 @@ public:
     bool OnFileSave(CHfcFile* file, const char* name) override {
         m_aLog.push_back(std::string("save ") + name);
         if (m_eMode == kThrows) throw CShownException(3, &m_aLog);
+        if (m_fDuringSave) m_fDuringSave();
         // Half the text first: a failed or cancelled save must not leave even that behind.
         file->Write(m_sText.data(), long(m_sText.size() / 2));
         if (m_eMode != kWorks) return false;
@@ -55,10 +59,16 @@ public:
     }
     bool OnIsSaveCanceled() override { return m_eMode == kCancels; }
     void OnFileError(int error) override { m_aLog.push_back("error " + std::to_string(error)); }
+    bool OnConfirmSaveOverChangedFile() override {
+        m_aLog.push_back("asked");
+        return m_bSaveOver;
+    }
 
     EMode m_eMode = kWorks;
+    bool m_bSaveOver = false;
     std::string m_sText;
     std::vector<std::string> m_aLog;
+    std::function<void()> m_fDuringSave;  // what another program does while the save is written
 };
 
 std::string Read(const std::string& path) {
@@ -74,6 +84,11 @@ protected:
         const std::string path = m_cDir.PathOf(name);
         std::ofstream(path) << text;
         return path;
+    }
+    // Another program's save of path: a new file put in its place.
+    void SaveElsewhere(const std::string& path, const std::string& text) {
+        std::ofstream(path + ".other") << text;
+        ASSERT_EQ(std::rename((path + ".other").c_str(), path.c_str()), 0);
     }
     CTestTempDir m_cDir;
     CTextIO m_cIO;
@@ -248,6 +263,96 @@ TEST_F(EfFileIOTest, SpecifiedFileOpenUsesTheObjectsRememberFlag) {
     EXPECT_EQ(m_cIO.m_aLog.back(), "error 0");
     EXPECT_EQ(m_cIO.SpecifiedFileOpen(nullptr, true), 1);
     EXPECT_TRUE(m_pDialogs->GetFileChoosers().empty());
+}
+
+// Two programs with the same file: a Save never writes over the other's save unasked.
+TEST_F(EfFileIOTest, ASaveOverAFileAnotherProgramChangedAsksFirst) {
+    const std::string path = Make("shared.txt", "as opened");
+    m_pDialogs->QueueFileChooserAnswer(path);
+    ASSERT_EQ(m_cIO.FileOpen(nullptr, true), 2);
+    m_cIO.m_sText = "ours";
+    SaveElsewhere(path, "theirs");
+
+    // No saves nothing, and asks again next time.
+    m_cIO.m_bSaveOver = false;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        m_cIO.m_aLog.clear();
+        EXPECT_EQ(m_cIO.FileSave(nullptr, true), 0);
+        EXPECT_EQ(m_cIO.m_aLog, (std::vector<std::string>{"asked"}));
+        EXPECT_EQ(Read(path), "theirs");
+    }
+    // Yes writes over it; our own save is then the file remembered, and the next Save asks nothing.
+    m_cIO.m_bSaveOver = true;
+    m_cIO.m_aLog.clear();
+    EXPECT_EQ(m_cIO.FileSave(nullptr, true), 2);
+    EXPECT_EQ(Read(path), "ours");
+    m_cIO.m_sText = "ours again";
+    EXPECT_EQ(m_cIO.FileSave(nullptr, true), 2);
+    EXPECT_EQ(Read(path), "ours again");
+    EXPECT_EQ(m_cIO.m_aLog, (std::vector<std::string>{"asked", "save shared.txt", "save shared.txt"}));
+
+    // A change in place (no new file) is seen as well.
+    std::ofstream(path, std::ios::app) << " and theirs";
+    m_cIO.m_bSaveOver = false;
+    m_cIO.m_aLog.clear();
+    EXPECT_EQ(m_cIO.FileSave(nullptr, true), 0);
+    EXPECT_EQ(m_cIO.m_aLog, (std::vector<std::string>{"asked"}));
+    EXPECT_EQ(Read(path), "ours again and theirs");
+
+    // Save As onto the same file is the chooser's question alone, and remembers our save.
+    m_cIO.m_aLog.clear();
+    m_pDialogs->QueueFileChooserAnswer(path);
+    EXPECT_EQ(m_cIO.FileSaveAs(nullptr, true), 2);
+    EXPECT_EQ(Read(path), "ours again");
+    EXPECT_EQ(m_cIO.FileSave(nullptr, true), 2);
+    EXPECT_EQ(m_cIO.m_aLog, (std::vector<std::string>{"save shared.txt", "save shared.txt"}));
+}
+
+// The other program's save may land while ours is being written: the user is asked before ours
+// goes in place, and No leaves theirs and nothing of ours.
+TEST_F(EfFileIOTest, AChangeWhileTheSaveIsWrittenIsAskedAboutBeforeItGoesInPlace) {
+    const std::string path = Make("shared.txt", "as opened");
+    m_pDialogs->QueueFileChooserAnswer(path);
+    ASSERT_EQ(m_cIO.FileOpen(nullptr, true), 2);
+    m_cIO.m_sText = "ours";
+    m_cIO.m_fDuringSave = [&] { SaveElsewhere(path, "theirs"); };
+    EXPECT_EQ(m_cIO.FileSave(nullptr, true), 0);
+    EXPECT_EQ(m_cIO.m_aLog, (std::vector<std::string>{"open shared.txt", "save shared.txt", "asked"}));
+    EXPECT_EQ(Read(path), "theirs");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_cDir.Path()), {}), 1)
+        << "no temporary left";
+
+    // Asked once before and said yes: theirs again meanwhile is asked about again.
+    m_cIO.m_bSaveOver = true;
+    m_cIO.m_aLog.clear();
+    EXPECT_EQ(m_cIO.FileSave(nullptr, true), 2);
+    EXPECT_EQ(m_cIO.m_aLog, (std::vector<std::string>{"asked", "save shared.txt", "asked"}));
+    EXPECT_EQ(Read(path), "ours");
+}
+
+TEST_F(EfFileIOTest, TheRememberedFilesIdentityFollowsOpensSavesAndOtherPrograms) {
+    EXPECT_FALSE(m_cIO.HasFileChangedOnDisk()) << "no file";
+    EXPECT_FALSE(m_cIO.RememberFileIdentityOnDisk());
+    const std::string path = Make("doc.txt", "text");
+    EXPECT_EQ(m_cIO.SpecifiedFileOpen(path.c_str(), true), 2);
+    tagHfcFileIdentity onDisk;
+    ASSERT_TRUE(HfcGetFileIdentity(path.c_str(), &onDisk));
+    EXPECT_TRUE(HfcSameFileIdentity(m_cIO.GetFileIdentity(), onDisk));
+    EXPECT_FALSE(m_cIO.HasFileChangedOnDisk());
+
+    SaveElsewhere(path, "text");
+    EXPECT_TRUE(m_cIO.HasFileChangedOnDisk());
+    EXPECT_TRUE(m_cIO.RememberFileIdentityOnDisk());
+    EXPECT_FALSE(m_cIO.HasFileChangedOnDisk());
+    m_cIO.m_aLog.clear();
+    EXPECT_EQ(m_cIO.FileSave(nullptr, true), 2) << "the file's present state was taken as known";
+    EXPECT_EQ(m_cIO.m_aLog, (std::vector<std::string>{"save doc.txt"}));
+
+    ASSERT_EQ(unlink(path.c_str()), 0);
+    EXPECT_TRUE(m_cIO.HasFileChangedOnDisk()) << "a removed file is not the one remembered";
+    m_cIO.ForgetFile();
+    EXPECT_FALSE(m_cIO.HasFileChangedOnDisk());
+    EXPECT_FALSE(m_cIO.GetFileIdentity().m_bValid);
 }
 
 TEST(EfFileNames, ExtractFileNameAndExtension) {

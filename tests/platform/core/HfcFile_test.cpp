@@ -10,10 +10,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/HfcUtil.h"
@@ -572,6 +575,76 @@ TEST_F(HfcFileTest, CreateRefusesNamesOutsideTheFolder) {
     file.Close();
     EXPECT_EQ(CountEntries(), 1u);  // only the inner folder, nothing escaped
     EXPECT_EQ(std::distance(fs::directory_iterator(inner), {}), 1);
+}
+
+// A file's identity tells it from a file put in its place and from itself written since, by any
+// program, and stays the same while nobody touches it.
+TEST_F(HfcFileTest, AFilesIdentityChangesWithEveryWriteAndReplacement) {
+    tagHfcFileIdentity none;
+    none.m_bValid = true;
+    EXPECT_FALSE(HfcGetFileIdentity(PathOf("missing").c_str(), &none));
+    EXPECT_FALSE(none.m_bValid) << "a failed look clears what was there";
+    EXPECT_FALSE(HfcGetFileIdentity(nullptr, &none));
+    EXPECT_FALSE(HfcGetOpenFileIdentity(-1, &none));
+    EXPECT_FALSE(HfcSameFileIdentity(none, none)) << "two unknown files are not the same file";
+
+    WriteFile("doc", "0123456789");
+    ASSERT_EQ(symlink(PathOf("doc").c_str(), PathOf("link").c_str()), 0);
+    tagHfcFileIdentity first, again, viaLink, opened;
+    ASSERT_TRUE(HfcGetFileIdentity(PathOf("doc").c_str(), &first));
+    EXPECT_TRUE(first.m_bValid);
+    EXPECT_EQ(first.m_nSize, 10);
+    {
+        // Reading changes nothing.
+        CHfcFile file;
+        ASSERT_TRUE(file.MacOpen(PathOf("doc").c_str(), 1));
+        char bytes[4];
+        EXPECT_EQ(file.Read(bytes, 4), 4);
+        ASSERT_TRUE(HfcGetOpenFileIdentity(file.GetReference(), &opened));
+    }
+    ASSERT_TRUE(HfcGetFileIdentity(PathOf("doc").c_str(), &again));
+    ASSERT_TRUE(HfcGetFileIdentity(PathOf("link").c_str(), &viaLink));
+    EXPECT_TRUE(HfcSameFileIdentity(first, again));
+    EXPECT_TRUE(HfcSameFileIdentity(first, opened));
+    EXPECT_TRUE(HfcSameFileIdentity(first, viaLink)) << "a link is followed to its file";
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"replaced by rename, same content",
+         [&] {
+             WriteFile("doc.new", "0123456789");
+             ASSERT_EQ(rename(PathOf("doc.new").c_str(), PathOf("doc").c_str()), 0);
+         }},
+        {"replaced by our own save",
+         [&] {
+             CHfcFile file;
+             ASSERT_TRUE(file.Open(PathOf("doc").c_str(), 2));
+             ASSERT_EQ(file.Write("0123456789", 10), 10);
+             ASSERT_TRUE(file.Commit());
+         }},
+        {"appended to", [&] { std::ofstream(PathOf("doc"), std::ios::app) << "x"; }},
+        {"written in place, same size",
+         [&] {
+             // Past the tick of the coarse clock the system stamps change times with.
+             std::this_thread::sleep_for(std::chrono::milliseconds(30));
+             std::fstream(PathOf("doc"), std::ios::in | std::ios::out | std::ios::binary) << "abc";
+         }},
+        {"its permissions changed",
+         [&] {
+             std::this_thread::sleep_for(std::chrono::milliseconds(30));
+             ASSERT_EQ(chmod(PathOf("doc").c_str(), 0600), 0);
+         }},
+    };
+    for (const Change& change : changes) {
+        tagHfcFileIdentity before, after;
+        ASSERT_TRUE(HfcGetFileIdentity(PathOf("doc").c_str(), &before)) << change.what;
+        change.make();
+        ASSERT_TRUE(HfcGetFileIdentity(PathOf("doc").c_str(), &after)) << change.what;
+        EXPECT_FALSE(HfcSameFileIdentity(before, after)) << change.what;
+    }
 }
 
 TEST_F(HfcFileTest, ExtensionHelpers) {
