@@ -9,8 +9,13 @@
 #include "platform/ui/HfcWindow.h"
 
 int CT2840MessageBox::Execute(unsigned int key, unsigned int style, CHfcWindow* parent) {
+    return Execute(key, style, parent, {});
+}
+
+int CT2840MessageBox::Execute(unsigned int key, unsigned int style, CHfcWindow* parent,
+                              const std::vector<std::string>& fill) {
     if (key >= kNumKeys) return -1;
-    const std::string text = GetMessageText(key);
+    const std::string text = GetMessageText(key, fill);
     tagHfcAlertParam alert;
     CEfAlert::MakeAlertParam(int(style), &alert);
     alert.parentWindow = HfcToolkitWindowOf(parent);

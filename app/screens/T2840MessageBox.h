@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "framework/core/EfObject.h"
 
@@ -10,23 +11,28 @@ class CHfcWindow;
 // the program's name and whose informative text is the localized text of one of 37 message keys.
 class CT2840MessageBox : public CEfObject {
 public:
-    enum { kNumKeys = 37, kKeySize = 64 };
+    enum { kNumKeys = 38, kKeySize = 64 };
     // The styles the program uses: errors, and confirmations that go ahead only on the answer 2.
     static constexpr unsigned int kStyleError = 0x22;         // OK, stop icon
     static constexpr unsigned int kStyleConfirmation = 0x8C;  // Yes and No, caution icon
 
     // The question before a save writes over a file another program changed.
     static constexpr unsigned int kKeyFileChangedOnDisk = 36;
+    static constexpr unsigned int kKeySettingsNotSaved = 37;
 
     static const char sm_aiKeyTable[kNumKeys][kKeySize];
 
     // Shows the key's text and answers by style and button: style 2: 1; style 3: OK 1, Cancel 0;
     // style 12: Yes 2, No 3; style 13: Yes 2, Cancel 3, No 0; any other style or an unexpected
-    // button: -1. A key above 36 answers -1 and shows nothing. The alert stands over the parent.
+    // button: -1. A key past the table answers -1 and shows nothing. The alert stands over the parent.
     int Execute(unsigned int key, unsigned int style, CHfcWindow* parent);
+    // The same, with the key's %1, %2, ... replaced by the texts given, in their order.
+    int Execute(unsigned int key, unsigned int style, CHfcWindow* parent,
+                const std::vector<std::string>& fill);
 
-    // The text shown for a key: its localized text, or the key itself when it has none.
-    static std::string GetMessageText(unsigned int key);
+    // The text shown for a key: its localized text, or the key itself when it has none; %1, %2, ...
+    // replaced by the texts of fill.
+    static std::string GetMessageText(unsigned int key, const std::vector<std::string>& fill = {});
 
     // Makes CT2840Exception::DisplayErrorString show its message box over the host's main window.
     static void InstallExceptionDisplay();

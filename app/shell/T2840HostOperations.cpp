@@ -2,6 +2,7 @@
 // data with their questions, the Edit commands, About, Preferences and Quit.
 
 #include <new>
+#include <string>
 
 #include "app/audio/T2840ExternalSampleImporter.h"
 #include "app/data/T2840AllData.h"
@@ -43,6 +44,7 @@ constexpr int kPageGlobal = 2;
 constexpr unsigned kKeyWarningAllData = 32;
 constexpr unsigned kKeySysExFilter = 33;
 constexpr unsigned kKeyWarningSystem = 34;
+// The settings chosen in Preferences could not be saved.
 
 // The global data's MIDI filter switch whose 0 stops the unit from taking System Exclusive data.
 constexpr int kParameterSysExFilter = 5;
@@ -317,7 +319,15 @@ void CT2840Host::OnMenuPreferences() {
     CT2840PreferencesDialog dialog;
     CT2840DialogFlag guard;
     if (!guard.Show()) return;
+    // Only what this OK could not save is told, once for all its settings.
+    if (m_pPreferences) m_pPreferences->TakeWriteFailure(nullptr);
     if (dialog.Execute(GetDialogParent(), nullptr) != 1 || !m_pPreferences) return;
+    std::string reason;
+    if (m_pPreferences->TakeWriteFailure(&reason)) {
+        CT2840MessageBox box;
+        box.Execute(CT2840MessageBox::kKeySettingsNotSaved, CT2840MessageBox::kStyleError, GetDialogParent(),
+                    {CT2840PreferencesData::GetStorePath(), reason});
+    }
     if (!m_pPreferences->GetAutoDetect() || !m_pMidiManager) return;
     // One scan finds both ports; the result lives only while the program runs.
     char name[CT2840MidiManager::kNameSize] = "";

@@ -97,13 +97,32 @@ void CT2840PreferencesData::Destroy() {
 void CT2840PreferencesData::WriteInteger(const char* key, int value) {
     if (!m_pStore || !m_pStore->Open(kApplicationId)) return;
     m_pStore->WriteInteger(key, value);
-    m_pStore->Close();
+    CloseStore();
 }
 
 void CT2840PreferencesData::WriteString(const char* key, const char* value) {
     if (!m_pStore || !m_pStore->Open(kApplicationId)) return;
     m_pStore->WriteString(key, value ? value : "");
+    CloseStore();
+}
+
+void CT2840PreferencesData::CloseStore() {
     m_pStore->Close();
+    if (m_pStore->GetWriteError().empty()) return;
+    m_bWriteFailed = true;
+    m_sWriteError = m_pStore->GetWriteError();
+}
+
+bool CT2840PreferencesData::TakeWriteFailure(std::string* reason) {
+    const bool failed = m_bWriteFailed;
+    if (failed && reason) *reason = m_sWriteError;
+    m_bWriteFailed = false;
+    m_sWriteError.clear();
+    return failed;
+}
+
+std::string CT2840PreferencesData::GetStorePath() {
+    return CHfcPreferences::GetStorePath();
 }
 
 void CT2840PreferencesData::SetWindowX(int x) {

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "framework/core/EfObject.h"
 
 class CHfcPreferences;
 
 // The program's settings: every stored key is read once at start-up and kept here for all readers;
-// each setter writes its one key back at once. Beside them, the ports found by automatic detection,
+// each setter writes its one key back at once, with the others the store holds in memory (the file
+// is not read again). Beside them, the ports found by automatic detection,
 // kept only while the program runs.
 class CT2840PreferencesData : public CEfObject {
 public:
@@ -60,9 +62,17 @@ public:
     void SetCacheMidiOutDeviceName(const char* name);
     void SetCacheMidiOutDeviceIndex(int index) { m_iCacheMidiOutDeviceIndex = index; }
 
+    // Whether a setter's write could not be saved since the last call, and why (the reason of the
+    // last such failure); the next call starts afresh.
+    bool TakeWriteFailure(std::string* reason);
+    // The file the settings are kept in.
+    static std::string GetStorePath();
+
 private:
     void WriteInteger(const char* key, int value);
     void WriteString(const char* key, const char* value);
+    // Closes the store after a write, keeping a failure to save it for TakeWriteFailure.
+    void CloseStore();
 
     int32_t m_iWindowX;
     int32_t m_iWindowY;
@@ -80,4 +90,6 @@ private:
     int32_t m_iCacheMidiInDeviceIndex;
     char m_szCacheMidiOutDeviceName[kNameSize];
     int32_t m_iCacheMidiOutDeviceIndex;
+    bool m_bWriteFailed = false;
+    std::string m_sWriteError;
 };

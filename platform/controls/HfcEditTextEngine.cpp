@@ -12,6 +12,8 @@ namespace {
 constexpr int kShift = 1;
 
 enum : int {
+    kCharHome = 1,
+    kCharEnd = 4,
     kCharBackSpace = 8,
     kCharReturn = 13,
     kCharEscape = 27,
@@ -179,10 +181,13 @@ void CHfcEditTextEngine::KeyDown(int character, int modifiers) {
             MoveRight(shift);
             NotifyRedraw();
             break;
+        // Home and End go to the text's ends as up and down do, as on the desktops.
+        case kCharHome:
         case kCharUp:
             MoveHomeEnd(false, shift);
             NotifyRedraw();
             break;
+        case kCharEnd:
         case kCharDown:
             MoveHomeEnd(true, shift);
             NotifyRedraw();

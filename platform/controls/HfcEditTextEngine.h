@@ -74,7 +74,8 @@ public:
     // A typed character: below 32, above 126, or outside the input filter it is ignored; a
     // selection is replaced by it.
     virtual void Input(int character);
-    // The editing keys: back space, delete, Return, Escape and the four arrows (Shift extends).
+    // The editing keys: back space, delete, Return, Escape, the four arrows, Home and End (Shift
+    // extends).
     void KeyDown(int character, int modifiers);
 
     bool MouseLButtonDown(CHfcMouse* mouse, int x, int y, int modifiers);

@@ -8,6 +8,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -65,8 +66,9 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-void SyncFolder(const std::string& folder) {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// Puts the folder's entries on the disk, where this user may read the folder.
+void SyncFolder(int folder) {
+    const int fd = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     fsync(fd);
     close(fd);
@@ -189,6 +191,21 @@ void RemoveStaleTemporaries(const std::string& folder) {
 
 }  // namespace
 
+int CHfcFile::OpenRegular(const char* path, int flags, unsigned mode) {
+    const int fd = open(path, flags | O_NONBLOCK | O_CLOEXEC, static_cast<mode_t>(mode));
+    if (fd < 0) return -1;
+    struct stat st {};
+    const int status = fcntl(fd, F_GETFL);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || status < 0 ||
+        fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+        const bool folder = S_ISDIR(st.st_mode);
+        close(fd);
+        errno = folder ? EISDIR : EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
 void CHfcFile::IgnoreFileSizeLimitSignal() {
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
@@ -236,7 +253,7 @@ bool CHfcFile::OpenPath(const char* path, int mode, bool create) {
         return BeginSave(target);
     }
 
-    int flags = O_CLOEXEC;
+    int flags = 0;
     if (read && write) {
         flags |= O_RDWR | O_CREAT;
     } else if (read) {
@@ -245,14 +262,10 @@ bool CHfcFile::OpenPath(const char* path, int mode, bool create) {
         flags |= O_RDWR;  // neither bit: the default permission, reading and writing where allowed
     }
     // Neither bit: a file that may not be written opens for reading.
-    int fd = !read && !write && !writable ? -1 : open(path, flags, 0666);
+    int fd = !read && !write && !writable ? -1 : CHfcFile::OpenRegular(path, flags, 0666);
     if (fd < 0 && !read && !write && (!writable || errno == EACCES || errno == EROFS))
-        fd = open(path, O_RDONLY | O_CLOEXEC);
+        fd = CHfcFile::OpenRegular(path, O_RDONLY, 0);
     if (fd < 0) return false;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return false;
-    }
     m_iRef = fd;
     m_bFailed = false;
     return true;
@@ -262,8 +275,13 @@ bool CHfcFile::BeginSave(const std::string& target) {
     const std::string folder = FolderOf(target);
     IgnoreFileSizeLimitSignal();
     RemoveStaleTemporaries(folder);
-    // g++ 12 at -O3 sees an impossible overlap inside std::string's concatenation here (a known
-    // false positive of -Wrestrict); nothing overlaps.
+    // The temporary is made and renamed through the folder's descriptor, so that its longer name
+    // beside a target at the system's path limit is no path beyond that limit.
+    // Held as a path only, so that a folder this user may write but not list serves too.
+    const int folderFd = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) return false;
+        // g++ 12 at -O3 sees an impossible overlap inside std::string's concatenation here (a known
+        // false positive of -Wrestrict); nothing overlaps.
 #pragma GCC diagnostic push
 #ifndef __clang__
 #pragma GCC diagnostic ignored "-Wrestrict"
@@ -272,59 +290,91 @@ bool CHfcFile::BeginSave(const std::string& target) {
     const std::string base = "." + NameOf(target).substr(0, 200) + ".";
 #pragma GCC diagnostic pop
     static std::atomic<unsigned> s_uCounter{0};
+    int reason = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[64];
         std::snprintf(suffix, sizeof suffix, "%0*x-%ld-%u-%lx.tmp", static_cast<int>(kMachineDigits),
                       MachineTag(), static_cast<long>(getpid()), s_uCounter++,
                       static_cast<unsigned long>(std::time(nullptr)));
-        const std::string temp = folder + "/" + base + suffix;
-        const int fd = open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const std::string temp = base + suffix;
+        const int fd = openat(folderFd, temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
-            if (errno == EEXIST) continue;
-            return false;
+            reason = errno;
+            if (reason == EEXIST) continue;
+            break;
         }
         struct stat st;
         if (stat(target.c_str(), &st) == 0) {
+            // The owner first: a change of owner clears the set-id bits the mode then restores.
+            // Only root may give a file away; anyone may keep its group when a member of it.
+            if ((st.st_uid != geteuid() || st.st_gid != getegid()) && fchown(fd, st.st_uid, st.st_gid) != 0)
+                (void)!fchown(fd, static_cast<uid_t>(-1), st.st_gid);
             fchmod(fd, st.st_mode & 07777);
             CopyCodeAttrs(target.c_str(), fd);
         }
         m_iRef = fd;
+        m_iFolder = folderFd;
         m_bFailed = false;
-        m_sTempPath = temp;
+        m_sTempName = temp;
         m_sTarget = target;
         return true;
     }
-    return false;
+    close(folderFd);
+    // No temporary can be made beside a file that is there and may be written (a folder this user
+    // may not write): the save then writes the file in place.
+    if (reason != EACCES && reason != EPERM) return false;
+    struct stat st;
+    if (stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !MayWrite(target.c_str(), st)) return false;
+    const int fd = CHfcFile::OpenRegular(target.c_str(), O_WRONLY, 0);
+    if (fd < 0) return false;
+    m_iRef = fd;
+    m_bFailed = false;
+    m_bInPlace = true;
+    m_lWrittenEnd = 0;
+    return true;
 }
 
 void CHfcFile::DropTemp() {
     m_pGather.reset();
     if (m_iRef >= 0) close(m_iRef);
     m_iRef = -1;
-    if (!m_sTempPath.empty()) unlink(m_sTempPath.c_str());
-    m_sTempPath.clear();
+    if (!m_sTempName.empty()) unlinkat(m_iFolder, m_sTempName.c_str(), 0);
+    m_sTempName.clear();
     m_sTarget.clear();
+    if (m_iFolder >= 0) close(m_iFolder);
+    m_iFolder = -1;
     m_bFailed = false;
+    m_bInPlace = false;
 }
 
 bool CHfcFile::Commit() {
     if (!IsOpened()) return false;
     const bool gathered = FlushWrites();  // a failure marks a save failed
     if (!IsSaving()) return gathered && fsync(m_iRef) == 0;
+    if (m_bInPlace) {
+        // Written over from the start: what is left of a longer old content is cut off.
+        const bool done =
+            !m_bFailed && ftruncate(m_iRef, static_cast<off_t>(m_lWrittenEnd)) == 0 && fsync(m_iRef) == 0;
+        m_bInPlace = false;
+        m_bFailed = !done;
+        return done;
+    }
     if (m_bFailed || IsSaveStopRequested() || fsync(m_iRef) != 0) {
         DropTemp();
         return false;
     }
     const int replaced = HoldReplacedFile(m_sTarget);
-    if (rename(m_sTempPath.c_str(), m_sTarget.c_str()) != 0) {
+    if (renameat(m_iFolder, m_sTempName.c_str(), m_iFolder, NameOf(m_sTarget).c_str()) != 0) {
         if (replaced >= 0) close(replaced);
         DropTemp();
         return false;
     }
-    SyncFolder(FolderOf(m_sTarget));
+    SyncFolder(m_iFolder);
     ReleaseReplacedFile(replaced);
-    m_sTempPath.clear();
+    m_sTempName.clear();
     m_sTarget.clear();
+    close(m_iFolder);
+    m_iFolder = -1;
     return true;
 }
 
@@ -367,7 +417,8 @@ long CHfcFile::Read(void* buffer, long count) {
 
 long CHfcFile::Write(const void* buffer, long count) {
     if (!IsOpened() || !buffer || count <= 0) return 0;
-    if (IsSaving() && IsSaveStopRequested()) {
+    // Only a save by a temporary stops: one in place goes on to its end, or the file would be cut.
+    if (!m_sTempName.empty() && IsSaveStopRequested()) {
         m_bFailed = true;
         return 0;
     }
@@ -415,6 +466,10 @@ long CHfcFile::WriteThrough(const char* p, long count) {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         moved += n;
+    }
+    if (m_bInPlace && moved > 0) {
+        const off_t end = lseek(m_iRef, 0, SEEK_CUR);
+        if (end > static_cast<off_t>(m_lWrittenEnd)) m_lWrittenEnd = static_cast<long>(end);
     }
     return moved;
 }
@@ -514,7 +569,7 @@ bool CHfcFile::MacCreateOpen(const char* folder, const char* name, int, uint32_t
 #pragma GCC diagnostic pop
     if (path.back() != '/') path += '/';
     path += name;
-    if (path.size() > 1023) return false;
+    if (path.size() >= PATH_MAX) return false;
     struct stat st;
     if (stat(folder, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
     if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
@@ -574,6 +629,17 @@ bool CHfcFile::GetFileSize(const char* path, unsigned long long* size) {
     return true;
 }
 
+bool CHfcFile::ReadWholeFile(const char* path, std::string* content, long limit) {
+    CHfcFile file;
+    struct stat st;
+    if (!content || !file.MacOpen(path, 1) || fstat(file.m_iRef, &st) != 0 || st.st_size > limit)
+        return false;
+    content->resize(static_cast<size_t>(st.st_size));
+    const long read = st.st_size ? file.Read(content->data(), static_cast<long>(st.st_size)) : 0;
+    content->resize(static_cast<size_t>(read));
+    return true;
+}
+
 bool CHfcFile::IsReadable(const char* path) {
     CHfcFile file;
     return file.MacOpen(path, 1);
@@ -627,7 +693,7 @@ bool CHfcFile::ReplaceExtension(char* path, int size, const char* extension) {
 bool CHfcFile::MakeDirectoryRecursively(const char* path) {
     if (!path) return false;
     const size_t length = std::strlen(path);
-    if (length < 1 || length > 256) return false;
+    if (length < 1 || length >= PATH_MAX) return false;
     std::string partial;
     for (size_t i = 0; i <= length; ++i) {
         if ((i == length || path[i] == '/') && !partial.empty() && partial != "/") {

@@ -44,7 +44,15 @@ bool HfcSameFileIdentity(const tagHfcFileIdentity& a, const tagHfcFileIdentity& 
 //
 // Close() without Commit() (an abandoned save, or one whose write failed) removes the temporary and
 // leaves the old file exactly as it was. A committed file holds exactly what was written: no tail of
-// the previous content survives. Opening for reading and writing (mode 3) changes a file in place.
+// the previous content survives. The new file keeps the old one's mode, and its owner and group
+// where the process may give them. Where no temporary can be made beside a file that may be
+// written (a folder this user may not write), the save writes over the file in place instead,
+// from its start, and Commit() cuts off what is left of the old content; such a save abandoned
+// leaves the file as far as it was written. Opening for reading and writing (mode 3) changes a
+// file in place. Paths may be as long as the system allows (PATH_MAX).
+//
+// Every file is opened without waiting (a pipe or a device put where a file was never holds the
+// program up) and must be a regular file: anything else fails to open.
 //
 // A file is opened for writing, in place or by a save, only when its mode has a write bit and the
 // user may write it; otherwise the open fails and the file stays as it was (root included: a file
@@ -110,9 +118,12 @@ public:
     // Abandons a save and closes the file; the previous file stays as it was.
     void Discard();
     // True while a save is open and not yet committed.
-    bool IsSaving() const { return !m_sTempPath.empty(); }
+    bool IsSaving() const { return !m_sTempName.empty() || m_bInPlace; }
     int GetReference() const { return m_iRef; }
 
+    // The whole content of a regular file of at most limit bytes; false for anything else.
+    static constexpr long kWholeFileLimit = 64L << 20;
+    static bool ReadWholeFile(const char* path, std::string* content, long limit = kWholeFileLimit);
     // The size of a regular file; false for a folder or a missing file.
     static bool GetFileSize(const char* path, unsigned long long* size);
     // Whether path names a regular file (a link followed) that opens for reading.
@@ -129,14 +140,20 @@ public:
     // Appends the extension when it fits in size bytes.
     static bool AddExtension(char* path, int size, const char* extension);
     static bool ReplaceExtension(char* path, int size, const char* extension);
-    // Creates every folder along a path of 1 to 256 characters (permissions 0755).
+    // Creates every folder along a path of 1 to PATH_MAX - 1 characters (permissions 0755).
     static bool MakeDirectoryRecursively(const char* path);
+    // open() of a file that must be a regular one: without waiting (O_NONBLOCK keeps a pipe or a
+    // device put where the file was from holding the open up), then checked on the descriptor and
+    // the flag cleared for the plain reads and writes that follow. -1 with errno set, EISDIR for a
+    // folder and EINVAL for anything else that is not a regular file.
+    static int OpenRegular(const char* path, int flags, unsigned mode = 0);
     // Makes a write beyond the process's file-size limit (ulimit -f) fail as on a full disk,
     // instead of ending the process with SIGXFSZ. Every open for writing does this.
     static void IgnoreFileSizeLimitSignal();
-    // While the flag is set (non-zero), every save fails at its next write or at its commit as a
-    // failed write does: the temporary is removed and the target stays as it was. For a program
-    // that stops on a signal; null (the default) stops no save. Any thread.
+    // While the flag is set (non-zero), every save by a temporary fails at its next write or at its
+    // commit as a failed write does: the temporary is removed and the target stays as it was. A
+    // save in place goes on to its end. For a program that stops on a signal; null (the default)
+    // stops no save. Any thread.
     static void SetSaveStopFlag(const std::atomic<int>* flag);
     static bool IsSaveStopRequested();
 
@@ -156,8 +173,11 @@ private:
 
     int m_iRef = -1;          // the descriptor; -1 while nothing is open
     bool m_bFailed = false;   // a write of the current save moved fewer bytes than asked
-    std::string m_sTempPath;  // the temporary of an unfinished save
+    std::string m_sTempName;  // the temporary of an unfinished save, in the target's folder
     std::string m_sTarget;    // the file the save replaces
+    int m_iFolder = -1;       // the target's folder, while the save's temporary is there
+    bool m_bInPlace = false;  // a save that writes over its file, where no temporary could be made
+    long m_lWrittenEnd = 0;   // of an in-place save: the end of what it has written
     // GatherWrites: the bytes gathered, for the file from m_lGatherAt on.
     std::unique_ptr<char[]> m_pGather;
     long m_lGatherSize = 0;

@@ -1,9 +1,9 @@
 #include "platform/core/HfcLocalizedString.h"
 
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
+#include "platform/core/HfcFile.h"
 #include "platform/core/HfcResourceFile.h"
 
 namespace {
@@ -47,9 +47,7 @@ bool HfcFindLocalizedString(const std::string& contents, const char* key, std::s
 bool HfcCopyLocalizedString(const char* key, std::string* text) {
     std::string path;
     if (!HfcGetResourcePath("Messages.txt", &path)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream contents;
-    contents << in.rdbuf();
-    return HfcFindLocalizedString(contents.str(), key, text);
+    std::string contents;
+    if (!CHfcFile::ReadWholeFile(path.c_str(), &contents)) return false;
+    return HfcFindLocalizedString(contents, key, text);
 }

@@ -1,13 +1,19 @@
 #include "platform/core/HfcPreferences.h"
 
+#include <fcntl.h>
 #include <glib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/core/HfcFile.h"
+#include "platform/core/HfcUtil.h"
 
 namespace {
 
@@ -34,11 +40,85 @@ void CopyCut(char* buffer, int size, const char* text) {
     buffer[length] = '\0';
 }
 
+// A value as the key file keeps it: line ends, tabs and backslashes escaped, and the blanks it
+// begins with, which a reader would otherwise take for the space after the '='.
+std::string Escape(const char* value) {
+    std::string out;
+    bool leading = true;
+    for (const char* p = value; *p; ++p) {
+        switch (*p) {
+            case ' ':
+                out += leading ? "\\s" : " ";
+                break;
+            case '\t':
+                out += leading ? "\\t" : "\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\\':
+                out += "\\\\";
+                leading = false;
+                break;
+            default:
+                out += *p;
+                leading = false;
+                break;
+        }
+    }
+    return out;
+}
+
+// The text of a stored value; false for an escape the key file does not know.
+bool Unescape(const std::string& raw, std::string* value) {
+    std::string out;
+    for (size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] != '\\') {
+            out += raw[i];
+            continue;
+        }
+        if (++i == raw.size()) return false;
+        switch (raw[i]) {
+            case 's':
+                out += ' ';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case '\\':
+                out += '\\';
+                break;
+            default:
+                return false;
+        }
+    }
+    *value = out;
+    return true;
+}
+
+// The reason of a failure, as the system words it, begun in lower case to follow a colon; EISDIR
+// and EINVAL are what an open of a folder, or of anything else that is no file, answers.
+std::string ErrorText(int error) {
+    if (error == EISDIR) return "it is a folder";
+    if (error == EINVAL) return "it is not a regular file";
+    std::string text = std::strerror(error);
+    if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
 }  // namespace
 
 CHfcPreferences::~CHfcPreferences() {
     Close();
-    if (m_pKeyFile) g_key_file_free(m_pKeyFile);
 }
 
 std::string CHfcPreferences::GetStorePath() {
@@ -52,45 +132,209 @@ bool CHfcPreferences::Open(const char* applicationId) {
     Close();
     if (!IsStoreName(applicationId, false)) return false;
     m_sApplicationId = applicationId;
-    // Changes an earlier close could not save are still held with the store they were made to, so
-    // the next write takes them along; only without them is the file read afresh.
-    if (m_pKeyFile) return true;
-    m_pKeyFile = g_key_file_new();
-    // A missing or unreadable file leaves the store empty: every key then reads as its default.
-    g_key_file_load_from_file(m_pKeyFile, GetStorePath().c_str(), G_KEY_FILE_KEEP_COMMENTS, nullptr);
-    m_bDirty = false;
+    // Read once: later opens go on from the lines in memory, changes that could not be saved
+    // among them.
+    if (!m_bLoaded) Load();
     return true;
+}
+
+void CHfcPreferences::Load() {
+    m_bLoaded = true;
+    m_bDirty = false;
+    m_aLines.clear();
+    const std::string path = GetStorePath();
+    std::string reason;
+    if (!ReadFile(path, &reason)) {
+        m_aLines.clear();
+        m_bUnreadable = true;
+        HfcNotice("%s: the settings can't be read (%s): the defaults are used and the file is left as it is",
+                  path.c_str(), reason.c_str());
+    }
+    IndexLines();
+}
+
+bool CHfcPreferences::ReadFile(const std::string& path, std::string* reason) {
+    const int fd = CHfcFile::OpenRegular(path.c_str(), O_RDONLY);
+    if (fd < 0) {
+        // No file (or not even its folder) is a fresh start, not a file that can't be read.
+        if (errno == ENOENT || errno == ENOTDIR) return true;
+        *reason = ErrorText(errno);
+        return false;
+    }
+    struct stat st;
+    std::string text;
+    bool ok = fstat(fd, &st) == 0;
+    if (!ok) {
+        *reason = ErrorText(errno);
+    } else if (st.st_size > kMaxFileSize) {
+        ok = false;
+        *reason = "it is larger than 1 MB";
+    } else {
+        // Never more than the limit, though the file grew since.
+        char buffer[65536];
+        while (ok) {
+            const ssize_t n = read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                ok = false;
+                *reason = ErrorText(errno);
+            }
+            if (n <= 0) break;
+            text.append(buffer, static_cast<size_t>(n));
+            if (long(text.size()) > kMaxFileSize) {
+                ok = false;
+                *reason = "it is larger than 1 MB";
+            }
+        }
+        if (ok && text.find('\0') != std::string::npos) {
+            ok = false;
+            *reason = "it is not text";
+        }
+    }
+    close(fd);
+    if (!ok) return false;
+    for (size_t begin = 0; begin < text.size();) {
+        size_t end = text.find('\n', begin);
+        if (end == std::string::npos) end = text.size();
+        m_aLines.push_back({text.substr(begin, end - begin), {}, {}, 0});
+        begin = end + 1;
+    }
+    return true;
+}
+
+// Each line is taken as the key file's parser takes it; one it would refuse is left out of the
+// groups and keys, and kept as it is.
+void CHfcPreferences::IndexLines() {
+    m_mKeys.clear();
+    m_mGroupEnds.clear();
+    std::string group;
+    bool inGroup = false;
+    for (size_t i = 0; i < m_aLines.size(); ++i) {
+        tagLine& line = m_aLines[i];
+        line.group.clear();
+        line.key.clear();
+        std::string text = line.text;
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+        size_t start = 0;
+        while (start < text.size() && g_ascii_isspace(text[start])) ++start;
+        if (start == text.size() || text[start] == '#' || !g_utf8_validate(text.c_str(), -1, nullptr))
+            continue;
+        if (text[start] == '[') {
+            const size_t close = text.find(']', start);
+            const std::string name =
+                close == std::string::npos ? "" : text.substr(start + 1, close - start - 1);
+            size_t rest = close == std::string::npos ? text.size() : close + 1;
+            while (rest < text.size() && (text[rest] == ' ' || text[rest] == '\t')) ++rest;
+            bool valid = close != std::string::npos && rest == text.size() && !name.empty();
+            for (const char c : name) valid = valid && c != '[' && !g_ascii_iscntrl(c);
+            // A broken group line ends the group before it: the keys after it belong to none.
+            inGroup = valid;
+            group = valid ? name : "";
+            if (valid) {
+                line.group = group;
+                m_mGroupEnds[group] = i;
+            }
+            continue;
+        }
+        const size_t eq = text.find('=', start);
+        if (!inGroup || eq == std::string::npos || eq == start) continue;
+        size_t keyEnd = eq;
+        while (keyEnd > start && g_ascii_isspace(text[keyEnd - 1])) --keyEnd;
+        size_t value = eq + 1;
+        while (value < text.size() && g_ascii_isspace(text[value])) ++value;
+        line.group = group;
+        line.key = text.substr(start, keyEnd - start);
+        line.value = value;
+        m_mKeys[{group, line.key}] = i;
+        m_mGroupEnds[group] = i;
+    }
+}
+
+const CHfcPreferences::tagLine* CHfcPreferences::FindLine(const char* key) const {
+    const auto found = m_mKeys.find({m_sApplicationId, key});
+    return found == m_mKeys.end() ? nullptr : &m_aLines[found->second];
+}
+
+void CHfcPreferences::StoreValue(const char* key, const std::string& escaped) {
+    tagLine line{std::string(key) + "=" + escaped, m_sApplicationId, key, std::strlen(key) + 1};
+    m_bDirty = true;
+    const auto found = m_mKeys.find({m_sApplicationId, key});
+    if (found != m_mKeys.end()) {
+        m_aLines[found->second] = line;
+        return;
+    }
+    const auto group = m_mGroupEnds.find(m_sApplicationId);
+    if (group != m_mGroupEnds.end()) {
+        m_aLines.insert(m_aLines.begin() + long(group->second) + 1, line);
+    } else {
+        if (!m_aLines.empty() && !m_aLines.back().text.empty()) m_aLines.push_back({});
+        m_aLines.push_back({"[" + m_sApplicationId + "]", m_sApplicationId, {}, 0});
+        m_aLines.push_back(line);
+    }
+    IndexLines();
 }
 
 void CHfcPreferences::Close() {
     if (!IsOpen()) return;
-    // A store whose changes could not be written is kept for the next Open.
-    if (Synchronize()) {
-        g_key_file_free(m_pKeyFile);
-        m_pKeyFile = nullptr;
-    }
+    Synchronize();
     m_sApplicationId.clear();
 }
 
 bool CHfcPreferences::Synchronize() {
     if (!IsOpen()) return false;
     if (!m_bDirty) return true;
+    // Changes that could not be saved stay pending, so a later call tries again instead of
+    // answering true for them.
     const std::string path = GetStorePath();
-    gchar* folder = g_path_get_dirname(path.c_str());
-    const bool haveFolder = g_mkdir_with_parents(folder, 0700) == 0;
-    g_free(folder);
-    // Saved through a temporary file renamed over the old one. Changes that could not be saved
-    // stay pending, so a later call tries again instead of answering true for them.
-    CHfcFile::IgnoreFileSizeLimitSignal();
-    if (!haveFolder || !g_key_file_save_to_file(m_pKeyFile, path.c_str(), nullptr)) return false;
+    if (m_bUnreadable) {
+        m_sWriteError = "it could not be read, so it is left as it is";
+        return false;
+    }
+    if (!WriteFile(path, &m_sWriteError)) {
+        HfcNotice("%s: the settings could not be saved: %s", path.c_str(), m_sWriteError.c_str());
+        return false;
+    }
+    m_sWriteError.clear();
     m_bDirty = false;
     return true;
 }
 
+bool CHfcPreferences::WriteFile(const std::string& path, std::string* reason) {
+    gchar* folder = g_path_get_dirname(path.c_str());
+    const bool haveFolder = g_mkdir_with_parents(folder, 0700) == 0;
+    const int folderError = errno;
+    g_free(folder);
+    if (!haveFolder) {
+        *reason = ErrorText(folderError);
+        return false;
+    }
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        *reason = ErrorText(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+        return false;
+    }
+    std::string text;
+    for (const tagLine& line : m_aLines) {
+        text += line.text;
+        text += '\n';
+    }
+    // Saved through a temporary file renamed over the old one (over the file a link names).
+    errno = 0;
+    CHfcFile file;
+    bool ok = file.Open(path.c_str(), 2);
+    ok = ok && file.Write(text.data(), long(text.size())) == long(text.size());
+    ok = ok && file.Commit();
+    const int error = errno;
+    file.Close();
+    if (!ok) *reason = error ? ErrorText(error) : "it may not be written";
+    return ok;
+}
+
 bool CHfcPreferences::ReadNumber(const char* key, long& value) {
     if (!IsOpen() || !IsStoreName(key, true)) return false;
-    gchar* text = g_key_file_get_value(m_pKeyFile, m_sApplicationId.c_str(), key, nullptr);
-    if (!text) return false;
+    const tagLine* line = FindLine(key);
+    if (!line) return false;
+    gchar* text = g_strdup(line->text.c_str() + line->value);
     g_strstrip(text);
     char* end = nullptr;
     const long long parsed = *text ? std::strtoll(text, &end, 10) : 0;
@@ -104,11 +348,11 @@ bool CHfcPreferences::ReadNumber(const char* key, long& value) {
 
 bool CHfcPreferences::ReadText(const char* key, std::string& value) {
     if (!IsOpen() || !IsStoreName(key, true)) return false;
-    gchar* text = g_key_file_get_string(m_pKeyFile, m_sApplicationId.c_str(), key, nullptr);
-    if (!text) return false;
-    value = text;
-    g_free(text);
-    return true;
+    const tagLine* line = FindLine(key);
+    if (!line) return false;
+    std::string raw = line->text.substr(line->value);
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    return Unescape(raw, &value);
 }
 
 int CHfcPreferences::ReadInteger(const char* key, int defaultValue) {
@@ -148,8 +392,7 @@ void CHfcPreferences::WriteInteger(const char* key, int value) {
 
 void CHfcPreferences::WriteLong(const char* key, long value) {
     if (!CanWrite(key)) return;
-    g_key_file_set_int64(m_pKeyFile, m_sApplicationId.c_str(), key, value);
-    m_bDirty = true;
+    StoreValue(key, std::to_string(value));
 }
 
 void CHfcPreferences::WriteString(const char* key, const char* value) {
@@ -159,7 +402,6 @@ void CHfcPreferences::WriteString(const char* key, const char* value) {
 bool CHfcPreferences::SetKey(const char* key, const char* value) {
     // Text that is not valid UTF-8 can't be stored faithfully, so it is not stored at all.
     if (!CanWrite(key) || !value || !g_utf8_validate(value, -1, nullptr)) return false;
-    g_key_file_set_string(m_pKeyFile, m_sApplicationId.c_str(), key, value);
-    m_bDirty = true;
+    StoreValue(key, Escape(value));
     return true;
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/core/HfcFile.h"
 #include "platform/core/HfcResourceFile.h"
 
 namespace {
@@ -116,14 +117,13 @@ bool CHfcDialogDescription::Load(const char* path) {
 }
 
 bool CHfcDialogDescription::ParseFile(const char* path, const GMarkupParser& parser, void* data) {
-    gchar* contents = nullptr;
-    gsize length = 0;
-    if (!path || !g_file_get_contents(path, &contents, &length, nullptr)) return false;
+    std::string contents;
+    if (!path || !CHfcFile::ReadWholeFile(path, &contents)) return false;
     GMarkupParseContext* context = g_markup_parse_context_new(&parser, G_MARKUP_DEFAULT_FLAGS, data, nullptr);
-    const bool ok = g_markup_parse_context_parse(context, contents, gssize(length), nullptr) &&
-                    g_markup_parse_context_end_parse(context, nullptr);
+    const bool ok =
+        g_markup_parse_context_parse(context, contents.data(), gssize(contents.size()), nullptr) &&
+        g_markup_parse_context_end_parse(context, nullptr);
     g_markup_parse_context_free(context);
-    g_free(contents);
     return ok;
 }
 

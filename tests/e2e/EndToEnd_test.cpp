@@ -58,13 +58,13 @@
 #include "framework/controls/EfControlStaticText.h"
 #include "framework/controls/EfControlValueParameter.h"
 #include "framework/core/EfStringTable.h"
-#include "framework/ui/EfContainerLayer.h"
 #include "platform/audio/null/HfcNullAudioOutput.h"
 #include "platform/controls/HfcCtrlCharEditText.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/core/HfcCriticalSection.h"
 #include "platform/core/HfcMemory.h"
 #include "platform/ui/gtk/HfcGtkWindow.h"
+#include "tests/support/ControlPlace.h"
 #include "tests/support/GtkToplevels.h"
 #include "tests/support/Patience.h"
 #include "tests/support/SimulatedUnitPorts.h"
@@ -204,22 +204,9 @@ protected:
     static CEfWindowLayer* CurrentPage() {
         return Container() ? Container()->GetPage(Container()->GetCurrentPage()) : nullptr;
     }
-    // A control by name and the layer that holds it: looked for in the layer, or in every layer a
-    // container shows, at any depth, in the order they were put in (the tool bar before the page,
-    // a strip before its sub-page).
-    struct tagPlace {
-        CEfControl* control = nullptr;
-        CEfWindowLayer* layer = nullptr;
-    };
-    static tagPlace Find(const char* name, CEfWindowLayer* within) {
-        if (auto* container = dynamic_cast<CEfContainerLayer*>(within)) {
-            for (CEfWindowLayer* child : container->GetChildren())
-                if (tagPlace found = Find(name, child); found.control) return found;
-            return {};
-        }
-        CEfControl* control = within ? within->EfGetControlByName(name) : nullptr;
-        return control ? tagPlace{control, within} : tagPlace{};
-    }
+    // A control by name and the layer that holds it, in the layer or any a container shows.
+    using tagPlace = tagControlPlace;
+    static tagPlace Find(const char* name, CEfWindowLayer* within) { return FindControlPlace(name, within); }
     static tagPlace Found(const char* name, CEfWindowLayer* within = nullptr) {
         const tagPlace found = Find(name, within ? within : Container());
         EXPECT_NE(found.control, nullptr) << name;

@@ -10,6 +10,10 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -71,14 +75,23 @@ private:
 bool CFfmpegStream::Open(const char* path, int rate) {
     if (!path || !*path || rate <= 0) return false;
     m_iRate = rate;
-    // "file:" keeps a colon in the name from being read as another protocol.
-    std::string url = "file:";
-    url += path;
+    // The file is opened here without waiting, so that a pipe or a device put in its place is
+    // refused instead of holding the program up; the demuxer then opens that same file through
+    // the descriptor's name. "file:" keeps a colon in a name from being read as another protocol.
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return false;
+    }
+    const std::string url = "file:/proc/self/fd/" + std::to_string(fd);
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
     av_dict_set(&options, "format_whitelist", kFormats, 0);
     const int opened = avformat_open_input(&m_pFormat, url.c_str(), nullptr, &options);
     av_dict_free(&options);
+    close(fd);
     if (opened < 0) return false;
     if (avformat_find_stream_info(m_pFormat, nullptr) < 0) return false;
     const AVCodec* codec = nullptr;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/core/HfcFile.h"
 #include "platform/ui/HfcDialogDescription.h"
 #include "platform/ui/gtk/HfcGtkDialogWindow.h"
 #include "platform/ui/gtk/HfcGtkFileChooser.h"
@@ -40,9 +41,11 @@ CHfcDialogWindow* CHfcGtkDialogBackend::CreateDialogWindow(const char* nib, cons
     if (failure) *failure = EHfcDialogFailure::kNoDescription;
     std::string path;
     if (!IsMainThread() || !CHfcDialogDescription::FindFile(nib, path) || !window) return nullptr;
+    std::string description;
+    if (!CHfcFile::ReadWholeFile(path.c_str(), &description)) return nullptr;
     GtkBuilder* builder = gtk_builder_new();
     gchar* ids[] = {const_cast<gchar*>(window), nullptr};
-    if (!gtk_builder_add_objects_from_file(builder, path.c_str(), ids, nullptr)) {
+    if (!gtk_builder_add_objects_from_string(builder, description.data(), description.size(), ids, nullptr)) {
         g_object_unref(builder);
         return nullptr;
     }

@@ -381,14 +381,28 @@ void CHfcGtkWindow::SortArea(const CHfcBmp& frame, const tagHfcRect& area) {
     cairo_region_union_rectangle(m_pConverted, &box);
 }
 
+tagHfcRect CHfcGtkWindow::DrawnAreaOf(const tagHfcRect& changed, int scale, int width, int height) {
+    // Scaled up, each device pixel is sampled between the two content pixels nearest its centre:
+    // the device pixel on either side of a changed rectangle takes a part of its edge. One content
+    // pixel more on each side holds those; unscaled, the pixels are painted as they are.
+    const int reach = scale > 1 ? 1 : 0;
+    return {std::max(changed.left - reach, 0), std::max(changed.top - reach, 0),
+            std::min(changed.right + reach, width), std::min(changed.bottom + reach, height)};
+}
+
 void CHfcGtkWindow::Present(const CHfcBmp& frame, const tagHfcRect* rects, int count) {
     if (m_bDisposed || !m_pPicture || !rects) return;
+    const int scale = m_pArea ? gtk_widget_get_scale_factor(m_pArea) : 1;
     for (int i = 0; i < count; ++i) {
         ShowArea(frame, rects[i]);
         // Inside the draw handler the whole area is being painted anyway.
         const tagHfcRect& r = rects[i];
-        if (!m_bInDraw && m_pArea && r.right > r.left && r.bottom > r.top)
-            gtk_widget_queue_draw_area(m_pArea, r.left, r.top, r.right - r.left, r.bottom - r.top);
+        if (m_bInDraw || !m_pArea || r.right <= r.left || r.bottom <= r.top) continue;
+        const tagHfcRect drawn = DrawnAreaOf(r, scale, cairo_image_surface_get_width(m_pPicture),
+                                             cairo_image_surface_get_height(m_pPicture));
+        if (drawn.right > drawn.left && drawn.bottom > drawn.top)
+            gtk_widget_queue_draw_area(m_pArea, drawn.left, drawn.top, drawn.right - drawn.left,
+                                       drawn.bottom - drawn.top);
     }
 }
 

@@ -18,8 +18,9 @@ class CHfcGtkWindowBackend;
 // agree there); where the window system shares memory with the program, the opaque pixels are
 // copied as they are presented into a picture in that memory, which is painted in place of the
 // surface. Rectangles with translucent pixels are converted into a premultiplied picture painted
-// over it. Present asks for just the presented rectangles to be drawn; the draw handler
-// paints within what GTK asks for. Mouse, key, focus and drag events of the drawing area are
+// over it. Present asks for just the presented rectangles to be drawn (and, where the toolkit
+// scales the content up, the device pixels around them that they are sampled into); the draw
+// handler paints within what GTK asks for. Mouse, key, focus and drag events of the drawing area are
 // turned into the system's values and reported to the owner. Main thread only.
 class CHfcGtkWindow : public CHfcPlatformWindow {
 public:
@@ -61,6 +62,9 @@ public:
     static void CopyPremultiplied(const CHfcBmp& bitmap, tagHfcRect area, cairo_surface_t* picture);
     // Paints the content as the draw handler does, at (0, 0) of cr.
     void PaintContent(cairo_t* cr);
+    // The content's area (of width by height) drawn again when a rectangle of it has changed, at
+    // the toolkit's scale: every device pixel the rectangle's pixels are painted into.
+    static tagHfcRect DrawnAreaOf(const tagHfcRect& changed, int scale, int width, int height);
 
 private:
     static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer self);

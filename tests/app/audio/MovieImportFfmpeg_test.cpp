@@ -1,6 +1,9 @@
 // The movie import over FFmpeg, on real MP3 and M4A files made by the ffmpeg command and compared
 // with that command's own decoding of them.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,6 +16,7 @@
 #include "platform/media/HfcMovieAudio.h"
 #include "tests/app/audio/AudioFileTestUtil.h"
 #include "tests/app/data/SampleTestUtil.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/HeadlessHost.h"
 #include "tests/support/ShownMessages.h"
 #include "tests/support/TempDir.h"
@@ -184,6 +188,24 @@ TEST_F(MovieImportTest, FilesThatAreNoSoundAreTheMovieErrorAndChangeNothing) {
 }
 
 #if ZQ7_HAVE_FFMPEG
+// A pipe or a device named as a sound is refused at once: its open would otherwise wait for a
+// writer, or read without end. A child runs it under an alarm, so that a wait fails the test.
+TEST_F(MovieImportTest, APipeOrADeviceNamedAsASoundIsRefusedWithoutWaiting) {
+    ASSERT_EQ(mkfifo(Path("pipe.mp3").c_str(), 0666), 0);
+    for (const std::string& path : {Path("pipe.mp3"), std::string("/dev/zero")}) {
+        const int status = RunInChildProcess([&] {
+            alarm(10);
+            CHfcFfmpegMovieAudio movie;
+            return movie.Open(path.c_str(), 48000) ? 1 : 0;
+        });
+        EXPECT_EQ(status, 0) << path << (status == -SIGALRM ? ": the open waited" : "");
+    }
+    // A name with a colon is still the file of that name.
+    const std::string sound = Make("a:b.mp3", 1, 48000, 1.0, false);
+    CHfcFfmpegMovieAudio movie;
+    EXPECT_NE(movie.Open(sound.c_str(), 48000), nullptr);
+}
+
 // The program's own import is the module it loads on the first import: it decodes as the import
 // linked here does, and a module that is missing or is no import opens nothing, once, leaving the
 // bank as it was with the movie error.

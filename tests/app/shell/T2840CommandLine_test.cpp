@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -288,6 +289,30 @@ TEST(T2840CommandLine, StartingPrintsOnlyTheProgramsOwnLines) {
     }
     // At most one line for each service that is missing: the MIDI sequencer and the sound output.
     EXPECT_LE(count, 2) << run.sErr;
+}
+
+// A settings file made a pipe neither holds the start up nor is written over: the program says
+// once that it can't read it, runs, and quits on SIGTERM (which writes the window's position).
+TEST(T2840CommandLine, ASettingsFileThatIsAPipeIsToldAndLeftAlone) {
+    CVirtualDisplay display;
+    if (display.Display().empty()) GTEST_SKIP() << "no Xvfb";
+    const std::string path = std::string(std::getenv("XDG_CONFIG_HOME")) + "/zq7-editor/preferences.ini";
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    tagRun run;
+    for (int delay = 1000; delay <= 16000; delay *= 4) {
+        run = RunEditor({}, delay, display.Display());
+        if (run.iSignal != SIGTERM) break;
+    }
+    ASSERT_TRUE(run.bExited) << "signal " << run.iSignal << "\n" << run.sErr;
+    EXPECT_EQ(run.iStatus, 0) << run.sErr;
+    EXPECT_NE(
+        run.sErr.find("zq7-editor: " + path + ": the settings can't be read (it is not a regular file)"),
+        std::string::npos)
+        << run.sErr;
+    struct stat st;
+    ASSERT_EQ(lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 }  // namespace

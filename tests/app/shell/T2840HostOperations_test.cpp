@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -499,6 +500,44 @@ TEST_F(HostOperationsTest, PreferencesWithDetectionFillThePortCache) {
     EXPECT_EQ(m_pDialogs->FindWindow("Preferences"), nullptr);
     const auto& log = m_pDialogs->GetLog();
     EXPECT_EQ(std::count(log.begin(), log.end(), "create Preferences"), 2);
+}
+
+// OK in Preferences whose settings could not be saved says so in one error alert, whatever the
+// number of settings it stores; Cancel stores nothing and says nothing.
+TEST_F(HostOperationsTest, AnOkWhoseSettingsCouldNotBeSavedSaysSoOnce) {
+    CT2840PreferencesData* prefs = m_pHost->GetPreferencesData();
+    const std::string path = CT2840PreferencesData::GetStorePath();
+    // Made unwritable only now, after the settings were read.
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+    auto ok = [this] {
+        m_pDialogs->QueueModalScript("Preferences", [](CHfcHeadlessDialogWindow& w) {
+            w.Click(0x54323834, 8002);
+            w.Click(0x54323834, 8004);
+        });
+        m_pHost->OnMenuPreferences();
+    };
+    const bool warn = prefs->GetWarnBeforeTransmit();
+    ok();
+    ASSERT_EQ(m_pDialogs->GetAlerts().size(), 1u);
+    const auto& alert = m_pDialogs->GetAlerts()[0];
+    EXPECT_EQ(alert.informative, "The settings could not be saved in " + path + ": it is a folder.");
+    EXPECT_EQ(alert.icon, EHfcAlertIcon::kStop);
+    EXPECT_EQ(alert.buttons, (std::vector<std::string>{"OK"}));
+    EXPECT_NE(prefs->GetWarnBeforeTransmit(), warn) << "the choice holds for this session";
+    ok();
+    EXPECT_EQ(m_pDialogs->GetAlerts().size(), 2u);
+    m_pDialogs->QueueModalScript("Preferences",
+                                 [](CHfcHeadlessDialogWindow& w) { w.Click(0x54323834, 8005); });
+    m_pHost->OnMenuPreferences();
+    EXPECT_EQ(m_pDialogs->GetAlerts().size(), 2u);
+    // Once the file can be written, OK saves everything quietly.
+    std::filesystem::remove_all(path);
+    ok();
+    EXPECT_EQ(m_pDialogs->GetAlerts().size(), 2u);
+    std::ifstream in(path);
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NE(text.find(std::string("WarnBeforeTransmit=") + (warn ? "0" : "1")), std::string::npos) << text;
 }
 
 TEST_F(HostOperationsTest, AboutShowsNothingYet) {

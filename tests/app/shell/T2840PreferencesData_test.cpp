@@ -174,3 +174,16 @@ TEST(T2840PreferencesData, LongNamesAreStoredWholeAndHeldCut) {
     ASSERT_TRUE(next.Create());
     EXPECT_EQ(std::string(next.GetMidiOutDeviceName()), longName.substr(0, 255));
 }
+
+// The settings are read from the file once: each setter writes the file from what the store holds,
+// without reading it again (a change made to the file meanwhile by hand is not taken).
+TEST(T2840PreferencesData, SettersWriteFromTheStoreInMemoryWithoutReadingTheFileAgain) {
+    WriteStoreFile("MidiOutDeviceName=ZQ7+ - MIDI In\nUnknownKey=kept\n");
+    CT2840PreferencesData prefs;
+    ASSERT_TRUE(prefs.Create());
+    WriteStoreFile("MidiOutDeviceName=changed by hand\n");
+    prefs.SetWindowX(5);
+    std::ifstream in(CHfcPreferences::GetStorePath());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+              "[VRELL ZQ7+ Editor]\nMidiOutDeviceName=ZQ7+ - MIDI In\nUnknownKey=kept\nMainWindow-X=5\n");
+}

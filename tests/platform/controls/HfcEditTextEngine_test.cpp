@@ -13,8 +13,8 @@
 namespace {
 
 constexpr int kShift = 1;
-constexpr int kBackSpace = 8, kReturn = 13, kEscape = 27, kLeft = 0x1C, kRight = 0x1D, kUp = 0x1E,
-              kDown = 0x1F, kDelete = 0x7F;
+constexpr int kHome = 1, kEnd = 4, kBackSpace = 8, kReturn = 13, kEscape = 27, kLeft = 0x1C, kRight = 0x1D,
+              kUp = 0x1E, kDown = 0x1F, kDelete = 0x7F;
 
 // Writes down every report, in order, as a short word.
 class RecordingListener : public CHfcEditTextEngineListener {
@@ -168,6 +168,11 @@ TEST_F(EditTextEngineTest, CursorRules) {
         {"shift down reaches to the end", 2, 2, 4, {{kDown, kShift}}, 6, 2, 6},
         {"shift up from a bare caret", 4, -1, -1, {{kUp, kShift}}, 0, 0, 4},
         {"shift down from a bare caret", 4, -1, -1, {{kDown, kShift}}, 6, 4, 6},
+        // Home and End (and the keypad's, which come as the same characters) do as up and down.
+        {"home goes home", 4, 2, 5, {{kHome, 0}}, 0, 0, 0},
+        {"end goes to the end", 1, -1, -1, {{kEnd, 0}}, 6, 6, 6},
+        {"shift home reaches to the start", 4, -1, -1, {{kHome, kShift}}, 0, 0, 4},
+        {"shift end reaches to the end", 2, 2, 4, {{kEnd, kShift}}, 6, 2, 6},
     };
     for (const CursorCase& c : cases) {
         SCOPED_TRACE(c.pName);

@@ -1,16 +1,21 @@
 #include "platform/core/HfcFile.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <signal.h>
+#include <stdio.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -176,6 +181,68 @@ TEST_F(HfcFileTest, FoldersAreNotFiles) {
     WriteFile("five", "12345");
     EXPECT_TRUE(CHfcFile::GetFileSize(PathOf("five").c_str(), &size));
     EXPECT_EQ(size, 5u);
+}
+
+// Pipes and devices are not files: every way of opening refuses them at once, where a plain open
+// of a pipe would wait for a writer for ever and a device would be read without end.
+TEST_F(HfcFileTest, PipesAndDevicesNeverOpenAsFiles) {
+    ASSERT_EQ(mkfifo(PathOf("pipe").c_str(), 0666), 0);
+    for (const std::string& path : {PathOf("pipe"), std::string("/dev/zero"), std::string("/dev/null")}) {
+        for (int mode : {0, 1, 2, 3, 9}) {
+            CHfcFile file;
+            EXPECT_FALSE(file.Open(path.c_str(), mode)) << path << " mode " << mode;
+            EXPECT_FALSE(file.MacOpen(path.c_str(), mode)) << path << " mode " << mode;
+        }
+        EXPECT_FALSE(CHfcFile::IsReadable(path.c_str())) << path;
+    }
+    struct stat st;
+    ASSERT_EQ(lstat(PathOf("pipe").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "a save refused over a pipe leaves it";
+}
+
+// Another program may put a pipe where the file was between the check of the name and the open.
+// The open never waits for it: a watchdog that finds the opening loop stuck gives the pipe a
+// writer, which frees the open, and fails the test.
+TEST_F(HfcFileTest, AFileSwappedForAPipeWhileOpeningNeverBlocks) {
+    const std::string target = PathOf("song.q7a");
+    const std::string other = PathOf("other");
+    WriteFile("song.q7a", "content");
+    ASSERT_EQ(mkfifo(other.c_str(), 0666), 0);
+    std::atomic<bool> done{false};
+    std::atomic<bool> blocked{false};
+    std::atomic<long> opens{0};
+    std::thread swapper([&] {
+        while (!done) renameat2(AT_FDCWD, target.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE);
+    });
+    std::thread watchdog([&] {
+        long seen = -1;
+        while (!done) {
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            if (done || opens != seen) {
+                seen = opens;
+                continue;
+            }
+            blocked = true;
+            for (const std::string& path : {target, other}) {
+                const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) close(fd);
+            }
+        }
+    });
+    int regular = 0;
+    for (int i = 0; i < 20000 && !blocked; ++i, ++opens) {
+        CHfcFile file;
+        if (file.Open(target.c_str(), 1)) {
+            char text[16] = {};
+            EXPECT_EQ(file.Read(text, sizeof text), 7);
+            ++regular;
+        }
+    }
+    done = true;
+    swapper.join();
+    watchdog.join();
+    EXPECT_FALSE(blocked) << "an open waited on the pipe";
+    EXPECT_GT(regular, 0);
 }
 
 TEST_F(HfcFileTest, ReadWriteOpenChangesInPlaceWithoutTruncating) {
@@ -558,6 +625,163 @@ TEST_F(HfcFileTest, AnUnprivilegedUserCannotSaveOverAFileItMayNotWrite) {
         }
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 4) << "a temporary was left";
+}
+
+// A folder the user may not write holds a file it may: no temporary can be made beside it, and the
+// save writes the file in place, whole, with nothing of a longer old content left at its end. Run
+// by root, whom no folder's mode stops, it is run as the user nobody in a child.
+TEST_F(HfcFileTest, ASaveInAFolderTheUserMayNotWriteWritesTheFileInPlace) {
+    const std::string folder = PathOf("locked");
+    fs::create_directory(folder);
+    const std::string path = folder + "/doc.q7a";
+    const bool asNobody = geteuid() == 0;
+    const struct passwd* nobody = getpwnam("nobody");
+    ASSERT_TRUE(!asNobody || nobody) << "root needs the user nobody to run this";
+    std::ofstream(path) << "the old content, longer than the new";
+    chmod(path.c_str(), 0644);
+    if (asNobody) {
+        ASSERT_EQ(chown(path.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        ASSERT_EQ(chmod(m_sDir.c_str(), 0711), 0);
+    }
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+    // Each way writes a shorter content than the one before, its first byte put right last.
+    // Answers a bit for each way of saving that failed.
+    auto save = [&] {
+        const std::string texts[] = {"second, shorter", "third", "4th"};
+        int failed = 0;
+        for (int way = 0; way < 3; ++way) {
+            const std::string& text = texts[way];
+            CHfcFile file;
+            const bool ok = way == 0   ? file.Open(path.c_str(), 2)
+                            : way == 1 ? file.MacOpen(path.c_str(), 10)
+                                       : file.MacCreateOpen(folder.c_str(), "doc.q7a", 2, 0, 0);
+            std::string wrong = text;
+            wrong[0] = 'x';
+            const bool saved = ok && file.Write(wrong.data(), long(wrong.size())) == long(wrong.size()) &&
+                               file.SetPos(0, 2) && file.Write(text.data(), 1) == 1 && file.SetPos(0, 1) &&
+                               file.Commit() && file.Close();
+            std::ifstream in(path);
+            if (!saved || std::string(std::istreambuf_iterator<char>(in), {}) != text) failed |= 1 << way;
+        }
+        return failed;
+    };
+    int failed;
+    if (asNobody) {
+        failed = RunInChildProcess([&] {
+            if (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)
+                return 100;
+            return save();
+        });
+    } else {
+        failed = save();
+    }
+    chmod(folder.c_str(), 0755);
+    ASSERT_NE(failed, 100) << "could not become nobody";
+    EXPECT_EQ(failed, 0) << "saves that failed, as bits (Open, MacOpen, MacCreateOpen)";
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1) << "a temporary was left";
+    // A file this user may not write is still refused there.
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+    const int opens = asNobody ? RunInChildProcess([&] {
+        if (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)
+            return 100;
+        return WriteOpensThatSucceed(folder, "doc.q7a");
+    })
+                               : WriteOpensThatSucceed(folder, "doc.q7a");
+    chmod(folder.c_str(), 0755);
+    EXPECT_EQ(opens, 0);
+}
+
+// A folder the user may write but not list still takes a save by a temporary renamed over the file.
+TEST_F(HfcFileTest, ASaveInAFolderTheUserMayWriteButNotListReplacesTheFile) {
+    const std::string folder = PathOf("unlisted");
+    fs::create_directory(folder);
+    const std::string path = folder + "/doc.q7a";
+    std::ofstream(path) << "old";
+    const bool asNobody = geteuid() == 0;
+    const struct passwd* nobody = getpwnam("nobody");
+    ASSERT_TRUE(!asNobody || nobody) << "root needs the user nobody to run this";
+    if (asNobody) {
+        ASSERT_EQ(chmod(m_sDir.c_str(), 0711), 0);
+        ASSERT_EQ(chown(folder.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        ASSERT_EQ(chown(path.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    }
+    ASSERT_EQ(chmod(folder.c_str(), 0333), 0);
+    auto save = [&] {
+        CHfcFile file;
+        const bool saved =
+            file.Open(path.c_str(), 2) && file.Write("new", 3) == 3 && file.Commit() && file.Close();
+        return saved ? 0 : 1;
+    };
+    const int failed = asNobody ? RunInChildProcess([&] {
+        if (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)
+            return 100;
+        return save();
+    })
+                                : save();
+    chmod(folder.c_str(), 0755);
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(ReadFile("unlisted/doc.q7a"), "new");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1) << "a temporary was left";
+}
+
+// Paths are allowed up to the system's limit, by every call: a name deep in folders whose whole
+// path is PATH_MAX - 1 bytes long is created, saved over and read.
+TEST_F(HfcFileTest, PathsUpToTheSystemsLimitAreSavedAndRead) {
+    std::string folder = m_sDir;
+    const std::string name = "deep.q7a";
+    // Folders of up to 200 bytes, the last of the length that makes the path whole.
+    for (size_t left = PATH_MAX - 1 - folder.size() - 1 - name.size(); left > 0;) {
+        const size_t length = left <= 201 ? left - 1 : left == 202 ? 199 : 200;
+        folder.append(1, '/').append(length, 'f');
+        left -= 1 + length;
+    }
+    const std::string path = folder + "/" + name;
+    ASSERT_EQ(path.size(), size_t(PATH_MAX) - 1);
+    ASSERT_TRUE(CHfcFile::MakeDirectoryRecursively(folder.c_str()));
+    for (int way = 0; way < 3; ++way) {
+        CHfcFile file;
+        ASSERT_TRUE(way == 0   ? file.MacCreateOpen(folder.c_str(), name.c_str(), 2, 0, 0)
+                    : way == 1 ? file.Open(path.c_str(), 2)
+                               : file.MacOpen(path.c_str(), 3))
+            << way;
+        const std::string text = "content " + std::to_string(way);
+        EXPECT_EQ(file.Write(text.data(), long(text.size())), long(text.size()));
+        EXPECT_TRUE(file.Commit());
+        file.Close();
+        CHfcFile read;
+        ASSERT_TRUE(read.MacOpen(path.c_str(), 1));
+        char back[32] = {};
+        EXPECT_EQ(read.Read(back, sizeof back), long(text.size()));
+        EXPECT_EQ(std::string(back), text);
+    }
+    // One byte more is beyond what the system takes, and fails as any bad path does.
+    CHfcFile file;
+    EXPECT_FALSE(file.MacCreateOpen(folder.c_str(), (name + "x").c_str(), 2, 0, 0));
+}
+
+// A save by root of a file another user owns leaves it that user's, group and mode included.
+TEST_F(HfcFileTest, ASaveKeepsTheFilesOwnerAndGroup) {
+    const struct passwd* nobody = getpwnam("nobody");
+    if (geteuid() != 0 || !nobody) GTEST_SKIP() << "only root may give a file to another user";
+    const gid_t group = nobody->pw_gid;
+    for (int viaCreate = 0; viaCreate < 2; ++viaCreate) {
+        WriteFile("theirs.q7a", "old");
+        ASSERT_EQ(chown(PathOf("theirs.q7a").c_str(), nobody->pw_uid, group), 0);
+        ASSERT_EQ(chmod(PathOf("theirs.q7a").c_str(), 02664), 0);
+        CHfcFile file;
+        ASSERT_TRUE(viaCreate ? file.MacCreateOpen(m_sDir.c_str(), "theirs.q7a", 2, 0, 0)
+                              : file.Open(PathOf("theirs.q7a").c_str(), 2));
+        EXPECT_EQ(file.Write("new", 3), 3);
+        ASSERT_TRUE(file.Commit());
+        file.Close();
+        struct stat st;
+        ASSERT_EQ(stat(PathOf("theirs.q7a").c_str(), &st), 0);
+        EXPECT_EQ(ReadFile("theirs.q7a"), "new");
+        EXPECT_EQ(st.st_uid, nobody->pw_uid);
+        EXPECT_EQ(st.st_gid, group);
+        EXPECT_EQ(st.st_mode & 07777, 02664u) << "the set-group bit survives the change of owner";
+    }
 }
 
 TEST_F(HfcFileTest, CreateRefusesNamesOutsideTheFolder) {

@@ -1,11 +1,18 @@
 #include "platform/core/HfcPreferences.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+
+#include "platform/core/HfcStderrCapture.h"
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
@@ -159,10 +166,13 @@ TEST(HfcPreferences, ChangesACloseCouldNotSaveGoWithTheNextSave) {
     EXPECT_NE(text.find("Number=3"), std::string::npos);
     EXPECT_NE(text.find("Other=4"), std::string::npos);
     EXPECT_NE(text.find("Last=5"), std::string::npos);
-    // Once saved, the store reads the file again on opening.
+    // The file is read once: a later open goes on from the store in memory, and writes it whole.
     WriteStoreFile("[Test Application]\nNumber=9\n");
     ASSERT_TRUE(store.Open(kId));
-    EXPECT_EQ(store.ReadInteger("Number", -1), 9);
+    EXPECT_EQ(store.ReadInteger("Number", -1), 3);
+    store.WriteInteger("After", 6);
+    store.Close();
+    EXPECT_EQ(ReadStoreFile(), "[Test Application]\nNumber=3\nOther=4\nLast=5\nAfter=6\n");
 }
 
 TEST(HfcPreferences, AFailedSaveIsTriedAgainRatherThanReportedDoneLater) {
@@ -176,4 +186,152 @@ TEST(HfcPreferences, AFailedSaveIsTriedAgainRatherThanReportedDoneLater) {
     std::filesystem::remove(folder);
     EXPECT_TRUE(store.Synchronize());
     EXPECT_NE(ReadStoreFile().find("Number=3"), std::string::npos);
+}
+
+namespace {
+
+// Counts the lines of text that hold what.
+int LinesWith(const std::string& text, const std::string& what) {
+    int count = 0;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) count += line.find(what) != std::string::npos;
+    return count;
+}
+
+}  // namespace
+
+// Lines the key file's parser refuses (a garbage first line, a "; comment", a line without '=', a
+// line that is not UTF-8, a broken group) are skipped for reading and written back as they were, in
+// their places; keys and groups of others are kept, and only the line of the key written changes.
+TEST(HfcPreferences, LinesThatDoNotParseAreSkippedAndWrittenBackInTheirPlaces) {
+    const std::string before =
+        "garbage first line\n"
+        "[Test Application]\n"
+        "; a comment of another kind\n"
+        "Port=ZQ7+ - MIDI In\n"
+        "a line without an equals sign\n"
+        "Bad\xff\xfe=1\n"
+        "Unknown = kept as it is  \n"
+        "Number = 12\n"
+        "[broken group\n"
+        "Hidden=5\n"
+        "[Other]\n"
+        "Key=value\n";
+    WriteStoreFile(before);
+    CHfcPreferences store;
+    ASSERT_TRUE(store.Open(kId));
+    char port[64];
+    store.ReadString("Port", port, sizeof port, "");
+    EXPECT_STREQ(port, "ZQ7+ - MIDI In");
+    EXPECT_EQ(store.ReadInteger("Number", 0), 12);
+    // A key after a broken group line belongs to no group.
+    EXPECT_EQ(store.ReadInteger("Hidden", -1), -1);
+    store.WriteInteger("Number", 13);
+    store.WriteString("Text", " two\\lines\nhere");
+    ASSERT_TRUE(store.Synchronize());
+    std::string after = before;
+    after.replace(after.find("Number = 12"), 11, "Number=13\nText=\\stwo\\\\lines\\nhere");
+    EXPECT_EQ(ReadStoreFile(), after);
+    store.Close();
+
+    CHfcPreferences again;
+    ASSERT_TRUE(again.Open(kId));
+    char text[64];
+    again.ReadString("Text", text, sizeof text, "");
+    EXPECT_STREQ(text, " two\\lines\nhere");
+}
+
+// A store file that can't be read at all is said once on stderr with its name; every key reads as
+// its default, changes are held in memory, and the file is never written over. A pipe there never
+// holds the open up: the case runs in a child under an alarm.
+TEST(HfcPreferences, AFileThatCantBeReadIsToldOnceAndNeverWrittenOver) {
+    const std::string path = CHfcPreferences::GetStorePath();
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"binary", [] { WriteStoreFile(std::string("[Test Application]\nNumber=1\n\0\x01\x02", 31)); },
+         "not text"},
+        {"large",
+         [] {
+             WriteStoreFile("[Test Application]\nNumber=1\n" +
+                            std::string(CHfcPreferences::kMaxFileSize, '#'));
+         },
+         "larger than 1 MB"},
+        {"folder", [&] { std::filesystem::create_directory(path); }, "it is a folder"},
+        {"pipe", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(path);
+        c.make();
+        std::error_code error;
+        const auto kind = std::filesystem::symlink_status(path).type();
+        const auto size = std::filesystem::file_size(path, error);
+        const int status = RunInChildProcess([&] {
+            alarm(10);
+            CHfcStderrCapture capture;
+            if (!capture.Begin()) return 90;
+            std::string said;
+            int wrong = 0;
+            {
+                CHfcPreferences store;
+                if (!store.Open(kId)) return 91;
+                if (store.ReadInteger("Number", 7) != 7) wrong |= 1;
+                store.WriteInteger("Number", 3);
+                if (store.ReadInteger("Number", 7) != 3) wrong |= 2;
+                if (store.Synchronize() || store.GetWriteError().empty()) wrong |= 4;
+                store.Close();
+                store.Open(kId);
+                store.WriteInteger("Other", 4);
+            }
+            said = capture.End();
+            if (LinesWith(said, path) != 1 || LinesWith(said, c.reason) != 1) wrong |= 8;
+            return wrong;
+        });
+        EXPECT_EQ(status, 0) << c.name << (status == -SIGALRM ? ": the open waited" : "")
+                             << " (bits: 1 default, 2 memory, 4 written, 8 told)";
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), kind) << c.name;
+        std::error_code again;
+        EXPECT_EQ(std::filesystem::file_size(path, again), size) << c.name;
+    }
+    std::filesystem::remove_all(path);
+}
+
+// A failed write is said on stderr with the file and the reason, each time; the store tells why.
+TEST(HfcPreferences, AFailedWriteIsToldWithTheFileAndTheReason) {
+    BlockStoreFolder();
+    CHfcPreferences store;
+    ASSERT_TRUE(store.Open(kId));
+    store.WriteInteger("Number", 3);
+    CHfcStderrCapture capture;
+    ASSERT_TRUE(capture.Begin());
+    EXPECT_FALSE(store.Synchronize());
+    EXPECT_FALSE(store.Synchronize());
+    const std::string said = capture.End();
+    EXPECT_EQ(LinesWith(said, CHfcPreferences::GetStorePath() + ": the settings could not be saved: "), 2)
+        << said;
+    EXPECT_EQ(store.GetWriteError(), "not a directory");
+}
+
+// A store file that is a link (a set of dotfiles kept elsewhere) stays a link: the file it names is
+// written.
+TEST(HfcPreferences, ALinkedStoreFileIsWrittenThroughTheLink) {
+    const std::filesystem::path path = CHfcPreferences::GetStorePath();
+    const std::filesystem::path dotfiles = path.parent_path().parent_path() / "dotfiles";
+    std::filesystem::create_directories(dotfiles);
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(dotfiles / "editor.ini") << "[Test Application]\nNumber=1\n";
+    std::filesystem::create_symlink("../dotfiles/editor.ini", path);
+    {
+        CHfcPreferences store;
+        ASSERT_TRUE(store.Open(kId));
+        EXPECT_EQ(store.ReadInteger("Number", 0), 1);
+        store.WriteInteger("Number", 2);
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    std::ifstream in(dotfiles / "editor.ini");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "[Test Application]\nNumber=2\n");
 }

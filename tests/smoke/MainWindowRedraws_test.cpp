@@ -1,0 +1,391 @@
+// The editor's main window shows each change as a whole redraw of it would, at the toolkit's scale
+// 1 and 2: after each kind of change on each page (buttons turned on, values stepped, text typed,
+// the wave graph, pages and sub-pages switched), made by real X input (xdotool), the window's
+// pixels read back from the X server are those the window shows once it is drawn whole. A change
+// draws only around what changed, and a window where nothing changes draws nothing. The window
+// runs on an X server of its own, whose screen holds it at scale 2.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/audio/T2840AudioEngine.h"
+#include "app/data/T2840AllData.h"
+#include "app/data/T2840GlobalData.h"
+#include "app/data/T2840ProgramMemoryData.h"
+#include "app/data/T2840SampleData.h"
+#include "app/screens/T2840ExtCtrlContainer.h"
+#include "app/screens/T2840GlobalContainer.h"
+#include "app/screens/T2840MainContainer.h"
+#include "app/screens/T2840MainWindow.h"
+#include "app/screens/T2840ProgramMemoryLayer.h"
+#include "app/screens/T2840SampleLibrarianLayer.h"
+#include "app/shell/T2840Application.h"
+#include "app/shell/T2840Exception.h"
+#include "app/shell/T2840Host.h"
+#include "platform/audio/null/HfcNullAudioOutput.h"
+#include "platform/core/HfcBackends.h"
+#include "platform/ui/HfcDialogBackend.h"
+#include "platform/ui/gtk/HfcGtkWindow.h"
+#include "tests/support/ControlPlace.h"
+#include "tests/support/GtkWaitFor.h"
+#include "tests/support/VirtualMidiScope.h"
+
+// After the toolkit's X headers.
+#include <X11/Xutil.h>
+#include <gdk/gdkx.h>
+
+namespace {
+
+// The screen of the test's own X server: the window and its menu bar at scale 2, and room beside.
+constexpr int kScreenWidth = 1920, kScreenHeight = 1440;
+
+// An X server started for the process, before the toolkit opens its display; it ends with the
+// process (the toolkit's connection to it lasts as long).
+bool StartOwnServer() {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    const std::string screen = std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
+    const std::string fd = std::to_string(fds[1]);
+    const pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        close(fds[0]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    // The server writes its display's number once it takes clients.
+    std::string number;
+    pollfd wait{fds[0], POLLIN, 0};
+    char c = 0;
+    while (poll(&wait, 1, 20000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (number.empty()) return false;
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    return true;
+}
+
+// A change made by the user, the program's state once it is made, and whether it redraws most of
+// the window (a page switched) or only around what changed.
+struct tagChange {
+    const char* name;
+    std::function<std::string()> input;
+    std::function<bool()> made;
+    bool whole;
+};
+
+class MainWindowRedraws : public ::testing::TestWithParam<int> {
+protected:
+    static void SetUpTestSuite() {
+        // Once the toolkit has a display (another suite before this one in the process) it keeps
+        // it: the screen is then checked to hold the window.
+        s_bToolkitOpen = gdk_display_get_default() != nullptr;
+        if (!s_bServer && !s_bToolkitOpen) s_bServer = StartOwnServer();
+    }
+
+    void SetUp() override {
+        if (std::system("xdotool version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
+        ASSERT_TRUE(s_bServer || s_bToolkitOpen) << "no X server of the test's own (Xvfb)";
+        m_iScale = GetParam();
+        if (!gdk_display_get_default()) setenv("GDK_SCALE", std::to_string(m_iScale).c_str(), 1);
+        HfcInstallRealBackends();
+        GdkDisplay* display = gdk_display_get_default();
+        ASSERT_NE(display, nullptr) << "no display";
+        gdk_x11_display_set_window_scale(display, m_iScale);
+        m_pMidi = std::make_unique<CVirtualMidiScope>();
+        HfcSetAudioOutputFactory(&CHfcNullAudioOutput::Create, &CHfcNullAudioOutput::Create);
+        ASSERT_TRUE(m_mApp.InitInstance());
+        m_bStarted = true;
+        m_pHost = m_mApp.GetT2840AppHost();
+        ASSERT_NE(m_pHost, nullptr);
+        m_pWindow = m_pHost->GetMainWindow();
+        ASSERT_NE(m_pWindow, nullptr);
+        m_pGtk = static_cast<CHfcGtkWindow*>(m_pWindow->GetPlatformWindow());
+        m_pArea = m_pGtk->GetDrawingArea();
+        m_uDrawHook =
+            g_signal_add_emission_hook(g_signal_lookup("draw", GTK_TYPE_WIDGET), 0, &OnDraw, this, nullptr);
+        ASSERT_TRUE(GtkWaitFor([&] { return gtk_widget_get_mapped(m_pArea) && m_iDraws > 0; }, 20000));
+        ASSERT_EQ(gtk_widget_get_scale_factor(m_pArea), m_iScale);
+        m_iPainted = m_iDraws;
+        m_uAfterPaint = g_signal_connect(gtk_widget_get_frame_clock(m_pArea), "after-paint",
+                                         G_CALLBACK(OnAfterPaint), this);
+        // The whole window on the screen, where it can be read back.
+        Display* x = gdk_x11_display_get_xdisplay(display);
+        const int screenWidth = DisplayWidth(x, DefaultScreen(x)),
+                  screenHeight = DisplayHeight(x, DefaultScreen(x));
+        const GdkRectangle r = Content();
+        ASSERT_TRUE(r.x >= 0 && r.y >= 0 && (r.x + r.width) * m_iScale <= screenWidth &&
+                    (r.y + r.height) * m_iScale <= screenHeight)
+            << "the screen (" << screenWidth << "x" << screenHeight << ") does not hold the window at scale "
+            << m_iScale << ": run the suite in a process of its own";
+        // Two banks of different sounds, for the wave graph to change between.
+        for (int bank = 0; bank < 2; ++bank) {
+            CT2840SampleData* sample = m_pHost->GetAllData()->GetSampleData(bank);
+            for (int i = 0; i < 4800; ++i) {
+                const int v = bank == 0 ? (i * 13) % 16000 - 8000 : ((i / 40) % 2 ? 12000 : -12000);
+                sample->SetAudioData(i, 0, v);
+                sample->SetAudioData(i, 1, -v / 2);
+            }
+            sample->SetLoadedSampleFrameLength(4800);
+        }
+        ASSERT_TRUE(Xdo("windowfocus --sync " + std::to_string(m_pGtk->GetXid())));
+        ASSERT_TRUE(GtkWaitFor([&] { return m_pWindow->IsPlatformWindowActive(); }, 20000));
+    }
+
+    void TearDown() override {
+        if (m_uDrawHook) g_signal_remove_emission_hook(g_signal_lookup("draw", GTK_TYPE_WIDGET), m_uDrawHook);
+        if (m_uAfterPaint && m_pArea)
+            g_signal_handler_disconnect(gtk_widget_get_frame_clock(m_pArea), m_uAfterPaint);
+        m_pArea = nullptr;
+        m_pWindow = nullptr;
+        if (m_bStarted) m_mApp.ExitInstance();
+        m_pHost = nullptr;
+        m_pMidi.reset();
+        CT2840Exception::SetDisplayHook(nullptr);
+        CHfcBackend<CHfcDialogBackend>::Install(nullptr);
+        CHfcBackend<CHfcEventLoop>::Install(nullptr);
+    }
+
+    // Every draw of the content, with the logical rectangle it paints.
+    static gboolean OnDraw(GSignalInvocationHint*, guint count, const GValue* values, gpointer data) {
+        auto* self = static_cast<MainWindowRedraws*>(data);
+        if (count < 2 || g_value_get_object(&values[0]) != self->m_pArea) return TRUE;
+        GdkRectangle clip{0, 0, 0, 0};
+        gdk_cairo_get_clip_rectangle(static_cast<cairo_t*>(g_value_get_boxed(&values[1])), &clip);
+        self->m_iDraws++;
+        self->m_iDrawnArea += int64_t(clip.width) * clip.height;
+        return TRUE;
+    }
+    // A paint of the window is done: what it drew is on the X server once the toolkit's requests
+    // before the next of ours are.
+    static void OnAfterPaint(GdkFrameClock*, gpointer data) {
+        auto* self = static_cast<MainWindowRedraws*>(data);
+        self->m_iPainted = self->m_iDraws;
+        self->m_mLastPaint = std::chrono::steady_clock::now();
+    }
+
+    static bool Xdo(const std::string& args) { return std::system(("xdotool " + args).c_str()) == 0; }
+
+    // The content's place on the screen, in the toolkit's (logical) pixels.
+    GdkRectangle Content() const {
+        GdkRectangle r{0, 0, gtk_widget_get_allocated_width(m_pArea),
+                       gtk_widget_get_allocated_height(m_pArea)};
+        gdk_window_get_origin(gtk_widget_get_window(m_pArea), &r.x, &r.y);
+        return r;
+    }
+    CT2840MainContainer* Container() const { return m_pWindow->GetMainContainer(); }
+    CT2840SampleLibrarianLayer* Librarian() const {
+        return dynamic_cast<CT2840SampleLibrarianLayer*>(Container()->GetPage(0));
+    }
+    CT2840GlobalContainer* GlobalPage() const {
+        return dynamic_cast<CT2840GlobalContainer*>(Container()->GetPage(2));
+    }
+    CT2840SampleData* Bank(int bank) const { return m_pHost->GetAllData()->GetSampleData(bank); }
+    CT2840SampleData* CurrentBank() const { return Bank(Librarian()->GetSampleBankNumber()); }
+
+    // The X screen's point in the middle of the control, in device pixels, as xdotool takes it.
+    std::string At(const char* name) const {
+        const tagControlPlace found = FindControlPlace(name, Container());
+        EXPECT_NE(found.control, nullptr) << name;
+        if (!found.control) return "0 0";
+        const tagHfcRect& r = found.control->GetHfcControl()->GetRect();
+        const tagHfcRect& at = found.layer->GetRect();
+        const GdkRectangle content = Content();
+        return std::to_string((content.x + at.left + (r.left + r.right) / 2) * m_iScale) + " " +
+               std::to_string((content.y + at.top + (r.top + r.bottom) / 2) * m_iScale);
+    }
+    std::string ClickAt(const char* name) const { return "mousemove --sync " + At(name) + " click 1"; }
+
+    // The window has drawn what it was asked to and has drawn nothing more for a while; false when
+    // it keeps drawing though nothing changes.
+    bool Settled() {
+        return GtkWaitFor(
+            [&] {
+                return m_iPainted == m_iDraws &&
+                       std::chrono::steady_clock::now() - m_mLastPaint > std::chrono::milliseconds(500);
+            },
+            20000);
+    }
+    // The content's device pixels as the X server holds them.
+    std::vector<uint32_t> ReadBack() const {
+        int x = 0, y = 0;
+        gtk_widget_translate_coordinates(m_pArea, gtk_widget_get_toplevel(m_pArea), 0, 0, &x, &y);
+        const int width = gtk_widget_get_allocated_width(m_pArea) * m_iScale,
+                  height = gtk_widget_get_allocated_height(m_pArea) * m_iScale;
+        Display* display = gdk_x11_get_default_xdisplay();
+        XImage* image = XGetImage(display, m_pGtk->GetXid(), x * m_iScale, y * m_iScale, unsigned(width),
+                                  unsigned(height), AllPlanes, ZPixmap);
+        std::vector<uint32_t> pixels;
+        if (!image) return pixels;
+        pixels.reserve(size_t(width) * size_t(height));
+        for (int row = 0; row < height; ++row)
+            for (int col = 0; col < width; ++col)
+                pixels.push_back(uint32_t(XGetPixel(image, col, row)) & 0xFFFFFF);
+        XDestroyImage(image);
+        return pixels;
+    }
+    // The frame the window composed, as it stands.
+    std::vector<uint32_t> Frame() const {
+        const CHfcBmp& frame = m_pWindow->GetFrame();
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < frame.GetHeight(); ++y)
+            pixels.insert(pixels.end(), frame.GetRow(y), frame.GetRow(y) + frame.GetWidth());
+        return pixels;
+    }
+    // The pixels of the window drawn whole, as it stands.
+    std::vector<uint32_t> RedrawnWhole() {
+        const int before = m_iPainted;
+        gtk_widget_queue_draw(m_pArea);
+        EXPECT_TRUE(GtkWaitFor([&] { return m_iPainted > before; }, 20000)) << "the window was not drawn";
+        return ReadBack();
+    }
+    // How many pixels differ, and where, when any do.
+    std::string Differences(const std::vector<uint32_t>& shown, const std::vector<uint32_t>& whole) const {
+        if (shown.size() != whole.size() || shown.empty()) return "the window could not be read back";
+        const int width = gtk_widget_get_allocated_width(m_pArea) * m_iScale;
+        int count = 0, left = width, top = 1 << 30, right = -1, bottom = -1;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            if (shown[i] == whole[i]) continue;
+            const int x = int(i % size_t(width)), y = int(i / size_t(width));
+            ++count;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+        if (!count) return "";
+        return std::to_string(count) + " device pixels differ, from " + std::to_string(left) + "," +
+               std::to_string(top) + " to " + std::to_string(right) + "," + std::to_string(bottom);
+    }
+
+    int m_iScale = 1;
+    std::unique_ptr<CVirtualMidiScope> m_pMidi;
+    CT2840Application m_mApp;
+    bool m_bStarted = false;
+    CT2840Host* m_pHost = nullptr;
+    CT2840MainWindow* m_pWindow = nullptr;
+    CHfcGtkWindow* m_pGtk = nullptr;
+    GtkWidget* m_pArea = nullptr;
+    gulong m_uDrawHook = 0, m_uAfterPaint = 0;
+    int m_iDraws = 0, m_iPainted = 0;
+    int64_t m_iDrawnArea = 0;
+    std::chrono::steady_clock::time_point m_mLastPaint = std::chrono::steady_clock::now();
+    static bool s_bServer, s_bToolkitOpen;
+};
+
+bool MainWindowRedraws::s_bServer = false;
+bool MainWindowRedraws::s_bToolkitOpen = false;
+
+TEST_P(MainWindowRedraws, EveryChangeShowsAsTheWholeWindowDrawnAgain) {
+    const auto memory = [this] {
+        auto* memories = dynamic_cast<CT2840ProgramMemoryLayer*>(Container()->GetPage(1));
+        return memories ? memories->GetSelectedMemory() : -1;
+    };
+    CT2840GlobalData* global = m_pHost->GetAllData()->GetGlobalData();
+    const auto program = [this](int memory) {
+        return m_pHost->GetAllData()->GetProgramMemoryData(memory)->GetProgramNumber();
+    };
+    const auto scrollText = [global] {
+        char text[16] = "";
+        global->GetDisplayText(text, sizeof text);
+        return std::string(text);
+    };
+    const int secondProgram = program(1);
+    double tempo = 0;
+    int slice = 0;
+    const tagChange changes[] = {
+        {"bank B: its button and its wave graph", [&] { return ClickAt("BtnSampleBankB"); },
+         [&] { return Librarian()->GetSampleBankNumber() == 1; }, false},
+        {"bank A again", [&] { return ClickAt("BtnSampleBankA"); },
+         [&] { return Librarian()->GetSampleBankNumber() == 0; }, false},
+        {"loop: the buttons it enables", [&] { return ClickAt("BtnLoop"); },
+         [&] { return CurrentBank()->GetSampleType() == 1; }, false},
+        {"a beat button's glow", [&] { return ClickAt("BtnBeat4"); },
+         [&] { return CurrentBank()->GetBeat() == 2; }, false},
+        {"the tempo stepped",
+         [&] {
+             tempo = CurrentBank()->GetOriginalTempo();
+             return ClickAt("BtnTempoInc");
+         },
+         [&] { return std::fabs(CurrentBank()->GetOriginalTempo() - tempo - 1.0) < 0.01; }, false},
+        {"the tempo typed over",
+         [&] { return ClickAt("SampleTempo") + " key --delay 30 Home shift+End 9 6 Return"; },
+         [&] { return std::fabs(CurrentBank()->GetOriginalTempo() - 96.0) < 0.01; }, false},
+        {"a slice switched",
+         [&] {
+             slice = CurrentBank()->GetSliceTrigger(1);
+             return ClickAt("BtnTrigger2");
+         },
+         [&] { return CurrentBank()->GetSliceTrigger(1) != slice; }, false},
+        {"the Program Memory page", [&] { return ClickAt("PageProgMemory"); },
+         [&] { return Container()->GetCurrentPage() == 1; }, true},
+        {"a memory chosen", [&] { return ClickAt("BtnMemory3"); }, [&] { return memory() == 2; }, false},
+        {"a program stepped by the wheel",
+         [&] { return "mousemove --sync " + At("MemoryName2") + " click 4"; },
+         [&] { return program(1) != secondProgram; }, false},
+        {"the Global page", [&] { return ClickAt("PageGlobal"); },
+         [&] { return Container()->GetCurrentPage() == 2; }, true},
+        {"a controller's sub-page", [&] { return ClickAt("A.Slider"); },
+         [&] {
+             return GlobalPage()->GetCurrentPage() == CT2840GlobalContainer::kPageExtCtrl &&
+                    GlobalPage()->GetExtCtrlContainer()->GetCurrentPage() ==
+                        CT2840ExtCtrlContainer::kPageSlider;
+         },
+         true},
+        {"the settings' sub-page", [&] { return ClickAt("PageGlblGlobal"); },
+         [&] { return GlobalPage()->GetCurrentPage() == CT2840GlobalContainer::kPageGlobal; }, true},
+        // Home and End (the main keys and the keypad's) move the caret to the text's ends.
+        {"the scroll text typed",
+         [&] {
+             return ClickAt("P.ScrText") +
+                    " key --delay 30 ctrl+a C D Home B KP_Home A End E Home KP_End F Return";
+         },
+         [&] { return scrollText() == "ABCDEF"; }, false},
+        {"the Sample Librarian page", [&] { return ClickAt("PageSampleLib"); },
+         [&] { return Container()->GetCurrentPage() == 0; }, true},
+    };
+    const GdkRectangle content = Content();
+    const int64_t whole = int64_t(content.width) * content.height;
+    ASSERT_TRUE(Settled()) << "the window keeps drawing though nothing changes";
+    for (const tagChange& change : changes) {
+        SCOPED_TRACE(change.name);
+        m_iDrawnArea = 0;
+        ASSERT_TRUE(Xdo(change.input()));
+        ASSERT_TRUE(GtkWaitFor([&] { return change.made() && m_iDrawnArea > 0; }, 20000))
+            << "the change was not made and drawn";
+        ASSERT_TRUE(Settled()) << "the window keeps drawing though nothing changes";
+        if (!change.whole) {
+            EXPECT_LT(m_iDrawnArea, whole / 2) << "only around what changed is drawn";
+        }
+        const std::vector<uint32_t> frame = Frame();
+        const std::vector<uint32_t> shown = ReadBack();
+        EXPECT_EQ(Differences(shown, RedrawnWhole()), "");
+        EXPECT_EQ(Frame(), frame) << "the window changed while it was read back";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, MainWindowRedraws, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Scale" + std::to_string(info.param);
+                         });
+
+}  // namespace
