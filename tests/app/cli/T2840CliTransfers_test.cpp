@@ -1,7 +1,9 @@
 // The command-line program's MIDI commands, called in process as its main calls them, on the
 // simulated unit over the virtual MIDI wire: what each writes and sends compared byte for byte
 // with the editor's own receive, save and open, and how a silent, garbled or stopped transfer ends.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -310,6 +312,44 @@ TEST_F(CliTransfersTest, PortsListsBothWaysMarksTheChosenAndFindsTheUnit) {
     EXPECT_EQ(chosen, 2);
     ASSERT_EQ(Run(&T2840CliPorts, {}), 0) << Err();
     EXPECT_NE(Out().find("* ZQ7+ - MIDI Out"), std::string::npos) << Out();
+}
+
+TEST_F(CliTransfersTest, ATerminalSeesTheProgressBarUnlessQuiet) {
+    // The error stream a terminal: a pseudo-terminal, read from its other side.
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave, 0);
+    FILE* terminal = fdopen(slave, "w");
+    auto drain = [&] {
+        std::string seen;
+        char buffer[4096];
+        pollfd p{master, POLLIN, 0};
+        while (poll(&p, 1, 100) > 0) {
+            const ssize_t n = read(master, buffer, sizeof buffer);
+            if (n <= 0) break;
+            seen.append(buffer, size_t(n));
+        }
+        return seen;
+    };
+    const std::vector<std::string> ports{"--midi-in", "ZQ7+ - MIDI Out", "--midi-out", "ZQ7+ - MIDI In"};
+    CStreams streams;
+    std::vector<std::string> args{Path("bar.q7p"), "--memories"};
+    args.insert(args.end(), ports.begin(), ports.end());
+    ASSERT_EQ(T2840CliReceive(args, streams.Out(), terminal), 0);
+    const std::string bar = drain();
+    EXPECT_NE(bar.find("100%"), std::string::npos) << bar;
+    EXPECT_NE(bar.find('\r'), std::string::npos) << bar;
+    EXPECT_EQ(streams.OutText(), "");
+
+    args = {Path("quiet.q7p"), "--memories", "--quiet"};
+    args.insert(args.end(), ports.begin(), ports.end());
+    ASSERT_EQ(T2840CliReceive(args, streams.Out(), terminal), 0);
+    EXPECT_EQ(drain(), "");
+    std::fclose(terminal);
+    close(master);
 }
 
 TEST(CliWithoutSequencer, TheMidiCommandsSayThereIsNoSequencerAndFail) {
