@@ -112,6 +112,7 @@ void CT2840CliDialogBackend::ShowProgress(const std::string& title, int percent)
     if (!m_bBarDrawn || title != m_sTitle) {
         EndProgress();
         m_uStartMs = HfcGetSystemTimeMs();
+        m_iStartBytes = m_fBytes ? m_fBytes() : 0;
         m_sTitle = title;
     }
     m_iLastPercent = percent;
@@ -126,7 +127,15 @@ void CT2840CliDialogBackend::ShowProgress(const std::string& title, int percent)
         std::snprintf(left, sizeof left, "  %u:%02u left", unsigned(remaining / 60),
                       unsigned(remaining % 60));
     }
-    std::fprintf(m_pErr, "\r%s [%s] %3d%%%s\033[K", m_sTitle.c_str(), bar.c_str(), percent, left);
+    char bytes[32] = "";
+    if (m_fBytes) {
+        const double moved = double(m_fBytes() - m_iStartBytes);
+        if (moved >= 1024.0 * 1024.0)
+            std::snprintf(bytes, sizeof bytes, "  %.1f MB", moved / (1024.0 * 1024.0));
+        else
+            std::snprintf(bytes, sizeof bytes, "  %.0f kB", moved / 1024.0);
+    }
+    std::fprintf(m_pErr, "\r%s [%s] %3d%%%s%s\033[K", m_sTitle.c_str(), bar.c_str(), percent, bytes, left);
     std::fflush(m_pErr);
     m_bBarDrawn = true;
 }

@@ -2,13 +2,14 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/ui/headless/HfcHeadlessDialogBackend.h"
 
 // The dialogs of the command-line program: the headless windows, with what a user would see of
-// them said on the error stream. A progress window draws a bar there (percent, time left) when
+// them said on the error stream. A progress window draws a bar there (percent, bytes, time left) when
 // the stream is a terminal and the program is not quiet; an alert's text is kept for the command
 // to report with the file or port it concerns, and a question is answered no. A stop asked for
 // (T2840CliRequestStop) cancels the window's operation at its next step: a modal window is closed, a progress
@@ -29,6 +30,8 @@ public:
     std::vector<std::string> TakeMessages();
     // Draws the bar for a progress in percent, from the first step's time; ends its line at 100.
     void ShowProgress(const std::string& title, int percent);
+    // What the bar counts as the bytes moved so far (a transfer's MIDI bytes); null for none.
+    void SetByteCounter(std::function<int64_t()> counter) { m_fBytes = std::move(counter); }
     // Ends a bar that is drawn with its line.
     void EndProgress();
     // Cancels the operations of every window up, as the stop asks.
@@ -49,6 +52,8 @@ private:
     int m_iLastPercent = -1;
     uint32_t m_uStartMs = 0;
     std::string m_sTitle;
+    std::function<int64_t()> m_fBytes;
+    int64_t m_iStartBytes = 0;
 };
 
 // The installed dialog backend when it is the command-line program's, else null.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/cli/T2840Cli.h"
+#include "app/cli/T2840CliDialogBackend.h"
 #include "app/cli/T2840CliFileKinds.h"
 #include "app/cli/T2840CliRun.h"
 #include "app/data/T2840AllData.h"
@@ -50,8 +51,14 @@ public:
         m_pManager = new CT2840MidiManager;
         m_pManager->SetPreferencesData(m_pPrefs.get());
         m_pManager->Create();
+        // The progress bar counts the transfer's bytes on the wire.
+        if (CT2840CliDialogBackend* dialogs = T2840GetCliDialogBackend()) {
+            CHfcMidi* midi = m_pManager->GetMidi();
+            dialogs->SetByteCounter([midi] { return midi->GetBytesMoved(); });
+        }
     }
     ~CCliMidi() {
+        if (CT2840CliDialogBackend* dialogs = T2840GetCliDialogBackend()) dialogs->SetByteCounter(nullptr);
         m_pManager->Destroy();
         m_pManager->Release();
     }

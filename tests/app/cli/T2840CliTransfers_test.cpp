@@ -342,6 +342,7 @@ TEST_F(CliTransfersTest, ATerminalSeesTheProgressBarUnlessQuiet) {
     const std::string bar = drain();
     EXPECT_NE(bar.find("100%"), std::string::npos) << bar;
     EXPECT_NE(bar.find('\r'), std::string::npos) << bar;
+    EXPECT_NE(bar.find(" kB"), std::string::npos) << bar;
     EXPECT_EQ(streams.OutText(), "");
 
     args = {Path("quiet.q7p"), "--memories", "--quiet"};
