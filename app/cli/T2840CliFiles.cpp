@@ -66,8 +66,10 @@ public:
         const int beats = CT2840SampleData::BeatIndexToBeats(sample->GetBeat());
         const double tempo = sample->GetOriginalTempo();
         std::string slices;
-        for (int s = 0; s < CT2840SampleData::kNumSlices; ++s)
-            slices += (s ? (m_bJson ? "," : " ") : "") + std::to_string(sample->GetSliceTrigger(s) ? 1 : 0);
+        for (int s = 0; s < CT2840SampleData::kNumSlices; ++s) {
+            if (s) slices += m_bJson ? ',' : ' ';
+            slices += sample->GetSliceTrigger(s) ? '1' : '0';
+        }
         if (m_bJson) {
             char text[256];
             std::snprintf(text, sizeof text,
@@ -105,7 +107,10 @@ public:
             const int parameter = g_amSettingsCaptionInfo[c].m_iParameterNumber;
             if (parameter == g_amSettingsTextInfo[0].m_iParameterNumber) continue;
             std::string value;
-            auto add = [&](const std::string& part) { value += (value.empty() ? "" : ", ") + part; };
+            auto add = [&](const std::string& part) {
+                if (!value.empty()) value += ", ";
+                value += part;
+            };
             for (int i = 0; i < kT2840SettingsSwitchCount; ++i)
                 if (g_amSettingsSwitchInfo[i].m_iParameterNumber == parameter)
                     add(Parameter(data, g_amSettingsSwitchInfo[i]) ? "on" : "off");
@@ -125,7 +130,7 @@ public:
         if (m_bJson) {
             m_sGlobal = "{";
             for (size_t i = 0; i < settings.size(); ++i)
-                m_sGlobal += (i ? "," : "") + T2840CliJsonString(settings[i].first) + ":" +
+                m_sGlobal += std::string(i ? "," : "") + T2840CliJsonString(settings[i].first) + ":" +
                              T2840CliJsonString(settings[i].second);
             m_sGlobal += "}";
         } else {
@@ -138,7 +143,10 @@ public:
         if (!m_bJson) return;
         auto list = [](const std::vector<std::string>& items) {
             std::string s = "[";
-            for (size_t i = 0; i < items.size(); ++i) s += (i ? "," : "") + items[i];
+            for (size_t i = 0; i < items.size(); ++i) {
+                if (i) s += ',';
+                s += items[i];
+            }
             return s + "]";
         };
         if (!m_aBanks.empty()) m_sObject += ",\"banks\":" + list(m_aBanks);

@@ -229,17 +229,20 @@ TEST_F(CliTransfersTest, AUnitThatFailsEndsTheReceiveWithItsErrorAndNoFile) {
         const char* what;
         std::function<void(CSimulatedZq7Unit&)> arrange;
         std::vector<std::string> kind;
+        const char* file;
     } cases[] = {
-        {"silent", [](CSimulatedZq7Unit& u) { u.SetSilent(true); }, {"--global"}},
-        {"refusing the dump", [](CSimulatedZq7Unit& u) { u.SetReplyOverride(1, 0x22); }, {"--memories"}},
-        {"cut off mid-dump", [](CSimulatedZq7Unit& u) { u.SetDataDumpCutShort(true); }, {"--bank", "C"}},
+        {"silent", [](CSimulatedZq7Unit& u) { u.SetSilent(true); }, {"--global"}, "r.q7g"},
+        {"refusing the dump",
+         [](CSimulatedZq7Unit& u) { u.SetReplyOverride(1, 0x22); },
+         {"--memories"},
+         "r.q7p"},
+        {"cut off mid-dump",
+         [](CSimulatedZq7Unit& u) { u.SetDataDumpCutShort(true); },
+         {"--bank", "C"},
+         "r.q7s"},
     };
-    int n = 0;
     for (const auto& c : cases) {
-        const std::string file = Path("r" + std::to_string(n++) +
-                                      (c.kind[0] == "--global"     ? ".q7g"
-                                       : c.kind[0] == "--memories" ? ".q7p"
-                                                                   : ".q7s"));
+        const std::string file = Path(c.file);
         c.arrange(*m_pUnit);
         std::vector<std::string> args{file};
         args.insert(args.end(), c.kind.begin(), c.kind.end());
