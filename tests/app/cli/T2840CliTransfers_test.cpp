@@ -31,6 +31,8 @@
 #include "app/midi/T2840MidiManager.h"
 #include "app/shell/T2840PreferencesData.h"
 #include "platform/core/HfcBackends.h"
+#include "platform/media/HfcMovieAudio.h"
+#include "platform/media/headless/HfcHeadlessMovieAudio.h"
 #include "platform/ui/headless/HfcHeadlessDialogBackend.h"
 #include "tests/app/cli/CliTestUtil.h"
 #include "tests/app/cli/MiniJson.h"
@@ -354,6 +356,28 @@ TEST_F(CliTransfersTest, ATerminalSeesTheProgressBarUnlessQuiet) {
     EXPECT_EQ(drain(), "");
     std::fclose(terminal);
     close(master);
+}
+
+// The movie import of a program without a host: MP3 and M4A whenever the movie backend is there.
+TEST_F(CliTransfersTest, ImportTakesMoviesWhenTheMovieImportIsThere) {
+    FILE* f = std::fopen(Path("loop.mp3").c_str(), "wb");
+    std::fputs("ID3", f);
+    std::fclose(f);
+    std::vector<std::string> args{Path("loop.mp3"), "--bank", "B", Path("song.q7a")};
+    EXPECT_EQ(Run(&T2840CliImport, args), 1);
+    EXPECT_FALSE(FileExists(Path("song.q7a")));
+
+    auto movies = std::make_unique<CHfcHeadlessMovieAudio>();
+    CHfcHeadlessMovieAudio::tagMovie movie;
+    movie.frames.assign(2 * 4800, 0.25f);
+    movies->AddMovie(Path("loop.mp3"), movie);
+    CHfcBackend<CHfcMovieAudio>::Install(std::move(movies));
+    EXPECT_EQ(Run(&T2840CliImport, args), 0) << Err();
+    CHfcBackend<CHfcMovieAudio>::Install(nullptr);
+    CT2840AllData back;
+    ASSERT_EQ(CT2840AllDataIO().SpecifiedFileOpen(&back, Path("song.q7a").c_str()), 2);
+    EXPECT_GT(back.GetSampleData(1)->GetLoadedSampleFrameLength(), 0);
+    EXPECT_EQ(back.GetSampleData(0)->GetLoadedSampleFrameLength(), 0);
 }
 
 TEST(CliWithoutSequencer, TheMidiCommandsSayThereIsNoSequencerAndFail) {
