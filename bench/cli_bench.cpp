@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,11 +32,12 @@
 
 namespace {
 
-// The folder of the run's files, made once.
+// The folder of the run's files, made once and removed with them at the end of the run.
 const std::string& Folder() {
     static const std::string folder = [] {
         char name[] = "/tmp/zq7-cli-bench-XXXXXX";
         const char* made = mkdtemp(name);
+        if (made) std::atexit([] { std::filesystem::remove_all(Folder()); });
         return std::string(made ? made : "/tmp");
     }();
     return folder;
