@@ -1,6 +1,8 @@
 # Build helpers shared by the layers, tests, benchmarks and fuzzers.
 
 set(ZQ7_BACKEND_DIRS headless virtual null glib gtk alsa portaudio ffmpeg module)
+# Folders of a program of its own inside a layer, built apart from the layer's library.
+set(ZQ7_PROGRAM_DIRS cli)
 
 function(zq7_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
@@ -24,7 +26,8 @@ function(zq7_layer name dir)
         set(is_backend TRUE)
       endif()
     endforeach()
-    if(NOT is_backend AND NOT rel STREQUAL "main.cpp")
+    list(GET parts 0 top)
+    if(NOT is_backend AND NOT rel STREQUAL "main.cpp" AND NOT top IN_LIST ZQ7_PROGRAM_DIRS)
       list(APPEND sources ${f})
     endif()
   endforeach()

@@ -5,11 +5,14 @@
 #include "app/audio/T2840WaveFileIO.h"
 #include "app/shell/T2840Host.h"
 #include "platform/core/HfcFile.h"
+#include "platform/media/HfcMovieAudio.h"
 #include "platform/ui/HfcFileDialog.h"
 
 bool CT2840ExternalSampleImporter::IsMovieFrameworkEntered() {
+    // A program without a host (the command-line program) has the movie import whenever it has
+    // its backend, as the application enters the framework at its start when it has.
     CT2840Host* host = GetT2840Host();
-    return host && host->IsMovieFrameworkEntered();
+    return host ? host->IsMovieFrameworkEntered() : HfcGetMovieAudio() != nullptr;
 }
 
 int CT2840ExternalSampleImporter::CheckExtension(const char* name) {

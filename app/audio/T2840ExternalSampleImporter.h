@@ -29,7 +29,7 @@ public:
 
     // The kind of a file by its name: after the last '.' (the whole name without one), compared
     // over three characters ("aiff" over four), ignoring case; MP3 and M4A only while the movie
-    // framework is entered.
+    // framework is entered (the host's; without a host, while a movie backend is installed).
     static int CheckExtension(const char* name);
     static int CheckFileExtension(const char* path);
     static bool IsMovieFrameworkEntered();

@@ -87,6 +87,7 @@ public:
     using CEfFileIO::FileSave;
     using CEfFileIO::FileSaveAs;
     using CEfFileIO::SpecifiedFileOpen;
+    using CEfFileIO::SpecifiedFileSave;
     // Each remembers the file on success.
     int32_t FileOpen(T* target, CHfcWindow* parent) {
         CT2840CallTarget<T> call(m_pTarget, target);
@@ -99,6 +100,10 @@ public:
     int32_t SpecifiedFileOpen(T* target, const char* path) {
         CT2840CallTarget<T> call(m_pTarget, target);
         return Base()->SpecifiedFileOpen(path, true);
+    }
+    int32_t SpecifiedFileSave(T* target, const char* path) {
+        CT2840CallTarget<T> call(m_pTarget, target);
+        return Base()->SpecifiedFileSave(path, true);
     }
 
 protected:

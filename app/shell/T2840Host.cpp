@@ -35,22 +35,15 @@ int ExtCtrlPageOf(int controller) {
 
 }  // namespace
 
-CT2840Host* GetT2840Host() {
-    return dynamic_cast<CT2840Host*>(GetHost());
-}
-
-CT2840AudioEngine* GetAudioEngine() {
-    CT2840Host* host = GetT2840Host();
-    return host ? host->GetAudioEngine() : nullptr;
-}
-
 CT2840Host::CT2840Host(bool isPlugin) : CEfHost(isPlugin) {
     SetMyNameText("T2840Host");
+    T2840RegisterHost(this, true);
 }
 
 CT2840Host::~CT2840Host() {
     // A host deleted without Destroy() still lets go of its services.
     if (m_bCreated) CT2840Host::OnDestroy();
+    T2840RegisterHost(this, false);
 }
 
 bool CT2840Host::OnCreate() {
@@ -178,10 +171,6 @@ void CT2840Host::SetUpDeferredServices() {
     if (m_pAudioEngine) m_pAudioEngine->SetUp();
 }
 
-CHfcWindow* CT2840Host::GetDialogParent() const {
-    return m_pMainWindow;
-}
-
 void CT2840Host::SetMainWindow(CT2840MainWindow* window) {
     m_pMainWindow = window;
     // The window shows the menu bar: the host's menu bar object works on it from here.
@@ -299,16 +288,6 @@ void CT2840Host::SetModified(bool modified) {
         SendMessage(EfMakeMessage(kMessageModified, -1, -1, -1, -1));
     }
     // The main window shows the mark when message 4 reaches it.
-}
-
-void CT2840Host::SetFileLock(bool lock) {
-    CEfAutoLock guard(m_pFileLockGuard);
-    m_bFileLock = lock;
-}
-
-bool CT2840Host::GetFileLock() const {
-    CEfAutoLock guard(m_pFileLockGuard);
-    return m_bFileLock;
 }
 
 bool CT2840Host::IsDialogShown() const {

@@ -243,5 +243,9 @@ private:
 
 // The application's host as the application's class, or null.
 CT2840Host* GetT2840Host();
+// Every host notes itself here while it lives, so that GetT2840Host finds the application's host
+// among them. Kept apart from the host's own code, so that a program that makes no host (the
+// command-line program) does not take in the windows and services a host brings.
+void T2840RegisterHost(CT2840Host* host, bool live);
 // The host's preview engine, or null without a host.
 CT2840AudioEngine* GetAudioEngine();

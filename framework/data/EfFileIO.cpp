@@ -161,21 +161,34 @@ void CEfFileIO::OnActionOpenFile(CHfcFileDialog* dialog) {
 void CEfFileIO::OnActionSaveFile(CHfcFileDialog* dialog) {
     std::string folder;
     if (!dialog || dialog->MacGetItemFSRef(0, &folder) != 0) return;
-    const std::string name = dialog->GetSaveFileName();
+    m_iResult = SaveInto(folder, dialog->GetSaveFileName());
+}
+
+int32_t CEfFileIO::SpecifiedFileSave(const char* path, bool remember) {
+    if (!path || !*path) return m_iResult = kResultFailed;
+    m_bRemember = remember;
+    const std::string whole = path;
+    const size_t slash = whole.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : whole.substr(0, slash);
+    const std::string name = slash == std::string::npos ? whole : whole.substr(slash + 1);
+    return m_iResult = SaveInto(folder, name);
+}
+
+int32_t CEfFileIO::SaveInto(const std::string& folder, const std::string& name) {
     CHfcFile file;
     // A name that cannot be made in the folder is a failure the user must hear of, not a cancel.
     if (!file.MacCreateOpen(folder.c_str(), name.c_str(), OnNeedFileOpenMode() | 2, OnNeedFileCreator(),
                             OnNeedFileType())) {
         OnFileError(kFileErrorOpen);
-        m_iResult = kResultFailed;
-        return;
+        return kResultFailed;
     }
     tagHfcFileIdentity saved;
-    m_iResult = WriteAndCommit(file, name.c_str(), nullptr, &saved);
-    if (m_iResult == kResultDone && m_bRemember) {
+    const int32_t result = WriteAndCommit(file, name.c_str(), nullptr, &saved);
+    if (result == kResultDone && m_bRemember) {
         // The whole path, however long: a later Save must reach this file and no other.
         Remember(folder == "/" ? "/" + name : folder + "/" + name, name, saved);
     }
+    return result;
 }
 
 int32_t CEfFileIO::OpenAndRead(const std::string& path, bool remember) {

@@ -42,6 +42,9 @@ public:
     // Opens the file at path without a dialog; the object's remember flag (not the argument)
     // decides whether it is remembered.
     virtual int32_t SpecifiedFileOpen(const char* path, bool remember);
+    // Saves into the file at path without a dialog, as the save dialog's choice of that path does:
+    // a new file that replaces any file of that name only once it is complete.
+    virtual int32_t SpecifiedFileSave(const char* path, bool remember);
 
     // Whether the open dialog lists the file; every file by default.
     virtual bool OnFileFiltering(CHfcFile*, const char* /*name*/) { return true; }
@@ -107,6 +110,9 @@ protected:
     // Remembers the file at path, in the state identity tells (unknown by default).
     void Remember(const std::string& path, const std::string& name,
                   const tagHfcFileIdentity& identity = tagHfcFileIdentity());
+    // Creates name in folder, runs OnFileSave on it and puts it in place; remembers it on success
+    // when the call asked to.
+    int32_t SaveInto(const std::string& folder, const std::string& name);
     void SetResult(int32_t result) { m_iResult = result; }
 
     // User data of the two dialogs.

@@ -44,5 +44,10 @@ inline CHfcEventLoop* HfcGetEventLoop() {
 // Defined with the real backends, for the program. The first call sets what the libraries read from
 // the environment: it comes before the process starts a thread of its own.
 void HfcInstallRealBackends();
+// Installs the real backends of the services that need no display (the event loop, MIDI, the movie
+// import) and the headless twins of the others: no window, dialog, menu or clipboard of a window
+// system, and the null sound output. Defined with the real backends that need no toolkit, for a program
+// without a display; HfcInstallRealBackends starts from it.
+void HfcInstallConsoleBackends();
 // Installs a fresh headless backend for every service. Defined with the headless backends, for tests.
 void HfcInstallHeadlessBackends();

@@ -359,7 +359,7 @@ bool CHfcFile::Commit() {
         m_bFailed = !done;
         return done;
     }
-    if (m_bFailed || fsync(m_iRef) != 0) {
+    if (m_bFailed || IsSaveStopRequested() || fsync(m_iRef) != 0) {
         DropTemp();
         return false;
     }
@@ -417,6 +417,11 @@ long CHfcFile::Read(void* buffer, long count) {
 
 long CHfcFile::Write(const void* buffer, long count) {
     if (!IsOpened() || !buffer || count <= 0) return 0;
+    // Only a save by a temporary stops: one in place goes on to its end, or the file would be cut.
+    if (!m_sTempName.empty() && IsSaveStopRequested()) {
+        m_bFailed = true;
+        return 0;
+    }
     const char* p = static_cast<const char*>(buffer);
     if (!m_pGather) {
         const long moved = WriteThrough(p, count);
@@ -439,6 +444,19 @@ long CHfcFile::Write(const void* buffer, long count) {
         }
     }
     return count;
+}
+
+namespace {
+std::atomic<const std::atomic<int>*> g_pSaveStop{nullptr};
+}  // namespace
+
+void CHfcFile::SetSaveStopFlag(const std::atomic<int>* flag) {
+    g_pSaveStop.store(flag);
+}
+
+bool CHfcFile::IsSaveStopRequested() {
+    const std::atomic<int>* flag = g_pSaveStop.load();
+    return flag && flag->load() != 0;
 }
 
 long CHfcFile::WriteThrough(const char* p, long count) {

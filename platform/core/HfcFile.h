@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -149,6 +150,12 @@ public:
     // Makes a write beyond the process's file-size limit (ulimit -f) fail as on a full disk,
     // instead of ending the process with SIGXFSZ. Every open for writing does this.
     static void IgnoreFileSizeLimitSignal();
+    // While the flag is set (non-zero), every save by a temporary fails at its next write or at its
+    // commit as a failed write does: the temporary is removed and the target stays as it was. A
+    // save in place goes on to its end. For a program that stops on a signal; null (the default)
+    // stops no save. Any thread.
+    static void SetSaveStopFlag(const std::atomic<int>* flag);
+    static bool IsSaveStopRequested();
 
 protected:
     // Opens path for mode; existing files only unless create is set.

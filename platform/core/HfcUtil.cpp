@@ -262,6 +262,14 @@ void WriteLine(const char* prefix, const char* format, va_list args) {
 
 }  // namespace
 
+namespace {
+std::atomic<const char*> g_pProgramName{"zq7-editor"};
+}  // namespace
+
+void HfcSetProgramName(const char* name) {
+    g_pProgramName.store(name ? name : "zq7-editor");
+}
+
 bool HfcIsTraceOn() {
     const char* trace = std::getenv("ZQ7_TRACE");
     return trace && *trace && std::strcmp(trace, "0") != 0;
@@ -271,14 +279,14 @@ void HfcDebugPrintf(const char* format, ...) {
     if (!HfcIsTraceOn()) return;
     va_list args;
     va_start(args, format);
-    WriteLine("zq7-editor trace: ", format, args);
+    WriteLine((std::string(g_pProgramName.load()) + " trace: ").c_str(), format, args);
     va_end(args);
 }
 
 void HfcNotice(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    WriteLine("zq7-editor: ", format, args);
+    WriteLine((std::string(g_pProgramName.load()) + ": ").c_str(), format, args);
     va_end(args);
 }
 

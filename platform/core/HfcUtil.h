@@ -102,6 +102,9 @@ bool HfcIsTraceOn();
 // One line for the user on the standard error, "zq7-editor: " and the text: for what the program
 // can only say before or without its windows (a missing sound device, a wrong option).
 void HfcNotice(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The name the notices and traces begin with ("zq7-editor" unless set); a literal that outlives
+// every notice.
+void HfcSetProgramName(const char* name);
 void HfcDebugStr(const char* text);
 // Appends one formatted line to "EfDebug.txt" in the current folder.
 void DebugFilePrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));

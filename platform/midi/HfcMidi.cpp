@@ -222,6 +222,7 @@ bool CHfcMidi::Out(int size, uint8_t* bytes) {
     try {
         std::vector<uint8_t> copy(bytes, bytes + size);
         SetTransmitting(true);
+        m_iBytesMoved.fetch_add(size, std::memory_order_relaxed);
         // A send the service drops never completes; the sender's wait for it then fails.
         m_pClient->SendSysEx(std::move(copy));
     } catch (...) {
@@ -309,6 +310,7 @@ int CHfcMidi::GetShortMessageLength(uint8_t status) {
 // The service's threads call in here. A listener that fails (a long message may not find the
 // memory for its copy) must not end the service's thread, and with it the program.
 void CHfcMidi::OnMidiDriverPacket(int length, const uint8_t* data) {
+    if (length > 0) m_iBytesMoved.fetch_add(length, std::memory_order_relaxed);
     try {
         AnalyzeMidiBuffer(length, const_cast<uint8_t*>(data));
     } catch (...) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -55,6 +56,10 @@ public:
     void SetListener(CHfcMidiListener* listener);
     CHfcMidiListener* GetListener();
 
+    // Whether the MIDI service made this object's client: without it no port is listed or opened.
+    bool HasClient() const { return m_pClient != nullptr; }
+    // The bytes that arrived and that were handed to the service since the object was made.
+    int64_t GetBytesMoved() const { return m_iBytesMoved.load(std::memory_order_relaxed); }
     bool IsSysExReceiving();
     bool IsSysExTransmitting();
 
@@ -94,6 +99,7 @@ private:
     bool m_bSysExTransmitting;
     CHfcGuard m_cFlagGuard;
     std::unique_ptr<CHfcMidiDriverClient> m_pClient;
+    std::atomic<int64_t> m_iBytesMoved{0};
     bool m_bInPortOpen;
     bool m_bOutPortOpen;
 };

@@ -176,10 +176,6 @@ bool CHfcWindow::Expand() {
     return m_pPlatform && m_pPlatform->Expand();
 }
 
-void* CHfcWindow::GetToolkitWindow() const {
-    return m_pPlatform ? m_pPlatform->GetToolkitWindow() : nullptr;
-}
-
 void CHfcWindow::GetClientRect(tagHfcRect* rect) {
     if (!rect) return;
     *rect = {0, 0, 0, 0};

@@ -19,5 +19,16 @@ module=-
 if [ -e "$tree/lib/zq7-editor/zq7-movie-import.so" ]; then
   module=$tree/lib/zq7-editor/zq7-movie-import.so
 fi
+# The command-line program beside the editor, run from the moved tree without a display: it finds the
+# editor's messages there (a message it could not find would show as its key).
+[ -x "$tree/bin/zq7-cli" ] || { echo "install check: no bin/zq7-cli in the installed tree"; exit 1; }
+env -u ZQ7_RESOURCES -u DISPLAY "$tree/bin/zq7-cli" --version | grep -q '^zq7-cli ' ||
+  { echo "install check: the moved zq7-cli does not answer --version"; exit 1; }
+status=0
+said=$(env -u ZQ7_RESOURCES -u DISPLAY "$tree/bin/zq7-cli" info "$work/none.q7a" 2>&1 >/dev/null) || status=$?
+if [ "$status" != 1 ] || [ -z "$said" ] || [[ "$said" == *Msg* ]]; then
+  echo "install check: the moved zq7-cli did not report a missing file in the editor's words ($status): $said"
+  exit 1
+fi
 # Nothing of the build tree may stand in for the installed files.
 env -u ZQ7_RESOURCES xvfb-run -a "$checker" "$tree/bin/zq7-editor" "$work/home" "$module"

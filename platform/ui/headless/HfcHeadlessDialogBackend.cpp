@@ -24,7 +24,7 @@ CHfcDialogWindow* CHfcHeadlessDialogBackend::CreateDialogWindow(const char* nib,
         if (failure) *failure = EHfcDialogFailure::kNoWindow;
         return nullptr;
     }
-    auto* made = new CHfcHeadlessDialogWindow(this, *found);
+    CHfcHeadlessDialogWindow* made = MakeWindow(*found);
     m_aWindows.push_back(made);
     Record("create " + made->GetName());
     return made;

@@ -90,6 +90,12 @@ public:
     };
     const std::vector<tagShownWindow>& GetShownWindows() const { return m_aShownWindows; }
 
+protected:
+    // A new window of the description; a backend that reports what its windows show makes its own.
+    virtual CHfcHeadlessDialogWindow* MakeWindow(const tagHfcDialogWindowDescription& description) {
+        return new CHfcHeadlessDialogWindow(this, description);
+    }
+
 private:
     friend class CHfcHeadlessDialogWindow;
     void Record(const std::string& entry) { m_aLog.push_back(entry); }

@@ -345,6 +345,38 @@ TEST_F(HfcFileTest, AbandonedSaveLeavesTheOldFileWhole) {
     EXPECT_EQ(CountEntries(), 1u);
 }
 
+TEST_F(HfcFileTest, ASaveToldToStopFailsAndLeavesTheOldFileButOneInPlaceGoesOn) {
+    const std::string old = "the previous content";
+    WriteFile("doc", old);
+    std::atomic<int> stop{0};
+    CHfcFile::SetSaveStopFlag(&stop);
+    // Stopped between two writes, and before the commit: neither reaches the file.
+    for (bool beforeCommit : {false, true}) {
+        CHfcFile file;
+        ASSERT_TRUE(file.MacCreateOpen(m_sDir.c_str(), "doc", 2, 0, 0));
+        EXPECT_EQ(file.Write("new ", 4), 4);
+        if (!beforeCommit) stop = SIGINT;
+        EXPECT_EQ(file.Write("content", 7), beforeCommit ? 7 : 0);
+        stop = SIGINT;
+        EXPECT_FALSE(file.Commit());
+        file.Close();
+        stop = 0;
+        EXPECT_EQ(ReadFile("doc"), old);
+        EXPECT_EQ(CountEntries(), 1u);
+    }
+    // A read-and-write open changes the file in place and is no save: it is never stopped.
+    {
+        stop = SIGTERM;
+        CHfcFile file;
+        ASSERT_TRUE(file.Open(PathOf("doc").c_str(), 3));
+        EXPECT_EQ(file.Write("THE", 3), 3);
+        EXPECT_TRUE(file.Commit());
+        file.Close();
+        EXPECT_EQ(ReadFile("doc"), "THE previous content");
+    }
+    CHfcFile::SetSaveStopFlag(nullptr);
+}
+
 TEST_F(HfcFileTest, FailedWriteDiscardsTheSave) {
     const std::string old(100, 'o');
     WriteFile("doc", old);

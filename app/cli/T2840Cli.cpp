@@ -1,0 +1,43 @@
+#include "app/cli/T2840Cli.h"
+
+#include "app/shell/T2840Version.h"
+
+const tagT2840CliCommandEntry g_aT2840CliCommands[] = {
+    {"ports", &T2840CliPorts, "[--find] [--json]", "the MIDI ports, in and out"},
+    {"receive", &T2840CliReceive, "OUT [WHAT]", "from the unit into a file"},
+    {"transmit", &T2840CliTransmit, "IN [WHAT]", "from a file to the unit"},
+    {"info", &T2840CliInfo, "[--json] FILE...", "what each file holds"},
+    {"export", &T2840CliExport, "DOC.q7a --bank A OUT", "a bank as .q7s, .wav or .aif"},
+    {"import", &T2840CliImport, "AUDIO... --bank A DOC.q7a", "audio into banks of a document"},
+    {"convert", &T2840CliConvert, "IN OUT", "an earlier model's file as this model's kind"},
+    {nullptr, nullptr, nullptr, nullptr},
+};
+
+void T2840CliPrintHelp(FILE* out) {
+    std::fputs(
+        "Usage: zq7-cli COMMAND [ARGUMENT]...\n"
+        "The ZQ7+ editor's transfers, files, import and export, without a display.\n\n"
+        "Commands:\n",
+        out);
+    for (const tagT2840CliCommandEntry* c = g_aT2840CliCommands; c->name; ++c) {
+        const std::string line = std::string(c->name) + " " + c->synopsis;
+        std::fprintf(out, "  %-34s %s\n", line.c_str(), c->summary);
+    }
+    std::fputs(
+        "\nWHAT is --bank A-D (a .q7s), --memories (a .q7p) or --global (a .q7g); without it all\n"
+        "data (a .q7a). Every command takes --midi-in NAME, --midi-out NAME, --quiet and --help.\n"
+        "  -h, --help  this help\n"
+        "  --version   the version\n"
+        "Exit status: 0 done, 1 failed, 2 wrong usage, 130 and 143 stopped by SIGINT and SIGTERM.\n",
+        out);
+}
+
+void T2840CliPrintVersion(FILE* out) {
+    std::fprintf(out, "zq7-cli %s\n", T2840GetVersion());
+}
+
+const tagT2840CliCommandEntry* T2840FindCliCommand(const std::string& name) {
+    for (const tagT2840CliCommandEntry* c = g_aT2840CliCommands; c->name; ++c)
+        if (name == c->name) return c;
+    return nullptr;
+}

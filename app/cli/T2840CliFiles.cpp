@@ -1,0 +1,351 @@
+// The file commands: info, export, import and convert, each through the editor's own file
+// operations (the data files' open and save, the Import, the three exports).
+#include <sys/stat.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/audio/T2840AiffExporter.h"
+#include "app/audio/T2840ExternalSampleImporter.h"
+#include "app/audio/T2840WaveExporter.h"
+#include "app/audio/T2840ZQ7SampleExporter.h"
+#include "app/cli/T2840Cli.h"
+#include "app/cli/T2840CliFileKinds.h"
+#include "app/cli/T2840CliRun.h"
+#include "app/data/T2840AllData.h"
+#include "app/data/T2840AllDataIO.h"
+#include "app/data/T2840GlobalData.h"
+#include "app/data/T2840GlobalDataIO.h"
+#include "app/data/T2840ProgramMemoryData.h"
+#include "app/data/T2840ProgramMemoryDataIO.h"
+#include "app/data/T2840ProgramMemorySet.h"
+#include "app/data/T2840SampleData.h"
+#include "app/screens/T2840GlobalGlobalLayout.h"
+#include "app/shell/T2840StringTable.h"
+#include "framework/data/EfFileIO.h"
+
+namespace {
+
+constexpr const char* kOpenFailed = "the file could not be read";
+constexpr const char* kSaveFailed = "the file could not be written";
+
+bool Done(int32_t result) {
+    return result == CEfFileIO::kResultDone;
+}
+
+int32_t Parameter(CT2840GlobalData* data, const tagEfControlInformation& control) {
+    return data->GetParameter(EfMakeId(control.m_iParameterNumber, control.m_iSubIndex));
+}
+
+// The entry of one of the string table's lists, or the number without it.
+std::string ListEntry(const char* list, int index) {
+    CT2840StringTable* strings = GetT2840StringTable();
+    const char* text = strings ? strings->GetString(list, index) : nullptr;
+    return text ? text : std::to_string(index);
+}
+
+// What info prints: text lines, or the fields of one JSON object.
+class CInfoWriter {
+public:
+    CInfoWriter(FILE* out, bool json) : m_pOut(out), m_bJson(json) {}
+
+    void Begin(const std::string& path, const char* kind) {
+        if (m_bJson) {
+            m_sObject = "{\"file\":" + T2840CliJsonString(path) + ",\"kind\":" + T2840CliJsonString(kind);
+        } else {
+            std::fprintf(m_pOut, "%s: %s\n", path.c_str(), kind);
+        }
+    }
+    void Bank(int bank, CT2840SampleData* sample) {
+        const int frames = sample->GetLoadedSampleFrameLength();
+        const int rate = sample->GetSamplesPerSec();
+        const double seconds = rate > 0 ? double(frames) / rate : 0.0;
+        const bool loop = sample->GetSampleType() == 1;
+        const int beats = CT2840SampleData::BeatIndexToBeats(sample->GetBeat());
+        const double tempo = sample->GetOriginalTempo();
+        std::string slices;
+        for (int s = 0; s < CT2840SampleData::kNumSlices; ++s) {
+            if (s) slices += m_bJson ? ',' : ' ';
+            slices += sample->GetSliceTrigger(s) ? '1' : '0';
+        }
+        if (m_bJson) {
+            char text[256];
+            std::snprintf(text, sizeof text,
+                          "{\"bank\":\"%c\",\"frames\":%d,\"seconds\":%.3f,\"rate\":%d,\"tempo\":%.1f,"
+                          "\"beats\":%d,\"play\":\"%s\",\"slices\":[%s]}",
+                          bank >= 0 ? T2840CliBankLetter(bank) : '-', frames, seconds, rate, tempo, beats,
+                          loop ? "loop" : "one shot", slices.c_str());
+            m_aBanks.push_back(text);
+        } else {
+            std::fprintf(m_pOut, "  bank %c: %d frames, %.3f s, %d Hz, tempo %.1f, %d beats, %s, slices %s\n",
+                         bank >= 0 ? T2840CliBankLetter(bank) : '-', frames, seconds, rate, tempo, beats,
+                         loop ? "loop" : "one shot", slices.c_str());
+        }
+    }
+    void Memory(int memory, CT2840ProgramMemoryData* data) {
+        const int program = data->GetProgramNumber();
+        CT2840StringTable* strings = GetT2840StringTable();
+        const char* name = strings ? strings->GetString("ProgramName", program) : nullptr;
+        const std::string shown = name ? name : "program " + std::to_string(program);
+        if (m_bJson) {
+            m_aMemories.push_back("{\"memory\":" + std::to_string(memory + 1) + ",\"program\":" +
+                                  std::to_string(program) + ",\"name\":" + T2840CliJsonString(shown) + "}");
+        } else {
+            std::fprintf(m_pOut, "  memory %d: %s\n", memory + 1, shown.c_str());
+        }
+    }
+    // The global data as the Global page shows it: each setting by its caption there, with the
+    // value of every control the page binds to that setting (a switch, a number, a list's entry).
+    void Global(CT2840GlobalData* data) {
+        char text[16] = "";
+        data->GetDisplayText(text, sizeof text);
+        std::vector<std::pair<std::string, std::string>> settings;
+        settings.emplace_back(g_amSettingsCaptions[1].pszText, text);
+        for (int c = 0; c < kT2840SettingsCaptionCount; ++c) {
+            const int parameter = g_amSettingsCaptionInfo[c].m_iParameterNumber;
+            if (parameter == g_amSettingsTextInfo[0].m_iParameterNumber) continue;
+            std::string value;
+            auto add = [&](const std::string& part) {
+                if (!value.empty()) value += ", ";
+                value += part;
+            };
+            for (int i = 0; i < kT2840SettingsSwitchCount; ++i)
+                if (g_amSettingsSwitchInfo[i].m_iParameterNumber == parameter)
+                    add(Parameter(data, g_amSettingsSwitchInfo[i]) ? "on" : "off");
+            for (int i = 0; i < kT2840SettingsValueCount; ++i)
+                if (g_amSettingsValueInfo[i].m_iParameterNumber == parameter)
+                    add(std::to_string(Parameter(data, g_amSettingsValueInfo[i]) +
+                                       g_amSettingsValues[i].iDisplayOffset));
+            for (int i = 0; i < kT2840SettingsPopupCount; ++i)
+                if (g_amSettingsPopupInfo[i].m_iParameterNumber == parameter)
+                    add(ListEntry(g_amSettingsPopups[i].szListKey,
+                                  Parameter(data, g_amSettingsPopupInfo[i])));
+            settings.emplace_back(g_amSettingsCaptions[c].pszText, value);
+        }
+        for (int i = 0; i < kT2840SettingsCheckBoxCount; ++i)
+            settings.emplace_back(std::string("MIDI filter ") + g_amSettingsCheckBoxes[i].szCaption,
+                                  Parameter(data, g_amSettingsCheckBoxInfo[i]) ? "on" : "off");
+        if (m_bJson) {
+            m_sGlobal = "{";
+            for (size_t i = 0; i < settings.size(); ++i)
+                m_sGlobal += std::string(i ? "," : "") + T2840CliJsonString(settings[i].first) + ":" +
+                             T2840CliJsonString(settings[i].second);
+            m_sGlobal += "}";
+        } else {
+            std::fputs("  global:\n", m_pOut);
+            for (const auto& [name, value] : settings)
+                std::fprintf(m_pOut, "    %s: %s\n", name.c_str(), value.c_str());
+        }
+    }
+    void End() {
+        if (!m_bJson) return;
+        auto list = [](const std::vector<std::string>& items) {
+            std::string s = "[";
+            for (size_t i = 0; i < items.size(); ++i) {
+                if (i) s += ',';
+                s += items[i];
+            }
+            return s + "]";
+        };
+        if (!m_aBanks.empty()) m_sObject += ",\"banks\":" + list(m_aBanks);
+        if (!m_aMemories.empty()) m_sObject += ",\"memories\":" + list(m_aMemories);
+        if (!m_sGlobal.empty()) m_sObject += ",\"global\":" + m_sGlobal;
+        std::fprintf(m_pOut, "%s}\n", m_sObject.c_str());
+        m_aBanks.clear();
+        m_aMemories.clear();
+        m_sGlobal.clear();
+    }
+
+private:
+    FILE* m_pOut;
+    bool m_bJson;
+    std::string m_sObject;
+    std::vector<std::string> m_aBanks;
+    std::vector<std::string> m_aMemories;
+    std::string m_sGlobal;
+};
+
+// A document that a load replaces whole starts empty: without File New's cleared banks, whose
+// memory the load would only give back.
+int InfoOfFile(CT2840CliRun& run, CInfoWriter& writer, const std::string& path) {
+    switch (T2840CliKindOf(path)) {
+        case ET2840CliKind::kAllData: {
+            auto doc = std::make_unique<CT2840AllData>();
+            if (!T2840CliOpenDocument(doc.get(), path)) return run.Fail(path, kOpenFailed);
+            writer.Begin(path, "all data");
+            for (int b = 0; b < 4; ++b) writer.Bank(b, doc->GetSampleData(b));
+            for (int m = 0; m < 8; ++m) writer.Memory(m, doc->GetProgramMemoryData(m));
+            writer.Global(doc->GetGlobalData());
+            break;
+        }
+        case ET2840CliKind::kSample:
+        case ET2840CliKind::kAudio: {
+            auto sample = std::make_unique<CT2840SampleData>();
+            if (!T2840CliImportSample(sample.get(), path)) return run.Fail(path, kOpenFailed);
+            writer.Begin(path, T2840CliKindOf(path) == ET2840CliKind::kSample ? "sample" : "audio");
+            writer.Bank(-1, sample.get());
+            break;
+        }
+        case ET2840CliKind::kMemories: {
+            auto set = std::make_unique<CT2840ProgramMemorySet>();
+            CT2840ProgramMemoryDataIO io;
+            if (!Done(io.SpecifiedFileOpen(set.get(), path.c_str()))) return run.Fail(path, kOpenFailed);
+            writer.Begin(path, "program memories");
+            for (int m = 0; m < 8; ++m) writer.Memory(m, set->GetProgramMemory(m));
+            break;
+        }
+        case ET2840CliKind::kGlobal: {
+            auto global = std::make_unique<CT2840GlobalData>();
+            CT2840GlobalDataIO io;
+            if (!Done(io.SpecifiedFileOpen(global.get(), path.c_str()))) return run.Fail(path, kOpenFailed);
+            writer.Begin(path, "global data");
+            writer.Global(global.get());
+            break;
+        }
+        default:
+            return run.Fail(path,
+                            "not a file of the unit's kinds (.q7a, .q7s, .q7p, .q7g, .zqa, .zqs, .zqg) "
+                            "nor audio (.wav, .aif)");
+    }
+    writer.End();
+    run.ForgetMessages();
+    return 0;
+}
+
+}  // namespace
+
+int T2840CliInfo(const std::vector<std::string>& args, FILE* out, FILE* err) {
+    static const char kSynopsis[] = "[--json] FILE...";
+    CT2840CliRun run("info", out, err);
+    if (!run.Parse(args, {"--json"})) return run.Usage(kSynopsis, "");
+    if (run.Options().help)
+        return run.Help(
+            kSynopsis,
+            "What each file holds: per bank its length, rate, tempo, beats, play mode and slices;\n"
+            "per program memory its program; the global data's settings.\n"
+            "  --json  one JSON object per file, one a line\n");
+    if (run.Options().positional.empty()) return run.Usage(kSynopsis, "no file given");
+    // The programs' names, as the Program Memory page shows them.
+    const bool strings = CT2840StringTable::CreateInstance() != nullptr;
+    CInfoWriter writer(out, run.Options().json);
+    int status = 0;
+    for (const std::string& path : run.Options().positional) {
+        if (CT2840CliRun::StopAsked()) {
+            status = run.Stopped();
+            break;
+        }
+        const int one = InfoOfFile(run, writer, path);
+        if (one > 1) {
+            status = one;
+            break;
+        }
+        if (one) status = one;
+    }
+    if (strings) CT2840StringTable::DestroyInstance();
+    return status;
+}
+
+int T2840CliExport(const std::vector<std::string>& args, FILE* out, FILE* err) {
+    static const char kSynopsis[] = "DOC.q7a --bank A|B|C|D OUT.q7s|OUT.wav|OUT.aif";
+    CT2840CliRun run("export", out, err);
+    if (!run.Parse(args, {"--bank"})) return run.Usage(kSynopsis, "");
+    if (run.Options().help)
+        return run.Help(kSynopsis,
+                        "A bank of a document as a sample file, WAVE or AIFF, by OUT's extension.\n");
+    const tagT2840CliOptions& o = run.Options();
+    if (o.positional.size() != 2) return run.Usage(kSynopsis, "a document and one file to write are needed");
+    if (o.bank < 0) return run.Usage(kSynopsis, "--bank is needed");
+    const std::string& docPath = o.positional[0];
+    const std::string& outPath = o.positional[1];
+    const ET2840CliExportKind kind = T2840CliExportKindOf(outPath);
+    if (kind == ET2840CliExportKind::kNone)
+        return run.Usage(kSynopsis, "'" + outPath + "' ends in none of .q7s, .wav, .aif");
+    if (T2840CliKindOf(docPath) != ET2840CliKind::kAllData)
+        return run.Fail(docPath, "not an all-data file (.q7a, .zqa)");
+    auto doc = std::make_unique<CT2840AllData>();
+    if (!T2840CliOpenDocument(doc.get(), docPath)) return run.Fail(docPath, kOpenFailed);
+    if (CT2840CliRun::StopAsked()) return run.Stopped();
+    if (!T2840CliExportSample(doc->GetSampleData(o.bank), kind, outPath))
+        return run.Fail(outPath, kSaveFailed);
+    return 0;
+}
+
+int T2840CliImport(const std::vector<std::string>& args, FILE* out, FILE* err) {
+    static const char kSynopsis[] = "AUDIO... --bank A|B|C|D DOC.q7a";
+    CT2840CliRun run("import", out, err);
+    if (!run.Parse(args, {"--bank"})) return run.Usage(kSynopsis, "");
+    if (run.Options().help)
+        return run.Help(
+            kSynopsis,
+            "Audio files into banks of a document, made when it is not there: the first into the\n"
+            "named bank, each further one into the bank after, as the editor's Import does it.\n");
+    const tagT2840CliOptions& o = run.Options();
+    if (o.positional.size() < 2) return run.Usage(kSynopsis, "audio files and a document are needed");
+    if (o.bank < 0) return run.Usage(kSynopsis, "--bank is needed");
+    const std::string docPath = o.positional.back();
+    const std::vector<std::string> audio(o.positional.begin(), o.positional.end() - 1);
+    if (o.bank + int(audio.size()) > 4)
+        return run.Usage(kSynopsis, std::to_string(audio.size()) + " files from bank " +
+                                        T2840CliBankLetter(o.bank) + " pass bank D");
+    if (T2840CliExtension(docPath) != "q7a") return run.Usage(kSynopsis, "'" + docPath + "' is no .q7a");
+    auto doc = std::make_unique<CT2840AllData>();
+    doc->Initialize();
+    // The document's file is read and saved as the editor's Open and Save do: the Save goes ahead
+    // only while the file is as it was read, not saved meanwhile by another program.
+    CT2840AllDataIO io;
+    struct stat st {};
+    const bool exists = stat(docPath.c_str(), &st) == 0;
+    if (exists && io.SpecifiedFileOpen(doc.get(), docPath.c_str()) != CEfFileIO::kResultDone)
+        return run.Fail(docPath, kOpenFailed);
+    for (size_t i = 0; i < audio.size(); ++i) {
+        if (CT2840CliRun::StopAsked()) return run.Stopped();
+        if (!T2840CliImportSample(doc->GetSampleData(o.bank + int(i)), audio[i]))
+            return run.Fail(audio[i], kOpenFailed);
+    }
+    if (CT2840CliRun::StopAsked()) return run.Stopped();
+    const int32_t saved =
+        exists ? io.FileSave(doc.get(), nullptr) : io.SpecifiedFileSave(doc.get(), docPath.c_str());
+    // Not saved over a file another program changed: the editor would have asked, and nobody said yes.
+    if (saved == CEfFileIO::kResultCanceled && !CT2840CliRun::StopAsked())
+        return run.Fail(docPath, "another program changed the file since it was read; nothing was written");
+    if (saved != CEfFileIO::kResultDone) return run.Fail(docPath, kSaveFailed);
+    return 0;
+}
+
+int T2840CliConvert(const std::vector<std::string>& args, FILE* out, FILE* err) {
+    static const char kSynopsis[] = "IN.zqa|IN.zqg|IN.zqs OUT.q7a|OUT.q7g|OUT.q7s";
+    CT2840CliRun run("convert", out, err);
+    if (!run.Parse(args, {})) return run.Usage(kSynopsis, "");
+    if (run.Options().help)
+        return run.Help(kSynopsis,
+                        "An earlier model's file as this model's kind, as the editor opens and saves it.\n");
+    const tagT2840CliOptions& o = run.Options();
+    if (o.positional.size() != 2) return run.Usage(kSynopsis, "one file to read and one to write are needed");
+    const std::string& in = o.positional[0];
+    const std::string& outPath = o.positional[1];
+    const std::string from = T2840CliExtension(in), to = T2840CliExtension(outPath);
+    if (!((from == "zqa" && to == "q7a") || (from == "zqg" && to == "q7g") || (from == "zqs" && to == "q7s")))
+        return run.Usage(kSynopsis, "converts .zqa to .q7a, .zqg to .q7g and .zqs to .q7s");
+    bool written = false;
+    if (from == "zqa") {
+        auto doc = std::make_unique<CT2840AllData>();
+        if (!T2840CliOpenDocument(doc.get(), in)) return run.Fail(in, kOpenFailed);
+        if (CT2840CliRun::StopAsked()) return run.Stopped();
+        written = T2840CliSaveDocument(doc.get(), outPath);
+    } else if (from == "zqg") {
+        auto global = std::make_unique<CT2840GlobalData>();
+        CT2840GlobalDataIO io;
+        if (!Done(io.SpecifiedFileOpen(global.get(), in.c_str()))) return run.Fail(in, kOpenFailed);
+        if (CT2840CliRun::StopAsked()) return run.Stopped();
+        written = Done(io.SpecifiedFileSave(global.get(), outPath.c_str()));
+    } else {
+        auto sample = std::make_unique<CT2840SampleData>();
+        if (!T2840CliImportSample(sample.get(), in)) return run.Fail(in, kOpenFailed);
+        if (CT2840CliRun::StopAsked()) return run.Stopped();
+        written = T2840CliExportSample(sample.get(), ET2840CliExportKind::kSample, outPath);
+    }
+    if (!written) return run.Fail(outPath, kSaveFailed);
+    return 0;
+}

@@ -1,0 +1,180 @@
+#include "app/cli/T2840CliRun.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+#include "app/cli/T2840CliDialogBackend.h"
+#include "app/cli/T2840CliStop.h"
+#include "app/screens/T2840MessageBox.h"
+#include "app/shell/T2840Exception.h"
+#include "platform/core/HfcBackends.h"
+#include "platform/core/HfcFile.h"
+
+CT2840CliRun::CT2840CliRun(const char* command, FILE* out, FILE* err)
+    : m_sCommand(command), m_pOut(out), m_pErr(err) {}
+
+CT2840CliRun::~CT2840CliRun() {
+    CT2840Exception::SetDisplayHook(nullptr);
+    if (m_pDialogs && HfcGetDialogBackend() == m_pDialogs) {
+        m_pDialogs->EndProgress();
+        // Left installed for the process's end: the editor's objects may still hold its windows.
+    }
+}
+
+bool CT2840CliRun::Parse(const std::vector<std::string>& args, const std::vector<std::string>& allowed) {
+    auto takes = [&](const char* option) {
+        return std::find(allowed.begin(), allowed.end(), option) != allowed.end();
+    };
+    bool options = true;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (options && a == "--") {
+            options = false;
+            continue;
+        }
+        if (!options || a.size() < 2 || a[0] != '-') {
+            m_mOptions.positional.push_back(a);
+            continue;
+        }
+        auto value = [&](std::string* into) {
+            if (i + 1 >= args.size()) {
+                std::fprintf(m_pErr, "zq7-cli %s: %s needs a value\n", m_sCommand.c_str(), a.c_str());
+                return false;
+            }
+            *into = args[++i];
+            return true;
+        };
+        if (a == "-h" || a == "--help") {
+            m_mOptions.help = true;
+        } else if (a == "--quiet" || a == "-q") {
+            m_mOptions.quiet = true;
+        } else if (a == "--midi-in") {
+            if (!value(&m_mOptions.midiIn)) return false;
+        } else if (a == "--midi-out") {
+            if (!value(&m_mOptions.midiOut)) return false;
+        } else if (a == "--bank" && takes("--bank")) {
+            std::string bank;
+            if (!value(&bank)) return false;
+            if (bank.size() != 1 || std::toupper(static_cast<unsigned char>(bank[0])) < 'A' ||
+                std::toupper(static_cast<unsigned char>(bank[0])) > 'D') {
+                std::fprintf(m_pErr, "zq7-cli %s: no bank '%s': the banks are A, B, C and D\n",
+                             m_sCommand.c_str(), bank.c_str());
+                return false;
+            }
+            m_mOptions.bank = std::toupper(static_cast<unsigned char>(bank[0])) - 'A';
+        } else if (a == "--memories" && takes("--memories")) {
+            m_mOptions.memories = true;
+        } else if (a == "--global" && takes("--global")) {
+            m_mOptions.global = true;
+        } else if (a == "--json" && takes("--json")) {
+            m_mOptions.json = true;
+        } else if (a == "--find" && takes("--find")) {
+            m_mOptions.find = true;
+        } else {
+            std::fprintf(m_pErr, "zq7-cli %s: unknown option '%s'\n", m_sCommand.c_str(), a.c_str());
+            return false;
+        }
+    }
+    if ((m_mOptions.bank >= 0) + m_mOptions.memories + m_mOptions.global > 1) {
+        std::fprintf(m_pErr, "zq7-cli %s: --bank, --memories and --global exclude each other\n",
+                     m_sCommand.c_str());
+        return false;
+    }
+    // What the editor's code would show goes to err: its progress as a bar on a terminal, its
+    // messages to the failure line.
+    const bool bar = !m_mOptions.quiet && m_pErr && isatty(fileno(m_pErr));
+    auto dialogs = std::make_unique<CT2840CliDialogBackend>(m_pErr, bar);
+    m_pDialogs = dialogs.get();
+    CHfcBackend<CHfcDialogBackend>::Install(std::move(dialogs));
+    // A caught error's message goes where the run says its failure, as its message box would show it.
+    CT2840Exception::SetDisplayHook([](int key, int) {
+        if (CT2840CliDialogBackend* dialogs = T2840GetCliDialogBackend())
+            dialogs->NoteMessage(CT2840MessageBox::GetMessageText(unsigned(key)));
+    });
+    CHfcFile::SetSaveStopFlag(&T2840CliStopFlag());
+    return true;
+}
+
+int CT2840CliRun::Usage(const char* synopsis, const std::string& problem) {
+    if (!problem.empty()) std::fprintf(m_pErr, "zq7-cli %s: %s\n", m_sCommand.c_str(), problem.c_str());
+    std::fprintf(m_pErr, "Usage: zq7-cli %s %s\nTry 'zq7-cli %s --help'.\n", m_sCommand.c_str(), synopsis,
+                 m_sCommand.c_str());
+    return 2;
+}
+
+int CT2840CliRun::Help(const char* synopsis, const char* text) {
+    std::fprintf(m_pOut, "Usage: zq7-cli %s %s\n%s", m_sCommand.c_str(), synopsis, text);
+    std::fputs(
+        "\nOptions of every command:\n"
+        "  --midi-in NAME   the MIDI input to hear the unit on (else the editor's preferences)\n"
+        "  --midi-out NAME  the MIDI output to reach the unit by (else the editor's preferences)\n"
+        "  --quiet          no progress bar\n"
+        "  -h, --help       this help\n",
+        m_pOut);
+    return 0;
+}
+
+void CT2840CliRun::ForgetMessages() {
+    if (m_pDialogs) m_pDialogs->TakeMessages();
+}
+
+bool CT2840CliRun::StopAsked() {
+    return T2840CliStopSignal() != 0;
+}
+
+int CT2840CliRun::Stopped() {
+    if (m_pDialogs) m_pDialogs->EndProgress();
+    std::fprintf(m_pErr, "zq7-cli %s: stopped\n", m_sCommand.c_str());
+    return T2840CliStopStatus();
+}
+
+int CT2840CliRun::Fail(const std::string& subject, const char* fallback) {
+    if (StopAsked()) return Stopped();
+    std::vector<std::string> messages;
+    if (m_pDialogs) {
+        m_pDialogs->EndProgress();
+        messages = m_pDialogs->TakeMessages();
+    }
+    // The first thing the editor said is the cause; what follows it are its consequences.
+    std::string reason = messages.empty() ? fallback : messages.front();
+    // One line: the message box's lines run on.
+    for (char& c : reason)
+        if (c == '\n') c = ' ';
+    while (!reason.empty() && reason.back() == ' ') reason.pop_back();
+    std::fprintf(m_pErr, "zq7-cli %s: %s: %s\n", m_sCommand.c_str(), subject.c_str(), reason.c_str());
+    return 1;
+}
+
+char T2840CliBankLetter(int bank) {
+    return static_cast<char>('A' + bank);
+}
+
+std::string T2840CliExtension(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot + 1 >= path.size())
+        return "";
+    std::string ext = path.substr(dot + 1);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext;
+}
+
+std::string T2840CliJsonString(const std::string& text) {
+    std::string q = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            q += '\\';
+            q += char(c);
+        } else if (c < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            q += escaped;
+        } else {
+            q += char(c);
+        }
+    }
+    return q + "\"";
+}

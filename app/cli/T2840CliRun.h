@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+class CT2840CliDialogBackend;
+
+// The options a command may take, as parsed from its arguments.
+struct tagT2840CliOptions {
+    std::vector<std::string> positional;
+    int bank = -1;  // 0-3 for --bank A-D
+    bool memories = false;
+    bool global = false;
+    bool quiet = false;
+    bool json = false;
+    bool find = false;
+    bool help = false;
+    std::string midiIn;
+    std::string midiOut;
+};
+
+// What one run of a command shares: its streams, its options, and the program's dialogs and
+// error display set up so that whatever the editor's code would show reaches err.
+class CT2840CliRun {
+public:
+    CT2840CliRun(const char* command, FILE* out, FILE* err);
+    ~CT2840CliRun();
+    CT2840CliRun(const CT2840CliRun&) = delete;
+    CT2840CliRun& operator=(const CT2840CliRun&) = delete;
+
+    // Parses the arguments: allowed lists the options the command takes beside those of every
+    // command ("--bank", "--memories", "--global", "--json", "--find"). False (the usage error said) for an
+    // option not allowed, a missing value or a bank outside A-D.
+    bool Parse(const std::vector<std::string>& args, const std::vector<std::string>& allowed);
+    const tagT2840CliOptions& Options() const { return m_mOptions; }
+
+    // Says a usage error and answers 2.
+    int Usage(const char* synopsis, const std::string& problem);
+    // Prints the command's help and answers 0.
+    int Help(const char* synopsis, const char* text);
+    // Says one failure line: the subject (a file or port) and the reason the editor showed, or
+    // fallback when it showed none; answers 1, or the stop's status when a stop was asked for.
+    int Fail(const std::string& subject, const char* fallback);
+    // Says a stop and answers its status.
+    int Stopped();
+    // True when a stop was asked for.
+    static bool StopAsked();
+    // Drops the texts the editor showed meanwhile (after a step that went right).
+    void ForgetMessages();
+
+    FILE* Out() const { return m_pOut; }
+    FILE* Err() const { return m_pErr; }
+
+private:
+    std::string m_sCommand;
+    FILE* m_pOut;
+    FILE* m_pErr;
+    tagT2840CliOptions m_mOptions;
+    CT2840CliDialogBackend* m_pDialogs = nullptr;
+};
+
+// The bank letter of a bank 0-3.
+char T2840CliBankLetter(int bank);
+// A text as a JSON string, quotes included.
+std::string T2840CliJsonString(const std::string& text);
+// The kind of a file by its extension ("q7a", "zqa", ...), lower case; empty without one.
+std::string T2840CliExtension(const std::string& path);

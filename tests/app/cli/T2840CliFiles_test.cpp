@@ -1,0 +1,481 @@
+// The command-line program's file commands, run as the built program: what a script sees of
+// info, export, import and convert on real files, their exit statuses and streams.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/audio/T2840AiffExporter.h"
+#include "app/audio/T2840ExternalSampleImporter.h"
+#include "app/audio/T2840WaveExporter.h"
+#include "app/audio/T2840ZQ7SampleExporter.h"
+#include "app/data/T2840AllData.h"
+#include "app/data/T2840AllDataIO.h"
+#include "app/data/T2840GlobalData.h"
+#include "app/data/T2840GlobalDataIO.h"
+#include "app/data/T2840SampleData.h"
+#include "app/screens/T2840MessageBox.h"
+#include "platform/core/HfcBackends.h"
+#include "platform/ui/headless/HfcHeadlessDialogBackend.h"
+#include "tests/app/cli/CliTestUtil.h"
+#include "tests/app/cli/MiniJson.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+constexpr int kBankAFrames = 4800;
+constexpr int kBankCFrames = 9600;
+// The global data's MIDI channel, shown from 1.
+constexpr int kGlobalChannel = 10;
+
+// A document with two banks of audio, saved by the editor's Save As, and the editor's own exports
+// of its bank A to compare the program's with.
+class CliFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HfcInstallHeadlessBackends();
+        m_pDialogs = static_cast<CHfcHeadlessDialogBackend*>(HfcGetDialogBackend());
+        m_pDoc = std::make_unique<CT2840AllData>();
+        m_pDoc->Initialize();
+        FillBank(m_pDoc->GetSampleData(0), kBankAFrames, 3);
+        m_pDoc->GetSampleData(0)->SetSampleType(0);
+        m_pDoc->GetSampleData(0)->SetBeat(0);
+        FillBank(m_pDoc->GetSampleData(2), kBankCFrames, 4);
+        m_pDoc->GetSampleData(2)->SetOriginalTempo(98.5);
+        m_pDoc->GetGlobalData()->SetParameter(EfMakeId(kGlobalChannel, -1), 5);
+        m_pDialogs->QueueFileChooserAnswer(Path("song.q7a"));
+        ASSERT_EQ(CT2840AllDataIO().FileSaveAs(m_pDoc.get(), nullptr), 2);
+    }
+    void TearDown() override { CHfcBackend<CHfcEventLoop>::Install(nullptr); }
+
+    std::string Path(const std::string& name) const { return m_cDir.PathOf(name); }
+    // The editor's Export of a bank of the document as a WAVE file.
+    std::string EditorWave(int bank, const std::string& name) {
+        m_pDialogs->QueueFileChooserAnswer(Path(name));
+        EXPECT_TRUE(CT2840WaveExporter().Export(m_pDoc->GetSampleData(bank), nullptr));
+        return ReadFileBytes(Path(name));
+    }
+    // A copy of song.q7a damaged in its first chunk.
+    std::string Damaged(const std::string& name) {
+        std::string bytes = ReadFileBytes(Path("song.q7a"));
+        bytes[600] = char(bytes[600] ^ 0x5A);
+        FILE* f = std::fopen(Path(name).c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+        return Path(name);
+    }
+    // The files the folder holds besides those given: any temporary left behind shows here.
+    std::vector<std::string> Leftovers(const std::vector<std::string>& known) {
+        std::vector<std::string> extra;
+        for (const std::string& name : FolderEntries(m_cDir.Path()))
+            if (std::find(known.begin(), known.end(), name) == known.end()) extra.push_back(name);
+        return extra;
+    }
+
+    CTestTempDir m_cDir{"zq7-cli-files"};
+    CHfcHeadlessDialogBackend* m_pDialogs = nullptr;
+    std::unique_ptr<CT2840AllData> m_pDoc;
+};
+
+TEST(CliProgram, AnswersHelpVersionAndUsageErrorsWithTheirStatuses) {
+    struct {
+        std::vector<std::string> args;
+        int status;
+        const char* out;  // what stdout begins with; null for nothing at all
+    } cases[] = {
+        {{"--version"}, 0, "zq7-cli 1.0.0\n"},
+        {{"--help"}, 0, "Usage: zq7-cli COMMAND"},
+        {{}, 2, nullptr},
+        {{"backup"}, 2, nullptr},
+        {{"info"}, 2, nullptr},
+        {{"info", "--frobnicate", "x.q7a"}, 2, nullptr},
+        {{"export", "song.q7a", "--bank", "E", "a.wav"}, 2, nullptr},
+        {{"export", "song.q7a", "--bank", "A", "a.mp3"}, 2, nullptr},
+        {{"import", "a.wav", "b.wav", "--bank", "D", "song.q7a"}, 2, nullptr},
+        {{"convert", "old.zqa", "new.q7g"}, 2, nullptr},
+        {{"receive", "out.q7a", "--bank", "A", "--global"}, 2, nullptr},
+        {{"receive", "out.q7g", "--memories"}, 2, nullptr},
+        {{"transmit"}, 2, nullptr},
+    };
+    for (const auto& c : cases) {
+        const tagCliResult r = RunCliProcess(c.args);
+        const std::string shown =
+            c.args.empty() ? "(none)" : c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : "");
+        EXPECT_EQ(r.status, c.status) << shown << "\n" << r.err;
+        if (c.out) {
+            EXPECT_EQ(r.out.rfind(c.out, 0), 0u) << shown << ": " << r.out;
+            EXPECT_EQ(r.err, "") << shown;
+        } else {
+            EXPECT_EQ(r.out, "") << shown;
+            EXPECT_NE(r.err, "") << shown;
+        }
+    }
+    for (const char* command : {"ports", "receive", "transmit", "info", "export", "import", "convert"}) {
+        const tagCliResult r = RunCliProcess({command, "--help"});
+        EXPECT_EQ(r.status, 0) << command;
+        EXPECT_EQ(r.out.rfind(std::string("Usage: zq7-cli ") + command, 0), 0u) << r.out;
+        EXPECT_EQ(r.err, "") << command;
+    }
+}
+
+TEST_F(CliFilesTest, MapsNoToolkitRunsWithoutADisplayAndStopsOnASignal) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        // A long run: the same document thousands of times, looked at while it runs.
+        std::vector<std::string> args{ZQ7_CLI_PATH, "info"};
+        for (int i = 0; i < 20000; ++i) args.push_back(Path("song.q7a"));
+        int outPipe[2];
+        ASSERT_EQ(pipe(outPipe), 0);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            dup2(outPipe[1], 1);
+            dup2(outPipe[1], 2);
+            close(outPipe[0]);
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(outPipe[1]);
+        // Once its first results are out, every library it uses is in.
+        std::string said;
+        char buffer[4096];
+        while (said.find("memory 8") == std::string::npos) {
+            const ssize_t n = read(outPipe[0], buffer, sizeof buffer);
+            if (n <= 0) break;
+            said.append(buffer, size_t(n));
+        }
+        const std::string maps = ReadFileBytes("/proc/" + std::to_string(pid) + "/maps");
+        EXPECT_NE(maps.find("zq7-cli"), std::string::npos);
+        EXPECT_NE(maps.find("libglib"), std::string::npos);
+        EXPECT_EQ(maps.find("libgtk"), std::string::npos) << maps;
+        EXPECT_EQ(maps.find("libgdk"), std::string::npos) << maps;
+        kill(pid, signal);
+        ssize_t n;
+        while ((n = read(outPipe[0], buffer, sizeof buffer)) > 0) said.append(buffer, size_t(n));
+        close(outPipe[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+        EXPECT_NE(said.find("zq7-cli info: stopped\n"), std::string::npos) << said.substr(said.size() - 200);
+        EXPECT_EQ(said.find("display"), std::string::npos);
+    }
+}
+
+TEST_F(CliFilesTest, InfoSaysWhatTheDocumentHoldsAsTextAndAsJson) {
+    const tagCliResult text = RunCliProcess({"info", Path("song.q7a")});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.err, "");
+    EXPECT_NE(text.out.find("song.q7a: all data"), std::string::npos) << text.out;
+    // What the editor's open makes of the file: a one-shot bank holds its frames, a loop the length
+    // its tempo and beats give.
+    CT2840AllData opened;
+    ASSERT_EQ(CT2840AllDataIO().SpecifiedFileOpen(&opened, Path("song.q7a").c_str()), 2);
+    const int framesC = opened.GetSampleData(2)->GetLoadedSampleFrameLength();
+    EXPECT_EQ(opened.GetSampleData(0)->GetLoadedSampleFrameLength(), kBankAFrames);
+    EXPECT_NE(text.out.find("bank A: 4800 frames, 0.100 s, 48000 Hz, tempo 120.0, 1 beats, one shot"),
+              std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("memory 8: "), std::string::npos) << text.out;
+
+    const tagCliResult json = RunCliProcess({"info", "--json", Path("song.q7a"), Path("song.q7a")});
+    ASSERT_EQ(json.status, 0) << json.err;
+    // One object a line, one line per file.
+    size_t start = 0;
+    int objects = 0;
+    while (start < json.out.size()) {
+        const size_t end = json.out.find('\n', start);
+        ASSERT_NE(end, std::string::npos);
+        bool ok = false;
+        const tagJson o = CMiniJsonReader(json.out.substr(start, end - start)).Read(&ok);
+        ASSERT_TRUE(ok) << json.out.substr(start, end - start);
+        EXPECT_EQ(o["kind"].text, "all data");
+        EXPECT_EQ(o["file"].text, Path("song.q7a"));
+        ASSERT_EQ(o["banks"].items.size(), 4u);
+        const tagJson& c = o["banks"].items[2];
+        EXPECT_EQ(c["bank"].text, "C");
+        EXPECT_EQ(c["frames"].number, framesC);
+        EXPECT_NEAR(c["seconds"].number, framesC / 48000.0, 0.0005);
+        EXPECT_EQ(c["rate"].number, 48000);
+        EXPECT_DOUBLE_EQ(c["tempo"].number, 98.5);
+        EXPECT_EQ(c["beats"].number, CT2840SampleData::BeatIndexToBeats(4));
+        EXPECT_EQ(c["play"].text, "loop");
+        EXPECT_EQ(c["slices"].items.size(), 8u);
+        ASSERT_EQ(o["memories"].items.size(), 8u);
+        // By the programs' names, not their numbers.
+        EXPECT_EQ(o["memories"].items[0]["name"].text.rfind("program ", 0), std::string::npos);
+        // The global settings by their captions on the Global page, valued as it shows them.
+        EXPECT_EQ(o["global"]["Global MIDI Channel"].text, "6");
+        EXPECT_TRUE(o["global"].Has("Pad Scroll Text"));
+        EXPECT_EQ(o["global"]["MIDI filter Note"].text.empty(), false);
+        ++objects;
+        start = end + 1;
+    }
+    EXPECT_EQ(objects, 2);
+}
+
+TEST_F(CliFilesTest, InfoOfABadFileSaysWhichAndWhyAndGoesOnWithTheOthers) {
+    const std::string damaged = Damaged("damaged.q7a");
+    const tagCliResult r = RunCliProcess({"info", Path("missing.q7a"), damaged, Path("song.q7a")});
+    EXPECT_EQ(r.status, 1);
+    // The good file's result still reaches stdout; each failure is one line on stderr.
+    EXPECT_NE(r.out.find("song.q7a: all data"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("missing"), std::string::npos) << r.out;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
+    EXPECT_NE(r.err.find(Path("missing.q7a") + ": "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(damaged + ": "), std::string::npos) << r.err;
+    // In the editor's own words.
+    std::string openFailed = CT2840MessageBox::GetMessageText(1);
+    std::replace(openFailed.begin(), openFailed.end(), '\n', ' ');
+    EXPECT_NE(r.err.find(openFailed), std::string::npos) << r.err;
+}
+
+TEST_F(CliFilesTest, ExportWritesTheEditorsExportByteForByte) {
+    const std::string editorWave = EditorWave(0, "editor.wav");
+    ASSERT_FALSE(editorWave.empty());
+    const tagCliResult r = RunCliProcess({"export", Path("song.q7a"), "--bank", "A", Path("bank.wav")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(ReadFileBytes(Path("bank.wav")) == editorWave);
+
+    // The other two kinds, of another bank, against the editor's exports of them.
+    m_pDialogs->QueueFileChooserAnswer(Path("editor.q7s"));
+    ASSERT_TRUE(CT2840ZQ7SampleExporter().Export(m_pDoc->GetSampleData(2), nullptr));
+    m_pDialogs->QueueFileChooserAnswer(Path("editor.aif"));
+    ASSERT_TRUE(CT2840AiffExporter().Export(m_pDoc->GetSampleData(2), nullptr));
+    for (const char* kind : {"q7s", "aif"}) {
+        const std::string name = std::string("bank.") + kind;
+        const tagCliResult k = RunCliProcess({"export", Path("song.q7a"), "--bank", "c", Path(name)});
+        EXPECT_EQ(k.status, 0) << name << k.err;
+        EXPECT_TRUE(ReadFileBytes(Path(name)) == ReadFileBytes(Path(std::string("editor.") + kind))) << name;
+    }
+}
+
+TEST_F(CliFilesTest, AFailedExportWritesNothingAndLeavesTheOldFile) {
+    const std::string keep = "the old file";
+    auto writeOld = [&](const std::string& path) {
+        FILE* f = std::fopen(path.c_str(), "wb");
+        std::fwrite(keep.data(), 1, keep.size(), f);
+        std::fclose(f);
+    };
+    ASSERT_EQ(mkdir(Path("locked").c_str(), 0755), 0);
+    writeOld(Path("locked/old.wav"));
+    writeOld(Path("full.wav"));
+    ASSERT_EQ(chmod(Path("locked").c_str(), 0555), 0);
+    const bool root = geteuid() == 0;
+    struct {
+        const char* what;
+        std::vector<std::string> args;
+        long limit;
+        std::string target;
+    } cases[] = {
+        {"missing document", {"export", Path("none.q7a"), "--bank", "A", Path("x.wav")}, -1, Path("x.wav")},
+        {"damaged document", {"export", Damaged("bad.q7a"), "--bank", "A", Path("y.wav")}, -1, Path("y.wav")},
+        {"full disk", {"export", Path("song.q7a"), "--bank", "A", Path("full.wav")}, 4096, Path("full.wav")},
+        {"unwritable folder",
+         {"export", Path("song.q7a"), "--bank", "A", Path("locked/old.wav")},
+         -1,
+         Path("locked/old.wav")},
+    };
+    for (const auto& c : cases) {
+        // Root writes where permissions say no: the folder case needs an ordinary user.
+        if (root && std::string(c.what) == "unwritable folder") continue;
+        const tagCliResult r = RunCliProcess(c.args, c.limit);
+        EXPECT_EQ(r.status, 1) << c.what << r.err;
+        EXPECT_EQ(r.out, "") << c.what;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.what << ": " << r.err;
+        const bool hadOld = c.target == Path("full.wav") || c.target == Path("locked/old.wav");
+        if (hadOld)
+            EXPECT_EQ(ReadFileBytes(c.target), keep) << c.what;
+        else
+            EXPECT_FALSE(FileExists(c.target)) << c.what;
+    }
+    chmod(Path("locked").c_str(), 0755);
+    EXPECT_EQ(Leftovers({"song.q7a", "bad.q7a", "locked", "full.wav"}), std::vector<std::string>{});
+    EXPECT_EQ(FolderEntries(Path("locked")), std::vector<std::string>{"old.wav"});
+}
+
+TEST_F(CliFilesTest, ImportFillsTheBanksFromTheNamedOneAsTheEditorsImportDoes) {
+    EditorWave(0, "one.wav");
+    EditorWave(2, "two.wav");
+    // Into a new document, B and C.
+    const tagCliResult made =
+        RunCliProcess({"import", Path("one.wav"), Path("two.wav"), "--bank", "B", Path("new.q7a")});
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_EQ(made.out, "");
+    // The editor's Import of the same files into a new document, saved by its Save As.
+    CT2840AllData expected;
+    expected.Initialize();
+    ASSERT_EQ(
+        CT2840ExternalSampleImporter().SpecifiedFileOpen(expected.GetSampleData(1), Path("one.wav").c_str()),
+        2);
+    ASSERT_EQ(
+        CT2840ExternalSampleImporter().SpecifiedFileOpen(expected.GetSampleData(2), Path("two.wav").c_str()),
+        2);
+    m_pDialogs->QueueFileChooserAnswer(Path("expected.q7a"));
+    ASSERT_EQ(CT2840AllDataIO().FileSaveAs(&expected, nullptr), 2);
+    EXPECT_TRUE(ReadFileBytes(Path("new.q7a")) == ReadFileBytes(Path("expected.q7a")));
+
+    // Into an existing document, as the editor opens it, imports into bank D and saves it: the
+    // bank's own settings before the import count, and the other banks stay.
+    CT2840AllData opened;
+    ASSERT_EQ(CT2840AllDataIO().SpecifiedFileOpen(&opened, Path("song.q7a").c_str()), 2);
+    ASSERT_EQ(
+        CT2840ExternalSampleImporter().SpecifiedFileOpen(opened.GetSampleData(3), Path("two.wav").c_str()),
+        2);
+    m_pDialogs->QueueFileChooserAnswer(Path("expected-song.q7a"));
+    ASSERT_EQ(CT2840AllDataIO().FileSaveAs(&opened, nullptr), 2);
+    const tagCliResult into = RunCliProcess({"import", Path("two.wav"), "--bank", "D", Path("song.q7a")});
+    ASSERT_EQ(into.status, 0) << into.err;
+    EXPECT_TRUE(ReadFileBytes(Path("song.q7a")) == ReadFileBytes(Path("expected-song.q7a")));
+    CT2840AllData back;
+    ASSERT_EQ(CT2840AllDataIO().SpecifiedFileOpen(&back, Path("song.q7a").c_str()), 2);
+    EXPECT_EQ(back.GetSampleData(0)->GetLoadedSampleFrameLength(), kBankAFrames);
+}
+
+TEST_F(CliFilesTest, AFailedImportLeavesTheDocumentAsItWas) {
+    EditorWave(0, "one.wav");
+    const std::string before = ReadFileBytes(Path("song.q7a"));
+    FILE* f = std::fopen(Path("noise.wav").c_str(), "wb");
+    std::fputs("RIFF but nothing a wave file holds", f);
+    std::fclose(f);
+    struct {
+        const char* what;
+        std::vector<std::string> args;
+        long limit;
+    } cases[] = {
+        {"damaged audio",
+         {"import", Path("one.wav"), Path("noise.wav"), "--bank", "A", Path("song.q7a")},
+         -1},
+        {"missing audio", {"import", Path("gone.wav"), "--bank", "A", Path("song.q7a")}, -1},
+        {"damaged document", {"import", Path("one.wav"), "--bank", "A", Damaged("bad.q7a")}, -1},
+        {"full disk", {"import", Path("one.wav"), "--bank", "B", Path("song.q7a")}, 8192},
+    };
+    for (const auto& c : cases) {
+        const tagCliResult r = RunCliProcess(c.args, c.limit);
+        EXPECT_EQ(r.status, 1) << c.what << r.err;
+        EXPECT_EQ(r.out, "") << c.what;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.what << ": " << r.err;
+        EXPECT_TRUE(ReadFileBytes(Path("song.q7a")) == before) << c.what;
+    }
+    EXPECT_EQ(Leftovers({"song.q7a", "one.wav", "noise.wav", "bad.q7a"}), std::vector<std::string>{});
+}
+
+TEST_F(CliFilesTest, ConvertMakesWhatOpenAndSaveAsMake) {
+    // An earlier model's files: this model's files under the earlier names, as the editor reads them.
+    ASSERT_EQ(std::system(("cp '" + Path("song.q7a") + "' '" + Path("old.zqa") + "'").c_str()), 0);
+    m_pDialogs->QueueFileChooserAnswer(Path("g.q7g"));
+    ASSERT_EQ(CT2840GlobalDataIO().FileSaveAs(m_pDoc->GetGlobalData(), nullptr), 2);
+    ASSERT_EQ(std::rename(Path("g.q7g").c_str(), Path("old.zqg").c_str()), 0);
+    m_pDialogs->QueueFileChooserAnswer(Path("s.q7s"));
+    ASSERT_TRUE(CT2840ZQ7SampleExporter().Export(m_pDoc->GetSampleData(2), nullptr));
+    ASSERT_EQ(std::rename(Path("s.q7s").c_str(), Path("old.zqs").c_str()), 0);
+
+    struct {
+        const char* in;
+        const char* out;
+    } cases[] = {{"old.zqa", "new.q7a"}, {"old.zqg", "new.q7g"}, {"old.zqs", "new.q7s"}};
+    for (const auto& c : cases) {
+        const tagCliResult r = RunCliProcess({"convert", Path(c.in), Path(c.out)});
+        EXPECT_EQ(r.status, 0) << c.in << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    // The editor: Open of the earlier document and Save As.
+    CT2840AllData opened;
+    ASSERT_EQ(CT2840AllDataIO().SpecifiedFileOpen(&opened, Path("old.zqa").c_str()), 2);
+    m_pDialogs->QueueFileChooserAnswer(Path("editor.q7a"));
+    ASSERT_EQ(CT2840AllDataIO().FileSaveAs(&opened, nullptr), 2);
+    EXPECT_TRUE(ReadFileBytes(Path("new.q7a")) == ReadFileBytes(Path("editor.q7a")));
+    // The sample file is the editor's own, whose earlier twin it was made from.
+    m_pDialogs->QueueFileChooserAnswer(Path("editor.q7s"));
+    ASSERT_TRUE(CT2840ZQ7SampleExporter().Export(m_pDoc->GetSampleData(2), nullptr));
+    EXPECT_TRUE(ReadFileBytes(Path("new.q7s")) == ReadFileBytes(Path("editor.q7s")));
+
+    // A damaged input, a missing one and a full disk write nothing.
+    const std::string damaged = Damaged("bad.zqa");
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"convert", damaged, Path("bad.q7a")}, {"convert", Path("none.zqa"), Path("none.q7a")}}) {
+        const tagCliResult r = RunCliProcess(args);
+        EXPECT_EQ(r.status, 1) << args[1];
+        EXPECT_FALSE(FileExists(args[2])) << args[2];
+    }
+    const tagCliResult full = RunCliProcess({"convert", Path("old.zqa"), Path("full.q7a")}, 8192);
+    EXPECT_EQ(full.status, 1) << full.err;
+    EXPECT_FALSE(FileExists(Path("full.q7a")));
+}
+
+// A WAVE file of 16-bit stereo frames at a rate, of a plain ramp.
+void WriteWave(const std::string& path, int rate, int frames) {
+    auto le = [](std::string& s, uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) s += char((v >> (8 * i)) & 0xFF);
+    };
+    std::string w = "RIFF";
+    le(w, uint32_t(36 + frames * 4), 4);
+    w += "WAVEfmt ";
+    le(w, 16, 4);
+    le(w, 1, 2);
+    le(w, 2, 2);
+    le(w, uint32_t(rate), 4);
+    le(w, uint32_t(rate * 4), 4);
+    le(w, 4, 2);
+    le(w, 16, 2);
+    w += "data";
+    le(w, uint32_t(frames * 4), 4);
+    for (int f = 0; f < frames; ++f) {
+        le(w, uint32_t(f * 7) & 0xFFFF, 2);
+        le(w, uint32_t(f * 13) & 0xFFFF, 2);
+    }
+    FILE* out = std::fopen(path.c_str(), "wb");
+    std::fwrite(w.data(), 1, w.size(), out);
+    std::fclose(out);
+}
+
+TEST_F(CliFilesTest, ImportWritesNothingOverADocumentAnotherProgramSavedMeanwhile) {
+    // Long imports (44.1 kHz audio is converted), so that the document can be saved by another
+    // program once the command has read it and before it writes it.
+    std::vector<std::string> args{"import"};
+    for (int i = 0; i < 4; ++i) {
+        const std::string wave = Path("long" + std::to_string(i) + ".wav");
+        WriteWave(wave, 44100, 600000);
+        args.push_back(wave);
+    }
+    args.insert(args.end(), {"--bank", "A", Path("song.q7a")});
+    const int watch = inotify_init1(0);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, Path("song.q7a").c_str(), IN_CLOSE_NOWRITE), 0);
+    // The other program's document: the same one with another bank, saved as the editor saves.
+    m_pDoc->GetSampleData(1)->Clear();
+    FillBank(m_pDoc->GetSampleData(1), 1234, 9);
+    m_pDialogs->QueueFileChooserAnswer(Path("other.q7a"));
+    ASSERT_EQ(CT2840AllDataIO().FileSaveAs(m_pDoc.get(), nullptr), 2);
+    const std::string others = ReadFileBytes(Path("other.q7a"));
+
+    std::thread saver([&] {
+        inotify_event event{};
+        // The command's read of the document has ended: the other program saves over it.
+        if (read(watch, &event, sizeof event) > 0)
+            std::rename(Path("other.q7a").c_str(), Path("song.q7a").c_str());
+    });
+    const tagCliResult r = RunCliProcess(args);
+    saver.join();
+    close(watch);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(Path("song.q7a") + ": another program changed the file"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_TRUE(ReadFileBytes(Path("song.q7a")) == others);
+}
+
+}  // namespace
