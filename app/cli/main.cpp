@@ -42,6 +42,8 @@ int main(int argc, char** argv) {
                      folders.empty() ? "(the program's own folder is unknown)" : folders.c_str());
         return 1;
     }
+    // Only what this program reads of them: the messages' texts and the dialogs' descriptions.
+    if (!HfcCheckResources({"Messages.txt", "main.ui"})) return 1;
     HfcMapLargeBuffersSeparately();
     T2840CliCatchStopSignals();
     HfcInstallConsoleBackends();

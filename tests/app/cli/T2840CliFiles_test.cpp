@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -123,6 +124,29 @@ TEST(CliProgram, AnswersHelpVersionAndUsageErrorsWithTheirStatuses) {
         EXPECT_EQ(r.out.rfind(std::string("Usage: zq7-cli ") + command, 0), 0u) << r.out;
         EXPECT_EQ(r.err, "") << command;
     }
+}
+
+// The program checks the resources it reads, and only those: a folder without the messages is a
+// broken installation, one without the editor's pictures is not.
+TEST(CliProgram, AResourceItReadsThatIsMissingIsNamedAndNothingRuns) {
+    const char* shipped = std::getenv("ZQ7_RESOURCES");
+    ASSERT_NE(shipped, nullptr);
+    const std::string saved = shipped;
+    CTestTempDir folder("zq7-cli-resources");
+    std::filesystem::copy_file(saved + "/main.ui", folder.PathOf("main.ui"));
+    setenv("ZQ7_RESOURCES", folder.Path().c_str(), 1);
+    const tagCliResult without = RunCliProcess({"info", "none.q7a"});
+    std::filesystem::copy_file(saved + "/Messages.txt", folder.PathOf("Messages.txt"));
+    const tagCliResult with = RunCliProcess({"info", "none.q7a"});
+    setenv("ZQ7_RESOURCES", saved.c_str(), 1);
+    EXPECT_EQ(without.status, 1);
+    EXPECT_EQ(without.out, "");
+    EXPECT_EQ(without.err, "zq7-cli: missing resource: " + folder.PathOf("Messages.txt") +
+                               ": No such file or directory\n");
+    // With both it runs, and fails only on the file named.
+    EXPECT_EQ(with.status, 1);
+    EXPECT_EQ(with.err.find("missing resource"), std::string::npos) << with.err;
+    EXPECT_NE(with.err.find("none.q7a"), std::string::npos) << with.err;
 }
 
 TEST_F(CliFilesTest, MapsNoToolkitRunsWithoutADisplayAndStopsOnASignal) {
