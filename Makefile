@@ -39,16 +39,17 @@ unit-without-display: build
 
 # Each test binary once whole, its tests in a random order: no test may depend on what another one
 # did or did not do before it in its process. The seed is printed; --gtest_random_seed=N runs that
-# order again. The window tests run on a virtual display, as under ctest. A binary that has not
-# ended within its quarter of an hour has hung: it is stopped and the run fails.
+# order again. The window tests run on a virtual display, as under ctest, whose screen holds the
+# window at scale 2. A binary that has not ended within its quarter of an hour has hung: it is
+# stopped and the run fails.
 SHUFFLED_TESTS = zq7_platform_tests zq7_framework_tests zq7_app_tests zq7_structure_tests zq7_tools_tests
 SHUFFLE_SEED ?= $(shell expr $$(date +%s) % 99999 + 1)
 shuffle: build
 	@set -e; export ZQ7_RESOURCES=$(CURDIR)/$(BUILD)/resources GSETTINGS_BACKEND=memory; \
 	for t in $(SHUFFLED_TESTS) zq7_smoke_tests; do \
 	  echo "$$t, shuffled with seed $(SHUFFLE_SEED)"; \
-	  run=; [ $$t = zq7_smoke_tests ] && run="xvfb-run -a"; \
-	  timeout -k 10 900 $$run $(BUILD)/tests/$$t --gtest_shuffle --gtest_random_seed=$(SHUFFLE_SEED) --gtest_brief=1; \
+	  set --; [ $$t = zq7_smoke_tests ] && set -- xvfb-run -a -s "-screen 0 1920x1440x24"; \
+	  timeout -k 10 900 "$$@" $(BUILD)/tests/$$t --gtest_shuffle --gtest_random_seed=$(SHUFFLE_SEED) --gtest_brief=1; \
 	done
 
 # Every smoke case STRESS_RUNS times, JOBS at once, each on a virtual display and in a folder of its

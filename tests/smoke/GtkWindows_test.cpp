@@ -21,6 +21,9 @@
 #include "tests/support/WindowBehaviour.h"
 #include "tests/support/XwdImage.h"
 
+// After the test framework's headers: the X headers define names they use.
+#include <gdk/gdkx.h>
+
 namespace {
 
 class CGtkWindowDriver : public CWindowDriver {
@@ -253,8 +256,12 @@ TEST_F(GtkWindowBehaviour, AWindowOnTheScreenLoadsNoGlDriver) {
 TEST_F(GtkWindowBehaviour, TheDisplaysBoundsAreThoseOfTheScreen) {
     tagHfcRect desktop{};
     ASSERT_TRUE(HfcGetWindowBackend()->GetDesktopRect(&desktop));
-    // xvfb-run's screen, with no panel taking a part of it.
-    EXPECT_EQ(desktop, (tagHfcRect{0, 0, 1280, 1024}));
+    // The X screen's whole size, with no panel taking a part of it (xvfb-run's is 1280 x 1024 but
+    // for the whole binary's run, whose screen holds the window at scale 2).
+    Display* x = gdk_x11_display_get_xdisplay(gdk_display_get_default());
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(desktop,
+              (tagHfcRect{0, 0, DisplayWidth(x, DefaultScreen(x)), DisplayHeight(x, DefaultScreen(x))}));
 }
 
 }  // namespace
