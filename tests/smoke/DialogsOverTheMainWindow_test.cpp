@@ -38,6 +38,7 @@
 #include "platform/core/HfcEventLoop.h"
 #include "platform/ui/gtk/HfcGtkDialogBackend.h"
 #include "platform/ui/gtk/HfcGtkMenuBar.h"
+#include "tests/support/CapturedStderr.h"
 #include "tests/support/GtkToplevels.h"
 #include "tests/support/GtkWaitFor.h"
 #include "tests/support/SimulatedUnitPorts.h"
@@ -145,7 +146,12 @@ protected:
             m_pMidi->Wire().AddDestination(("Silent " + std::to_string(i)).c_str(), "In",
                                            [](const uint8_t*, int) {});
         m_pUnit = std::make_unique<CSimulatedZq7Unit>(m_pMidi->Wire());
-        ASSERT_TRUE(m_mApp.InitInstance());
+        {
+            // A machine without sound says so once as the program starts; nothing else is expected.
+            CTestCapturedStderr starting;
+            ASSERT_TRUE(m_mApp.InitInstance());
+            starting.PassOnAllBut({"no sound output device: preview is silent"});
+        }
         m_bStarted = true;
         m_pHost = m_mApp.GetT2840AppHost();
         ASSERT_NE(m_pHost, nullptr);

@@ -38,6 +38,7 @@
 #include "platform/ui/gtk/HfcGtkDialogBackend.h"
 #include "platform/ui/gtk/HfcGtkMenuBar.h"
 #include "platform/ui/gtk/HfcGtkWindow.h"
+#include "tests/support/CapturedStderr.h"
 #include "tests/support/GtkToplevels.h"
 #include "tests/support/GtkWaitFor.h"
 #include "tests/support/TempDir.h"
@@ -298,7 +299,12 @@ protected:
     void SetUp() override {
         StartToolkit();
         if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_TRUE(m_mApp.InitInstance());
+        {
+            // A machine without sound says so once as the program starts; nothing else is expected.
+            CTestCapturedStderr starting;
+            ASSERT_TRUE(m_mApp.InitInstance());
+            starting.PassOnAllBut({"no sound output device: preview is silent"});
+        }
         m_bStarted = true;
         m_pHost = m_mApp.GetT2840AppHost();
         ASSERT_NE(m_pHost, nullptr);
