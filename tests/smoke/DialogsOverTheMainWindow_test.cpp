@@ -146,12 +146,10 @@ protected:
             m_pMidi->Wire().AddDestination(("Silent " + std::to_string(i)).c_str(), "In",
                                            [](const uint8_t*, int) {});
         m_pUnit = std::make_unique<CSimulatedZq7Unit>(m_pMidi->Wire());
-        {
-            // A machine without sound says so once as the program starts; nothing else is expected.
-            CTestCapturedStderr starting;
-            ASSERT_TRUE(m_mApp.InitInstance());
-            starting.PassOnAllBut({"no sound output device: preview is silent"});
-        }
+        // A machine without sound says so once, as the program asks for it after the window's first
+        // frame; anything else said on the way stays in sight.
+        CTestCapturedStderr starting;
+        ASSERT_TRUE(m_mApp.InitInstance());
         m_bStarted = true;
         m_pHost = m_mApp.GetT2840AppHost();
         ASSERT_NE(m_pHost, nullptr);
@@ -165,6 +163,8 @@ protected:
                 return gtk_widget_get_mapped(HfcGtkGetMenuBarWidget(m_mApp.GetMenuBar())) && IsUp(m_pMain);
             },
             20000));
+        ASSERT_TRUE(WaitFor([&] { return !m_pHost->GetAudioEngine()->IsSetUpPending(); }, 20000));
+        starting.PassOnAllBut({"no sound output device: preview is silent"});
     }
     void TearDown() override {
         m_cScript.Stop();
