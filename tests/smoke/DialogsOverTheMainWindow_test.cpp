@@ -38,6 +38,7 @@
 #include "platform/core/HfcEventLoop.h"
 #include "platform/ui/gtk/HfcGtkDialogBackend.h"
 #include "platform/ui/gtk/HfcGtkMenuBar.h"
+#include "tests/support/CapturedStderr.h"
 #include "tests/support/GtkToplevels.h"
 #include "tests/support/GtkWaitFor.h"
 #include "tests/support/SimulatedUnitPorts.h"
@@ -145,6 +146,9 @@ protected:
             m_pMidi->Wire().AddDestination(("Silent " + std::to_string(i)).c_str(), "In",
                                            [](const uint8_t*, int) {});
         m_pUnit = std::make_unique<CSimulatedZq7Unit>(m_pMidi->Wire());
+        // A machine without sound says so once, as the program asks for it after the window's first
+        // frame; anything else said on the way stays in sight.
+        CTestCapturedStderr starting;
         ASSERT_TRUE(m_mApp.InitInstance());
         m_bStarted = true;
         m_pHost = m_mApp.GetT2840AppHost();
@@ -159,6 +163,8 @@ protected:
                 return gtk_widget_get_mapped(HfcGtkGetMenuBarWidget(m_mApp.GetMenuBar())) && IsUp(m_pMain);
             },
             20000));
+        ASSERT_TRUE(WaitFor([&] { return !m_pHost->GetAudioEngine()->IsSetUpPending(); }, 20000));
+        starting.PassOnAllBut({"no sound output device: preview is silent"});
     }
     void TearDown() override {
         m_cScript.Stop();

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/audio/T2840AudioEngine.h"
 #include "app/data/T2840AllData.h"
 #include "app/data/T2840AllDataIO.h"
 #include "app/data/T2840GlobalData.h"
@@ -38,6 +39,7 @@
 #include "platform/ui/gtk/HfcGtkDialogBackend.h"
 #include "platform/ui/gtk/HfcGtkMenuBar.h"
 #include "platform/ui/gtk/HfcGtkWindow.h"
+#include "tests/support/CapturedStderr.h"
 #include "tests/support/GtkToplevels.h"
 #include "tests/support/GtkWaitFor.h"
 #include "tests/support/TempDir.h"
@@ -298,6 +300,9 @@ protected:
     void SetUp() override {
         StartToolkit();
         if (IsSkipped() || HasFatalFailure()) return;
+        // A machine without sound says so once, as the program asks for it after the window's first
+        // frame; anything else said on the way stays in sight.
+        CTestCapturedStderr starting;
         ASSERT_TRUE(m_mApp.InitInstance());
         m_bStarted = true;
         m_pHost = m_mApp.GetT2840AppHost();
@@ -307,6 +312,8 @@ protected:
         ASSERT_NE(m_pWindow, nullptr);
         ASSERT_TRUE(WaitFor(
             [&] { return gtk_widget_get_mapped(HfcGtkGetMenuBarWidget(m_mApp.GetMenuBar())); }, 10000));
+        ASSERT_TRUE(WaitFor([&] { return !m_pHost->GetAudioEngine()->IsSetUpPending(); }, 20000));
+        starting.PassOnAllBut({"no sound output device: preview is silent"});
     }
     void TearDown() override {
         StopWatching();

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <initializer_list>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // Catches what is written to the standard error from its making until Text(): the messages a test
 // expects the code under test to print, which a passing run keeps to itself. A test that ends
@@ -22,6 +26,22 @@ public:
         if (!m_bCapturing) return m_sText;
         m_bCapturing = false;
         return m_sText = testing::internal::GetCapturedStderr();
+    }
+
+    // Ends the capture and puts back out every line caught but those holding one of the expected
+    // texts; answers the lines held back, in their order. What was not expected stays in sight.
+    std::vector<std::string> PassOnAllBut(std::initializer_list<std::string_view> expected) {
+        std::istringstream lines(Text());
+        std::vector<std::string> held;
+        for (std::string line; std::getline(lines, line);) {
+            bool known = false;
+            for (std::string_view text : expected) known = known || line.find(text) != std::string::npos;
+            if (known)
+                held.push_back(line);
+            else
+                std::fprintf(stderr, "%s\n", line.c_str());
+        }
+        return held;
     }
 
 private:

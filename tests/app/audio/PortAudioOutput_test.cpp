@@ -64,9 +64,12 @@ TEST_F(PortAudioOutput, OpeningLeavesTheEnvironmentAsItIs) {
     };
     const std::vector<std::string> unopened = environment();
     {
+        // A machine without sound says so, once in the program's life.
+        CTestCapturedStderr notice;
         CHfcPortAudioOutput output;
         output.Open();
         output.Close();
+        notice.PassOnAllBut({"no sound output device: preview is silent"});
     }
     EXPECT_EQ(environment(), unopened);
     CHfcPortAudioOutput::PrepareEnvironment();

@@ -21,6 +21,7 @@
 #include "platform/ui/HfcClipboardBackend.h"
 #include "platform/ui/HfcDialogBackend.h"
 #include "tests/app/screens/EditorTest.h"
+#include "tests/support/CapturedStderr.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -319,6 +320,7 @@ TEST_F(MainWindowTest, AnAllDataFileDroppedOnTheWindowIsOpened) {
     }
 
     // A drop of no file that can be read takes nothing and says nothing.
+    CTestCapturedStderr notices;
     EXPECT_EQ(DropFiles(overToolBar, {folder, dir.PathOf("gone.q7a")}), 0);
     EXPECT_FALSE(Window()->IsDropPending());
     Tick();
@@ -332,6 +334,13 @@ TEST_F(MainWindowTest, AnAllDataFileDroppedOnTheWindowIsOpened) {
     EXPECT_FALSE(Window()->IsDropPending());
     EXPECT_EQ(MarkOf(Host()->GetAllData()), 1);
     EXPECT_EQ(Title(), "first.Q7A - ZQ7+ Editor");
+    // The files of the taken drop that were passed are named on stderr, each with its reason.
+    EXPECT_EQ(notices
+                  .PassOnAllBut({"memories.q7p: left alone: not an all-data file",
+                                 "folder.q7a: could not be opened",
+                                 "second.q7a: left alone: an earlier file of the drop was taken"})
+                  .size(),
+              3u);
     // Then drops are taken again.
     EXPECT_EQ(DropFiles(overToolBar, {second}), 1);
     Tick();
@@ -457,6 +466,7 @@ TEST_F(MainWindowTest, ACommandThatUsesTheDocumentCommitsTheTypingFirst) {
         {"another page", [&] { Click("PageProgMemory"); }, nullptr, false},
     };
     for (const Case& c : cases) {
+        CTestCapturedStderr notices;
         Host()->SetCurrentPage(0);
         Host()->GetAllDataIO()->ForgetFile();
         Bank(0)->SetOriginalTempo(120.0);
@@ -477,6 +487,11 @@ TEST_F(MainWindowTest, ACommandThatUsesTheDocumentCommitsTheTypingFirst) {
         EXPECT_EQ(asked, c.asked) << c.what;
         EXPECT_FALSE(m_pLoop->IsQuitRequested()) << c.what;
         EXPECT_EQ(MarkOf(Host()->GetAllData()), mark) << c.what << ": the document is still the same";
+        // The dropped document that was not opened says why.
+        const bool dropped = std::string(c.what) == "a dropped document";
+        EXPECT_EQ(notices.PassOnAllBut({"other.q7a: not opened: the unsaved changes were kept"}).size(),
+                  dropped ? 1u : 0u)
+            << c.what;
         if (!c.saved) continue;
         CT2840AllData read;
         ASSERT_EQ(CT2840AllDataIO().SpecifiedFileOpen(&read, dir.PathOf(c.saved).c_str()), 2) << c.what;

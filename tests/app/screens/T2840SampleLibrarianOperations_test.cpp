@@ -21,6 +21,7 @@
 #include "platform/ui/headless/HfcHeadlessClipboard.h"
 #include "tests/app/audio/AudioFileTestUtil.h"
 #include "tests/app/screens/EditorTest.h"
+#include "tests/support/CapturedStderr.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -116,12 +117,18 @@ TEST_F(SampleOperationsTest, AFileThatDoesNotImportLeavesTheBank) {
 // Files dropped on a bank button go to that bank and choose it; on the page, to the current bank.
 TEST_F(SampleOperationsTest, DroppedFilesGoToTheBankTheyLandOn) {
     const std::string wave = WriteWave("drum.WAV", 800, 40);
-    // The first file that can be taken: one of another kind, or one that is not there, is passed.
+    // The first file that can be taken: one of another kind, or one that is not there, is passed,
+    // and named on stderr with its reason.
+    CTestCapturedStderr notices;
     EXPECT_EQ(
         DropFiles(PointOf("BtnSampleBankD"), {m_mDir.PathOf("notes.txt"), m_mDir.PathOf("gone.wav"), wave}),
         2);
     EXPECT_TRUE(Page()->IsDropPending());
     Tick();
+    EXPECT_EQ(
+        notices.PassOnAllBut({"notes.txt: left alone: not a sample file", "gone.wav: could not be opened"})
+            .size(),
+        2u);
     EXPECT_FALSE(Page()->IsDropPending());
     EXPECT_EQ(Content(Bank(3)), std::make_pair(40, 800));
     EXPECT_EQ(Host()->GetCurrentSampleBank(), 3);
@@ -189,8 +196,10 @@ TEST_F(SampleOperationsTest, DroppedFilesThatAreNoSampleChangeNothing) {
     };
     for (const Case& k : cases) {
         const size_t shown = Keys().size();
+        CTestCapturedStderr notices;
         EXPECT_EQ(DropFiles(PointOf("BtnSampleBankC"), {k.file}), k.effect) << k.file;
         Tick();
+        EXPECT_EQ(notices.PassOnAllBut({": not opened: "}).size(), k.message ? 1u : 0u) << k.file;
         EXPECT_EQ(Image(Bank(2)), c) << k.file;
         EXPECT_EQ(Image(Bank(0)), a) << k.file;
         EXPECT_EQ(Host()->GetCurrentSampleBank(), 0) << k.file;

@@ -43,6 +43,7 @@
 #include "platform/ui/headless/HfcHeadlessDialogWindow.h"
 #include "platform/ui/headless/HfcHeadlessMenuBackend.h"
 #include "tests/app/audio/AudioFileTestUtil.h"
+#include "tests/support/CapturedStderr.h"
 #include "tests/support/ShownMessages.h"
 #include "tests/support/TempDir.h"
 
@@ -396,7 +397,19 @@ TEST_F(T2840ApplicationTest, OpensCommandLineDocuments) {
     ASSERT_TRUE(app.InitInstance());
     const size_t before = app.m_aLog.size();
     EXPECT_EQ(app.m_aLog.back(), "option -psn_0") << "options are read at start-up";
+    CTestCapturedStderr notices;
     m_pLoop->Advance(10);
+    // Each file that could not be opened is named with its reason; the others go on.
+    EXPECT_EQ(notices.PassOnAllBut({"missing: could not be opened: No such file or directory",
+                                    "-: could not be opened: No such file or directory",
+                                    "nowhere/second: could not be opened: No such file or directory",
+                                    "pipe: could not be opened: it is not a regular file"}),
+              (std::vector<std::string>{
+                  "zq7-editor: " + dir.PathOf("missing") + ": could not be opened: No such file or directory",
+                  "zq7-editor: -: could not be opened: No such file or directory",
+                  "zq7-editor: " + dir.PathOf("nowhere/second") +
+                      ": could not be opened: No such file or directory",
+                  "zq7-editor: " + dir.PathOf("pipe") + ": could not be opened: it is not a regular file"}));
     const std::vector<std::string> opened(app.m_aLog.begin() + before, app.m_aLog.end());
     const std::vector<std::string> expected = {"path taken", "path missing", "path first", "file 1",
                                                "path -",     "path linked",  "file 2",     "path second",

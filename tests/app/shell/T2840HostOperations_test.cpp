@@ -31,6 +31,7 @@
 #include "tests/app/audio/AudioFileTestUtil.h"
 #include "tests/app/data/SampleTestUtil.h"
 #include "tests/app/midi/MidiTransferFixture.h"
+#include "tests/support/CapturedStderr.h"
 #include "tests/support/HeadlessHost.h"
 #include "tests/support/TempDir.h"
 
@@ -518,6 +519,7 @@ TEST_F(HostOperationsTest, AnOkWhoseSettingsCouldNotBeSavedSaysSoOnce) {
         m_pHost->OnMenuPreferences();
     };
     const bool warn = prefs->GetWarnBeforeTransmit();
+    CTestCapturedStderr notices;
     ok();
     ASSERT_EQ(m_pDialogs->GetAlerts().size(), 1u);
     const auto& alert = m_pDialogs->GetAlerts()[0];
@@ -531,6 +533,8 @@ TEST_F(HostOperationsTest, AnOkWhoseSettingsCouldNotBeSavedSaysSoOnce) {
                                  [](CHfcHeadlessDialogWindow& w) { w.Click(0x54323834, 8005); });
     m_pHost->OnMenuPreferences();
     EXPECT_EQ(m_pDialogs->GetAlerts().size(), 2u);
+    // Each failed save is also said on stderr, with the file.
+    EXPECT_FALSE(notices.PassOnAllBut({path + ": the settings could not be saved: it is a folder"}).empty());
     // Once the file can be written, OK saves everything quietly.
     std::filesystem::remove_all(path);
     ok();

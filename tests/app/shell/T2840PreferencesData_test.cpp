@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/HfcPreferences.h"
+#include "tests/support/CapturedStderr.h"
 
 namespace {
 
@@ -110,9 +111,11 @@ TEST(T2840PreferencesData, SettingsThatCouldNotBeSavedAreWrittenWithTheNextSetti
     std::ofstream(folder.string()) << "not a folder";
     CT2840PreferencesData prefs;
     ASSERT_TRUE(prefs.Create());
+    CTestCapturedStderr notices;
     prefs.SetWindowX(123);
     prefs.SetMidiInDeviceName("Unit - Port 1");
     EXPECT_EQ(prefs.GetWindowX(), 123);
+    EXPECT_EQ(notices.PassOnAllBut({": the settings could not be saved: not a directory"}).size(), 2u);
 
     std::filesystem::remove(folder);
     prefs.SetWindowY(456);

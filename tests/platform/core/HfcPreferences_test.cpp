@@ -12,11 +12,14 @@
 #include <string>
 
 #include "platform/core/HfcStderrCapture.h"
+#include "tests/support/CapturedStderr.h"
 #include "tests/support/ChildProcess.h"
 
 namespace {
 
 const char kId[] = "Test Application";
+// What a save that failed says, after the file's name.
+const char kCouldNotBeSaved[] = ": the settings could not be saved: ";
 
 std::string ReadStoreFile() {
     std::ifstream in(CHfcPreferences::GetStorePath());
@@ -149,15 +152,17 @@ TEST(HfcPreferences, WritingKeepsOtherGroupsAndReplacesTheFileWhole) {
 TEST(HfcPreferences, ChangesACloseCouldNotSaveGoWithTheNextSave) {
     const std::filesystem::path folder = BlockStoreFolder();
     CHfcPreferences store;
+    CTestCapturedStderr notices;
     ASSERT_TRUE(store.Open(kId));
     store.WriteInteger("Number", 3);
     EXPECT_FALSE(store.Synchronize());
-    store.Close();  // fails quietly
+    store.Close();  // fails, and says so
     // Reopened, the store still holds the change; the next save writes it with the new one.
     ASSERT_TRUE(store.Open(kId));
     EXPECT_EQ(store.ReadInteger("Number", -1), 3);
     store.WriteInteger("Other", 4);
     store.Close();
+    EXPECT_EQ(notices.PassOnAllBut({kCouldNotBeSaved}).size(), 3u);
     ASSERT_TRUE(store.Open(kId));
     std::filesystem::remove(folder);
     store.WriteInteger("Last", 5);
@@ -180,8 +185,10 @@ TEST(HfcPreferences, AFailedSaveIsTriedAgainRatherThanReportedDoneLater) {
     CHfcPreferences store;
     ASSERT_TRUE(store.Open(kId));
     store.WriteInteger("Number", 3);
+    CTestCapturedStderr notices;
     EXPECT_FALSE(store.Synchronize());
     EXPECT_FALSE(store.Synchronize());
+    EXPECT_EQ(notices.PassOnAllBut({kCouldNotBeSaved}).size(), 2u);
     // Once the folder can be made, the pending change reaches the file.
     std::filesystem::remove(folder);
     EXPECT_TRUE(store.Synchronize());
@@ -303,17 +310,21 @@ TEST(HfcPreferences, AFileThatCantBeReadIsToldOnceAndNeverWrittenOver) {
 // A failed write is said on stderr with the file and the reason, each time; the store tells why.
 TEST(HfcPreferences, AFailedWriteIsToldWithTheFileAndTheReason) {
     BlockStoreFolder();
-    CHfcPreferences store;
-    ASSERT_TRUE(store.Open(kId));
-    store.WriteInteger("Number", 3);
-    CHfcStderrCapture capture;
-    ASSERT_TRUE(capture.Begin());
-    EXPECT_FALSE(store.Synchronize());
-    EXPECT_FALSE(store.Synchronize());
-    const std::string said = capture.End();
-    EXPECT_EQ(LinesWith(said, CHfcPreferences::GetStorePath() + ": the settings could not be saved: "), 2)
-        << said;
-    EXPECT_EQ(store.GetWriteError(), "not a directory");
+    CTestCapturedStderr closing;
+    {
+        CHfcPreferences store;
+        ASSERT_TRUE(store.Open(kId));
+        store.WriteInteger("Number", 3);
+        CHfcStderrCapture capture;
+        ASSERT_TRUE(capture.Begin());
+        EXPECT_FALSE(store.Synchronize());
+        EXPECT_FALSE(store.Synchronize());
+        const std::string said = capture.End();
+        EXPECT_EQ(LinesWith(said, CHfcPreferences::GetStorePath() + kCouldNotBeSaved), 2) << said;
+        EXPECT_EQ(store.GetWriteError(), "not a directory");
+    }
+    // Its end tries once more, and says so too.
+    EXPECT_EQ(closing.PassOnAllBut({kCouldNotBeSaved}).size(), 1u);
 }
 
 // A store file that is a link (a set of dotfiles kept elsewhere) stays a link: the file it names is
