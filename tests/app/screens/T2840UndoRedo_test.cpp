@@ -243,6 +243,31 @@ TEST_F(UndoRedoTest, ADragIsOneStepAndAPauseSplitsAWheelRun) {
     EXPECT_EQ(Bank(0)->GetSampleLevel(), CT2840SampleData::kMaxLevel);
 }
 
+TEST_F(UndoRedoTest, AHeldStepButtonIsOneStepFromPressToRelease) {
+    FillDocument();
+    Host()->SetCurrentPage(0);
+    Tick();
+    std::vector<double> tempos{Bank(0)->GetOriginalTempo()};
+    for (const char* button : {"BtnTempoInc", "BtnTempoDec"}) {
+        // The step at the press, then the repeats while it is held, with pauses past a second.
+        Press(button);
+        for (int i = 0; i < 5; ++i) {
+            m_dNow += 2.0;
+            Tick(10);
+        }
+        Release();
+        Tick();
+        tempos.push_back(Bank(0)->GetOriginalTempo());
+    }
+    ASSERT_GT(tempos[1], tempos[0] + 1) << "the button did not repeat";
+    ASSERT_LT(tempos[2], tempos[1] - 1);
+    EXPECT_EQ(Host()->GetUndoHistory()->GetNumSteps(), 2);
+    Host()->OnMenuEditUndo();
+    EXPECT_EQ(Bank(0)->GetOriginalTempo(), tempos[1]);
+    Host()->OnMenuEditUndo();
+    EXPECT_EQ(Bank(0)->GetOriginalTempo(), tempos[0]);
+}
+
 TEST_F(UndoRedoTest, TypingIsOneStepOnCommitAndCtrlZInAFieldGivesBackItsText) {
     FillDocument();
     const double tempo = Bank(0)->GetOriginalTempo();
