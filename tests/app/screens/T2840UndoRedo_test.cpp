@@ -205,6 +205,31 @@ TEST_F(UndoRedoTest, StepsBetweenOthersUndoInOrder) {
     EXPECT_FALSE(MenuEnabled(kRedo));
 }
 
+TEST_F(UndoRedoTest, UndoSelectsTheMemoryOfTheStep) {
+    FillDocument();
+    Host()->SetCurrentPage(1);
+    Tick();
+    const auto lit = [this] {
+        std::vector<int> memories;
+        for (int m = 0; m < 8; ++m)
+            if (ValueOf(("BtnMemory" + std::to_string(m + 1)).c_str()) == 1) memories.push_back(m);
+        return memories;
+    };
+    Click("BtnMemory6");
+    Host()->OnMenuEditClear();  // memory 6, selected
+    Click("BtnMemory2");
+    Wheel("MemoryName4", 1);  // memory 4, with memory 2 selected
+    Tick();
+    Click("BtnMemory8");
+    // Each step shows its memory: the one it was made on, or else the one it changed.
+    for (const auto& [redo, memory] : {std::pair{false, 3}, {false, 5}, {true, 5}, {true, 3}}) {
+        redo ? Host()->OnMenuEditRedo() : Host()->OnMenuEditUndo();
+        Tick();
+        EXPECT_EQ(Host()->GetCurrentPage(), 1);
+        EXPECT_EQ(lit(), std::vector<int>{memory}) << (redo ? "redo " : "undo ") << memory;
+    }
+}
+
 TEST_F(UndoRedoTest, ADragIsOneStepAndAPauseSplitsAWheelRun) {
     FillDocument();
     const int tempo = ValueOf("SampleTempo");
