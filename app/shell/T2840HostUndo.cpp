@@ -63,9 +63,12 @@ void CT2840Host::NoteModified(bool modified) {
         }
         CT2840UndoHistory::tagPlace place{GetCurrentPage(), GetCurrentSampleBank(), GetCurrentGlobalPage(),
                                           GetCurrentExtCtrlPage(), GetCurrentExtCtrlController()};
-        if (const auto* memories =
-                dynamic_cast<CT2840ProgramMemoryLayer*>(GetPageListener(kPageProgramMemory)))
-            place.memory = memories->GetSelectedMemory();
+        // The memory selected counts only for a change made on its page.
+        const auto* memories =
+            GetCurrentPage() == kPageProgramMemory
+                ? dynamic_cast<CT2840ProgramMemoryLayer*>(GetPageListener(kPageProgramMemory))
+                : nullptr;
+        if (memories) place.memory = memories->GetSelectedMemory();
         history->Record(GetAllData(), cause, place);
     } else {
         // What a save converted is a step of its own, before the state saved.
