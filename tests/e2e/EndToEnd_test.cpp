@@ -1358,13 +1358,13 @@ TEST_F(EndToEndTest, UndoGivesBackWhatDeleteTypingAValueStepAndADragChangedWithR
             },
             [] { return Increment("P.GlobalCh"); }),
         Step(
-            "channel dragged",
+            "channel stepped",
             [&] {
                 return GlobalParameter(kGlobalChannel) != channel &&
                        TextOf("P.GlobalCh") != std::to_string(channel + 1) &&
                        !(CHfcMouse::GetInstance() && CHfcMouse::GetInstance()->GetCapture());
             },
-            [] { EXPECT_EQ(Host()->GetUndoHistory()->GetNumSteps(), 1) << "the drag is one step"; },
+            [] { EXPECT_EQ(Host()->GetUndoHistory()->GetNumSteps(), 1) << "the click is one step"; },
             Input("key ctrl+z")),
         Step(
             "channel given back",
