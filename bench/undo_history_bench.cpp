@@ -2,9 +2,11 @@
 // of a bank's change and of Receive All Data against copying the audio they give back, and what
 // the history holds after many changes.
 //
-// A control's change is timed as the program makes it: the global data's setting written, then the
-// host's modified mark set (which takes the step), with the history on and with it off (0 steps),
-// in turn in each iteration. Undo and Redo are timed against memcpy of the frames they give back,
+// A control's change is timed twice: bare, the global data's setting written and the host's
+// modified mark set (which takes the step); and whole, as the editor makes it, the value a control
+// of the Global page reports handed to its page, which writes the setting, shows it again on its
+// controls and marks the document. Each with the history on and with it off (0 steps), in turn in
+// each iteration. Undo and Redo are timed against memcpy of the frames they give back,
 // in turn too. Every undo and redo is checked against the document it must give back.
 #include <benchmark/benchmark.h>
 
@@ -17,11 +19,16 @@
 #include "app/data/T2840GlobalData.h"
 #include "app/data/T2840SampleData.h"
 #include "app/data/T2840UndoHistory.h"
+#include "app/screens/T2840GlobalContainer.h"
+#include "app/screens/T2840MainContainer.h"
+#include "app/screens/T2840MainWindow.h"
+#include "app/shell/T2840Application.h"
 #include "app/shell/T2840Host.h"
 #include "bench/BenchTiming.h"
 #include "bench/FullBanks.h"
 #include "framework/data/EfDataId.h"
 #include "platform/core/HfcBackends.h"
+#include "tests/support/ControlPlace.h"
 
 namespace {
 
@@ -86,6 +93,48 @@ void BM_ControlChange(benchmark::State& state) {
     host->Destroy();
 }
 BENCHMARK(BM_ControlChange)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(30);
+
+void BM_ControlChangeThroughThePage(benchmark::State& state) {
+    HfcInstallHeadlessBackends();
+    setenv("ZQ7_RESOURCES", ZQ7_BUILD_RESOURCES, 0);
+    auto application = std::make_unique<CT2840Application>();
+    CT2840Host* host = application->InitInstance() ? GetT2840Host() : nullptr;
+    if (!host || !host->GetAllData() || !host->GetMainWindow()) {
+        state.SkipWithError("no editor");
+        return;
+    }
+    FillFullBanks(*host->GetAllData());
+    host->SetCurrentPage(2);
+    host->SetCurrentGlobalPage(CT2840GlobalContainer::kPageGlobal);
+    const tagControlPlace place = FindControlPlace("P.PadX", host->GetMainWindow()->GetMainContainer());
+    if (!place.control) {
+        state.SkipWithError("no control to turn");
+        return;
+    }
+    CHfcControl* reporting = place.control->GetHfcControl();
+    CT2840UndoHistory* history = host->GetUndoHistory();
+    constexpr int kChanges = 200;
+    int value = 0;
+    // One change: the value the control proposes, handed to its page as the control hands it.
+    const auto changes = [&](bool on, double& seconds) {
+        history->SetLimits(on ? 500 : 0, size_t(256) << 20);
+        if (on) host->ResetUndoHistory();
+        const auto start = BenchClock::now();
+        for (int i = 0; i < kChanges; ++i)
+            place.layer->OnHfcCtrlIntValueChanged(reporting, value++ % 100 + 1);
+        seconds = SecondsSince(start) / kChanges;
+        return host->IsModified() && (!on || history->CanUndo());
+    };
+    std::vector<std::vector<double>> times;
+    if (!RunIterationsInTurn(
+            state,
+            {[&](double& s) { return changes(true, s); }, [&](double& s) { return changes(false, s); }},
+            times, "the change was not made or no step was taken"))
+        return;
+    ReportAgainstFloor(state, Median(times[0]), "history_off", Median(times[1]), 1.1);
+    application->ExitInstance();
+}
+BENCHMARK(BM_ControlChangeThroughThePage)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(30);
 
 // A document with four full banks and a history of one change of the given banks.
 struct tagChangedDocument {

@@ -41,6 +41,7 @@ public:
         int32_t globalPage = 0;
         int32_t extCtrlPage = 0;
         int32_t controller = 0;
+        int32_t memory = -1;  // the memory selected on its page, -1 for none known
     };
 
     CT2840UndoHistory();

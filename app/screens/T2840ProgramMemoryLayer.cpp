@@ -93,7 +93,10 @@ void CT2840ProgramMemoryLayer::OnEfRemoveLayer(bool) {
 
 bool CT2840ProgramMemoryLayer::OnEfMessageReceived(CEfMessageManager*, tagEfMessage message,
                                                    CEfMessageManagerListener*) {
-    if (message.m_iType == kMessageDocumentChanged) UpdateAll();
+    if (message.m_iType != kMessageDocumentChanged) return false;
+    // A change given back names the memory it was made on, which becomes the one selected.
+    if (message.m_iArg1 >= 0 && message.m_iArg1 < kT2840MemoryCount) m_iSelectedMemory = message.m_iArg1;
+    UpdateAll();
     return false;
 }
 

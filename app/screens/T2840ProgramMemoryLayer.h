@@ -29,7 +29,8 @@ public:
     // Shown: every row from the document. Hidden: the typing ends.
     void OnEfAddLayer(bool redraw) override;
     void OnEfRemoveLayer(bool redraw) override;
-    // 0: the document was replaced. Every other message is left alone.
+    // 0: the document was replaced (or a change given back, whose memory, when the first argument
+    // names one, becomes the one selected). Every other message is left alone.
     bool OnEfMessageReceived(CEfMessageManager* manager, tagEfMessage message,
                              CEfMessageManagerListener* sender) override;
 

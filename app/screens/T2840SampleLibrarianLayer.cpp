@@ -459,8 +459,15 @@ bool CT2840SampleLibrarianLayer::OnHfcCtrlMouseLButtonDown(CHfcControl* control,
             return true;
         }
     }
-    if (pressed->IsName("BtnTempoInc")) OnTempoIncrement();
-    if (pressed->IsName("BtnTempoDec")) OnTempoDecrement();
+    if (pressed->IsName("BtnTempoInc") || pressed->IsName("BtnTempoDec")) {
+        // The button holds the mouse before its first step, so that the step at the press and
+        // the repeats while it is held are one change, as a drag is.
+        control->SetMouseCapture();
+        if (pressed->IsName("BtnTempoInc"))
+            OnTempoIncrement();
+        else
+            OnTempoDecrement();
+    }
     // The graph's menu: Super+click here, as the right button.
     if (pressed->IsName("WaveGraph") && (modifiers & 8)) {
         LeaveAllTextEdit();

@@ -6,6 +6,7 @@
 #include "app/data/T2840AllData.h"
 #include "app/data/T2840UndoHistory.h"
 #include "app/screens/T2840MainWindow.h"
+#include "app/screens/T2840ProgramMemoryLayer.h"
 #include "app/shell/T2840Host.h"
 #include "app/shell/T2840HostMessages.h"
 #include "app/shell/T2840PreferencesData.h"
@@ -60,9 +61,14 @@ void CT2840Host::NoteModified(bool modified) {
         } else if (!cause.name) {
             cause.join = CT2840UndoHistory::Join::kRun;
         }
-        const CT2840UndoHistory::tagPlace place{GetCurrentPage(), GetCurrentSampleBank(),
-                                                GetCurrentGlobalPage(), GetCurrentExtCtrlPage(),
-                                                GetCurrentExtCtrlController()};
+        CT2840UndoHistory::tagPlace place{GetCurrentPage(), GetCurrentSampleBank(), GetCurrentGlobalPage(),
+                                          GetCurrentExtCtrlPage(), GetCurrentExtCtrlController()};
+        // The memory selected counts only for a change made on its page.
+        const auto* memories =
+            GetCurrentPage() == kPageProgramMemory
+                ? dynamic_cast<CT2840ProgramMemoryLayer*>(GetPageListener(kPageProgramMemory))
+                : nullptr;
+        if (memories) place.memory = memories->GetSelectedMemory();
         history->Record(GetAllData(), cause, place);
     } else {
         // What a save converted is a step of its own, before the state saved.
@@ -141,8 +147,17 @@ void CT2840Host::UndoOrRedo(bool redo) {
         SetCurrentExtCtrlPage(place.extCtrlPage);
         SetCurrentExtCtrlController(place.controller);
     }
+    // The memory the step was made on, or else the first it changed, is the one the page selects.
+    int memory = -1;
+    if (parts & kMemoryParts) {
+        memory = place.memory;
+        if (memory < 0 || memory > 7 || !(parts & (1u << (memory + 4)))) {
+            memory = 0;
+            while (!(parts & (1u << (memory + 4)))) ++memory;
+        }
+    }
     m_bApplyingHistory = true;
     SetModified(!history->IsClean());
     m_bApplyingHistory = false;
-    SendSimpleMessage(kMessageDocumentChanged);
+    SendMessage(EfMakeMessage(kMessageDocumentChanged, memory, -1, -1, -1));
 }

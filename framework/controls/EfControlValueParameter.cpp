@@ -120,10 +120,14 @@ bool CEfControlValueParameter::OnHfcCtrlMouseLButtonDown(CHfcControl* control, i
     if (listener && listener->OnHfcCtrlMouseLButtonDown(this, x, y, modifiers)) return true;
     if (!m_bEnabled) return false;
     if (IsField(control)) return BeginTyping();
-    // The button goes on to press and hold the mouse.
-    if (m_pIncrement && control == static_cast<CHfcControl*>(m_pIncrement))
+    // The button goes on to press and hold the mouse; it holds it already for the first step, so
+    // that the step at the press and the repeats are one change of the press, as a drag's are.
+    const bool up = m_pIncrement && control == static_cast<CHfcControl*>(m_pIncrement);
+    const bool down = !up && m_pDecrement && control == static_cast<CHfcControl*>(m_pDecrement);
+    if (up || down) control->SetMouseCapture();
+    if (up)
         Increment();
-    else if (m_pDecrement && control == static_cast<CHfcControl*>(m_pDecrement))
+    else if (down)
         Decrement();
     return false;
 }

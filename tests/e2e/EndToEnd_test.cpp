@@ -1234,8 +1234,9 @@ TEST_F(EndToEndTest, AUserImportsPlaysTransmitsReceivesAndSavesABankWithRealInpu
 // Undo and Redo with real input: a full bank cleared by Delete on the Sample Librarian and given
 // back by Ctrl+Z, the file saved after it the same as the file opened; Ctrl+Z while the scroll text
 // is typed into gives the field back its text and leaves the document alone; Edit names the step
-// Undo would take; a value stepped by its button, then Ctrl+Z, shows the value it had.
-TEST_F(EndToEndTest, UndoGivesBackWhatDeleteTypingAndAValueStepChangedWithRealInput) {
+// Undo would take; a value stepped by its button, then Ctrl+Z, shows the value it had; a memory
+// dragged onto another, then Ctrl+Z, shows both as they were.
+TEST_F(EndToEndTest, UndoGivesBackWhatDeleteTypingAValueStepAndADragChangedWithRealInput) {
     HfcMapLargeBuffersSeparately();
     // The document: bank A a full bank of the test's sound, saved as the file the editor opens.
     {
@@ -1272,6 +1273,8 @@ TEST_F(EndToEndTest, UndoGivesBackWhatDeleteTypingAndAValueStepChangedWithRealIn
     };
     std::string scrollText;
     int channel = 0;
+    std::vector<int> programs;
+    std::vector<std::vector<uint32_t>> names;
     std::vector<CXInputScript::tagStep> steps = {
         Step(
             "shown", [] { return MainWindowAlone() && Librarian(); },
@@ -1355,19 +1358,51 @@ TEST_F(EndToEndTest, UndoGivesBackWhatDeleteTypingAndAValueStepChangedWithRealIn
             },
             [] { return Increment("P.GlobalCh"); }),
         Step(
-            "channel dragged",
+            "channel stepped",
             [&] {
                 return GlobalParameter(kGlobalChannel) != channel &&
                        TextOf("P.GlobalCh") != std::to_string(channel + 1) &&
                        !(CHfcMouse::GetInstance() && CHfcMouse::GetInstance()->GetCapture());
             },
-            [] { EXPECT_EQ(Host()->GetUndoHistory()->GetNumSteps(), 1) << "the drag is one step"; },
+            [] { EXPECT_EQ(Host()->GetUndoHistory()->GetNumSteps(), 1) << "the click is one step"; },
             Input("key ctrl+z")),
         Step(
             "channel given back",
             [&] {
                 return GlobalParameter(kGlobalChannel) == channel &&
                        TextOf("P.GlobalCh") == std::to_string(channel + 1) && Picture("undo-channel");
+            },
+            nullptr, [] { return ClickAt("PageProgMemory"); }),
+        // Memory 1 dragged by the mouse onto memory 3 exchanges them; Ctrl+Z shows each as it was.
+        Step(
+            "memories", [this] { return Container()->GetCurrentPage() == 1 && Picture("undo-memories"); },
+            [&] {
+                for (int m = 0; m < 8; ++m) programs.push_back(ProgramOf(m));
+                names = {ControlRegion("MemoryName1"), ControlRegion("MemoryName3")};
+                EXPECT_NE(programs[0], programs[2]) << "the drag would show nothing";
+            },
+            [] {
+                return "mousemove --sync " + At("BtnMemory1") +
+                       " mousedown 1 sleep 0.1 mousemove_relative --sync 2 8 " +
+                       "sleep 0.3 mousemove --sync " + At("BtnMemory3", 0, -6) +
+                       " sleep 0.3 mousemove --sync " + At("BtnMemory3") + " sleep 0.4 mouseup 1";
+            }),
+        Step(
+            "memories dragged",
+            [&] {
+                // The regions are read from the last picture.
+                return ProgramOf(0) == programs[2] && ProgramOf(2) == programs[0] &&
+                       Picture("undo-memories-dragged") && ControlRegion("MemoryName1") != names[0];
+            },
+            [] { EXPECT_EQ(Host()->GetUndoHistory()->GetNumSteps(), 1) << "the exchange is one step"; },
+            Input("key ctrl+z")),
+        Step(
+            "memories given back",
+            [&] {
+                for (int m = 0; m < 8; ++m)
+                    if (ProgramOf(m) != programs[size_t(m)]) return false;
+                return Picture("undo-memories-back") && ControlRegion("MemoryName1") == names[0] &&
+                       ControlRegion("MemoryName3") == names[1];
             },
             nullptr, Input("key ctrl+q")),
     };

@@ -108,9 +108,15 @@ protected:
         for (int i = 0; i < ticks; ++i) Advance(30);
     }
 
-    // A control of the page or the tool bar by name, and the window point in its middle.
-    CEfControl* Control(const char* name) const {
+    // A control of the Sample Librarian, of the page shown or of the tool bar by name, and the
+    // window point in its middle.
+    CEfControl* OnPage(const char* name) const {
         CEfControl* control = Page()->EfGetControlByName(name);
+        CEfWindowLayer* shown = Container()->GetPage(Host()->GetCurrentPage());
+        return control || !shown ? control : shown->EfGetControlByName(name);
+    }
+    CEfControl* Control(const char* name) const {
+        CEfControl* control = OnPage(name);
         return control ? control : ToolBar()->EfGetControlByName(name);
     }
     tagHfcPoint PointOf(const char* name, int dx = 0, int dy = 0) const {
@@ -118,7 +124,7 @@ protected:
         EXPECT_NE(control, nullptr) << name;
         if (!control) return {0, 0};
         const tagHfcRect& r = control->GetHfcControl()->GetRect();
-        const bool onPage = Page()->EfGetControlByName(name) != nullptr;
+        const bool onPage = OnPage(name) != nullptr;
         return {(r.left + r.right) / 2 + dx, (r.top + r.bottom) / 2 + dy + (onPage ? kPageTop : 0)};
     }
     int ValueOf(const char* name) const { return Control(name)->GetValue(); }

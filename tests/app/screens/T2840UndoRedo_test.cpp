@@ -205,6 +205,31 @@ TEST_F(UndoRedoTest, StepsBetweenOthersUndoInOrder) {
     EXPECT_FALSE(MenuEnabled(kRedo));
 }
 
+TEST_F(UndoRedoTest, UndoSelectsTheMemoryOfTheStep) {
+    FillDocument();
+    Host()->SetCurrentPage(1);
+    Tick();
+    const auto lit = [this] {
+        std::vector<int> memories;
+        for (int m = 0; m < 8; ++m)
+            if (ValueOf(("BtnMemory" + std::to_string(m + 1)).c_str()) == 1) memories.push_back(m);
+        return memories;
+    };
+    Click("BtnMemory6");
+    Host()->OnMenuEditClear();  // memory 6, selected
+    Click("BtnMemory2");
+    Wheel("MemoryName4", 1);  // memory 4, with memory 2 selected
+    Tick();
+    Click("BtnMemory8");
+    // Each step shows its memory: the one it was made on, or else the one it changed.
+    for (const auto& [redo, memory] : {std::pair{false, 3}, {false, 5}, {true, 5}, {true, 3}}) {
+        redo ? Host()->OnMenuEditRedo() : Host()->OnMenuEditUndo();
+        Tick();
+        EXPECT_EQ(Host()->GetCurrentPage(), 1);
+        EXPECT_EQ(lit(), std::vector<int>{memory}) << (redo ? "redo " : "undo ") << memory;
+    }
+}
+
 TEST_F(UndoRedoTest, ADragIsOneStepAndAPauseSplitsAWheelRun) {
     FillDocument();
     const int tempo = ValueOf("SampleTempo");
@@ -241,6 +266,31 @@ TEST_F(UndoRedoTest, ADragIsOneStepAndAPauseSplitsAWheelRun) {
     EXPECT_EQ(Bank(0)->GetSampleLevel(), 55);
     Host()->OnMenuEditUndo();
     EXPECT_EQ(Bank(0)->GetSampleLevel(), CT2840SampleData::kMaxLevel);
+}
+
+TEST_F(UndoRedoTest, AHeldStepButtonIsOneStepFromPressToRelease) {
+    FillDocument();
+    Host()->SetCurrentPage(0);
+    Tick();
+    std::vector<double> tempos{Bank(0)->GetOriginalTempo()};
+    for (const char* button : {"BtnTempoInc", "BtnTempoDec"}) {
+        // The step at the press, then the repeats while it is held, with pauses past a second.
+        Press(button);
+        for (int i = 0; i < 5; ++i) {
+            m_dNow += 2.0;
+            Tick(10);
+        }
+        Release();
+        Tick();
+        tempos.push_back(Bank(0)->GetOriginalTempo());
+    }
+    ASSERT_GT(tempos[1], tempos[0] + 1) << "the button did not repeat";
+    ASSERT_LT(tempos[2], tempos[1] - 1);
+    EXPECT_EQ(Host()->GetUndoHistory()->GetNumSteps(), 2);
+    Host()->OnMenuEditUndo();
+    EXPECT_EQ(Bank(0)->GetOriginalTempo(), tempos[1]);
+    Host()->OnMenuEditUndo();
+    EXPECT_EQ(Bank(0)->GetOriginalTempo(), tempos[0]);
 }
 
 TEST_F(UndoRedoTest, TypingIsOneStepOnCommitAndCtrlZInAFieldGivesBackItsText) {

@@ -123,6 +123,10 @@ TEST_F(EfValueParameterTest, HoldingAButtonRepeatsAfterItsThresholds) {
     // Strictly past 350 ms, then strictly past 30 ms of repeat time: 390, then every 60.
     EXPECT_EQ(stepsAt, (std::vector<int>{390, 450, 510, 570}));
     EXPECT_EQ(vp->GetValue(), 10);
+    // The step at the press and the repeats all came while the press held the mouse.
+    ASSERT_EQ(m_mLayer.m_aPresses.size(), 5u);
+    EXPECT_NE(m_mLayer.m_aPresses[0], 0u);
+    EXPECT_EQ(m_mLayer.m_aPresses, std::vector<uint64_t>(5, m_mLayer.m_aPresses[0]));
     // Released: the times start again.
     vp->Idle(30);
     Proposals().clear();

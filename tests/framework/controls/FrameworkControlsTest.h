@@ -9,15 +9,19 @@
 #include "framework/core/EfStringTableSingleton.h"
 #include "framework/ui/EfWindow.h"
 #include "framework/ui/EfWindowLayer.h"
+#include "platform/ui/HfcMouse.h"
 #include "tests/platform/controls/ControlTestSupport.h"
 #include "tests/support/HeadlessFrameworkWindows.h"
 
 // A layer that writes down what its controls propose ("<id> <value>") and the buttons pressed,
-// and, when told, sets each proposal back as the pages do.
+// and, when told, sets each proposal back as the pages do. Beside each proposal, the press that
+// held the mouse as it came (0 for none).
 class ProposalLayer : public CEfWindowLayer {
 public:
     void OnHfcCtrlIntValueChanged(CHfcControl* control, int value) override {
         m_aLog.push_back(std::to_string(control->GetId()) + " " + std::to_string(value));
+        const CHfcMouse* mouse = CHfcMouse::GetInstance();
+        m_aPresses.push_back(mouse && mouse->GetCapture() ? mouse->GetCaptureCount() : 0);
         if (m_bSetBack)
             if (CEfControl* c = EfGetControl(control->GetId())) c->SetValue(value, true);
         CEfWindowLayer::OnHfcCtrlIntValueChanged(control, value);
@@ -38,6 +42,7 @@ public:
     }
 
     std::vector<std::string> m_aLog;
+    std::vector<uint64_t> m_aPresses;
     bool m_bSetBack = false;
     int m_iNextId = 0;
 };
