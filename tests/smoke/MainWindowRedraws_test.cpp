@@ -165,6 +165,9 @@ protected:
         CT2840Exception::SetDisplayHook(nullptr);
         CHfcBackend<CHfcDialogBackend>::Install(nullptr);
         CHfcBackend<CHfcEventLoop>::Install(nullptr);
+        // The display stays the process's: the suites after this one in it find it at scale 1.
+        if (GdkDisplay* display = gdk_display_get_default()) gdk_x11_display_set_window_scale(display, 1);
+        unsetenv("GDK_SCALE");
     }
 
     // Every draw of the content, with the logical rectangle it paints.
