@@ -236,8 +236,9 @@ int32_t CEfFileIO::WriteAndCommit(CHfcFile& file, const char* name, const tagHfc
         file.Discard();
         return OnIsSaveCanceled() ? kResultCanceled : kResultFailed;
     }
-    // Another program's save while ours was being written to its temporary is not replaced unasked
-    // either. A file written in place has changed by our own writes: it was asked about before.
+    // Another program's save while ours was being written is not replaced unasked either. Nothing
+    // of the file has changed by our save so far: a save in place, too, writes over it only when
+    // committed.
     if (replacing && replacing->m_bValid && file.IsSaving()) {
         tagHfcFileIdentity now;
         if (HfcGetFileIdentity(m_sFilePath.c_str(), &now) && !HfcSameFileIdentity(now, *replacing) &&
@@ -248,7 +249,7 @@ int32_t CEfFileIO::WriteAndCommit(CHfcFile& file, const char* name, const tagHfc
     }
     if (!file.Commit()) {
         file.Close();
-        OnFileError(kFileErrorWrite);
+        OnFileError(file.MayBeDamaged() ? kFileErrorWriteDamaged : kFileErrorWrite);
         return kResultFailed;
     }
     // The file as our save left it: renamed into place, or written there.

@@ -14,9 +14,11 @@ class CHfcWindow;
 // subclass that reads or writes it, and remembers the file for a later Save. Every operation
 // answers 0 cancelled, 1 failed (the failure was shown to the user), 2 done.
 //
-// A file is remembered by its whole path. Saving never writes over the old file in place: the
-// content goes to a new file that replaces the old one only once it is complete, so a save that
-// fails or is cancelled leaves the old file as it was.
+// A file is remembered by its whole path. Saving writes the content to a new file that replaces
+// the old one only once it is complete, so a save that fails or is cancelled leaves the old file as
+// it was. Where no new file can be made beside it (a folder the user may not write), the complete
+// content is written over the old file, once its length could be reserved on the disk; a failure
+// from there on is told as a file that may be damaged.
 //
 // The remembered file's identity is remembered with it, as it was read and as each of our saves
 // left it. When another program has written or replaced the file since, a Save asks
@@ -25,8 +27,9 @@ class CHfcWindow;
 class CEfFileIO : public CHfcFileDialogListener {
 public:
     enum { kResultCanceled = 0, kResultFailed = 1, kResultDone = 2 };
-    // The failures the base meets itself, reported to OnFileError for the user to see.
-    enum { kFileErrorOpen = 0, kFileErrorWrite = 1 };
+    // The failures the base meets itself, reported to OnFileError for the user to see: the file
+    // could not be opened; not written (the old one as it was); written over only in part.
+    enum { kFileErrorOpen = 0, kFileErrorWrite = 1, kFileErrorWriteDamaged = 2 };
 
     CEfFileIO() = default;
     ~CEfFileIO() override = default;
@@ -54,7 +57,8 @@ public:
     virtual bool OnFileSave(CHfcFile*, const char* /*name*/) { return false; }
     // After OnFileSave answered false: true when that was the user's cancel, not a failure.
     virtual bool OnIsSaveCanceled() { return false; }
-    // Shows a failure the base met itself (kFileErrorOpen, kFileErrorWrite); shows nothing here.
+    // Shows a failure the base met itself (kFileErrorOpen, kFileErrorWrite, kFileErrorWriteDamaged);
+    // shows nothing here.
     virtual void OnFileError(int /*error*/) {}
     // Asked before a Save writes over the remembered file that another program has changed since:
     // true to write over it, false to save nothing (a cancel). The base writes over it unasked.
