@@ -164,14 +164,32 @@ void CEfFileIO::OnActionSaveFile(CHfcFileDialog* dialog) {
     m_iResult = SaveInto(folder, dialog->GetSaveFileName());
 }
 
+void SplitSavePath(const std::string& path, std::string* folder, std::string* name) {
+    const size_t slash = path.rfind('/');
+    *folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    *name = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 int32_t CEfFileIO::SpecifiedFileSave(const char* path, bool remember) {
     if (!path || !*path) return m_iResult = kResultFailed;
     m_bRemember = remember;
-    const std::string whole = path;
-    const size_t slash = whole.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : whole.substr(0, slash);
-    const std::string name = slash == std::string::npos ? whole : whole.substr(slash + 1);
+    std::string folder, name;
+    SplitSavePath(path, &folder, &name);
     return m_iResult = SaveInto(folder, name);
+}
+
+bool CEfFileIO::CheckSave(const char* path) {
+    std::string folder, name;
+    if (path) SplitSavePath(path, &folder, &name);
+    CHfcFile file;
+    if (!path || !*path ||
+        !file.MacCreateOpen(folder.c_str(), name.c_str(), OnNeedFileOpenMode() | 2, OnNeedFileCreator(),
+                            OnNeedFileType())) {
+        OnFileError(kFileErrorOpen);
+        return false;
+    }
+    file.Discard();
+    return true;
 }
 
 int32_t CEfFileIO::SaveInto(const std::string& folder, const std::string& name) {

@@ -48,6 +48,11 @@ public:
     // Saves into the file at path without a dialog, as the save dialog's choice of that path does:
     // a new file that replaces any file of that name only once it is complete.
     virtual int32_t SpecifiedFileSave(const char* path, bool remember);
+    // Whether a save into path could begin: the file is opened as SpecifiedFileSave opens it and
+    // dropped again, nothing written. False (the failure shown as that save shows it) for a folder
+    // that is not there or may not be written, a path that names a folder, a file that may not be
+    // written.
+    bool CheckSave(const char* path);
 
     // Whether the open dialog lists the file; every file by default.
     virtual bool OnFileFiltering(CHfcFile*, const char* /*name*/) { return true; }
@@ -135,6 +140,8 @@ private:
     tagHfcFileIdentity m_tFileIdentity;
 };
 
+// The folder and the name a save to path makes: "." for a path without a folder.
+void SplitSavePath(const std::string& path, std::string* folder, std::string* name);
 // The name of the file at path (its last component), or "Untitled" when there is none.
 std::string ExtractFileName(const char* path);
 // The text after the last '.' of name, or null when there is no dot or the only dot is the first
