@@ -316,11 +316,14 @@ TEST_F(CliFilesTest, AFailedExportWritesNothingAndLeavesTheOldFile) {
         std::fwrite(keep.data(), 1, keep.size(), f);
         std::fclose(f);
     };
+    // A folder and a file in it that the user may write neither of (the file alone would be
+    // written in place); as the user nobody where the test runs as root, who may write anywhere.
+    ASSERT_EQ(chmod(m_cDir.Path().c_str(), 0711), 0);
     ASSERT_EQ(mkdir(Path("locked").c_str(), 0755), 0);
     writeOld(Path("locked/old.wav"));
     writeOld(Path("full.wav"));
+    ASSERT_EQ(chmod(Path("locked/old.wav").c_str(), 0444), 0);
     ASSERT_EQ(chmod(Path("locked").c_str(), 0555), 0);
-    const bool root = geteuid() == 0;
     struct {
         const char* what;
         std::vector<std::string> args;
@@ -336,9 +339,10 @@ TEST_F(CliFilesTest, AFailedExportWritesNothingAndLeavesTheOldFile) {
          Path("locked/old.wav")},
     };
     for (const auto& c : cases) {
-        // Root writes where permissions say no: the folder case needs an ordinary user.
-        if (root && std::string(c.what) == "unwritable folder") continue;
-        const tagCliResult r = RunCliProcess(c.args, c.limit);
+        tagCliRunOptions options;
+        options.fileSizeLimit = c.limit;
+        options.asNobody = std::string(c.what) == "unwritable folder";
+        const tagCliResult r = RunCliProcess(c.args, options);
         EXPECT_EQ(r.status, 1) << c.what << r.err;
         EXPECT_EQ(r.out, "") << c.what;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.what << ": " << r.err;
