@@ -8,17 +8,20 @@
 class CHfcWindow;
 
 // Every error and confirmation the program shows: a beep, then a standard alert whose message is
-// the program's name and whose informative text is the localized text of one of 37 message keys.
+// the program's name and whose informative text is the localized text of one of the message keys.
 class CT2840MessageBox : public CEfObject {
 public:
-    enum { kNumKeys = 38, kKeySize = 64 };
+    enum { kNumKeys = 39, kKeySize = 64 };
     // The styles the program uses: errors, and confirmations that go ahead only on the answer 2.
     static constexpr unsigned int kStyleError = 0x22;         // OK, stop icon
     static constexpr unsigned int kStyleConfirmation = 0x8C;  // Yes and No, caution icon
+    static constexpr unsigned int kStyleCaution = 0x82;       // OK, caution icon
 
     // The question before a save writes over a file another program changed.
     static constexpr unsigned int kKeyFileChangedOnDisk = 36;
     static constexpr unsigned int kKeySettingsNotSaved = 37;
+    // A save in place that failed after it began to write over the file.
+    static constexpr unsigned int kKeyFileWriteDamaged = 38;
 
     static const char sm_aiKeyTable[kNumKeys][kKeySize];
 
