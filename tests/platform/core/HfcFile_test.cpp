@@ -238,6 +238,7 @@ TEST_F(HfcFileTest, AFileSwappedForAPipeWhileOpeningNeverBlocks) {
             char text[16] = {};
             EXPECT_EQ(file.Read(text, sizeof text), 7);
             ++regular;
+            file.Close();  // the open files would otherwise outnumber a user's descriptors
         }
     }
     done = true;
