@@ -26,7 +26,7 @@ std::string FolderShown(const std::string& path) {
     const std::string h = home ? home : "";
     if (h.size() > 1 && folder.compare(0, h.size(), h) == 0 &&
         (folder.size() == h.size() || folder[h.size()] == '/'))
-        folder = "~" + folder.substr(h.size());
+        folder.replace(0, h.size(), "~");
     return folder;
 }
 
