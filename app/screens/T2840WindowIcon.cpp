@@ -9,7 +9,7 @@
 
 void T2840SetWindowIcon(CHfcWindow* window) {
     if (!window) return;
-    static const int kSizes[] = {16, 24, 32, 48, 64, 128, 256};
+    static const int kSizes[] = {16, 24, 32, 48, 64, 128};
     std::vector<std::unique_ptr<CHfcBmp>> pictures;
     std::vector<const CHfcBmp*> shown;
     for (int size : kSizes) {

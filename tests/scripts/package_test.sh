@@ -95,7 +95,8 @@ gio mime "$type" 2>&1 | grep -q "$id.desktop" || fail "gio mime $type: $(gio mim
 # Opened through the entry on a virtual display: a double-click's gio open, and gtk-launch.
 cat > "$work/open.sh" <<'OPEN'
 #!/usr/bin/env bash
-# Starts the document's opening, waits for the window titled by it, checks its class, and closes it.
+# Starts the document's opening, waits for the window titled by it, checks its class and its icon,
+# and closes it.
 set -uo pipefail
 title=$1 class=$2
 shift 2
@@ -109,10 +110,12 @@ for _ in $(seq 150); do
 done
 [ -n "$window" ] || { echo "no window titled '$title' after: $*"; exit 1; }
 shown=$(xprop -id "$window" WM_CLASS 2>&1)
+icon=$(xprop -id "$window" _NET_WM_ICON 2>&1 | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
 pid=$(xdotool getwindowpid "$window" 2>/dev/null)
 [ -n "$pid" ] && kill "$pid" 2>/dev/null
 for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 grep -q "\"$class\", \"$class\"" <<<"$shown" || { echo "the window's class is not the entry's: $shown"; exit 1; }
+grep -q 'Icon (128 x 128)' <<<"$icon" || { echo "the window shows no icon of the program's: $icon"; exit 1; }
 OPEN
 said=$(xvfb-run -a bash -c '
   bash "$1" "song.q7a - ZQ7+ Editor" "$2" gio open "$3" || exit 1

@@ -195,7 +195,7 @@ const tagIconFile kIconFiles[] = {
 };
 
 // The window's icons: the sizes the window system picks from for a title bar, a task bar and a
-// window switcher.
+// window switcher, up to the largest the toolkit hands on to an X window.
 const tagPictureEntry kWindowIcons[] = {
     {"AppIcon16", 16, 16, 1, "The window's icon, 16 x 16"},
     {"AppIcon24", 24, 24, 1, "The window's icon, 24 x 24"},
@@ -203,7 +203,6 @@ const tagPictureEntry kWindowIcons[] = {
     {"AppIcon48", 48, 48, 1, "The window's icon, 48 x 48"},
     {"AppIcon64", 64, 64, 1, "The window's icon, 64 x 64"},
     {"AppIcon128", 128, 128, 1, "The window's icon, 128 x 128"},
-    {"AppIcon256", 256, 256, 1, "The window's icon, 256 x 256"},
 };
 
 std::vector<uint32_t> IconPixels(EIcon icon, int size, const tagFonts& fonts) {

@@ -10,8 +10,10 @@
 
 namespace {
 
-// The file's URI, its path made whole first; empty when it has none.
+// The file's URI, its path made whole first; empty when it has none (an empty path names no file,
+// not the current folder).
 std::string UriOf(const std::string& path) {
+    if (path.empty()) return "";
     gchar* whole = g_canonicalize_filename(path.c_str(), nullptr);
     gchar* uri = g_filename_to_uri(whole, nullptr, nullptr);
     std::string out = uri ? uri : "";

@@ -222,8 +222,8 @@ TEST_F(AboutWindowTest, AWindowThatCannotBeMadeIsNotKeptAndTheNextAboutTriesAgai
 // every size the resources hold, each picture as large as its name says.
 TEST_F(AboutWindowTest, TheMainWindowAndAboutShowTheProgramsIconInEverySize) {
     ASSERT_NE(ChooseAbout(), nullptr);
-    const std::vector<std::pair<int, int>> sizes = {{16, 16}, {24, 24},   {32, 32},  {48, 48},
-                                                    {64, 64}, {128, 128}, {256, 256}};
+    const std::vector<std::pair<int, int>> sizes = {{16, 16}, {24, 24}, {32, 32},
+                                                    {48, 48}, {64, 64}, {128, 128}};
     ASSERT_EQ(m_pScreen->GetWindows().size(), 2u);
     for (CHfcHeadlessWindow* w : m_pScreen->GetWindows())
         EXPECT_EQ(w->GetIconSizes(), sizes) << w->GetTitle();

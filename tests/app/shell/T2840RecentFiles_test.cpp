@@ -109,7 +109,7 @@ TEST_F(RecentFilesTest, TheMenuShowsTheTenNewestAllDataFilesByNameAndTheFolderOf
         return path;
     };
     // Another program's, older than the editor's: a text, a sound, a song in the home folder and
-    // one of the same name elsewhere, a folder and a file that are gone, an all-data file in capitals.
+    // one of the same name elsewhere, a folder, a file that is gone, an all-data file in capitals.
     other(Saved(m_cDir.PathOf("notes.txt"), 0));
     other(Saved(home + "/gigs/song.q7a", 1));
     other(Saved(m_cDir.PathOf("elsewhere/song.q7a"), 2));
@@ -117,6 +117,9 @@ TEST_F(RecentFilesTest, TheMenuShowsTheTenNewestAllDataFilesByNameAndTheFolderOf
     ASSERT_EQ(mkdir(m_cDir.PathOf("folder.q7a").c_str(), 0755), 0);
     other(m_cDir.PathOf("folder.q7a"));
     other(m_cDir.PathOf("gone.q7a"));
+    // A pipe of the name is no file to open, and looking at it waits for no writer.
+    ASSERT_EQ(mkfifo(m_cDir.PathOf("pipe.q7a").c_str(), 0644), 0);
+    other(m_cDir.PathOf("pipe.q7a"));
     EXPECT_EQ(Shown(), (std::vector<std::string>{"OLD.Q7A", "song.q7a — " + m_cDir.PathOf("elsewhere"),
                                                  "song.q7a — ~/gigs"}));
     // The editor's own nine, newer: the ten newest are shown, the newest first.

@@ -1,0 +1,77 @@
+// The desktop's list of recent files through the toolkit's recent manager, as another program reads
+// the list's file: each addition is written at once, with its type and the program that opens it;
+// the newest comes first; a removal goes at once too; a damaged list is read as empty, and the
+// next addition writes it whole again.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/ui/gtk/HfcGtkRecentFiles.h"
+#include "tests/support/CapturedStderr.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+constexpr const char* kType = "application/x-zq7-all-data";
+
+// The list's file as another program reads it: the type of path's entry, or empty without one.
+std::string TypeListed(const std::string& path) {
+    const std::string xbel = std::string(g_get_user_data_dir()) + "/recently-used.xbel";
+    GBookmarkFile* bookmarks = g_bookmark_file_new();
+    gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+    std::string type;
+    if (g_bookmark_file_load_from_file(bookmarks, xbel.c_str(), nullptr) &&
+        g_bookmark_file_has_item(bookmarks, uri)) {
+        gchar* mime = g_bookmark_file_get_mime_type(bookmarks, uri, nullptr);
+        type = mime ? mime : "?";
+        g_free(mime);
+        gchar* exec = nullptr;
+        if (g_bookmark_file_get_application_info(bookmarks, uri, "zq7-editor", &exec, nullptr, nullptr,
+                                                 nullptr))
+            type += std::string(" ") + exec;
+        g_free(exec);
+    }
+    g_free(uri);
+    g_bookmark_file_free(bookmarks);
+    return type;
+}
+
+TEST(GtkRecentFiles, AdditionsAndRemovalsAreWrittenAtOnceAndADamagedListIsWrittenWholeAgain) {
+    const std::string xbel = std::string(g_get_user_data_dir()) + "/recently-used.xbel";
+    std::ofstream(xbel) << "<?xml version=\"1.0\"?>\n<xbel version=\"1.0\"><bookmark href=\"file:///x";
+    CTestCapturedStderr told;
+    CHfcGtkRecentFiles list;
+    ASSERT_TRUE(list.Create()) << "no display";
+    EXPECT_TRUE(list.List().empty());
+    told.PassOnAllBut({"recently used resources file", "parser failed"});
+
+    CTestTempDir dir;
+    const std::string older = dir.PathOf("older.q7a"), newer = dir.PathOf("newer.q7a");
+    std::ofstream(older) << "1";
+    std::ofstream(newer) << "2";
+    ASSERT_TRUE(list.Add(older, kType));
+    // Written before the loop has run once: a program that ends now has it on the list.
+    EXPECT_EQ(TypeListed(older), std::string(kType) + " zq7-editor file://" + older);
+    // The list keeps its times in seconds.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    ASSERT_TRUE(list.Add(newer, kType));
+    std::vector<std::string> paths;
+    for (const tagHfcRecentFile& file : list.List()) {
+        paths.push_back(file.m_sPath);
+        EXPECT_EQ(file.m_sMimeType, kType);
+    }
+    EXPECT_EQ(paths, (std::vector<std::string>{newer, older}));
+
+    ASSERT_TRUE(list.Remove(older));
+    EXPECT_EQ(TypeListed(older), "");
+    EXPECT_NE(TypeListed(newer), "");
+    EXPECT_FALSE(list.Remove(older)) << "no longer on it";
+    EXPECT_FALSE(list.Add("", kType));
+}
+
+}  // namespace
