@@ -42,6 +42,7 @@
 #include "tests/support/CapturedStderr.h"
 #include "tests/support/GtkToplevels.h"
 #include "tests/support/GtkWaitFor.h"
+#include "tests/support/RecentFilesListed.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/VirtualMidiScope.h"
 #include "tests/support/XInputScript.h"
@@ -622,21 +623,7 @@ TEST_F(FileDialogsFromTheMenuBarTest, OpenRecentOpensTheFileClickedAndClearRecen
     EXPECT_EQ(MarkOf(m_pHost->GetAllData()), 0x22);
 
     // On the desktop's list as another program reads it, each as an all-data file of the editor.
-    const std::string xbel = std::string(g_get_user_data_dir()) + "/recently-used.xbel";
-    auto listed = [&xbel](const std::string& path) {
-        GBookmarkFile* bookmarks = g_bookmark_file_new();
-        gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
-        std::string type;
-        if (g_bookmark_file_load_from_file(bookmarks, xbel.c_str(), nullptr) &&
-            g_bookmark_file_has_item(bookmarks, uri)) {
-            gchar* mime = g_bookmark_file_get_mime_type(bookmarks, uri, nullptr);
-            type = mime ? mime : "?";
-            g_free(mime);
-        }
-        g_free(uri);
-        g_bookmark_file_free(bookmarks);
-        return type;
-    };
+    auto listed = [](const std::string& path) { return ListedRecentFile(path).type; };
     EXPECT_EQ(listed(older), "application/x-zq7-all-data");
     EXPECT_EQ(listed(newer), "application/x-zq7-all-data");
 

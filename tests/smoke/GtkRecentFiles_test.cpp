@@ -13,33 +13,12 @@
 
 #include "platform/ui/gtk/HfcGtkRecentFiles.h"
 #include "tests/support/CapturedStderr.h"
+#include "tests/support/RecentFilesListed.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 constexpr const char* kType = "application/x-zq7-all-data";
-
-// The list's file as another program reads it: the type of path's entry, or empty without one.
-std::string TypeListed(const std::string& path) {
-    const std::string xbel = std::string(g_get_user_data_dir()) + "/recently-used.xbel";
-    GBookmarkFile* bookmarks = g_bookmark_file_new();
-    gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
-    std::string type;
-    if (g_bookmark_file_load_from_file(bookmarks, xbel.c_str(), nullptr) &&
-        g_bookmark_file_has_item(bookmarks, uri)) {
-        gchar* mime = g_bookmark_file_get_mime_type(bookmarks, uri, nullptr);
-        type = mime ? mime : "?";
-        g_free(mime);
-        gchar* exec = nullptr;
-        if (g_bookmark_file_get_application_info(bookmarks, uri, "zq7-editor", &exec, nullptr, nullptr,
-                                                 nullptr))
-            type += std::string(" ") + exec;
-        g_free(exec);
-    }
-    g_free(uri);
-    g_bookmark_file_free(bookmarks);
-    return type;
-}
 
 TEST(GtkRecentFiles, AdditionsAndRemovalsAreWrittenAtOnceAndADamagedListIsWrittenWholeAgain) {
     const std::string xbel = std::string(g_get_user_data_dir()) + "/recently-used.xbel";
@@ -56,7 +35,8 @@ TEST(GtkRecentFiles, AdditionsAndRemovalsAreWrittenAtOnceAndADamagedListIsWritte
     std::ofstream(newer) << "2";
     ASSERT_TRUE(list.Add(older, kType));
     // Written before the loop has run once: a program that ends now has it on the list.
-    EXPECT_EQ(TypeListed(older), std::string(kType) + " zq7-editor file://" + older);
+    EXPECT_EQ(ListedRecentFile(older).type, kType);
+    EXPECT_EQ(ListedRecentFile(older).exec, "zq7-editor file://" + older);
     // The list keeps its times in seconds.
     std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     ASSERT_TRUE(list.Add(newer, kType));
@@ -68,8 +48,8 @@ TEST(GtkRecentFiles, AdditionsAndRemovalsAreWrittenAtOnceAndADamagedListIsWritte
     EXPECT_EQ(paths, (std::vector<std::string>{newer, older}));
 
     ASSERT_TRUE(list.Remove(older));
-    EXPECT_EQ(TypeListed(older), "");
-    EXPECT_NE(TypeListed(newer), "");
+    EXPECT_FALSE(ListedRecentFile(older).listed);
+    EXPECT_TRUE(ListedRecentFile(newer).listed);
     EXPECT_FALSE(list.Remove(older)) << "no longer on it";
     EXPECT_FALSE(list.Add("", kType));
 }
