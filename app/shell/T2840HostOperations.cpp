@@ -335,7 +335,9 @@ void CT2840Host::OnPopupMenuBar() {
     for (const auto& item : kEditItems)
         m_pMenuBar->EnableItem(item.command, item.number, IsEditCommandEnabled(item.command));
     UpdateUndoItems();
-    if (m_pPlatformMenuBar) m_mRecentFiles.UpdateMenu(m_pPlatformMenuBar->GetMenuBarHandle());
+    // The recent files are looked up for a menu that opens; no shortcut opens one of them.
+    if (m_pPlatformMenuBar && !m_pPlatformMenuBar->IsTrackingForShortcut())
+        m_mRecentFiles.UpdateMenu(m_pPlatformMenuBar->GetMenuBarHandle());
 }
 
 void CT2840Host::OnMenuAbout() {

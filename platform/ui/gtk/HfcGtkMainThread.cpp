@@ -19,9 +19,13 @@ bool HfcGtkInit() {
     if (first) HfcGtkSetStartEnvironment();
     // The program's name for the desktop: the windows' class, which the desktop's entry names as
     // the windows it started, and the application id a Wayland compositor matches it by.
+    // Named once: a display that could not be opened is tried again by the next backend.
     const std::string& id = HfcGetApplicationId();
-    if (first && !id.empty()) g_set_prgname(id.c_str());
-    if (first && !HfcGetApplicationName().empty()) g_set_application_name(HfcGetApplicationName().c_str());
+    static std::atomic<bool> s_bNamed{false};
+    if (!s_bNamed.exchange(true)) {
+        if (!id.empty()) g_set_prgname(id.c_str());
+        if (!HfcGetApplicationName().empty()) g_set_application_name(HfcGetApplicationName().c_str());
+    }
     if (!gtk_init_check(nullptr, nullptr)) return false;
     // Opening the display made the class of the program's name, capitalised: the windows made
     // from here on take the id as it is.

@@ -24,6 +24,7 @@ void CHfcHeadlessRecentFiles::AddFromOtherProgram(const std::string& path, const
 }
 
 std::vector<tagHfcRecentFile> CHfcHeadlessRecentFiles::List() {
+    ++m_iListCount;
     std::vector<tagHfcRecentFile> files(m_aFiles.rbegin(), m_aFiles.rend());
     std::stable_sort(files.begin(), files.end(), [](const tagHfcRecentFile& a, const tagHfcRecentFile& b) {
         return a.m_iTime > b.m_iTime;

@@ -17,6 +17,8 @@ public:
     void AddFromOtherProgram(const std::string& path, const std::string& mimeType, int64_t time);
     // What this program added, in the order it did.
     const std::vector<std::string>& GetAdded() const { return m_aAdded; }
+    // How often the list was read.
+    int GetListCount() const { return m_iListCount; }
 
 private:
     void Put(const tagHfcRecentFile& file);
@@ -24,4 +26,5 @@ private:
     std::vector<tagHfcRecentFile> m_aFiles;
     std::vector<std::string> m_aAdded;
     int64_t m_iClock = 1000;
+    int m_iListCount = 0;
 };

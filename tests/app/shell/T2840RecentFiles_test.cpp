@@ -203,4 +203,15 @@ TEST_F(RecentFilesTest, ClearRecentTakesOnlyTheAllDataFilesOffTheList) {
     EXPECT_TRUE(CHfcHeadlessMenuBackend::IsCommandEnabled(Bar(), CT2840RecentFiles::kClearCommand));
 }
 
+// The list is read for a menu that opens, not for each shortcut (a held Ctrl+Z repeats its own).
+TEST_F(RecentFilesTest, TheListIsReadWhenTheMenuOpensNotAtEachShortcut) {
+    List()->Add(SaveMarkedDocument(m_cDir.PathOf("song.q7a"), 1), kAllData);
+    Host()->SetModified(true);
+    const int reads = List()->GetListCount();
+    for (int i = 0; i < 3; ++i) Bar()->PressShortcut("z", 2);
+    EXPECT_EQ(List()->GetListCount(), reads);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"song.q7a"});
+    EXPECT_EQ(List()->GetListCount(), reads + 1);
+}
+
 }  // namespace
