@@ -1,7 +1,8 @@
 // The desktop's list of recent files through the toolkit's recent manager, as another program reads
 // the list's file: each addition is written at once, with its type and the program that opens it;
-// the newest comes first; a removal goes at once too; a damaged list is read as empty, and the
-// next addition writes it whole again.
+// the newest comes first; a removal goes at once too; a damaged list is written whole again by the
+// next addition. (The toolkit keeps one list for the process: the files of other cases of the same
+// run may be on it.)
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
@@ -23,10 +24,11 @@ constexpr const char* kType = "application/x-zq7-all-data";
 TEST(GtkRecentFiles, AdditionsAndRemovalsAreWrittenAtOnceAndADamagedListIsWrittenWholeAgain) {
     const std::string xbel = std::string(g_get_user_data_dir()) + "/recently-used.xbel";
     std::ofstream(xbel) << "<?xml version=\"1.0\"?>\n<xbel version=\"1.0\"><bookmark href=\"file:///x";
+    // The toolkit says so when it reads the list first.
     CTestCapturedStderr told;
     CHfcGtkRecentFiles list;
     ASSERT_TRUE(list.Create()) << "no display";
-    EXPECT_TRUE(list.List().empty());
+    list.List();
     told.PassOnAllBut({"recently used resources file", "parser failed"});
 
     CTestTempDir dir;
@@ -42,6 +44,7 @@ TEST(GtkRecentFiles, AdditionsAndRemovalsAreWrittenAtOnceAndADamagedListIsWritte
     ASSERT_TRUE(list.Add(newer, kType));
     std::vector<std::string> paths;
     for (const tagHfcRecentFile& file : list.List()) {
+        if (file.m_sPath.rfind(dir.Path(), 0) != 0) continue;
         paths.push_back(file.m_sPath);
         EXPECT_EQ(file.m_sMimeType, kType);
     }
