@@ -22,6 +22,10 @@ packages=(
   xclip
   # a window manager on the virtual display, for the dialogs' placement and keyboard in its tests
   metacity
+  # the desktop files' checks: the entry, the file types, the metadata, the manual pages, the
+  # completion, and the Debian package built from the binaries (its tools and its installed test)
+  desktop-file-utils shared-mime-info appstream mandoc groff-base man-db bash-completion
+  xdg-utils libfile-mimeinfo-perl libglib2.0-bin libgtk-3-bin gtk-update-icon-cache dpkg-dev
 )
 
 # One query for the whole list; packages dpkg has never heard of are simply not in its answer.

@@ -4,6 +4,7 @@
 
 #include "app/data/T2840AllDataIO.h"
 #include "app/screens/T2840MainContainer.h"
+#include "app/screens/T2840WindowIcon.h"
 #include "app/shell/T2840DialogFlag.h"
 #include "app/shell/T2840Host.h"
 #include "framework/core/EfFileList.h"
@@ -59,6 +60,7 @@ bool CT2840MainWindow::OnCreate() {
     // Drops reach the window (an all-data file) and the pages (sample files, banks).
     SetDragReceiveEnable(true);
     UpdateWindowTitle();
+    T2840SetWindowIcon(this);
     return created;
 }
 

@@ -36,6 +36,8 @@ public:
     // The text shown for a key: its localized text, or the key itself when it has none; %1, %2, ...
     // replaced by the texts of fill.
     static std::string GetMessageText(unsigned int key, const std::vector<std::string>& fill = {});
+    // The text with %1, %2, ... replaced by the texts of fill, in one pass.
+    static std::string FillText(const std::string& text, const std::vector<std::string>& fill);
 
     // Makes CT2840Exception::DisplayErrorString show its message box over the host's main window.
     static void InstallExceptionDisplay();

@@ -270,6 +270,10 @@ void HfcSetProgramName(const char* name) {
     g_pProgramName.store(name ? name : "zq7-editor");
 }
 
+const char* HfcGetProgramName() {
+    return g_pProgramName.load();
+}
+
 bool HfcIsTraceOn() {
     const char* trace = std::getenv("ZQ7_TRACE");
     return trace && *trace && std::strcmp(trace, "0") != 0;

@@ -105,6 +105,7 @@ void HfcNotice(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The name the notices and traces begin with ("zq7-editor" unless set); a literal that outlives
 // every notice.
 void HfcSetProgramName(const char* name);
+const char* HfcGetProgramName();
 void HfcDebugStr(const char* text);
 // Appends one formatted line to "EfDebug.txt" in the current folder.
 void DebugFilePrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -243,6 +243,12 @@ bool CHfcWindow::SetTitle(const char* title) {
     return true;
 }
 
+bool CHfcWindow::SetIcon(const std::vector<const CHfcBmp*>& pictures) {
+    if (!m_pPlatform) return false;
+    m_pPlatform->SetIcon(pictures);
+    return true;
+}
+
 bool CHfcWindow::GetTitle(char* buffer, int size) {
     if (!buffer || size <= 0) return false;
     g_strlcpy(buffer, m_szTitle, size_t(size));

@@ -170,6 +170,9 @@ public:
     bool GetTitle(char* buffer, int size);
     void SetModified(bool modified);
     bool IsModified();
+    // The pictures the window system shows for the window (its title bar, the task bar, the window
+    // switcher), one per size; false without a system window.
+    bool SetIcon(const std::vector<const CHfcBmp*>& pictures);
 
     // A repeating timer calling OnTimer: first at the loop's next pass, then every periodMs.
     bool SetTimer(int periodMs);

@@ -109,6 +109,9 @@ public:
     // The content area in screen coordinates.
     virtual tagHfcRect GetContentRect() const = 0;
     virtual void SetTitle(const char* title) = 0;
+    // The pictures of the window's icon, one per size (straight or premultiplied alpha, as each
+    // says); the system picks the size it shows.
+    virtual void SetIcon(const std::vector<const CHfcBmp*>& pictures) = 0;
     // The document-modified mark.
     virtual void SetModified(bool modified) = 0;
     virtual bool IsModified() const = 0;
@@ -162,6 +165,12 @@ public:
 inline CHfcWindowBackend* HfcGetWindowBackend() {
     return CHfcBackend<CHfcWindowBackend>::Get();
 }
+
+// How the program names itself to the window system, before the first window is made: the
+// application id (the desktop entry's name, the windows' class) and the name it shows.
+void HfcSetApplicationIdentity(const char* applicationId, const char* applicationName);
+const std::string& HfcGetApplicationId();
+const std::string& HfcGetApplicationName();
 
 // The toolkit widget (a GtkWidget*) a window shows above its content for a menu bar; null shows
 // none. The menus install the source; until then windows show no menu bar.

@@ -281,6 +281,37 @@ bool CHfcGtkWindow::SetContentSize(int width, int height) {
     return true;
 }
 
+void CHfcGtkWindow::SetIcon(const std::vector<const CHfcBmp*>& pictures) {
+    if (!m_pWindow) return;
+    GList* list = nullptr;
+    for (const CHfcBmp* picture : pictures) {
+        if (!picture || picture->GetWidth() <= 0 || picture->GetHeight() <= 0) continue;
+        const int w = picture->GetWidth(), h = picture->GetHeight();
+        GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, w, h);
+        if (!pixbuf) continue;
+        guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
+        const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+        // The toolkit's pictures are bytes R, G, B, A of straight alpha.
+        for (int y = 0; y < h; ++y) {
+            const uint32_t* row = picture->GetRow(y);
+            guchar* out = pixels + size_t(y) * size_t(stride);
+            for (int x = 0; x < w; ++x) {
+                const uint32_t p = row[x], a = p >> 24;
+                uint32_t c[3] = {(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF};
+                if (picture->IsPreMultiplied())
+                    for (uint32_t& v : c) v = a ? std::min<uint32_t>(255, (v * 255 + a / 2) / a) : 0;
+                out[x * 4 + 0] = guchar(c[0]);
+                out[x * 4 + 1] = guchar(c[1]);
+                out[x * 4 + 2] = guchar(c[2]);
+                out[x * 4 + 3] = guchar(a);
+            }
+        }
+        list = g_list_append(list, pixbuf);
+    }
+    gtk_window_set_icon_list(GTK_WINDOW(m_pWindow), list);
+    g_list_free_full(list, g_object_unref);
+}
+
 void CHfcGtkWindow::SetTitle(const char* title) {
     if (!m_pWindow) return;
     gchar* valid = g_utf8_make_valid(title ? title : "", -1);

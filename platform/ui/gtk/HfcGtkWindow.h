@@ -41,6 +41,7 @@ public:
     bool SetContentSize(int width, int height) override;
     tagHfcRect GetContentRect() const override { return m_mContent; }
     void SetTitle(const char* title) override;
+    void SetIcon(const std::vector<const CHfcBmp*>& pictures) override;
     void SetModified(bool modified) override { m_bModified = modified; }
     bool IsModified() const override { return m_bModified; }
     void Present(const CHfcBmp& frame, const tagHfcRect* rects, int count) override;

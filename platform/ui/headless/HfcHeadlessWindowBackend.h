@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/HfcBmp.h"
@@ -29,6 +31,7 @@ public:
     bool SetContentSize(int width, int height) override;
     tagHfcRect GetContentRect() const override { return m_mContent; }
     void SetTitle(const char* title) override { m_sTitle = title ? title : ""; }
+    void SetIcon(const std::vector<const CHfcBmp*>& pictures) override;
     void SetModified(bool modified) override { m_bModified = modified; }
     bool IsModified() const override { return m_bModified; }
     void Present(const CHfcBmp& frame, const tagHfcRect* rects, int count) override;
@@ -41,6 +44,8 @@ public:
 
     // What the tests look at.
     const std::string& GetTitle() const { return m_sTitle; }
+    // The sizes (width x height) of the icon's pictures, in the order given.
+    const std::vector<std::pair<int, int>>& GetIconSizes() const { return m_aIconSizes; }
     const tagHfcWindowParam& GetParam() const { return m_mParam; }
     // The picture presented so far, and how: the number of presents, the rectangles of the last
     // one, and the pixels presented in all.
@@ -66,6 +71,7 @@ private:
     CHfcPlatformWindowListener* m_pListener;
     tagHfcRect m_mContent;
     std::string m_sTitle;
+    std::vector<std::pair<int, int>> m_aIconSizes;
     CHfcBmp m_mScreen;
     std::vector<tagHfcRect> m_aLastPresented;
     int m_iPresentCount = 0;
