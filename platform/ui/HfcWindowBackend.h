@@ -73,6 +73,9 @@ public:
     virtual int OnPlatformDrop(const std::vector<tagHfcDragRecord>& records, int x, int y, int modifiers) = 0;
     // The system window is gone; nothing is reported after this.
     virtual void OnPlatformDisposed() = 0;
+    // The key that opens a pop-up menu (Menu, or Shift+F10) that the content left to the toolkit;
+    // answers whether a menu was opened.
+    virtual bool OnPlatformMenuKey() { return false; }
 
 protected:
     ~CHfcPlatformWindowListener() = default;

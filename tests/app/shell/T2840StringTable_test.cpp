@@ -86,7 +86,11 @@ TEST(MessageTextsTest, EveryKeyHasOneText) {
         ASSERT_NE(eq, std::string::npos) << line;
         EXPECT_TRUE(texts.emplace(line.substr(0, eq), line.substr(eq + 3)).second) << "twice: " << line;
     }
-    EXPECT_EQ(texts.size(), size_t(CT2840MessageBox::kNumKeys));
+    // Beside the boxes' messages: the controls' names and tips, and the texts they are made of.
+    size_t controls = 0;
+    for (const auto& [key, text] : texts)
+        if (key.rfind("Name", 0) == 0 || key.rfind("Tip", 0) == 0 || key.rfind("Text", 0) == 0) ++controls;
+    EXPECT_EQ(texts.size() - controls, size_t(CT2840MessageBox::kNumKeys));
     for (const char* key : CT2840MessageBox::sm_aiKeyTable) {
         ASSERT_TRUE(texts.count(key)) << key;
         EXPECT_FALSE(texts[key].empty()) << key;
