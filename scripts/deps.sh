@@ -22,6 +22,8 @@ packages=(
   xclip
   # a window manager on the virtual display, for the dialogs' placement and keyboard in its tests
   metacity
+  # the accessibility's test: a session bus, the accessibility bus and an AT-SPI client
+  dbus dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
 )
 
 # One query for the whole list; packages dpkg has never heard of are simply not in its answer.

@@ -38,6 +38,8 @@ struct tagHfcAccessible {
     // set of pages. 0: none.
     int32_t group = 0;
     bool focusable = false;
+    // It has the keyboard's focus.
+    bool focused = false;
     bool sensitive = true;
     bool checked = false;  // on, chosen or selected
     bool editable = false;

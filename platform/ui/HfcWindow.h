@@ -307,6 +307,10 @@ private:
     int OnPlatformDrop(const std::vector<tagHfcDragRecord>& records, int x, int y, int modifiers) override;
     void OnPlatformDisposed() override;
     bool OnPlatformMenuKey() override;
+    void OnPlatformDescribe(std::vector<tagHfcAccessible>* nodes) override;
+    bool OnPlatformAccessibleAction(CHfcControl* control, int action) override;
+    bool OnPlatformAccessibleValue(CHfcControl* control, double value) override;
+    bool OnPlatformTooltip(int x, int y, std::string* text, tagHfcRect* area) override;
     // CHfcDrawPort
     CHfcBmp* GetPortBitmap() override { return m_pFrame; }
     void FlushPort() override;
@@ -319,6 +323,8 @@ private:
     bool HandleFocusedControlKey(const tagHfcAccessible& focused, const tagHfcKeyEvent& event);
     // The described control nearest the point, top layer first, for the press that focuses it.
     void FocusControlAt(int x, int y);
+    // The control under a point of the content, top layer first (a composite, not its part).
+    CHfcControl* ControlAt(int x, int y) const;
     // The layer of the stack, visible, that holds the control; null for none.
     CHfcWindowLayer* VisibleLayerOf(const CHfcControl* control) const;
     // Draws the ring over what was composed in rect.

@@ -61,6 +61,7 @@ bool CHfcWindow::DescribeOne(CHfcControl* control, tagHfcAccessible* node) {
     node->layer = layer;
     node->sensitive = node->sensitive && control->IsEnabled();
     node->focusable = HfcRoleTakesFocus(node->role);
+    node->focused = control == GetFocusedControl();
     return true;
 }
 
@@ -140,15 +141,19 @@ bool CHfcWindow::ActivateControl(CHfcControl* control) {
     return true;
 }
 
-void CHfcWindow::FocusControlAt(int x, int y) {
-    if (m_bActivating) return;
-    CHfcControl* pressed = nullptr;
-    for (auto it = m_aStack.rbegin(); it != m_aStack.rend() && !pressed; ++it) {
+CHfcControl* CHfcWindow::ControlAt(int x, int y) const {
+    for (auto it = m_aStack.rbegin(); it != m_aStack.rend(); ++it) {
         CHfcWindowLayer* layer = *it;
         const tagHfcRect& r = layer->GetRect();
         if (!layer->IsVisible() || x < r.left || x >= r.right || y < r.top || y >= r.bottom) continue;
-        pressed = layer->FindControlByPosition(x - r.left, y - r.top, true);
+        if (CHfcControl* control = layer->FindControlByPosition(x - r.left, y - r.top, true)) return control;
     }
+    return nullptr;
+}
+
+void CHfcWindow::FocusControlAt(int x, int y) {
+    if (m_bActivating) return;
+    CHfcControl* pressed = ControlAt(x, y);
     if (pressed == m_pFocused && !m_bFocusVisible) return;
     m_pFocused = pressed;
     m_bFocusVisible = false;
@@ -306,5 +311,49 @@ bool CHfcWindow::OnPlatformMenuKey() {
     QueueFocusRing();
     ActivateControl(focused.control);
     AskForPresentPass();
+    return true;
+}
+
+// --- the accessibility of the window system ---
+
+void CHfcWindow::OnPlatformDescribe(std::vector<tagHfcAccessible>* nodes) {
+    if (m_bDisposing || !m_pPlatform) return;
+    DescribeContent(nodes);
+}
+
+bool CHfcWindow::OnPlatformAccessibleAction(CHfcControl* control, int action) {
+    if (m_bDisposing || !m_pPlatform) return false;
+    CDispatchScope scope(this);
+    tagHfcAccessible node;
+    if (!DescribeOne(control, &node) || !node.sensitive) return false;
+    bool done = false;
+    if (action == 1)
+        done = node.focusable && SetControlFocus(control, true);
+    else if (action == 0 && IsPressable(node.role))
+        done = ActivateControl(control);
+    AskForPresentPass();
+    return done;
+}
+
+bool CHfcWindow::OnPlatformAccessibleValue(CHfcControl* control, double value) {
+    if (m_bDisposing || !m_pPlatform) return false;
+    CDispatchScope scope(this);
+    tagHfcAccessible node;
+    if (!DescribeOne(control, &node) || !node.sensitive || !node.hasValue ||
+        node.role != EHfcRole::kSpinButton)
+        return false;
+    const double target = std::clamp(value, node.minimum, std::max(node.minimum, node.maximum));
+    const bool done = target == node.value || node.layer->ProposeControlValue(control, target);
+    AskForPresentPass();
+    return done;
+}
+
+bool CHfcWindow::OnPlatformTooltip(int x, int y, std::string* text, tagHfcRect* area) {
+    if (m_bDisposing || !m_pPlatform) return false;
+    tagHfcAccessible node;
+    CHfcControl* control = ControlAt(x, y);
+    if (!control || !DescribeOne(control, &node) || node.description.empty()) return false;
+    if (text) *text = node.description;
+    if (area) *area = node.rect;
     return true;
 }
