@@ -50,6 +50,15 @@ protected:
 
 TEST_F(KeyboardTest, TabGoesThroughTheToolBarTheTabsAndThePageInReadingOrderAndRound) {
     EXPECT_EQ(Focused(), "");
+    Key(kTab);
+    // The description says which control has the focus: that one alone.
+    std::vector<tagHfcAccessible> nodes;
+    Window()->DescribeContent(&nodes);
+    int focusedNodes = 0;
+    for (const tagHfcAccessible& node : nodes) focusedNodes += node.focused ? 1 : 0;
+    EXPECT_EQ(focusedNodes, 1);
+    EXPECT_TRUE(nodes[0].focused) << nodes[0].name;
+    Key(kShiftTab, 1);
     const std::vector<std::string> order = {
         "Open",           "Save",    "Receive all",   "Transmit all",  "Sample Librarian",
         "Program Memory", "Global",  "Bank A",        "Bank B",        "Bank C",
