@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <tuple>
 #include <vector>
 
 #include "app/data/T2840SampleData.h"
@@ -90,12 +91,14 @@ std::string WaveText(CT2840ControlWaveGraph* graph) {
 
 }  // namespace
 
-std::string T2840MessageText(const char* key) {
+const std::string& T2840MessageText(const char* key) {
     static std::mutex lock;
+    // Never shrinks: a text handed out stays where it is.
     static std::map<std::string, std::string, std::less<>> texts;
     static std::string contents;
     static bool read = false;
-    if (!key) return "";
+    static const std::string none;
+    if (!key) return none;
     std::lock_guard<std::mutex> guard(lock);
     if (auto it = texts.find(key); it != texts.end()) return it->second;
     if (!read) {
@@ -105,8 +108,7 @@ std::string T2840MessageText(const char* key) {
     }
     std::string text;
     if (!HfcFindLocalizedString(contents, key, &text)) text = key;
-    texts.emplace(key, text);
-    return text;
+    return texts.emplace(key, text).first->second;
 }
 
 const tagT2840ControlDescription* T2840FindDescription(const tagT2840LayerDescription& description,
@@ -117,10 +119,24 @@ const tagT2840ControlDescription* T2840FindDescription(const tagT2840LayerDescri
 }
 
 bool T2840DescribeControl(const tagT2840LayerDescription& description, CEfWindowLayer* layer,
-                          CHfcControl* control, tagHfcAccessible* out) {
-    CEfControl* own = RegisteredControl(layer, control);
-    const tagT2840ControlDescription* row =
-        own ? T2840FindDescription(description, own->GetControlName()) : nullptr;
+                          CHfcControl* control, tagHfcAccessible* out, tagT2840DescriptionCache* cache) {
+    CEfControl* own = nullptr;
+    const tagT2840ControlDescription* row = nullptr;
+    if (cache && layer) {
+        if (cache->changes != layer->GetControlListChanges()) {
+            cache->rows.clear();
+            for (int i = 0; i < layer->EfGetControlCount(); ++i) {
+                CEfControl* candidate = layer->EfGetControl(i);
+                cache->rows[candidate->GetHfcControl()] = {
+                    candidate, T2840FindDescription(description, candidate->GetControlName())};
+            }
+            cache->changes = layer->GetControlListChanges();
+        }
+        if (auto it = cache->rows.find(control); it != cache->rows.end()) std::tie(own, row) = it->second;
+    } else {
+        own = RegisteredControl(layer, control);
+        row = own ? T2840FindDescription(description, own->GetControlName()) : nullptr;
+    }
     if (!row || !out) return false;
     const tagEfControlInformation* info = own->GetControlInformation();
     out->role = row->eRole;

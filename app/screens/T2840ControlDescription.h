@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "platform/ui/HfcAccessible.h"
 
+class CEfControl;
 class CEfWindowLayer;
 class CHfcControl;
 struct tagT2840PageArt;
@@ -51,9 +54,17 @@ extern const tagT2840LayerDescription g_mAboutDescription;
 // The row of a control's name, or null.
 const tagT2840ControlDescription* T2840FindDescription(const tagT2840LayerDescription& description,
                                                        const char* control);
+// Each of a layer's own controls with its row, found once while the layer's list of controls stays
+// as it is (a page described at every change of what it shows looks nothing up again).
+struct tagT2840DescriptionCache {
+    uint64_t changes = ~uint64_t(0);
+    std::unordered_map<const CHfcControl*, std::pair<CEfControl*, const tagT2840ControlDescription*>> rows;
+};
+
 // What the row of one of the layer's own controls (not a part of another one) says of it, with
 // what the control holds and how it stands now; false for a control without a row.
 bool T2840DescribeControl(const tagT2840LayerDescription& description, CEfWindowLayer* layer,
-                          CHfcControl* control, tagHfcAccessible* out);
+                          CHfcControl* control, tagHfcAccessible* out,
+                          tagT2840DescriptionCache* cache = nullptr);
 // The text of a message key, read once and kept; the key itself when the messages lack it.
-std::string T2840MessageText(const char* key);
+const std::string& T2840MessageText(const char* key);

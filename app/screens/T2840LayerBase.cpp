@@ -133,7 +133,7 @@ void CT2840LayerBase::MarkDocumentChanged(const char* step) {
 
 bool CT2840LayerBase::DescribeControl(CHfcControl* control, tagHfcAccessible* out) {
     const tagT2840LayerDescription* description = GetDescription();
-    return description && T2840DescribeControl(*description, this, control, out);
+    return description && T2840DescribeControl(*description, this, control, out, &m_mDescriptions);
 }
 
 namespace {

@@ -94,6 +94,9 @@ protected:
     virtual void SetDocumentModified();
     // The same for an operation that names its step in the history ("Load", "Receive").
     void MarkDocumentChanged(const char* step);
+
+private:
+    tagT2840DescriptionCache m_mDescriptions;
 };
 
 template <class TData>

@@ -211,13 +211,15 @@ static AtkObject* ControlRefChild(AtkObject* object, gint index) {
     return control->owner && control->list ? control->owner->RefChild(object, index) : nullptr;
 }
 
-static void ControlFinalize(GObject* object) {
-    delete ControlOf(object)->node;
-    G_OBJECT_CLASS(g_type_class_peek_parent(G_OBJECT_GET_CLASS(object)))->finalize(object);
-}
-
 G_DEFINE_TYPE_WITH_CODE(Zq7Control, zq7_control, ATK_TYPE_OBJECT,
                         G_IMPLEMENT_INTERFACE(ATK_TYPE_COMPONENT, ComponentInterfaceInit))
+
+// Whatever kind of control the object is, the node goes once, then the plain ATK object's own.
+static void ControlFinalize(GObject* object) {
+    delete ControlOf(object)->node;
+    ControlOf(object)->node = nullptr;
+    G_OBJECT_CLASS(zq7_control_parent_class)->finalize(object);
+}
 
 static void zq7_control_class_init(Zq7ControlClass* klass) {
     AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
@@ -476,6 +478,16 @@ void CHfcGtkAccessible::Activate() {
     Sync();
 }
 
+void CHfcGtkAccessible::SetActive(bool active) {
+    if (active) {
+        Activate();
+        return;
+    }
+    if (m_uSyncSource) g_source_remove(m_uSyncSource);
+    m_uSyncSource = 0;
+    m_bActive = false;
+}
+
 void CHfcGtkAccessible::ContentChanged() {
     if (!m_bActive || m_uSyncSource || !m_pListener) return;
     m_uSyncSource = g_idle_add(OnIdleSync, this);
@@ -504,7 +516,7 @@ AtkObject* CHfcGtkAccessible::ObjectFor(const Key& key, const tagHfcAccessible& 
     ControlOf(object)->owner = this;
     ControlOf(object)->list = list;
     if (list) atk_object_set_role(object, ATK_ROLE_PAGE_TAB_LIST);
-    atk_object_set_parent(object, parent);
+    if (parent) atk_object_set_parent(object, parent);
     m_mObjects[key] = object;
     *made = true;
     return object;
@@ -538,69 +550,63 @@ void CHfcGtkAccessible::Sync() {
             wanted.push_back({{node.control, 0}, i, {}});
         }
     }
-    bool same = wanted.size() == m_aTop.size();
-    for (size_t i = 0; same && i < wanted.size(); ++i) {
-        same = wanted[i].key == m_aTop[i].key && wanted[i].tabs.size() == m_aTop[i].children.size();
-        for (size_t t = 0; same && t < wanted[i].tabs.size(); ++t)
-            same = m_mObjects.count({nodes[size_t(wanted[i].tabs[t])].control, 0}) &&
-                   m_mObjects[{nodes[size_t(wanted[i].tabs[t])].control, 0}] == m_aTop[i].children[t];
-    }
-    if (same) {
-        for (size_t i = 0; i < wanted.size(); ++i) {
-            Apply(m_aTop[i].object, nodes[size_t(wanted[i].node)], true);
-            for (size_t t = 0; t < wanted[i].tabs.size(); ++t)
-                Apply(m_aTop[i].children[t], nodes[size_t(wanted[i].tabs[t])], true);
+    // An entry stands as it stood: the same control, or the same tab list of the same tabs.
+    const auto standsAsItWas = [&](size_t i) {
+        if (!(wanted[i].key == m_aTop[i].key) || wanted[i].tabs.size() != m_aTop[i].children.size())
+            return false;
+        for (size_t t = 0; t < wanted[i].tabs.size(); ++t) {
+            auto it = m_mObjects.find({nodes[size_t(wanted[i].tabs[t])].control, 0});
+            if (it == m_mObjects.end() || it->second != m_aTop[i].children[t]) return false;
         }
-        return;
+        return true;
+    };
+    // Another page or sub-page: the children from the first that differs on are replaced, and the
+    // accessibility is told so. A control that stays (the tool bar's) keeps its object.
+    size_t kept = 0;
+    while (kept < wanted.size() && kept < m_aTop.size() && standsAsItWas(kept)) ++kept;
+    for (size_t i = 0; i < kept; ++i) {
+        Apply(m_aTop[i].object, nodes[size_t(wanted[i].node)], true);
+        for (size_t t = 0; t < wanted[i].tabs.size(); ++t)
+            Apply(m_aTop[i].children[t], nodes[size_t(wanted[i].tabs[t])], true);
     }
-
-    // Another page or sub-page: the children are replaced, and the accessibility is told so. A
-    // control that stays (the tool bar's) keeps its object.
-    std::vector<tagEntry> old;
-    old.swap(m_aTop);
-    for (int i = int(old.size()) - 1; i >= 0; --i)
-        g_signal_emit_by_name(area, "children-changed::remove", i, old[size_t(i)].object);
-    std::map<Key, AtkObject*> kept;
-    std::vector<std::pair<AtkObject*, bool>> added;
-    for (const tagWanted& w : wanted) {
+    if (kept == wanted.size() && kept == m_aTop.size()) return;
+    static const guint changed = g_signal_lookup("children-changed", ATK_TYPE_OBJECT);
+    static const GQuark removed = g_quark_from_static_string("remove"),
+                        added = g_quark_from_static_string("add");
+    for (size_t i = m_aTop.size(); i-- > kept;)
+        g_signal_emit(area, changed, removed, gint(i), m_aTop[i].object);
+    m_aTop.resize(kept);
+    std::vector<AtkObject*> made;
+    for (size_t w = kept; w < wanted.size(); ++w) {
+        const tagWanted& want = wanted[w];
         tagEntry entry;
-        entry.key = w.key;
-        bool made = false;
-        entry.object = ObjectFor(w.key, nodes[size_t(w.node)], area, &made);
-        Apply(entry.object, nodes[size_t(w.node)], !made);
-        kept[w.key] = entry.object;
-        for (int t : w.tabs) {
+        entry.key = want.key;
+        bool fresh = false;
+        entry.object = ObjectFor(want.key, nodes[size_t(want.node)], area, &fresh);
+        Apply(entry.object, nodes[size_t(want.node)], !fresh);
+        if (fresh) made.push_back(entry.object);
+        for (int t : want.tabs) {
             const Key key{nodes[size_t(t)].control, 0};
-            bool madeTab = false;
-            AtkObject* tab = ObjectFor(key, nodes[size_t(t)], entry.object, &madeTab);
-            atk_object_set_parent(tab, entry.object);
-            Apply(tab, nodes[size_t(t)], !madeTab);
+            bool freshTab = false;
+            AtkObject* tab = ObjectFor(key, nodes[size_t(t)], entry.object, &freshTab);
+            if (tab->accessible_parent != entry.object) atk_object_set_parent(tab, entry.object);
+            Apply(tab, nodes[size_t(t)], !freshTab);
+            if (freshTab) made.push_back(tab);
             entry.children.push_back(tab);
-            kept[key] = tab;
         }
-        atk_object_set_parent(entry.object, area);
+        if (entry.object->accessible_parent != area) atk_object_set_parent(entry.object, area);
         m_aTop.push_back(std::move(entry));
     }
-    for (auto it = m_mObjects.begin(); it != m_mObjects.end();) {
-        if (kept.count(it->first)) {
-            ++it;
-            continue;
-        }
-        Retire(it->second);
-        it = m_mObjects.erase(it);
-    }
-    for (size_t i = 0; i < m_aTop.size(); ++i) {
-        g_signal_emit_by_name(area, "children-changed::add", gint(i), m_aTop[i].object);
+    // The objects of a page no longer shown are kept for its next showing (the pages are kept too):
+    // a page shown again costs no new objects, only what changed on it meanwhile.
+    for (size_t i = kept; i < m_aTop.size(); ++i) {
+        g_signal_emit(area, changed, added, gint(i), m_aTop[i].object);
         for (size_t t = 0; t < m_aTop[i].children.size(); ++t)
-            g_signal_emit_by_name(m_aTop[i].object, "children-changed::add", gint(t), m_aTop[i].children[t]);
+            g_signal_emit(m_aTop[i].object, changed, added, gint(t), m_aTop[i].children[t]);
     }
-    // The focus came with the new children, or stayed on one that is kept: told once.
-    for (const tagEntry& entry : m_aTop) {
-        if (ControlOf(entry.object)->node->focused)
-            atk_object_notify_state_change(entry.object, ATK_STATE_FOCUSED, TRUE);
-        for (AtkObject* tab : entry.children)
-            if (ControlOf(tab)->node->focused) atk_object_notify_state_change(tab, ATK_STATE_FOCUSED, TRUE);
-    }
+    // A new object that has the focus says so once it is in the tree (one kept said so above).
+    for (AtkObject* object : made)
+        if (ControlOf(object)->node->focused) atk_object_notify_state_change(object, ATK_STATE_FOCUSED, TRUE);
 }
 
 int CHfcGtkAccessible::GetChildCount(AtkObject* parent) {

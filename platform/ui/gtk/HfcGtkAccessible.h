@@ -36,6 +36,9 @@ public:
     // Brought up to date now.
     void Sync();
     bool IsActive() const { return m_bActive; }
+    // On: kept in step from now on, as when the accessibility first asks for the children; off:
+    // left as it stands, as before that (for the benchmarks that compare the two).
+    void SetActive(bool active);
     // The window goes: nothing is reported to it from now on.
     void Detach();
 

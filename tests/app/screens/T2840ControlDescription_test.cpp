@@ -162,6 +162,28 @@ TEST_F(ControlDescriptionsTest, KindsNamesAndStatesAreWhatTheUserSees) {
     EXPECT_EQ(std::to_string(int(channel->value)), channel->text);
 }
 
+// The tooltip over a control is its description, and stands for the control's rectangle; the
+// page's own background has none.
+TEST_F(ControlDescriptionsTest, TheTooltipOverAControlIsItsDescription) {
+    Show(kViews[0]);
+    const std::vector<tagHfcAccessible> nodes = Content();
+    const tagHfcAccessible* import = Named(nodes, "Import sample");
+    ASSERT_NE(import, nullptr);
+    std::string text;
+    tagHfcRect area{0, 0, 0, 0};
+    const tagHfcRect& r = import->rect;
+    ASSERT_TRUE(Win()->GetListener()->OnPlatformTooltip((r.left + r.right) / 2, (r.top + r.bottom) / 2, &text,
+                                                        &area));
+    EXPECT_EQ(text, "Import a sample into this bank (WAVE, AIFF, MP3, M4A)");
+    EXPECT_EQ(area, r);
+    const tagHfcAccessible* receive = Named(nodes, "Receive bank");
+    ASSERT_NE(receive, nullptr);
+    ASSERT_TRUE(Win()->GetListener()->OnPlatformTooltip(receive->rect.left + 1, receive->rect.top + 1, &text,
+                                                        nullptr));
+    EXPECT_EQ(text, "Receive this bank from the unit");
+    EXPECT_FALSE(Win()->GetListener()->OnPlatformTooltip(690, 520, &text, nullptr)) << text;
+}
+
 TEST_F(ControlDescriptionsTest, TheAboutWindowsTextsAreLabels) {
     Host()->OnMenuAbout();
     Tick();
