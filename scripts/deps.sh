@@ -24,6 +24,8 @@ packages=(
   metacity
   # the accessibility's test: a session bus, the accessibility bus and an AT-SPI client
   dbus dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
+  # the screen reader the editor is tried with (make orca-try)
+  orca
 )
 
 # One query for the whole list; packages dpkg has never heard of are simply not in its answer.
