@@ -217,6 +217,9 @@ public:
     bool MoveControlFocus(int direction);
     // What a click on the middle of the control does, done without the pointer.
     bool ActivateControl(CHfcControl* control);
+    // The control a pop-up menu opened now belongs to: the one being activated so, else the one
+    // with the focus (a press gives it the focus); null for none.
+    CHfcControl* GetPopupOwner() const { return m_pActivated ? m_pActivated : GetFocusedControl(); }
     // The focus ring's rectangle, its outer edge, in the window's content; empty when none shows.
     tagHfcRect GetFocusRingRect() const;
     // The ring: 2 pixels of the section titles' colour, 2 pixels outside the control.
@@ -385,6 +388,7 @@ private:
     CHfcControl* m_pFocused = nullptr;
     bool m_bFocusVisible = false;
     bool m_bActivating = false;
+    CHfcControl* m_pActivated = nullptr;
     tagHfcRect m_mDrawnRing{0, 0, 0, 0};
 };
 

@@ -132,7 +132,9 @@ bool CHfcWindow::ActivateControl(CHfcControl* control) {
     // A press and its release as the system's would come: the release to whoever the press gave
     // the mouse. The press keeps the focus where it is, ring and all.
     m_bActivating = true;
+    m_pActivated = control;
     OnHfcMouseLButtonDownGlobal(mouse, point.x, point.y, 0);
+    m_pActivated = nullptr;
     m_bActivating = false;
     if (CHfcMouse* still = CHfcMouse::GetInstance()) {
         CHfcMouseListener* target = still->GetCapture() ? still->GetCapture() : this;

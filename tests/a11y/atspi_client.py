@@ -141,6 +141,62 @@ def check_view(view, content):
             fault("%s: %r where the table has %r" % (view, got, want))
 
 
+def find_named(root, role, name):
+    for node in descendants(root):
+        if node.get_role() == role and node.get_name() == name:
+            return node
+    return None
+
+
+def labels_of(node):
+    names = []
+    for relation in node.get_relation_set():
+        if relation.get_relation_type() == Atspi.RelationType.LABELLED_BY:
+            names += [relation.get_target(i).get_name() for i in range(relation.get_n_targets())]
+    return names
+
+
+def check_program_list(app, content):
+    """A memory's program list, opened through the accessibility, is named after its control."""
+    node = named(content, "Memory 2 program", Atspi.Role.COMBO_BOX)
+    if not node:
+        return
+    press(node)
+    if wait_for("the list of programs named after its control",
+                lambda: find_named(app, Atspi.Role.MENU, "Memory 2 program")):
+        # The list takes the keyboard once it is up: Escape until it has gone.
+        def closed():
+            subprocess.run(["xdotool", "key", "Escape"], check=False)
+            pump(0.3)
+            return not find_named(app, Atspi.Role.MENU, "Memory 2 program")
+        wait_for("the list closed", closed)
+
+
+def check_preferences():
+    """Preferences is a dialog whose MIDI port lists are labelled by their captions."""
+    window = subprocess.run(["xdotool", "search", "--name", "ZQ7\\+ Editor"], capture_output=True,
+                            text=True).stdout.split()
+    if window:
+        subprocess.run(["xdotool", "windowfocus", "--sync", window[0]], check=False)
+    subprocess.run(["xdotool", "key", "--delay", "100", "alt+e", "e"], check=False)
+
+    def shown():
+        app = find_editor()
+        return app and find_named(app, Atspi.Role.DIALOG, "Preferences")
+    dialog = wait_for("the Preferences dialog", shown)
+    if not dialog:
+        app = find_editor()
+        fault("the windows are %r" % [(w.get_role_name(), w.get_name()) for w in children(app)] if app else [])
+        return
+    lists = [node for node in descendants(dialog) if node.get_role() == Atspi.Role.COMBO_BOX]
+    if sorted(labels_of(node) for node in lists) != [["MIDI In:"], ["MIDI Out:"]]:
+        fault("the port lists are labelled %r" % [labels_of(node) for node in lists])
+    cancel = find_named(dialog, Atspi.Role.PUSH_BUTTON, "Cancel")
+    if cancel:
+        press(cancel)
+    wait_for("Preferences closed", lambda: not shown())
+
+
 def press(node):
     if ("Action" not in node.get_interfaces() or Atspi.Action.get_n_actions(node) < 1
             or not Atspi.Action.do_action(node, 0)):
@@ -152,8 +208,16 @@ def checked(node):
         Atspi.StateType.SELECTED)
 
 
+EDITOR_PROCESS = []
+
+
+def editor_running():
+    return EDITOR_PROCESS and EDITOR_PROCESS[0].poll() is None
+
+
 def main():
     editor = subprocess.Popen([EDITOR], cwd=WORK, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    EDITOR_PROCESS.append(editor)
     try:
         app = wait_for("the editor on the accessibility bus", find_editor)
         content = app and wait_for("the editor's content", lambda: find_content(app))
@@ -216,6 +280,8 @@ def main():
             pump(0.3)
             if view:
                 check_view(view, content)
+            if view == "Program Memory" and not DUMP:
+                check_program_list(app, content)
         for controller, view in (("Bank A Button", "a switch's assignment"),
                                  ("FX Depth", "a slider's assignment"), ("XY Pad", "the XY pad's assignment")):
             node = named(content, controller, Atspi.Role.RADIO_BUTTON)
@@ -225,6 +291,8 @@ def main():
             wait_for(controller + " chosen", lambda: checked(named(content, controller, Atspi.Role.RADIO_BUTTON)))
             pump(0.3)
             check_view(view, content)
+        if not DUMP:
+            check_preferences()
     finally:
         editor.terminate()
         try:
@@ -232,6 +300,8 @@ def main():
         except subprocess.TimeoutExpired:
             editor.kill()
     if FAULTS:
+        print(editor.stdout.read().decode(errors="replace"))
+        print("\n".join(FAULTS))
         print("%d faults" % len(FAULTS))
         return 1
     print("the editor's accessible tree holds: 0 faults")

@@ -89,6 +89,8 @@ using Zq7TextControl = Zq7Control;
 using Zq7TextControlClass = Zq7ControlClass;
 using Zq7ImageControl = Zq7Control;
 using Zq7ImageControlClass = Zq7ControlClass;
+using Zq7ComboControl = Zq7Control;
+using Zq7ComboControlClass = Zq7ControlClass;
 
 GType zq7_content_accessible_get_type();
 GType zq7_control_get_type();
@@ -96,6 +98,7 @@ GType zq7_action_control_get_type();
 GType zq7_value_control_get_type();
 GType zq7_text_control_get_type();
 GType zq7_image_control_get_type();
+GType zq7_combo_control_get_type();
 
 }  // extern "C"
 
@@ -290,6 +293,12 @@ G_DEFINE_TYPE_WITH_CODE(Zq7TextControl, zq7_text_control, zq7_control_get_type()
 static void zq7_text_control_class_init(Zq7TextControlClass*) {}
 static void zq7_text_control_init(Zq7TextControl*) {}
 
+// A pop-up control: opened by its action, the entry it shows read as its text.
+G_DEFINE_TYPE_WITH_CODE(Zq7ComboControl, zq7_combo_control, zq7_text_control_get_type(),
+                        G_IMPLEMENT_INTERFACE(ATK_TYPE_ACTION, ActionInterfaceInit))
+static void zq7_combo_control_class_init(Zq7ComboControlClass*) {}
+static void zq7_combo_control_init(Zq7ComboControl*) {}
+
 // ---- a value within a range ----
 
 static void ValueCurrent(AtkValue* value, GValue* out) {
@@ -386,6 +395,8 @@ GType TypeOf(EHfcRole role, bool list) {
             return zq7_text_control_get_type();
         case EHfcRole::kImage:
             return zq7_image_control_get_type();
+        case EHfcRole::kComboBox:
+            return zq7_combo_control_get_type();
         default:
             return zq7_action_control_get_type();
     }

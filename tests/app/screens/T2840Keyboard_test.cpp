@@ -226,7 +226,9 @@ TEST_F(KeyboardTest, TheMenuKeyOpensAFocusedPopUpsMenu) {
     m_pMenus->QueuePopupSubChoice(0, before == 0 ? 1 : 0);
     EXPECT_TRUE(Win()->PressMenuKey());
     Tick();
-    EXPECT_EQ(m_pMenus->GetPopups().size(), 1u);
+    ASSERT_EQ(m_pMenus->GetPopups().size(), 1u);
+    EXPECT_EQ(m_pMenus->GetPopups()[0].place.m_sName, "Memory 2 program")
+        << "the list is named after its control";
     EXPECT_NE(Host()->GetAllData()->GetProgramMemoryData(1)->GetProgramNumber(), before);
     // Not on a push button.
     ASSERT_TRUE(TabTo("Load program memories"));
