@@ -197,6 +197,30 @@ def check_preferences():
     wait_for("Preferences closed", lambda: not shown())
 
 
+def editor_windows_shown():
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "zq7-editor"], capture_output=True,
+                           text=True).stdout.split()
+    return len(found)
+
+
+def check_tooltip(content, name, text):
+    """The control's description is its tooltip's text, and the pointer held over it shows the
+    tooltip (a window of the editor's own; the toolkit keeps tooltips out of the tree)."""
+    node = named(content, name)
+    if not node:
+        return
+    if Atspi.Accessible.get_description(node) != text:
+        fault("%s is described as %r" % (name, Atspi.Accessible.get_description(node)))
+    before = editor_windows_shown()
+    box = Atspi.Component.get_extents(node, Atspi.CoordType.SCREEN)
+    for dx in (4, 8):
+        subprocess.run(["xdotool", "mousemove", str(box.x + dx), str(box.y + box.height // 2)], check=False)
+        pump(0.2)
+    wait_for("the tooltip of " + name, lambda: editor_windows_shown() > before, 10)
+    subprocess.run(["xdotool", "mousemove", "0", "0"], check=False)
+    wait_for("the tooltip gone", lambda: editor_windows_shown() == before, 10)
+
+
 def press(node):
     if ("Action" not in node.get_interfaces() or Atspi.Action.get_n_actions(node) < 1
             or not Atspi.Action.do_action(node, 0)):
@@ -244,6 +268,9 @@ def main():
                      lambda: shown_text(named(content, "Tempo", Atspi.Role.SPIN_BUTTON)) == "133.0")
             if Atspi.Value.get_current_value(tempo) != 133:
                 fault("the tempo's value is %g after it was set to 133" % Atspi.Value.get_current_value(tempo))
+
+        # The pointer held over Import shows its tooltip, the control's description.
+        check_tooltip(content, "Import sample", "Import a sample into this bank (WAVE, AIFF, MP3, M4A)")
 
         # The focus, as Tab moves it: each control says it has it, in the tool bar's order.
         focused = []
