@@ -1,5 +1,6 @@
 #include "app/screens/T2840ControlDescription.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -198,6 +199,7 @@ bool T2840DescribeControl(const tagT2840LayerDescription& description, CEfWindow
             out->minimum = control->GetMinFloatValue();
             out->maximum = control->GetMaxFloatValue();
             out->value = std::max(out->minimum, std::min(double(control->GetFloatValue()), out->maximum));
+            out->text = Fill(T2840MessageText("TextLevel"), {std::to_string(int(std::lround(out->value)))});
             break;
         case EHfcRole::kImage:
             // What the picture shows is its description, and its tooltip.

@@ -210,9 +210,21 @@ bool CHfcWindow::HandleFocusKey(const tagHfcKeyEvent& event) {
     const bool shift = (modifiers & kShift) != 0;
     // The page keys, whatever has the focus.
     if ((modifiers & kHfcChordModifiers) == kCommand) {
-        if (c == kCharTab) return OnPageKey(shift ? -1 : 1);
-        if (c == kCharPageDown && !shift) return OnPageKey(1);
-        if (c == kCharPageUp && !shift) return OnPageKey(-1);
+        int direction = 0;
+        if (c == kCharTab) direction = shift ? -1 : 1;
+        if ((c == kCharPageDown || c == kCharPageUp) && !shift) direction = c == kCharPageDown ? 1 : -1;
+        if (direction && OnPageKey(direction)) {
+            // A focus that went with the page comes to the tab of the page now shown (the sub-page's
+            // where it has one), which then says which page it is.
+            if (!GetFocusedControl()) {
+                std::vector<tagHfcAccessible> nodes;
+                DescribeContent(&nodes);
+                for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+                    if (it->role == EHfcRole::kPageTab && it->checked && SetControlFocus(it->control, true))
+                        break;
+            }
+            return true;
+        }
     }
     tagHfcAccessible focused;
     const bool has = GetFocusedControl() && DescribeOne(m_pFocused, &focused);

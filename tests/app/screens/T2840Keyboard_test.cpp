@@ -201,11 +201,15 @@ TEST_F(KeyboardTest, AGlobalValueStepsFromTheKeyboardAndTheChannelIsShownFromOne
 }
 
 TEST_F(KeyboardTest, ThePageKeysTurnThePagesAndTheGlobalSubPages) {
+    // A focus on the page goes to the tab of the page shown next, which says which page it is.
+    ASSERT_TRUE(TabTo("Bank B"));
     Key(kTab, 2);
     EXPECT_EQ(Host()->GetCurrentPage(), 1);
+    EXPECT_EQ(Focused(), "Program Memory");
     Key(kPageDown, 2);
     EXPECT_EQ(Host()->GetCurrentPage(), 2);
     EXPECT_EQ(Host()->GetCurrentGlobalPage(), 0);
+    EXPECT_EQ(Focused(), "Program Memory") << "a focus on the tool bar stays there";
     Key(kPageDown, 2);
     EXPECT_EQ(Host()->GetCurrentPage(), 2);
     EXPECT_EQ(Host()->GetCurrentGlobalPage(), 1);
