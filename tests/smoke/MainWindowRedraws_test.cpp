@@ -422,6 +422,39 @@ TEST_P(MainWindowRedraws, TheFocusRingShowsRoundTheFocusedControlAndMovesWithTab
     }
 }
 
+// The content's ATK object, once asked for its children, holds the controls shown and follows the
+// pages: the tool bar's objects stay the same, a page's come back with it.
+TEST_P(MainWindowRedraws, TheContentsAccessibleObjectHoldsTheControlsShownAndFollowsThePages) {
+    AtkObject* area = gtk_widget_get_accessible(m_pArea);
+    ASSERT_EQ(atk_object_get_role(area), ATK_ROLE_DRAWING_AREA);
+    const auto child = [area](const std::string& name) -> AtkObject* {
+        for (int i = 0; i < atk_object_get_n_accessible_children(area); ++i) {
+            AtkObject* c = atk_object_ref_accessible_child(area, i);
+            const char* n = atk_object_get_name(c);
+            g_object_unref(c);
+            if (n && name == n) return c;
+        }
+        return nullptr;
+    };
+    AtkObject* open = child("Open");
+    AtkObject* tempo = child("Tempo");
+    ASSERT_NE(open, nullptr);
+    ASSERT_NE(tempo, nullptr);
+    EXPECT_EQ(atk_object_get_role(tempo), ATK_ROLE_SPIN_BUTTON);
+    double value = 0;
+    gchar* text = nullptr;
+    atk_value_get_value_and_text(ATK_VALUE(tempo), &value, &text);
+    EXPECT_EQ(value, std::floor(CurrentBank()->GetOriginalTempo() * 10) / 10);
+    EXPECT_STREQ(text, "120.0");
+    g_free(text);
+    ASSERT_TRUE(Xdo(ClickAt("PageProgMemory")));
+    ASSERT_TRUE(GtkWaitFor([&] { return child("Memory 1") && !child("Bank A"); }, 20000));
+    EXPECT_EQ(child("Open"), open) << "the tool bar keeps its objects";
+    ASSERT_TRUE(Xdo(ClickAt("PageSampleLib")));
+    ASSERT_TRUE(GtkWaitFor([&] { return child("Bank A") && !child("Memory 1"); }, 20000));
+    EXPECT_EQ(child("Tempo"), tempo) << "a page's objects come back with it";
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, MainWindowRedraws, ::testing::Values(1, 2),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Scale" + std::to_string(info.param);
