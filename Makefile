@@ -9,7 +9,7 @@ PROGRAM_BUILD ?= build-program
 PACKAGE_BUILD ?= build-package
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test unit-without-display shuffle stress asan tsan fuzz release nomovie program-only package package-test bench pictures screenshots clean
+.PHONY: orca-try deps configure build run test unit-without-display shuffle stress asan tsan fuzz release nomovie program-only package package-test bench pictures screenshots clean
 
 deps:
 	@bash scripts/deps.sh
@@ -147,3 +147,8 @@ bench: build
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(RELEASE_BUILD) $(NOMOVIE_BUILD) $(PROGRAM_BUILD) $(PACKAGE_BUILD)
+
+# The editor tried with the screen reader Orca on a virtual display: Tab through each page, and
+# what Orca speaks printed. A record to read, not a test.
+orca-try: build
+	bash tests/scripts/orca_try.sh $(BUILD)

@@ -34,6 +34,11 @@ bool CT2840AboutWindow::OnClose() {
     return false;
 }
 
+bool CT2840AboutWindow::OnUnhandledKey(int, int) {
+    OnClose();
+    return true;
+}
+
 void CT2840AboutWindow::OnDestroy() {
     PreDestroy();
     EfRemoveAllLayers(false);

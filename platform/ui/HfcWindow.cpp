@@ -475,6 +475,7 @@ void CHfcWindow::OnUpdate(CHfcDrawContext* dc, tagHfcRect* rect) {
         offscreen->CopyToContext(dc, rect->left, rect->top, w, h, rect->left - place.left,
                                  rect->top - place.top);
     }
+    DrawFocusRing(dc, *rect);
 }
 
 void CHfcWindow::OnPostUpdate(CHfcDrawContext* dc, tagHfcRect*) {
@@ -522,6 +523,8 @@ void CHfcWindow::AddUpdateRect(const tagHfcRect* rect) {
 }
 
 void CHfcWindow::FlushUpdateRect() {
+    // The ring goes where its control now stands, or goes with it.
+    QueueFocusRing();
     if (m_iUpdateMethod == 0) {
         tagHfcRect pending = m_mUpdateUnion;
         m_mUpdateUnion = {0, 0, 0, 0};

@@ -122,6 +122,10 @@ void CHfcHeadlessWindow::PressCloseBox() {
     if (m_pListener->OnPlatformCloseRequest()) Dispose();
 }
 
+bool CHfcHeadlessWindow::PressMenuKey() {
+    return !m_bDisposed && m_pListener->OnPlatformMenuKey();
+}
+
 void CHfcHeadlessWindow::Dispose() {
     if (m_bDisposed) return;
     m_bDisposed = true;

@@ -61,6 +61,9 @@ public:
     void MoveTo(int x, int y);
     // The close box.
     void PressCloseBox();
+    // The key that opens a pop-up menu (Menu, Shift+F10), as the toolkit reports it when the
+    // content left it; answers whether the content opened one.
+    bool PressMenuKey();
     CHfcPlatformWindowListener* GetListener() const { return m_pListener; }
 
 private:

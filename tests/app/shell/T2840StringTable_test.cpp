@@ -97,6 +97,13 @@ TEST(MessageTextsTest, EveryKeyHasOneText) {
         EXPECT_FALSE(texts[key].empty()) << key;
         texts.erase(key);
     }
+    // The controls' names and tips, and the texts they are made of, which the descriptions' test
+    // checks one by one.
+    std::erase_if(texts, [](const auto& entry) {
+        for (const char* prefix : {"Name", "Tip", "Text"})
+            if (entry.first.rfind(prefix, 0) == 0) return true;
+        return false;
+    });
     for (const auto& [key, text] : texts) ADD_FAILURE() << "a text no one looks up: " << key;
 }
 
