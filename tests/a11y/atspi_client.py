@@ -65,10 +65,15 @@ def descendants(node):
         yield from descendants(child)
 
 
+# The editor names itself to the toolkit by its application id: the accessibility's application and
+# the windows' class are both that name.
+APP_ID = "org.zq7editor.Editor"
+
+
 def find_editor():
     desktop = Atspi.get_desktop(0)
     for app in children(desktop):
-        if app and app.get_name() == "zq7-editor":
+        if app and app.get_name() == APP_ID:
             return app
     return None
 
@@ -198,7 +203,7 @@ def check_preferences():
 
 
 def editor_windows_shown():
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "zq7-editor"], capture_output=True,
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", APP_ID], capture_output=True,
                            text=True).stdout.split()
     return len(found)
 
