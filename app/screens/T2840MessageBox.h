@@ -8,10 +8,10 @@
 class CHfcWindow;
 
 // Every error and confirmation the program shows: a beep, then a standard alert whose message is
-// the program's name and whose informative text is the localized text of one of 37 message keys.
+// the program's name and whose informative text is the localized text of one of its message keys.
 class CT2840MessageBox : public CEfObject {
 public:
-    enum { kNumKeys = 38, kKeySize = 64 };
+    enum { kNumKeys = 40, kKeySize = 64 };
     // The styles the program uses: errors, and confirmations that go ahead only on the answer 2.
     static constexpr unsigned int kStyleError = 0x22;         // OK, stop icon
     static constexpr unsigned int kStyleConfirmation = 0x8C;  // Yes and No, caution icon
@@ -19,6 +19,10 @@ public:
     // The question before a save writes over a file another program changed.
     static constexpr unsigned int kKeyFileChangedOnDisk = 36;
     static constexpr unsigned int kKeySettingsNotSaved = 37;
+    // The question at the start that offers an ended editor's unsaved document, and the error of a
+    // recovery copy that can't be written.
+    static constexpr unsigned int kKeyRecoveryOffer = 38;
+    static constexpr unsigned int kKeyRecoveryCopyFailed = 39;
 
     static const char sm_aiKeyTable[kNumKeys][kKeySize];
 

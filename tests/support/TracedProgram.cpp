@@ -24,6 +24,7 @@ CTracedProgram::CTracedProgram(const std::string& path, const std::string& home,
     std::vector<std::pair<std::string, std::string>> settings = {{"ZQ7_TRACE", "1"},
                                                                  {"HOME", home},
                                                                  {"XDG_CONFIG_HOME", home + "/config"},
+                                                                 {"XDG_STATE_HOME", home + "/state"},
                                                                  {"GSETTINGS_BACKEND", "memory"}};
     settings.insert(settings.end(), environment.begin(), environment.end());
     std::vector<std::string> env;

@@ -14,7 +14,8 @@ class CTracedProgram {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // home is made when missing; it is the program's HOME, with its XDG_CONFIG_HOME under it.
+    // home is made when missing; it is the program's HOME, with its XDG_CONFIG_HOME and
+    // XDG_STATE_HOME (config, state) under it.
     // environment holds more NAME=value settings.
     CTracedProgram(const std::string& path, const std::string& home,
                    const std::vector<std::string>& arguments = {},
