@@ -89,6 +89,7 @@ bool CTracedProgram::WaitLine(const char* text, std::string* line, double* secon
         while ((end = m_sBuffer.find('\n')) != std::string::npos) {
             std::string got = m_sBuffer.substr(0, end);
             m_sBuffer.erase(0, end + 1);
+            m_aSeen.push_back(got);
             if (got.find(text) == std::string::npos) continue;
             if (line) *line = std::move(got);
             if (seconds) *seconds = std::chrono::duration<double>(m_mRead - m_mStart).count();
