@@ -95,9 +95,12 @@ void CT2840RecoveryWriter::CarryNext(std::unique_lock<std::mutex>& lock) {
             const auto start = std::chrono::steady_clock::now();
             written = m_cCopy.Write(request->parts, request->description, &error);
             wrote = true;
-            HfcDebugPrintf(
-                "recovery copy: %s in %.1f ms", written ? "written" : "not written",
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            // With the moments on the monotonic clock, for a tool that times the program meanwhile.
+            const auto end = std::chrono::steady_clock::now();
+            using Ms = std::chrono::duration<double, std::milli>;
+            HfcDebugPrintf("recovery copy: %s in %.1f ms, from %.3f to %.3f ms", written ? "written" : "not written",
+                           Ms(end - start).count(), Ms(start.time_since_epoch()).count(),
+                           Ms(end.time_since_epoch()).count());
             break;
         }
         case tagRequest::EKind::kRemove:
