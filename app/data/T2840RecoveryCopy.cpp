@@ -174,8 +174,8 @@ std::vector<CT2840RecoveryCopy::tagLeftCopy> CT2840RecoveryCopy::FindLeftCopies(
         const bool hasCopy = copies.erase(stem) > 0;
         tagLeftCopy found;
         if (!found.lock.TryLock(descriptionPath.c_str())) {
-            // An editor that runs holds its own.
-            if (errno != EWOULDBLOCK)
+            // An editor that runs holds its own; one that just ended cleanly has removed it.
+            if (errno != EWOULDBLOCK && errno != ENOENT)
                 Notice(descriptionPath, "left alone: a recovery copy's description that can't be read");
             continue;
         }

@@ -98,9 +98,9 @@ void CT2840RecoveryWriter::CarryNext(std::unique_lock<std::mutex>& lock) {
             // With the moments on the monotonic clock, for a tool that times the program meanwhile.
             const auto end = std::chrono::steady_clock::now();
             using Ms = std::chrono::duration<double, std::milli>;
-            HfcDebugPrintf("recovery copy: %s in %.1f ms, from %.3f to %.3f ms", written ? "written" : "not written",
-                           Ms(end - start).count(), Ms(start.time_since_epoch()).count(),
-                           Ms(end.time_since_epoch()).count());
+            HfcDebugPrintf("recovery copy: %s in %.1f ms, from %.3f to %.3f ms",
+                           written ? "written" : "not written", Ms(end - start).count(),
+                           Ms(start.time_since_epoch()).count(), Ms(end.time_since_epoch()).count());
             break;
         }
         case tagRequest::EKind::kRemove:
