@@ -18,11 +18,12 @@
 // of the Sample Librarian with the empty document and with four full banks (the click copies the
 // bank for the preview), and on a page tab, each against the floor's click (its window repaints
 // itself on a press) in the same rounds; goals: the median at most 1.5 x the floor's, and a bank
-// click's 95th percentile under 16 ms. And the first visit of the Program Memory and of the Global
-// page, from the click on its tab to the last pixel it changes, against a later visit of the same
-// page from the same page in the same run, which finds the page made and its pictures decoded
-// (that floor); goal: at most 2 x the later visit. Without a display the benchmark runs itself
-// again under xvfb-run.
+// click's 95th percentile under 16 ms; and, under the same goals, the bank click with four full
+// banks while a recovery copy of them is being written. And the first visit of the Program Memory
+// and of the Global page, from the click on its tab to the last pixel it changes, against a later
+// visit of the same page from the same page in the same run, which finds the page made and its
+// pictures decoded (that floor); goal: at most 2 x the later visit. Without a display the
+// benchmark runs itself again under xvfb-run.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <unistd.h>
@@ -46,6 +47,7 @@
 #include "bench/BenchTiming.h"
 #include "bench/FullBanks.h"
 #include "bench/ScreenDamage.h"
+#include "tests/e2e/ProgramDriving.h"
 #include "tests/support/TracedProgram.h"
 
 // Last: the X headers define names (None, Bool) that the others use otherwise.
@@ -374,18 +376,92 @@ private:
     std::string m_sPath;
 };
 
+// Fourteen seconds of 16-bit stereo at 44.1 kHz, which the editor imports into bank A: every
+// recovery copy then converts that bank to 48 kHz on the writer's thread, as a Save would, and so
+// takes a while to write.
+class CLongWaveFile {
+public:
+    CLongWaveFile() : m_sPath(BuildDir() + "/program-cost/long-44k.wav") {
+        ::WriteWave(m_sPath, 2, 44100, 44100 * 14,
+                    [](uint32_t i, int c) { return int16_t(((int(i) * (c ? 37 : 101)) % 60000) - 30000); });
+    }
+    ~CLongWaveFile() { std::remove(m_sPath.c_str()); }
+    CLongWaveFile(const CLongWaveFile&) = delete;
+    CLongWaveFile& operator=(const CLongWaveFile&) = delete;
+    const std::string& Path() const { return m_sPath; }
+
+private:
+    std::string m_sPath;
+};
+
 // What is clicked: a bank button with the empty document or with four full banks, or a page tab.
-enum EClicked { kBankEmpty, kBankFull, kTab };
+// And a bank button with four full banks, bank A's imported at 44.1 kHz, while a recovery copy of
+// them is being written (bank A converted on the writer's thread): each click comes once a change
+// (the gate of the bank shown) has settled and the copy's write it brings has begun.
+enum EClicked { kBankEmpty, kBankFull, kTab, kBankDuringCopy };
 
 constexpr int kClickRounds = 5, kClicksPerRound = 6;
 
-// A point well inside a bank button of the Sample Librarian, in the window's content.
-tagContent BankButton(int bank) {
-    const tagEfControlButtonParam& button = g_amSampleButtons[bank];
+// A point inset well inside a button of the Sample Librarian, in the window's content.
+tagContent LibrarianButton(const char* name, int inset) {
     tagContent point;
-    point.x = button.iX + 20;
-    point.y = kT2840ToolBarHeight + button.iY + 20;
+    for (int i = 0; i < kT2840SampleButtonCount; ++i) {
+        if (std::strcmp(g_amSampleButtonInfo[i].m_szName, name) != 0) continue;
+        point.x = g_amSampleButtons[i].iX + inset;
+        point.y = kT2840ToolBarHeight + g_amSampleButtons[i].iY + inset;
+    }
     return point;
+}
+
+tagContent BankButton(int bank) {
+    static const char* const kBanks[] = {"BtnSampleBankA", "BtnSampleBankB", "BtnSampleBankC",
+                                         "BtnSampleBankD"};
+    return LibrarianButton(kBanks[bank], 20);
+}
+
+// The Sample Librarian's Gate box: each click on it turns the bank's gate on or off, a change
+// that draws the box alone.
+tagContent GateBox() {
+    const tagT2840CheckBoxParam& box = g_amSampleCheckBoxes[1];
+    tagContent point;
+    point.x = box.iX + 6;
+    point.y = kT2840ToolBarHeight + box.iY + 6;
+    return point;
+}
+
+// A change (a click at (cx, cy)), then, once its recovery copy's write has begun (the editor traces
+// it, after the change has settled for the delay the run gives it, by when what the change draws is
+// on the screen), the click at (x, y) timed to its last pixel. during tells whether the write was
+// still under way when the click came, as the editor's trace of it says (its moments on the
+// monotonic clock, which the benchmark's clock is). Negative as ClickUntilDrawn.
+double ClickDuringCopy(CDisplay& display, CScreenDamage& damage, CProgram& program, int cx, int cy, int x,
+                       int y, bool* during) {
+    display.MoveTo(cx, cy);
+    if (!damage.WaitQuiet(300, 5000)) return -1;
+    const BenchClock::time_point change = BenchClock::now();
+    display.Click();
+    display.MoveTo(x, y);
+    if (!program.WaitLine("recovery copy: writing", nullptr, nullptr, 5000)) return -1;
+    const BenchClock::time_point start = BenchClock::now();
+    display.Click();
+    CScreenDamage::Clock::time_point last;
+    if (!damage.WaitSettled(start, 300, 3000, &last)) return -1;
+    // The write the change started: the first to begin after it.
+    const auto ms = [](BenchClock::time_point t) {
+        return std::chrono::duration<double, std::milli>(t.time_since_epoch()).count();
+    };
+    double from = 0, to = 0;
+    while (from < ms(change)) {
+        std::string line;
+        if (!program.WaitLine("recovery copy: written in", &line, nullptr, 5000)) return -1;
+        double took = 0;
+        const size_t at = line.find("written in");
+        if (at == std::string::npos ||
+            std::sscanf(line.c_str() + at, "written in %lf ms, from %lf to %lf ms", &took, &from, &to) != 3)
+            return -1;
+    }
+    *during = from <= ms(start) && ms(start) <= to;
+    return std::chrono::duration<double>(last - start).count();
 }
 
 // The clicks of one start of the editor, each timed to its last pixel: the bank buttons in turn
@@ -395,10 +471,16 @@ tagContent BankButton(int bank) {
 // (an empty bank's never-touched pages); a start for every few clicks would otherwise weigh them
 // far above their share of a working session.
 bool EditorClicks(CDisplay& display, CScreenDamage& damage, EClicked clicked, const std::string& document,
-                  std::vector<double>* times, std::vector<double>* firsts) {
+                  std::vector<double>* times, std::vector<double>* firsts, int* during = nullptr,
+                  const std::string& wave = std::string()) {
     damage.WaitQuiet(200, 5000);
-    CProgram program(EditorPath(), FreshHome(),
-                     document.empty() ? std::vector<std::string>{} : std::vector<std::string>{document});
+    // A copy of the document once a change has settled for 80 ms, by when it is on the screen.
+    std::vector<std::pair<std::string, std::string>> environment;
+    if (clicked == kBankDuringCopy) environment.emplace_back("ZQ7_RECOVERY_DELAY_MS", "80");
+    std::vector<std::string> files;
+    for (const std::string& file : {document, wave})
+        if (!file.empty()) files.push_back(file);
+    CProgram program(EditorPath(), FreshHome(), files, environment);
     tagContent content;
     double seconds = 0;
     if (!StartToFirstFrame(program, &seconds, &content)) return false;
@@ -409,11 +491,26 @@ bool EditorClicks(CDisplay& display, CScreenDamage& damage, EClicked clicked, co
         if (clicked == kTab)
             return ClickUntilDrawn(display, damage, content.x + (i % 2 ? kFirstTabX : kSecondTabX), tabY);
         const tagContent bank = BankButton((i + 1) % 4);
+        if (clicked == kBankDuringCopy && i >= 4) {
+            const tagContent gate = GateBox();
+            bool written = false;
+            const double t = ClickDuringCopy(display, damage, program, content.x + gate.x, content.y + gate.y,
+                                             content.x + bank.x, content.y + bank.y, &written);
+            if (during && written) ++*during;
+            // Only a click that came while a copy was being written counts here.
+            return written || t < 0 ? t : -2.0;
+        }
         return ClickUntilDrawn(display, damage, content.x + bank.x, content.y + bank.y);
     };
     const int visits = clicked == kTab ? 2 : 4;
+    // Clicks that came once the copy's write had ended are made again, a few times at the most.
+    int again = 0;
     for (int i = 0; i < visits + kClicksPerRound; ++i) {
         const double t = click(i);
+        if (t == -2.0 && again++ < 4 * kClicksPerRound) {
+            --i;
+            continue;
+        }
         if (t < 0) return false;
         (i < visits ? firsts : times)->push_back(t);
     }
@@ -435,7 +532,10 @@ void BM_ClickToScreen(benchmark::State& state, EClicked clicked) {
     CScreenDamage damage;
     if (!ScreenWatched(state, display, damage)) return;
     std::unique_ptr<CFullBanksFile> full;
-    if (clicked == kBankFull) full = std::make_unique<CFullBanksFile>();
+    if (clicked == kBankFull || clicked == kBankDuringCopy) full = std::make_unique<CFullBanksFile>();
+    std::unique_ptr<CLongWaveFile> wave;
+    if (clicked == kBankDuringCopy) wave = std::make_unique<CLongWaveFile>();
+    int during = 0;
     if (full && full->Path().empty()) {
         state.SkipWithError("the document of full banks could not be saved");
         return;
@@ -460,12 +560,14 @@ void BM_ClickToScreen(benchmark::State& state, EClicked clicked) {
                     if (m >= 0) minimal.push_back(m);
                 }
             }
-            if (!EditorClicks(display, damage, clicked, full ? full->Path() : "", &editor, &firsts)) {
+            if (!EditorClicks(display, damage, clicked, full ? full->Path() : "", &editor, &firsts, &during,
+                              wave ? wave->Path() : "")) {
                 state.SkipWithError("a click on the editor drew nothing");
                 return;
             }
         }
     }
+    if (clicked == kBankDuringCopy) state.counters["clicks_during_a_copy"] = double(during);
     ReportAgainstFloor(state, Median(editor), "minimal", Median(minimal), 1.5);
     state.counters["p95_ms"] = Percentile(editor, 0.95) * 1e3;
     state.counters["minimal_p95_ms"] = Percentile(minimal, 0.95) * 1e3;
@@ -482,6 +584,9 @@ BENCHMARK_CAPTURE(BM_ClickToScreen, BankFourFullBanks, kBankFull)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ClickToScreen, Tab, kTab)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ClickToScreen, BankFourFullBanksDuringACopy, kBankDuringCopy)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 constexpr int kLaterVisits = 5;
 

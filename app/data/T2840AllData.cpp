@@ -1,11 +1,15 @@
 #include "app/data/T2840AllData.h"
 
+#include <cstring>
+#include <functional>
+#include <memory>
 #include <new>
 #include <utility>
 
 #include "app/data/T2840DataFile.h"
 #include "app/data/T2840DataProgress.h"
 #include "app/data/T2840DataTransfer.h"
+#include "app/data/T2840DocumentParts.h"
 #include "app/data/T2840GlobalData.h"
 #include "app/data/T2840ProgramMemoryData.h"
 #include "app/data/T2840ProgramMemorySet.h"
@@ -37,6 +41,28 @@ T* NewPart() {
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
+}
+
+// The file as every save of all data writes it: the file header counting the global data, the
+// memories and the banks (chunkBytes of chunks), then what chunks writes. Many small writes, and
+// every bank's frames 32 bytes off the file's pages: gathered into whole pieces they are written,
+// and flushed to the disk, much faster. Without a buffer for that the writes go as they come.
+bool WriteAllDataFile(CHfcFile* file, int32_t chunkBytes, const std::function<bool()>& chunks) {
+    if (file) file->GatherWrites(kGatherBytes);
+    if (!CT2840DataFile::WriteFileHeader(file, 1, kMemories, kBanks,
+                                         static_cast<uint32_t>(chunkBytes + 512)) ||
+        !chunks())
+        return false;
+    if (!file->FlushWrites()) throw CT2840FileException(CT2840FileException::kWriteData);
+    return true;
+}
+
+// A block of the shared copies as the part that holds it; false for a block of another size.
+template <class Block>
+bool BlockOf(const std::shared_ptr<const std::vector<unsigned char>>& image, Block* block) {
+    if (!image || image->size() != sizeof(block->aucData)) return false;
+    std::memcpy(block->aucData, image->data(), sizeof(block->aucData));
+    return true;
 }
 
 }  // namespace
@@ -146,15 +172,39 @@ bool CT2840AllData::SaveToFile(CHfcFile* file) {
             return false;
         }
     }
-    // Many small writes, and every bank's frames 32 bytes off the file's pages: gathered into whole
-    // pieces they are written, and flushed to the disk, much faster. Without a buffer for that the
-    // writes go as they come.
-    if (file) file->GatherWrites(kGatherBytes);
-    if (!CT2840DataFile::WriteFileHeader(file, 1, kMemories, kBanks, static_cast<uint32_t>(GetFileSize())) ||
-        !SaveChunk(file))
-        return false;
-    if (!file->FlushWrites()) throw CT2840FileException(CT2840FileException::kWriteData);
-    return true;
+    return WriteAllDataFile(file, GetChunkSize(), [&] { return SaveChunk(file); });
+}
+
+bool CT2840AllData::SaveParts(CHfcFile* file, const tagT2840DocumentParts& parts) {
+    // Each part is made here from its copy, and each bank's audio is only read: the copies stay
+    // as they are for whoever else holds them.
+    CT2840GlobalData global;
+    tagT2840GlobalData globalBlock;
+    if (!BlockOf(parts.global, &globalBlock)) return false;
+    global.SetGlobalData(&globalBlock);
+    CT2840ProgramMemoryData memories[kMemories];
+    for (int i = 0; i < kMemories; ++i) {
+        tagT2840ProgramMemoryData block;
+        if (!BlockOf(parts.memories[i], &block)) return false;
+        memories[i].SetProgramMemoryData(&block);
+    }
+    CT2840SampleData banks[kBanks];
+    const CEfAudioData* frames[kBanks] = {};
+    for (int i = 0; i < kBanks; ++i) {
+        const tagT2840DocumentParts::tagBank& bank = parts.banks[i];
+        if (!bank.audio || !bank.settings) return false;
+        if (!banks[i].PrepareToWrite(*bank.settings, *bank.audio, &frames[i]))
+            throw CT2840FileException(CT2840FileException::kRealloc);
+    }
+    int32_t size = global.GetChunkSize();
+    for (CT2840ProgramMemoryData& memory : memories) size += memory.GetChunkSize();
+    for (CT2840SampleData& bank : banks) size += bank.GetChunkSize();
+    return WriteAllDataFile(file, size, [&] {
+        global.SaveChunk(file);
+        for (CT2840ProgramMemoryData& memory : memories) memory.SaveChunk(file);
+        for (int i = 0; i < kBanks; ++i) banks[i].WriteChunk(file, *frames[i]);
+        return true;
+    });
 }
 
 bool CT2840AllData::SaveChunk(CHfcFile* file) {
@@ -180,7 +230,8 @@ bool CT2840AllData::LoadChunk(CHfcFile* file, int count) {
     if (!file) return false;
     const int turns = count < kMaxChunks ? count : kMaxChunks;
     CT2840DataProgress progress;
-    if (CT2840DataProgress::HasMainWindow()) progress.Show(nullptr, turns, "Loading...", false);
+    if (m_bLoadProgressShown && CT2840DataProgress::HasMainWindow())
+        progress.Show(nullptr, turns, "Loading...", false);
 
     const uint32_t smpl = HfcFourCC("SMPL"), prog = HfcFourCC("PROG"), glob = HfcFourCC("GLOB");
     bool ok = true;

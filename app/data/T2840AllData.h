@@ -7,6 +7,7 @@
 
 class CHfcFile;
 class CT2840GlobalData;
+struct tagT2840DocumentParts;
 class CT2840ProgramMemoryData;
 class CT2840ProgramMemorySet;
 class CT2840SampleData;
@@ -60,11 +61,18 @@ public:
     // throws CT2840FileException 3 for a short chunk write and 5 when a conversion lacks memory.
     bool SaveToFile(CHfcFile* file) override;
     virtual bool SaveChunk(CHfcFile* file);
+    // The file SaveToFile writes for a document of these parts, written from the shared copies
+    // without a document: a 44.1 kHz bank is converted into memory of its own, and nothing shared is
+    // changed, so another thread may write it while the document goes on. False for a part missing
+    // or the wrong size, or when the file header could not be written; throws as SaveToFile.
+    static bool SaveParts(CHfcFile* file, const tagT2840DocumentParts& parts);
     // Throws CT2840FileException: 2 short read, 4 bad magic or chunk, 6 checksum, 12 sample
     // refused, 13 a chunk missing. Load into a temporary document and Assign it on success.
     bool LoadFromFile(CHfcFile* file) override;
     // Reads count chunks (at most 13) in any order until each of the 13 is there.
     virtual bool LoadChunk(CHfcFile* file, int count);
+    // Whether a load shows its progress window while the main window is up (it does unless told).
+    void SetLoadProgressShown(bool shown) { m_bLoadProgressShown = shown; }
 
     // True when the last SaveToFile stopped because a conversion was cancelled: the user's
     // choice, to be reported as a cancelled save rather than a failure.
@@ -89,6 +97,7 @@ private:
     CT2840GlobalData* m_pGlobalData = nullptr;
     CT2840ProgramMemorySet* m_pProgramMemories = nullptr;
     bool m_bSaveCanceled = false;
+    bool m_bLoadProgressShown = true;
 };
 
 #if defined(__clang__)

@@ -90,7 +90,7 @@ void CT2840SampleData::TakeOver(CT2840SampleData* other) {
     AssignAudioInfo(other);
 }
 
-bool CT2840SampleData::AssignAudioInfo(CT2840SampleData* other) {
+bool CT2840SampleData::AssignAudioInfo(const CT2840SampleData* other) {
     if (!other) return false;
     if (other == this) return true;
     m_iSampleType = other->m_iSampleType;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "app/data/T2840NativeSampleInfo.h"
 #include "app/midi/T2840ProgressDialogListener.h"
@@ -43,7 +44,7 @@ public:
     // The audio and every play setting; false for null or when the audio could not be copied.
     virtual bool Assign(CT2840SampleData* other);
     // The play settings only.
-    virtual bool AssignAudioInfo(CT2840SampleData* other);
+    virtual bool AssignAudioInfo(const CT2840SampleData* other);
     // Which of the play settings AssignAudioInfo copies differ from other's, one bit a setting;
     // 0 when they all agree.
     uint32_t AudioInfoDifference(const CT2840SampleData& other) const;
@@ -118,6 +119,17 @@ public:
     // cancelled; a conversion that fails for want of memory throws CT2840FileException 5. A short
     // write throws CT2840FileException 3.
     virtual bool SaveChunk(CHfcFile* file);
+    // The SMPL chunk of this bank's settings with audio's frames, as SaveChunk writes it once the
+    // bank is at 48 kHz: audio stands for the bank's own frames. A short write throws
+    // CT2840FileException 3.
+    void WriteChunk(CHfcFile* file, const CEfAudioData& audio) const;
+    // Makes this bank (which holds no audio of its own) what a save of a bank of these settings and
+    // that audio writes: the settings, and where the audio is at 44.1 kHz, its conversion to
+    // 48 kHz, held here. frames then names what WriteChunk writes: audio itself, or this bank's
+    // converted frames. Only reads settings and audio, so that another thread may write a document
+    // from copies that stay shared. False when the conversion lacked memory.
+    bool PrepareToWrite(const CT2840SampleData& settings, const CEfAudioData& audio,
+                        const CEfAudioData** frames);
     // Throws CT2840FileException: 2 short read or damaged chunk, 4 another id, 12 sample refused.
     // The bank changes only once the whole chunk has been read.
     virtual bool LoadChunk(CHfcFile* file);
@@ -145,8 +157,13 @@ public:
     bool Receive(int bank);
 
 private:
-    // Native frames first .. first + count - 1, as GetNativeSampleData writes them.
-    void EncodeNativeFrames(unsigned char* out, int32_t first, int32_t count) const;
+    // Native frames first .. first + count - 1 of audio, as GetNativeSampleData writes them.
+    static void EncodeNativeFrames(const CEfAudioData& audio, unsigned char* out, int32_t first,
+                                   int32_t count);
+    // Builds in converted the 48 kHz form of this bank's settings with audio (at 44.1 kHz); afterBlock
+    // as FsConvertTo48k takes it. False when stopped or short of memory.
+    bool ConvertTo48k(const CEfAudioData& audio, CT2840SampleData* converted,
+                      const std::function<bool()>& afterBlock);
     // The frames a native header gives with size bytes of frames (none without them); -1 when the
     // header announces more than a bank holds while frames are given.
     static int32_t NativeFramesOf(const tagT2840NativeSampleInfo* info, bool hasFrames, int size);

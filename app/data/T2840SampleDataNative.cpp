@@ -106,16 +106,17 @@ void CT2840SampleData::GetNativeSampleInfo(tagT2840NativeSampleInfo* out) const 
     p[Info::kOffLevel] = static_cast<unsigned char>(GetSampleLevel());
 }
 
-void CT2840SampleData::EncodeNativeFrames(unsigned char* out, int32_t first, int32_t count) const {
+void CT2840SampleData::EncodeNativeFrames(const CEfAudioData& audio, unsigned char* out, int32_t first,
+                                          int32_t count) {
     int32_t f = first;
-    if (GetBitsPerSample() == 16 && GetNumChannels() == 2 && IsAllocated()) {
+    if (audio.GetBitsPerSample() == 16 && audio.GetNumChannels() == 2 && audio.IsAllocated()) {
         // The bank's own form: each value's two bytes, exchanged.
-        const int32_t held = GetAudioMemorySize() / Info::kBytesPerFrame < GetAudioFrameLength()
-                                 ? GetAudioMemorySize() / Info::kBytesPerFrame
-                                 : GetAudioFrameLength();
+        const int32_t held = audio.GetAudioMemorySize() / Info::kBytesPerFrame < audio.GetAudioFrameLength()
+                                 ? audio.GetAudioMemorySize() / Info::kBytesPerFrame
+                                 : audio.GetAudioFrameLength();
         const int32_t end = first + count < held ? first + count : held;
         if (end > f) {
-            HfcSwapBytes16(out, GetAudioDataPtr() + static_cast<size_t>(f) * Info::kBytesPerFrame,
+            HfcSwapBytes16(out, audio.GetAudioDataPtr() + static_cast<size_t>(f) * Info::kBytesPerFrame,
                            static_cast<size_t>(end - f) * 2);
             f = end;
         }
@@ -123,7 +124,7 @@ void CT2840SampleData::EncodeNativeFrames(unsigned char* out, int32_t first, int
     for (; f < first + count; ++f) {
         for (int c = 0; c < 2; ++c) {
             // Frames past the audio read as silence.
-            const auto value = static_cast<int16_t>(GetAudioData(f, c));
+            const auto value = static_cast<int16_t>(audio.GetAudioData(f, c));
             HfcPutBE16(out + Info::kBytesPerFrame * (f - first) + 2 * c, static_cast<uint16_t>(value));
         }
     }
@@ -132,7 +133,7 @@ void CT2840SampleData::EncodeNativeFrames(unsigned char* out, int32_t first, int
 bool CT2840SampleData::GetNativeSampleData(unsigned char* buf, int size) const {
     const int32_t bytes = GetNativeSampleDataSize();
     if (!buf || size < bytes) return false;
-    EncodeNativeFrames(buf, 0, GetNumNativeSampleFrames());
+    EncodeNativeFrames(*this, buf, 0, GetNumNativeSampleFrames());
     return true;
 }
 
@@ -244,6 +245,11 @@ bool CT2840SampleData::ConvertForSaving() {
 
 bool CT2840SampleData::SaveChunk(CHfcFile* file) {
     if (!ConvertForSaving()) return false;
+    WriteChunk(file, *this);
+    return true;
+}
+
+void CT2840SampleData::WriteChunk(CHfcFile* file, const CEfAudioData& audio) const {
     if (!file) throw CT2840FileException(CT2840FileException::kWriteData);
     const int32_t bytes = GetNativeSampleDataSize();
     const int32_t total = bytes + kChunkOverhead;
@@ -263,12 +269,36 @@ bool CT2840SampleData::SaveChunk(CHfcFile* file) {
                                      Info::kBytesPerFrame);
     for (int32_t f = 0; f < frames; f += kPieceFrames) {
         const int32_t n = frames - f < kPieceFrames ? frames - f : kPieceFrames;
-        EncodeNativeFrames(piece.data(), f, n);
+        EncodeNativeFrames(audio, piece.data(), f, n);
         CT2840DataFile::WriteOrThrow(file, piece.data(), static_cast<long>(n) * Info::kBytesPerFrame);
     }
     unsigned char fill[kBlock];
     std::memset(fill, 0xFF, sizeof fill);
     CT2840DataFile::WriteOrThrow(file, fill, blocks * kBlock - total);
+}
+
+bool CT2840SampleData::PrepareToWrite(const CT2840SampleData& settings, const CEfAudioData& audio,
+                                      const CEfAudioData** frames) {
+    AssignAudioInfo(&settings);
+    if (audio.GetSamplesPerSec() != 44100) {
+        // The bank's own rate, which its length in native frames counts in; no buffer of its own.
+        SetSamplesPerSec(audio.GetSamplesPerSec(), false);
+        *frames = &audio;
+        return true;
+    }
+    CT2840SampleData converted;
+    if (!ConvertTo48k(audio, &converted, nullptr)) return false;
+    TakeOver(&converted);
+    *frames = this;
+    return true;
+}
+
+bool CT2840SampleData::ConvertTo48k(const CEfAudioData& audio, CT2840SampleData* converted,
+                                    const std::function<bool()>& afterBlock) {
+    converted->AssignAudioInfo(this);
+    const int32_t written = ::FsConvertTo48k(audio, GetLoadedSampleFrameLength(), *converted, afterBlock);
+    if (written < 0) return false;
+    converted->SetLoadedSampleFrameLength(written);
     return true;
 }
 
@@ -334,19 +364,15 @@ bool CT2840SampleData::FsConvertTo48k(bool showProgress) {
 
     // The result is built beside the bank, which changes only when it is complete.
     CT2840SampleData converted;
-    converted.AssignAudioInfo(this);
-    const int32_t frames = GetLoadedSampleFrameLength();
-
     CT2840DataProgress progress;
-    if (showProgress) progress.Show(this, FsConvertBlockCount(frames), "Resampling...", true);
-    const int32_t written = ::FsConvertTo48k(*this, frames, converted, [&] {
+    if (showProgress)
+        progress.Show(this, FsConvertBlockCount(GetLoadedSampleFrameLength()), "Resampling...", true);
+    const bool done = ConvertTo48k(*this, &converted, [&] {
         progress.Step();
         return !IsProgressDialogCanceled();
     });
     progress.Close();
-    if (written < 0 || IsProgressDialogCanceled()) return false;
-
-    converted.SetLoadedSampleFrameLength(written);
+    if (!done || IsProgressDialogCanceled()) return false;
     TakeOver(&converted);
     return true;
 }

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "app/data/T2840AllData.h"
+#include "app/data/T2840DocumentParts.h"
 #include "app/data/T2840GlobalData.h"
 #include "app/data/T2840ProgramMemoryData.h"
 #include "app/data/T2840SampleData.h"
@@ -54,7 +55,7 @@ CT2840UndoHistory::~CT2840UndoHistory() = default;
 void CT2840UndoHistory::SetLimits(int steps, size_t bytes) {
     m_iStepLimit = steps < 0 ? 0 : steps;
     m_uByteLimit = bytes;
-    if (!IsEnabled())
+    if (!KeepsPresent())
         Clear();
     else
         Trim();
@@ -171,9 +172,10 @@ bool CT2840UndoHistory::TakeImage(CT2840AllData* document, int part, tagPart* ou
     return true;
 }
 
-bool CT2840UndoHistory::Reset(CT2840AllData* document) {
+bool CT2840UndoHistory::Reset(CT2840AllData* document, bool saved) {
     Clear();
-    if (!IsEnabled() || !document || !document->IsComplete()) return false;
+    if (!saved) m_iClean = -1;
+    if (!KeepsPresent() || !document || !document->IsComplete()) return false;
     try {
         std::vector<tagPart> present(kNumParts);
         for (int part = 0; part < kNumParts; ++part) {
@@ -255,7 +257,7 @@ void CT2840UndoHistory::Trim() {
 }
 
 bool CT2840UndoHistory::Record(CT2840AllData* document, const tagCause& cause, const tagPlace& place) {
-    if (!IsEnabled() || !document || !document->IsComplete()) return false;
+    if (!KeepsPresent() || !document || !document->IsComplete()) return false;
     if (!m_bHasPresent) {
         // Lost to a shortage before: the history starts again from here, with no state saved.
         Reset(document);
@@ -438,6 +440,22 @@ bool CT2840UndoHistory::Redo(CT2840AllData* document, tagPlace* place, uint32_t*
     if (place) *place = step.place;
     ++m_iCurrent;
     return true;
+}
+
+bool CT2840UndoHistory::GetPresent(tagT2840DocumentParts* parts) const {
+    if (!parts || !m_bHasPresent || m_aPresent.size() != size_t(kNumParts)) return false;
+    for (int bank = 0; bank < kNumBanks; ++bank) {
+        const tagPart& part = m_aPresent[size_t(bank)];
+        if (!part.audio || !part.settings) return false;
+        parts->banks[bank].audio = part.audio;
+        parts->banks[bank].settings = part.settings;
+    }
+    for (int memory = 0; memory < kNumMemories; ++memory) {
+        parts->memories[memory] = m_aPresent[size_t(kNumBanks + memory)].image;
+        if (!parts->memories[memory]) return false;
+    }
+    parts->global = m_aPresent[size_t(kGlobalPart)].image;
+    return parts->global != nullptr;
 }
 
 std::string CT2840UndoHistory::GetUndoName() const {

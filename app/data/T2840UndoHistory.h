@@ -11,6 +11,7 @@
 class CEfAudioData;
 class CT2840AllData;
 class CT2840SampleData;
+struct tagT2840DocumentParts;
 
 // The history of the document's changes, for Undo and Redo. It keeps a copy of the document as it
 // stands (the present) and, for each step, the parts the step changed as they were before and
@@ -54,10 +55,15 @@ public:
     int GetStepLimit() const { return m_iStepLimit; }
     size_t GetByteLimit() const { return m_uByteLimit; }
     bool IsEnabled() const { return m_iStepLimit > 0; }
+    // Keeps the present (the document's shared copies, GetPresent) even with no steps at all, for
+    // a reader of the document on another thread.
+    void SetKeepsPresent(bool keeps) { m_bKeepsPresent = keeps; }
+    bool KeepsPresent() const { return IsEnabled() || m_bKeepsPresent; }
 
     // The document became this one (New, Open): the history is emptied and the document, as it is,
-    // is the state last saved. False when the present could not be copied (no history then).
-    bool Reset(CT2840AllData* document);
+    // is the state last saved (unless saved is false: then no state of the history is). False when
+    // the present could not be copied (no history then).
+    bool Reset(CT2840AllData* document, bool saved = true);
     // Lets go of everything held; the next Record starts from Reset again.
     void Clear();
 
@@ -81,6 +87,11 @@ public:
     // The document as it stands is the one last saved; IsClean answers whether it is again.
     void MarkClean() { m_iClean = m_iCurrent; }
     bool IsClean() const { return m_iClean == m_iCurrent; }
+
+    // The document as the history holds it now: its parts' shared copies, which are never changed
+    // and stay valid after the history has moved on. False when it holds none (no history, or a
+    // shortage lost it until the next change).
+    bool GetPresent(tagT2840DocumentParts* parts) const;
 
     int GetNumSteps() const { return int(m_aSteps.size()); }
     int GetCurrentStep() const { return m_iCurrent; }
@@ -123,6 +134,7 @@ private:
     int m_iStepLimit = 500;
     size_t m_uByteLimit = size_t(256) << 20;
     bool m_bHasPresent = false;
+    bool m_bKeepsPresent = false;
     uint64_t m_uNextStamp = 1;
     std::function<double()> m_fClock;
     std::function<bool(size_t)> m_fCopyCheck;

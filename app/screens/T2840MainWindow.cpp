@@ -90,6 +90,7 @@ bool CT2840MainWindow::OnClose() {
     // A signal to quit that came during the question was this quit's, as it is for the command.
     if (loop) loop->DropQuitRequest();
     if (!quit) return false;
+    if (host) host->QuitAnswered();
     CEfWindow::OnClose();
     if (loop) loop->Quit();
     return false;

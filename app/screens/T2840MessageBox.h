@@ -8,10 +8,10 @@
 class CHfcWindow;
 
 // Every error and confirmation the program shows: a beep, then a standard alert whose message is
-// the program's name and whose informative text is the localized text of one of the message keys.
+// the program's name and whose informative text is the localized text of one of its message keys.
 class CT2840MessageBox : public CEfObject {
 public:
-    enum { kNumKeys = 39, kKeySize = 64 };
+    enum { kNumKeys = 41, kKeySize = 64 };
     // The styles the program uses: errors, and confirmations that go ahead only on the answer 2.
     static constexpr unsigned int kStyleError = 0x22;         // OK, stop icon
     static constexpr unsigned int kStyleConfirmation = 0x8C;  // Yes and No, caution icon
@@ -22,6 +22,10 @@ public:
     static constexpr unsigned int kKeySettingsNotSaved = 37;
     // A save in place that failed after it began to write over the file.
     static constexpr unsigned int kKeyFileWriteDamaged = 38;
+    // The question at the start that offers an ended editor's unsaved document, and the error of a
+    // recovery copy that can't be written.
+    static constexpr unsigned int kKeyRecoveryOffer = 39;
+    static constexpr unsigned int kKeyRecoveryCopyFailed = 40;
 
     static const char sm_aiKeyTable[kNumKeys][kKeySize];
 

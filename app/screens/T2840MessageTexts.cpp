@@ -46,6 +46,8 @@ const char CT2840MessageBox::sm_aiKeyTable[kNumKeys][kKeySize] = {
     "MsgFileWarningChangedOnDisk",
     "MsgPreferencesErrorSaveFailed",
     "MsgFileErrorWriteDamaged",
+    "MsgRecoveryOffer",
+    "MsgRecoveryCopyFailed",
 };
 
 std::string CT2840MessageBox::GetMessageText(unsigned int key, const std::vector<std::string>& fill) {

@@ -6,6 +6,7 @@
 #include "app/screens/T2840MainWindow.h"
 #include "app/screens/T2840MessageBox.h"
 #include "app/shell/T2840Host.h"
+#include "app/shell/T2840RecoveryKeeper.h"
 #include "platform/core/HfcFourCC.h"
 #include "platform/core/HfcUtil.h"
 #include "platform/media/HfcMovieAudio.h"
@@ -13,8 +14,11 @@
 #include "platform/ui/HfcMouse.h"
 #include "platform/ui/HfcWindowBackend.h"
 
+CT2840Application::CT2840Application() = default;
+
 CT2840Application::~CT2840Application() {
     // Normally gone with OnExitInstance; a start-up that never ran the loop may leave them.
+    StopRecovery();
     CT2840Application::UnloadMenuBar();
     if (m_pHost) {
         m_pHost->Destroy();
@@ -32,7 +36,14 @@ bool CT2840Application::InitInstance() {
     m_pHost = new (std::nothrow) CT2840Host(false);
     if (!m_pHost) return false;
     m_pHost->Create();  // a service that does not start leaves a host that still runs
+    m_pRecovery.reset(new (std::nothrow) CT2840RecoveryKeeper);
+    if (m_pRecovery && !m_pRecovery->Start(GetT2840AppHost())) m_pRecovery.reset();
     return CEfApplication::InitInstance();
+}
+
+void CT2840Application::StopRecovery() {
+    if (m_pRecovery) m_pRecovery->Stop();
+    m_pRecovery.reset();
 }
 
 int CT2840Application::OnMacCommand(int command) {
@@ -126,6 +137,7 @@ bool CT2840Application::OnInitInstance() {
 }
 
 void CT2840Application::OnExitInstance() {
+    StopRecovery();
     // The main window goes first; destroying it deletes the object.
     if (CT2840Host* host = GetT2840AppHost()) host->SetMainWindow(nullptr);
     SetMainWindow(nullptr);

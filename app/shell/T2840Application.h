@@ -1,16 +1,19 @@
 #pragma once
 
+#include <memory>
+
 #include "framework/core/EfApplication.h"
 #include "platform/core/HfcTypes.h"
 
 class CHfcMenuBar;
 class CT2840Host;
 class CT2840MainWindow;
+class CT2840RecoveryKeeper;
 
 // The application: its host, menu bar and main window, and the menu commands' table.
 class CT2840Application : public CEfApplication {
 public:
-    CT2840Application() = default;
+    CT2840Application();
     ~CT2840Application() override;
 
     // Creates the host and its services, then starts the framework application.
@@ -34,6 +37,9 @@ public:
     CHfcMenuBar* GetMenuBar() const { return m_pMenuBar; }
 
     CT2840Host* GetT2840AppHost() const;
+    // What keeps the unsaved document in a recovery copy and offers those ended editors left;
+    // made with the host. Null while there is none.
+    CT2840RecoveryKeeper* GetRecoveryKeeper() const { return m_pRecovery.get(); }
 
     // The main window's content size, and where a stored position puts the window on a display:
     // pulled back so that the whole window, its menu bar of the given height above the content
@@ -43,8 +49,12 @@ public:
     static void PlaceMainWindow(const tagHfcRect& display, int menuBarHeight, int* x, int* y);
 
 private:
+    // The keeper ends before the host it keeps the document of.
+    void StopRecovery();
+
     CT2840MainWindow* m_pMainWindow = nullptr;  // owned
     CHfcMenuBar* m_pMenuBar = nullptr;          // owned
+    std::unique_ptr<CT2840RecoveryKeeper> m_pRecovery;
 };
 
 // The registered application as the application's class, or null.

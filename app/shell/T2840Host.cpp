@@ -12,6 +12,7 @@
 #include "app/midi/T2840MidiManager.h"
 #include "app/screens/T2840AboutWindow.h"
 #include "app/screens/T2840MainWindow.h"
+#include "app/shell/T2840DocumentKeeper.h"
 #include "app/shell/T2840FontManager.h"
 #include "app/shell/T2840PreferencesData.h"
 #include "app/shell/T2840ResourceManager.h"
@@ -169,6 +170,7 @@ void CT2840Host::OnDestroy() {
 
 void CT2840Host::SetUpDeferredServices() {
     if (m_pAudioEngine) m_pAudioEngine->SetUp();
+    if (m_pKeeper) m_pKeeper->OnMainWindowShown();
 }
 
 void CT2840Host::SetMainWindow(CT2840MainWindow* window) {
@@ -285,6 +287,7 @@ void CT2840Host::SetModified(bool modified) {
     if (CEfData* document = GetDocument()) {
         NoteModified(modified);
         document->SetModified(modified);
+        if (m_pKeeper) m_pKeeper->OnDocumentModified(modified);
         SendMessage(EfMakeMessage(kMessageModified, -1, -1, -1, -1));
     }
     // The main window shows the mark when message 4 reaches it.

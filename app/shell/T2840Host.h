@@ -3,12 +3,14 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/shell/T2840HostListener.h"
 #include "app/shell/T2840RecentFiles.h"
 #include "framework/core/EfHost.h"
 #include "framework/core/EfMessageManager.h"
+#include "platform/core/HfcFile.h"
 #include "platform/ui/HfcMenuBarListener.h"
 
 class CEfCriticalSection;
@@ -21,6 +23,7 @@ class CT2840AboutWindow;
 class CT2840AllDataIO;
 class CHfcEventLoop;
 class CT2840AudioEngine;
+class CT2840DocumentKeeper;
 class CT2840MainWindow;
 class CT2840MidiManager;
 class CT2840PreferencesData;
@@ -156,6 +159,17 @@ public:
     void OnMenuPreferences();
     // Asks whether to save a modified document, then ends the event loop.
     void OnMenuQuit();
+    // The quit's question was answered to go on (the document saved, or its changes given up):
+    // the keeper of the document's copy hears that the document is left.
+    void QuitAnswered();
+    // What keeps a copy of the unsaved document: told of every change (SetModified), of the quit
+    // (QuitAnswered) and of the main window on the screen. Not owned; null for none.
+    void SetDocumentKeeper(CT2840DocumentKeeper* keeper) { m_pKeeper = keeper; }
+    // Opens the all-data file at copy as the document, as a recovered one: after the save-changes
+    // question, modified, and saving to path as a file of that identity when it was last opened or
+    // saved (so that a Save first asks when it changed since), or untitled when path is empty.
+    // The caller holds the dialog guard. True when the document took it.
+    bool OpenRecoveredDocument(const char* copy, const std::string& path, const tagHfcFileIdentity& identity);
     // Opens one given file by the kind its name tells: an all-data file (after the save-changes
     // question), a sample into the current bank, global data or program memories into the
     // document. True when the file was taken.
@@ -243,6 +257,7 @@ private:
     void NoteModified(bool modified);
 
     std::unique_ptr<CT2840UndoHistory> m_pHistory;
+    CT2840DocumentKeeper* m_pKeeper = nullptr;
     const char* m_pNextStepName = nullptr;
     bool m_bApplyingHistory = false;
 

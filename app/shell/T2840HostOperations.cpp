@@ -11,6 +11,7 @@
 #include "app/data/T2840GlobalDataIO.h"
 #include "app/data/T2840ProgramMemoryDataIO.h"
 #include "app/data/T2840ProgramMemorySet.h"
+#include "app/data/T2840UndoHistory.h"
 #include "app/midi/T2840MidiManager.h"
 #include "app/screens/T2840AboutWindow.h"
 #include "app/screens/T2840Alert.h"
@@ -18,6 +19,7 @@
 #include "app/screens/T2840MessageBox.h"
 #include "app/screens/T2840PreferencesDialog.h"
 #include "app/shell/T2840DialogFlag.h"
+#include "app/shell/T2840DocumentKeeper.h"
 #include "app/shell/T2840Host.h"
 #include "app/shell/T2840HostMessages.h"
 #include "app/shell/T2840PreferencesData.h"
@@ -394,5 +396,32 @@ void CT2840Host::OnMenuQuit() {
     // A signal to quit that came while the question was up was this quit's: the answer stands
     // for it, Cancel too.
     loop->DropQuitRequest();
-    if (quit) loop->Quit();
+    if (!quit) return;
+    QuitAnswered();
+    loop->Quit();
+}
+
+void CT2840Host::QuitAnswered() {
+    if (m_pKeeper) m_pKeeper->OnDocumentLeft();
+}
+
+bool CT2840Host::OpenRecoveredDocument(const char* copy, const std::string& path,
+                                       const tagHfcFileIdentity& identity) {
+    CT2840AllData* document = GetAllData();
+    if (!copy || !document || !m_pAllDataIO || GetFileLock()) return false;
+    EndTextEdit();
+    SetFileLock(true);
+    const bool taken = InquirySaveChanges() && m_pAllDataIO->SpecifiedFileOpen(document, copy) == 2;
+    if (taken) {
+        if (path.empty())
+            m_pAllDataIO->ForgetFile();
+        else
+            m_pAllDataIO->RememberFile(path, identity);
+        // No state of its history is the one saved: its changes are what the file lacks.
+        if (CT2840UndoHistory* history = GetUndoHistory()) history->Reset(document, false);
+        SetModified(true);
+        SendSimpleMessage(kMessageDocumentChanged);
+    }
+    SetFileLock(false);
+    return taken;
 }

@@ -20,6 +20,7 @@ const char kMidiOutDeviceName[] = "MidiOutDeviceName";
 const char kMidiOutDeviceIndex[] = "MidiOutDeviceIndex";
 const char kUndoHistorySteps[] = "UndoHistorySteps";
 const char kUndoHistoryMegabytes[] = "UndoHistoryMegabytes";
+const char kRecoveryCopies[] = "RecoveryCopies";
 
 const int kDefaultWindowPosition = 50;
 const int kDefaultAudioBufferSize = 8192;
@@ -89,6 +90,7 @@ bool CT2840PreferencesData::Create() {
     };
     m_iUndoHistorySteps = readRange(kUndoHistorySteps, 0, 10000, 500);
     m_iUndoHistoryMegabytes = readRange(kUndoHistoryMegabytes, 16, 4096, 256);
+    m_bRecoveryCopies = store.ReadInteger(kRecoveryCopies, 1) != 0;
     store.Close();
     SetName(m_szCacheMidiInDeviceName, "");
     m_iCacheMidiInDeviceIndex = -1;

@@ -38,6 +38,9 @@ public:
     // megabytes 16 to 4096, default 256. Read only; a value outside its range is the default.
     int GetUndoHistorySteps() const { return m_iUndoHistorySteps; }
     int GetUndoHistoryMegabytes() const { return m_iUndoHistoryMegabytes; }
+    // Whether the unsaved document is kept in a recovery copy, offered at the next start after an
+    // end without saving: on unless "RecoveryCopies" is 0. Read only.
+    bool GetRecoveryCopies() const { return m_bRecoveryCopies; }
     const char* GetMidiInDeviceName() const { return m_szMidiInDeviceName; }
     int GetMidiInDeviceIndex() const { return m_iMidiInDeviceIndex; }
     const char* GetMidiOutDeviceName() const { return m_szMidiOutDeviceName; }
@@ -91,6 +94,7 @@ private:
     bool m_bWarnBeforeTransmitMacOSX7;
     int32_t m_iUndoHistorySteps = 500;
     int32_t m_iUndoHistoryMegabytes = 256;
+    bool m_bRecoveryCopies = true;
     CHfcPreferences* m_pStore;
     char m_szCacheMidiInDeviceName[kNameSize];
     int32_t m_iCacheMidiInDeviceIndex;

@@ -41,6 +41,10 @@ void CEfFileIO::Remember(const std::string& path, const std::string& name,
     m_tFileIdentity = identity;
 }
 
+void CEfFileIO::RememberFile(const std::string& path, const tagHfcFileIdentity& identity) {
+    Remember(path, ExtractFileName(path.c_str()), identity);
+}
+
 bool CEfFileIO::RememberFileIdentityOnDisk() {
     m_tFileIdentity = tagHfcFileIdentity();
     return m_bHasFile && HfcGetFileIdentity(m_sFilePath.c_str(), &m_tFileIdentity);

@@ -90,6 +90,8 @@ public:
     bool HasFile() const { return m_bHasFile; }
     // The remembered file's whole path; empty without one.
     const std::string& GetFilePath() const { return m_sFilePath; }
+    // Remembers the file at path, in the state identity tells, as an open of it does.
+    void RememberFile(const std::string& path, const tagHfcFileIdentity& identity);
     // Forgets the remembered file: the next Save asks for a name.
     void ForgetFile() {
         m_bHasFile = false;

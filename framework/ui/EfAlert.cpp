@@ -73,19 +73,25 @@ int CEfAlert::Alert(const char* explanation, const char* message, int style, CHf
 }
 
 int CEfAlert::SaveAlert(const char* documentName, CHfcWindow* parent) {
-    CHfcDialogBackend* backend = HfcGetDialogBackend();
-    if (!backend) return 0;
     std::string name = documentName ? documentName : "";
     if (name.size() > 255) name.resize(255);
     const std::string message = "Do you want to save the changes you made in the document \"" + name + "\"?";
+    return Question(message.c_str(), "Your changes will be lost if you don't save them.", "Save", "Cancel",
+                    "Don't Save", parent);
+}
+
+int CEfAlert::Question(const char* message, const char* informative, const char* defaultButton,
+                       const char* cancelButton, const char* otherButton, CHfcWindow* parent) {
+    CHfcDialogBackend* backend = HfcGetDialogBackend();
+    if (!backend) return 0;
     tagHfcAlertParam alert;
     alert.parentWindow = HfcToolkitWindowOf(parent);
-    alert.message = message.c_str();
-    alert.informative = "Your changes will be lost if you don't save them.";
+    alert.message = message;
+    alert.informative = informative;
     alert.icon = EHfcAlertIcon::kCaution;
-    alert.defaultButton = "Save";
-    alert.cancelButton = "Cancel";
-    alert.otherButton = "Don't Save";
+    alert.defaultButton = defaultButton;
+    alert.cancelButton = cancelButton;
+    alert.otherButton = otherButton;
     switch (backend->RunAlert(alert)) {
         case CHfcDialogBackend::kAlertDefault:
             return 2;

@@ -21,6 +21,10 @@ public:
     // The save-changes question naming the document: 2 Save, 3 Don't Save, 0 Cancel or when the
     // question cannot be shown.
     int SaveAlert(const char* documentName, CHfcWindow* parent);
+    // A caution question of three buttons the caller names: 2 for the default, 3 for the other, 0
+    // for the cancel or when the question cannot be shown.
+    static int Question(const char* message, const char* informative, const char* defaultButton,
+                        const char* cancelButton, const char* otherButton, CHfcWindow* parent);
 
     // The buttons and icon of a style; false for button bits the alert does not know (it then
     // has an OK button alone).

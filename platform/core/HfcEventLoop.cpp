@@ -13,6 +13,15 @@ void CHfcEventLoop::EndModal(CHfcModalRun& run) {
     Wakeup();
 }
 
+void CHfcEventLoop::NoteQuitRequest() {
+    if (!m_fQuitWatcher) return;
+    try {
+        std::function<void()> watcher = m_fQuitWatcher;
+        watcher();
+    } catch (...) {
+    }
+}
+
 void CHfcEventLoop::EndHold() {
     if (m_iHold > 0 && --m_iHold == 0 && !IsQuitHeld()) OnHoldEnded();
 }

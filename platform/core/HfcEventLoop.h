@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <utility>
 
 #include "platform/core/HfcEvent.h"
 
@@ -67,6 +68,11 @@ public:
     // Called on the main thread when the process is asked to stop (SIGINT, SIGTERM, SIGHUP). One
     // handler; a later call replaces it, null removes it.
     virtual bool SetQuitRequestHandler(std::function<void()> handler) = 0;
+    // Called on the main thread as each request to stop comes, before the handler or while a hold
+    // makes the request wait (and again when a request that waited is carried out): for what must
+    // be done at once, whatever the quit then waits for. One watcher; a later call replaces it,
+    // null removes it.
+    void SetQuitRequestWatcher(std::function<void()> watcher) { m_fQuitWatcher = std::move(watcher); }
 
     bool IsQuitRequested() const { return m_bQuit.load(std::memory_order_acquire); }
 
@@ -88,6 +94,8 @@ public:
     virtual void DropQuitRequest() { m_bQuitRequestWaiting = false; }
 
 protected:
+    // A request to stop has come: the watcher hears of it. Main thread only.
+    void NoteQuitRequest();
     // Called when the last hold of either kind has ended.
     virtual void OnHoldEnded() {}
 
@@ -111,6 +119,7 @@ protected:
 private:
     int m_iHold = 0;
     int m_iQuitHold = 0;
+    std::function<void()> m_fQuitWatcher;
     std::mutex m_mPostLock;
     std::deque<tagHfcEvent> m_aPosted;
     // Events taken from the queue and not yet delivered, oldest first; main thread only.

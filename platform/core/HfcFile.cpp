@@ -280,6 +280,7 @@ bool CHfcFile::MacOpen(const char* path, int mode) {
 
 bool CHfcFile::OpenPath(const char* path, int mode, bool create) {
     if (IsOpened()) Close();
+    m_iError = 0;
     if (!path || !*path) return false;
     const bool read = mode & 1;
     const bool write = mode & 2;
@@ -327,9 +328,12 @@ bool CHfcFile::BeginSave(const std::string& target) {
     // beside a target at the system's path limit is no path beyond that limit.
     // Held as a path only, so that a folder this user may write but not list serves too.
     const int folderFd = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd < 0) return false;
-        // g++ 12 at -O3 sees an impossible overlap inside std::string's concatenation here (a known
-        // false positive of -Wrestrict); nothing overlaps.
+    if (folderFd < 0) {
+        m_iError = errno;
+        return false;
+    }
+    // g++ 12 at -O3 sees an impossible overlap inside std::string's concatenation here (a known
+    // false positive of -Wrestrict); nothing overlaps.
 #pragma GCC diagnostic push
 #ifndef __clang__
 #pragma GCC diagnostic ignored "-Wrestrict"
@@ -368,6 +372,7 @@ bool CHfcFile::BeginSave(const std::string& target) {
         return true;
     }
     close(folderFd);
+    m_iError = reason;
     // No temporary can be made beside a file that is there and may be written (a folder this user
     // may not write): the save then writes the file in place. Until its commit the content goes to
     // a file in memory, so that the file itself changes only once the whole content is there.
@@ -448,11 +453,13 @@ bool CHfcFile::Commit() {
     if (!IsSaving()) return gathered && fsync(m_iRef) == 0;
     if (m_bInPlace) return CommitInPlace();
     if (m_bFailed || IsSaveStopRequested() || fsync(m_iRef) != 0) {
+        if (!m_bFailed && !IsSaveStopRequested()) m_iError = errno;
         DropTemp();
         return false;
     }
     const int replaced = HoldReplacedFile(m_sTarget);
     if (renameat(m_iFolder, m_sTempName.c_str(), m_iFolder, NameOf(m_sTarget).c_str()) != 0) {
+        m_iError = errno;
         if (replaced >= 0) close(replaced);
         DropTemp();
         return false;
@@ -552,7 +559,11 @@ long CHfcFile::WriteThrough(const char* p, long count) {
     while (moved < count) {
         const ssize_t n = write(m_iRef, p + moved, static_cast<size_t>(count - moved));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n <= 0) {
+            // A write that moves nothing without an error has met the end of the room there is.
+            m_iError = n < 0 ? errno : ENOSPC;
+            break;
+        }
         moved += n;
     }
     return moved;
@@ -637,6 +648,7 @@ bool CHfcFile::SeekAside(long from, int whence, long* position) {
 
 bool CHfcFile::MacCreateOpen(const char* folder, const char* name, int, uint32_t creator, uint32_t type) {
     if (IsOpened()) Close();
+    m_iError = 0;
     if (!folder || !name) return false;
     const size_t length = std::strlen(name);
     // The name is one entry of the folder: never a path that could reach elsewhere.
@@ -784,17 +796,23 @@ bool CHfcFile::ReplaceExtension(char* path, int size, const char* extension) {
     return AddExtension(path, size, extension);
 }
 
-bool CHfcFile::MakeDirectoryRecursively(const char* path) {
+bool CHfcFile::MakeDirectoryRecursively(const char* path, unsigned mode) {
     if (!path) return false;
     const size_t length = std::strlen(path);
-    if (length < 1 || length >= PATH_MAX) return false;
+    if (length < 1 || length >= PATH_MAX) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
     std::string partial;
     for (size_t i = 0; i <= length; ++i) {
         if ((i == length || path[i] == '/') && !partial.empty() && partial != "/") {
-            if (mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) return false;
+            if (mkdir(partial.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) return false;
         }
         if (i < length) partial += path[i];
     }
     struct stat st;
-    return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+    if (stat(path, &st) != 0) return false;
+    if (S_ISDIR(st.st_mode)) return true;
+    errno = ENOTDIR;
+    return false;
 }

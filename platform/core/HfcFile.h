@@ -128,6 +128,9 @@ public:
     void Discard();
     // True while a save is open and not yet committed.
     bool IsSaving() const { return !m_sTempName.empty() || m_bInPlace; }
+    // Why the last open, write or commit failed, as an errno value (0 when none of them did since
+    // the open): a full disk, a folder that can't be written.
+    int GetLastError() const { return m_iError; }
     int GetReference() const { return m_iRef; }
 
     // The whole content of a regular file of at most limit bytes; false for anything else.
@@ -149,8 +152,9 @@ public:
     // Appends the extension when it fits in size bytes.
     static bool AddExtension(char* path, int size, const char* extension);
     static bool ReplaceExtension(char* path, int size, const char* extension);
-    // Creates every folder along a path of 1 to PATH_MAX - 1 characters (permissions 0755).
-    static bool MakeDirectoryRecursively(const char* path);
+    // Creates every folder along a path of 1 to PATH_MAX - 1 characters (permissions mode, 0755
+    // unless given). False, with errno telling why, when the path is no folder at the end.
+    static bool MakeDirectoryRecursively(const char* path, unsigned mode = 0755);
     // open() of a file that must be a regular one: without waiting (O_NONBLOCK keeps a pipe or a
     // device put where the file was from holding the open up), then checked on the descriptor and
     // the flag cleared for the plain reads and writes that follow. -1 with errno set, EISDIR for a
@@ -184,6 +188,7 @@ private:
 
     int m_iRef = -1;          // the descriptor; -1 while nothing is open
     bool m_bFailed = false;   // a write of the current save moved fewer bytes than asked
+    int m_iError = 0;         // errno of the last failure, for GetLastError
     std::string m_sTempName;  // the temporary of an unfinished save, in the target's folder
     std::string m_sTarget;    // the file the save replaces
     int m_iFolder = -1;       // the target's folder, while the save's temporary is there

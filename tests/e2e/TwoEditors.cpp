@@ -20,6 +20,7 @@
 #include "app/data/T2840AllData.h"
 #include "framework/core/EfException.h"
 #include "platform/core/HfcFile.h"
+#include "tests/e2e/ProgramDriving.h"
 #include "tests/support/TracedProgram.h"
 
 namespace {
@@ -39,55 +40,14 @@ std::string ReadAll(const std::string& path) {
 
 // A quarter of a second of 16-bit mono at 48 kHz, a ramp of the seed's own slope.
 void WriteWave(const std::string& path, int seed) {
-    const uint32_t frames = 12000, bytes = frames * 2;
-    std::string data;
-    auto put = [&data](uint32_t value, int size) {
-        for (int i = 0; i < size; ++i) data.push_back(char((value >> (8 * i)) & 0xFF));
-    };
-    data += "RIFF";
-    put(36 + bytes, 4);
-    data += "WAVEfmt ";
-    put(16, 4);
-    put(1, 2);          // PCM
-    put(1, 2);          // mono
-    put(48000, 4);      // frames a second
-    put(48000 * 2, 4);  // bytes a second
-    put(2, 2);
-    put(16, 2);
-    data += "data";
-    put(bytes, 4);
-    for (uint32_t i = 0; i < frames; ++i) put(uint32_t(uint16_t(int16_t((int(i) * seed * 7) % 30000))), 2);
-    std::ofstream(path, std::ios::binary) << data;
+    ::WriteWave(path, 1, 48000, 12000,
+                [seed](uint32_t i, int) { return int16_t((int(i) * seed * 7) % 30000); });
 }
 
 // A document of the editor's defaults, written as the editor writes it.
 bool WriteDocument(const std::string& path) {
     CT2840AllData document;
-    CHfcFile file;
-    if (!file.Open(path.c_str(), 2)) return false;
-    bool saved = false;
-    try {
-        saved = document.SaveToFile(&file) && file.Commit();
-    } catch (CEfException&) {
-        saved = false;
-    }
-    file.Close();
-    return saved;
-}
-
-// What xdotool prints for the command, its lines.
-std::vector<std::string> Xdotool(const std::string& command) {
-    std::vector<std::string> lines;
-    FILE* out = popen(("xdotool " + command + " 2>/dev/null").c_str(), "r");
-    if (!out) return lines;
-    char line[256];
-    while (std::fgets(line, sizeof line, out)) {
-        std::string text = line;
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-        if (!text.empty()) lines.push_back(text);
-    }
-    pclose(out);
-    return lines;
+    return SaveDocument(document, path);
 }
 
 // The editor's windows on the screen whose title matches the pattern.
@@ -109,15 +69,6 @@ std::string Titles(const CTracedProgram& editor) {
 // The main window's title: the document's name, " *" while it is modified.
 std::string TitlePattern(bool modified) {
     return modified ? "^shared\\.q7a \\* - ZQ7\\+ Editor$" : "^shared\\.q7a - ZQ7\\+ Editor$";
-}
-
-bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return true;
 }
 
 // The keys to the editor's main window, given the keyboard first (there is no window manager).

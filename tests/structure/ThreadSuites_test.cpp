@@ -29,6 +29,11 @@ const std::set<std::string> kSharingNothing = {
     "HfcFile",  // closes a replaced file's descriptor on a thread of its own, so that a save never waits
 };
 
+// A program's entry (main.cpp) is no part another file can name: its name is only a word.
+bool IsProgramEntry(const std::string& name) {
+    return name == "main";
+}
+
 std::string ReadAll(const fs::path& file) {
     std::ifstream in(file);
     std::stringstream text;
@@ -77,7 +82,7 @@ tagThreadSuites FindThreadSuites(const fs::path& root) {
         changed = false;
         for (const auto& [path, text] : parts) {
             const std::string name = fs::path(path).stem().string();
-            if (starters.count(name) || kSharingNothing.count(name)) continue;
+            if (starters.count(name) || kSharingNothing.count(name) || IsProgramEntry(name)) continue;
             for (const std::string& starter : starters) {
                 if (!Names(text, starter)) continue;
                 starters.insert(name);
@@ -153,6 +158,9 @@ TEST(ThreadSuites, EachWayOfStartingAThreadIsFound) {
          "#include \"platform/core/Owner.h\"\n#include \"platform/core/HfcFile.h\"\n"
          "TEST(IdOnly, F) {}\n"},
         {"tests/smoke/E_test.cpp", "TEST(Smoke, G) { std::thread t; }\n"},
+        // A program's main that makes a part with a thread is named by nothing: "main" is a word.
+        {"app/main.cpp", "#include \"platform/midi/Driver.h\"\nint main() { CDriver d; }\n"},
+        {"tests/app/E_test.cpp", "// Runs on the main thread.\nTEST(OnTheMainThread, H) {}\n"},
     };
     const std::vector<std::string> faults = LabelFaults(CTestSourceTree("zq7-threads", tree).Root());
 

@@ -1,7 +1,7 @@
-// The main of every test binary: each test process gets a configuration folder and a home folder of
-// its own, so no test ever reads or writes the user's preferences, and finds the resources the build
-// made. Both folders are emptied before every test, so that no test sees what another one left
-// there, whatever order they run in.
+// The main of every test binary: each test process gets a configuration folder, a home folder and a
+// state folder (the recovery copies') of its own, so no test ever reads or writes the user's files,
+// and finds the resources the build made. The folders are emptied before every test, so that no
+// test sees what another one left there, whatever order they run in.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -30,6 +30,7 @@ public:
         if (TempFolder().empty()) return;
         EmptyFolder(TempFolder() + "/config");
         EmptyFolder(TempFolder() + "/home");
+        EmptyFolder(TempFolder() + "/state");
         // The toolkit's list of recent files is written where its first use found the data folder,
         // for the rest of the process: that folder stays, empty.
         std::error_code ec;
@@ -48,8 +49,11 @@ public:
             setenv("HOME", (m_sDir + "/home").c_str(), 1);
             // The desktop's list of recent files among them: never the user's own.
             setenv("XDG_DATA_HOME", (m_sDir + "/home/.local/share").c_str(), 1);
+            // The recovery copies of the editors the tests start.
+            setenv("XDG_STATE_HOME", (m_sDir + "/state").c_str(), 1);
             std::filesystem::create_directories(m_sDir + "/config");
             std::filesystem::create_directories(m_sDir + "/home/.local/share");
+            std::filesystem::create_directories(m_sDir + "/state");
         }
         if (!getenv("ZQ7_RESOURCES")) setenv("ZQ7_RESOURCES", ZQ7_BUILD_RESOURCES, 1);
     }

@@ -24,6 +24,7 @@ CTracedProgram::CTracedProgram(const std::string& path, const std::string& home,
     std::vector<std::pair<std::string, std::string>> settings = {{"ZQ7_TRACE", "1"},
                                                                  {"HOME", home},
                                                                  {"XDG_CONFIG_HOME", home + "/config"},
+                                                                 {"XDG_STATE_HOME", home + "/state"},
                                                                  {"GSETTINGS_BACKEND", "memory"}};
     settings.insert(settings.end(), environment.begin(), environment.end());
     std::vector<std::string> env;
@@ -88,6 +89,7 @@ bool CTracedProgram::WaitLine(const char* text, std::string* line, double* secon
         while ((end = m_sBuffer.find('\n')) != std::string::npos) {
             std::string got = m_sBuffer.substr(0, end);
             m_sBuffer.erase(0, end + 1);
+            m_aSeen.push_back(got);
             if (got.find(text) == std::string::npos) continue;
             if (line) *line = std::move(got);
             if (seconds) *seconds = std::chrono::duration<double>(m_mRead - m_mStart).count();

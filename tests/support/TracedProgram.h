@@ -14,7 +14,8 @@ class CTracedProgram {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // home is made when missing; it is the program's HOME, with its XDG_CONFIG_HOME under it.
+    // home is made when missing; it is the program's HOME, with its XDG_CONFIG_HOME and
+    // XDG_STATE_HOME (config, state) under it.
     // environment holds more NAME=value settings.
     CTracedProgram(const std::string& path, const std::string& home,
                    const std::vector<std::string>& arguments = {},
@@ -33,6 +34,8 @@ public:
     // and the seconds from the start to when it was read. False when the time ran out or the
     // program ended first.
     bool WaitLine(const char* text, std::string* line, double* seconds = nullptr, int timeoutMs = 30000);
+    // Every line read so far, those WaitLine skipped among them, in their order.
+    const std::vector<std::string>& Seen() const { return m_aSeen; }
 
     // Where a window's content is on the screen, out of its first-frame trace line.
     struct tagContent {
@@ -46,6 +49,7 @@ private:
     pid_t m_iPid = -1;
     int m_iRead = -1;
     std::string m_sBuffer;
+    std::vector<std::string> m_aSeen;
     Clock::time_point m_mStart;
     Clock::time_point m_mRead;
 };

@@ -240,6 +240,7 @@ bool CHfcGlibEventLoop::CancelCallBeforeWait(uint32_t callId) {
 
 int CHfcGlibEventLoop::OnQuitSignal(void* data) {
     auto* self = static_cast<CHfcGlibEventLoop*>(data);
+    self->NoteQuitRequest();
     if (self->IsQuitHeld())
         self->m_bQuitRequestWaiting = true;
     else if (self->m_fQuitHandler)

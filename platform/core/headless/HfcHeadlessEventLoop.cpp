@@ -130,6 +130,7 @@ bool CHfcHeadlessEventLoop::SetQuitRequestHandler(std::function<void()> handler)
 }
 
 void CHfcHeadlessEventLoop::RequestQuit() {
+    NoteQuitRequest();
     if (IsQuitHeld())
         m_bQuitRequestWaiting = true;
     else if (m_fQuitHandler)

@@ -20,14 +20,18 @@
 #include "app/audio/T2840ZQ7SampleExporter.h"
 #include "app/data/T2840AllData.h"
 #include "app/data/T2840AllDataIO.h"
+#include "app/data/T2840DocumentParts.h"
 #include "app/data/T2840GlobalData.h"
 #include "app/data/T2840GlobalDataIO.h"
+#include "app/data/T2840RecoveryCopy.h"
 #include "app/data/T2840SampleData.h"
+#include "app/data/T2840UndoHistory.h"
 #include "app/screens/T2840MessageBox.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/ui/headless/HfcHeadlessDialogBackend.h"
 #include "tests/app/cli/CliTestUtil.h"
 #include "tests/app/cli/MiniJson.h"
+#include "tests/app/data/SampleTestUtil.h"
 #include "tests/support/FailingSystemCall.h"
 #include "tests/support/SmallFileSystem.h"
 #include "tests/support/TempDir.h"
@@ -269,6 +273,27 @@ TEST_F(CliFilesTest, InfoSaysWhatTheDocumentHoldsAsTextAndAsJson) {
         start = end + 1;
     }
     EXPECT_EQ(objects, 2);
+}
+
+// A recovery copy is the all-data file it says it is: a bank at 44.1 kHz comes out of it at the
+// device's rate, as a Save writes it.
+TEST_F(CliFilesTest, InfoReadsARecoveryCopyAsTheAllDataFileItIs) {
+    FillOneShot(*m_pDoc->GetSampleData(1), 44100, 44100);
+    CT2840UndoHistory history;
+    ASSERT_TRUE(history.Reset(m_pDoc.get()));
+    tagT2840DocumentParts parts;
+    ASSERT_TRUE(history.GetPresent(&parts));
+    CT2840RecoveryCopy copy(Path("recovery"), "copy-x");
+    ASSERT_TRUE(copy.Write(parts, T2840DescribeDocument(Path("song.q7a"), "song.q7a", tagHfcFileIdentity()),
+                           nullptr));
+    const tagCliResult info = RunCliProcess({"info", copy.GetCopyPath()});
+    ASSERT_EQ(info.status, 0) << info.err;
+    EXPECT_NE(info.out.find("copy-x.q7a: all data"), std::string::npos) << info.out;
+    const size_t bankB = info.out.find("bank B: ");
+    ASSERT_NE(bankB, std::string::npos) << info.out;
+    const std::string line = info.out.substr(bankB, info.out.find('\n', bankB) - bankB);
+    EXPECT_NE(line.find(" s, 48000 Hz"), std::string::npos) << line;
+    EXPECT_NE(line.find("one shot"), std::string::npos) << line;
 }
 
 TEST_F(CliFilesTest, InfoOfABadFileSaysWhichAndWhyAndGoesOnWithTheOthers) {

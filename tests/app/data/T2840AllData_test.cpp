@@ -17,6 +17,7 @@
 #include "app/data/T2840SampleSet.h"
 #include "platform/core/HfcFile.h"
 #include "tests/app/data/DataFileTestUtil.h"
+#include "tests/app/data/DocumentTestUtil.h"
 #include "tests/app/data/SampleTestUtil.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/HeadlessDialogs.h"
@@ -31,27 +32,6 @@ Bytes Saved(CT2840AllData& doc) {
     CTestMemoryFile file;
     EXPECT_TRUE(doc.SaveToFile(&file));
     return file.Bytes();
-}
-
-// A document with something in every part: a one-shot in A, a loop in C, random memories and a
-// random global block.
-void FillDocument(CT2840AllData& doc, uint32_t seed) {
-    FillOneShot(*doc.GetSampleData(0), 1500, 48000);
-    CT2840SampleData& loop = *doc.GetSampleData(2);
-    FillOneShot(loop, 3000, 48000);
-    loop.SetSampleType(1);
-    loop.SetOriginalTempo(200.0);
-    loop.SetBeat(1);
-    for (int i = 0; i < 8; ++i) {
-        const Bytes block = RandomBytes(sizeof(tagT2840ProgramMemoryData), seed + i);
-        tagT2840ProgramMemoryData memory;
-        std::memcpy(memory.aucData, block.data(), sizeof memory.aucData);
-        doc.GetProgramMemoryData(i)->SetProgramMemoryData(&memory);
-    }
-    const Bytes block = RandomBytes(sizeof(tagT2840GlobalData), seed + 100);
-    tagT2840GlobalData global;
-    std::memcpy(global.aucData, block.data(), sizeof global.aucData);
-    doc.GetGlobalData()->SetGlobalData(&global);
 }
 
 // The chunks of a saved file, each whole, in file order.

@@ -27,6 +27,7 @@
 #include "platform/core/HfcBackends.h"
 #include "platform/core/HfcFile.h"
 #include "platform/core/HfcFourCC.h"
+#include "platform/core/HfcPreferences.h"
 #include "platform/core/HfcStderrCapture.h"
 #include "platform/core/headless/HfcHeadlessEventLoop.h"
 #include "platform/media/HfcMovieAudio.h"
@@ -330,6 +331,12 @@ TEST_F(T2840ApplicationTest, AQuitRequestDuringADialogWaitsForTheLastToGo) {
 // or the close box's) belongs to that quit: Cancel drops both and nothing asks again. One that
 // comes during another operation's question (New's) asks again once that has gone.
 TEST_F(T2840ApplicationTest, AQuitRequestDuringAQuitsQuestionIsThatQuits) {
+    // Each editor here ends with its document unsaved, and the next would be offered its recovery
+    // copy: another test's matter.
+    CHfcPreferences settings;
+    settings.Open(CT2840PreferencesData::kApplicationId);
+    settings.WriteInteger("RecoveryCopies", 0);
+    settings.Close();
     auto* dialogs = static_cast<CHfcHeadlessDialogBackend*>(HfcGetDialogBackend());
     const std::vector<std::function<void(CT2840Application&)>> quits = {
         [](CT2840Application& app) { app.OnMacCommand(int(HfcFourCC("quit"))); },

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+class CEfAudioData;
+class CT2840SampleData;
+
+// The document as copies of its parts that are shared and never changed once made (the history of
+// changes keeps them so): each bank's audio and its play settings, each program memory's block and
+// the global data's block. Another thread may read them while the document goes on changing.
+struct tagT2840DocumentParts {
+    enum { kNumBanks = 4, kNumMemories = 8 };
+    struct tagBank {
+        std::shared_ptr<const CEfAudioData> audio;
+        // The play settings alone; its own audio is none (its format says nothing of the bank's).
+        std::shared_ptr<const CT2840SampleData> settings;
+    };
+    tagBank banks[kNumBanks];
+    std::shared_ptr<const std::vector<unsigned char>> memories[kNumMemories];
+    std::shared_ptr<const std::vector<unsigned char>> global;
+};
