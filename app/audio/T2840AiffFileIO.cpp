@@ -86,20 +86,19 @@ bool CT2840AiffFileIO::LoadFromFile(CT2840SampleData* sample, CHfcFile* file) {
 
 void CT2840AiffFileIO::LoadFormChunk() {
     long start = 0;
-    m_pFile->GetPos(&start);
     uint8_t head[12];
-    if (!ReadBytes(m_pFile, head, 12)) Fail(CT2840FileException::kReadData);
+    if (!m_pFile->GetPos(&start) || !ReadBytes(m_pFile, head, 12)) Fail(CT2840FileException::kReadData);
     if (std::memcmp(head, "FORM", 4) != 0) Fail(CT2840FileException::kUnknownId);
     m_iFormSize = static_cast<int32_t>(HfcGetBE32(head + 4));
     if (std::memcmp(head + 8, "AIFC", 4) == 0) Fail(CT2840FileException::kAiffUnsupportCompressedFile);
     if (std::memcmp(head + 8, "AIFF", 4) != 0) Fail(CT2840FileException::kUnknownId);
-    m_pFile->SetPos(start + 12, 2);
+    if (!m_pFile->SetPos(start + 12, CHfcFile::kFromStart)) Fail(CT2840FileException::kReadData);
 }
 
 bool CT2840AiffFileIO::LoadChunks() {
     bool result = true;
     tagEfChunkHeader chunk;
-    BeginChunks(m_pFile);
+    if (!BeginChunks(m_pFile)) Fail(CT2840FileException::kReadData);
     while (ReadChunkHeader(m_pFile, true, chunk)) {
         const bool common = std::strcmp(chunk.szId, "COMM") == 0;
         const bool sound = std::strcmp(chunk.szId, "SSND") == 0;
@@ -110,6 +109,7 @@ bool CT2840AiffFileIO::LoadChunks() {
         }
         if (!result || !SkipChunk(chunk)) break;
     }
+    if (WalkFailed()) Fail(CT2840FileException::kReadData);
     return result;
 }
 
