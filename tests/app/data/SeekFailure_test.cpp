@@ -52,6 +52,16 @@ TEST(SeekFailure, EachFailedSeekOfEveryReaderIsAReadError) {
     CT2840SampleData bank, sample;
     FillOneShot(bank, 500, 44100);
     FillOneShot(sample, 600, 48000);
+    audiotest::Bytes aifc;
+    {
+        audiotest::Bytes comm, ssnd;
+        comm.Be16(2).Be32(2).Be16(16).Raw({0x40, 0x0E, 0xBB, 0x80, 0, 0, 0, 0, 0, 0}).Str("sowt").U8(0).U8(0);
+        ssnd.Be32(0).Be32(0).Le16(1).Le16(2).Le16(3).Le16(4);
+        audiotest::Bytes chunks;
+        chunks.Raw(audiotest::Chunk("COMM", comm.v, true).v).Raw(audiotest::Chunk("SSND", ssnd.v, true).v);
+        chunks.Raw(audiotest::Chunk("ANNO", {'x'}, true).v);
+        aifc.Str("FORM").Be32(static_cast<uint32_t>(chunks.v.size() + 4)).Str("AIFC").Raw(chunks.v);
+    }
     // A WAVE with an acid chunk after its audio, which is read too.
     audiotest::Bytes acid;
     acid.Le32(0).Le16(0).Le16(0).Le32(0).Le32(4).Zeros(8);
@@ -80,6 +90,7 @@ TEST(SeekFailure, EachFailedSeekOfEveryReaderIsAReadError) {
         {"global data", SavedBy([&](CHfcFile* f) { return global.SaveToFile(f); }),
          DataReader<CT2840GlobalData>()},
         {"document", SavedBy([&](CHfcFile* f) { return doc.SaveToFile(f); }), DataReader<CT2840AllData>()},
+        {"AIFF-C", aifc.v, AudioReader<CT2840AiffFileIO>()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
