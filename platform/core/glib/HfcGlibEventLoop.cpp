@@ -241,7 +241,7 @@ bool CHfcGlibEventLoop::CancelCallBeforeWait(uint32_t callId) {
 int CHfcGlibEventLoop::OnQuitSignal(void* data) {
     auto* self = static_cast<CHfcGlibEventLoop*>(data);
     if (self->IsQuitHeld())
-        self->m_bQuitRequestWaiting = true;
+        self->HoldQuitRequest();
     else if (self->m_fQuitHandler)
         self->m_fQuitHandler();
     return G_SOURCE_CONTINUE;
