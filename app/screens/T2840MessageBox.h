@@ -11,7 +11,7 @@ class CHfcWindow;
 // the program's name and whose informative text is the localized text of one of 37 message keys.
 class CT2840MessageBox : public CEfObject {
 public:
-    enum { kNumKeys = 38, kKeySize = 64 };
+    enum { kNumKeys = 39, kKeySize = 64 };
     // The styles the program uses: errors, and confirmations that go ahead only on the answer 2.
     static constexpr unsigned int kStyleError = 0x22;         // OK, stop icon
     static constexpr unsigned int kStyleConfirmation = 0x8C;  // Yes and No, caution icon
@@ -19,6 +19,7 @@ public:
     // The question before a save writes over a file another program changed.
     static constexpr unsigned int kKeyFileChangedOnDisk = 36;
     static constexpr unsigned int kKeySettingsNotSaved = 37;
+    static constexpr unsigned int kKeyUndoHistoryCleared = 38;
 
     static const char sm_aiKeyTable[kNumKeys][kKeySize];
 

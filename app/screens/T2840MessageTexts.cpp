@@ -45,6 +45,7 @@ const char CT2840MessageBox::sm_aiKeyTable[kNumKeys][kKeySize] = {
     "MsgWin32SaveAlert",
     "MsgFileWarningChangedOnDisk",
     "MsgPreferencesErrorSaveFailed",
+    "MsgUndoHistoryCleared",
 };
 
 std::string CT2840MessageBox::GetMessageText(unsigned int key, const std::vector<std::string>& fill) {
