@@ -1,7 +1,5 @@
 #include "framework/core/EfFileList.h"
 
-#include <cstdio>
-
 #include "platform/core/HfcUtil.h"
 
 namespace {
@@ -71,15 +69,5 @@ CEfFileList::CAside::~CAside() {
 }
 
 std::string CEfFileList::Line(const std::string& name, const std::string& why) {
-    std::string line;
-    for (unsigned char c : name) {
-        if (c < 0x20 || c == 0x7F) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-            line += escaped;
-        } else {
-            line += char(c);
-        }
-    }
-    return line + ": " + why;
+    return HfcShownText(name) + ": " + why;
 }

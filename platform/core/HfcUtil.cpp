@@ -290,6 +290,20 @@ void HfcNotice(const char* format, ...) {
     va_end(args);
 }
 
+std::string HfcShownText(const std::string& text) {
+    std::string shown;
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            shown += escaped;
+        } else {
+            shown += char(c);
+        }
+    }
+    return shown;
+}
+
 void HfcDebugStr(const char* text) {
     std::fputs(text ? text : "", stdout);
     std::fputc('\n', stdout);
