@@ -6,9 +6,10 @@ FUZZ_BUILD ?= build-fuzz
 RELEASE_BUILD ?= build-release
 NOMOVIE_BUILD ?= build-nomovie
 PROGRAM_BUILD ?= build-program
+PACKAGE_BUILD ?= build-package
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test unit-without-display shuffle stress asan tsan fuzz release nomovie program-only bench pictures screenshots clean
+.PHONY: orca-try deps configure build run test unit-without-display shuffle stress asan tsan fuzz release nomovie program-only package package-test bench pictures screenshots clean
 
 deps:
 	@bash scripts/deps.sh
@@ -104,6 +105,20 @@ release: deps
 program-only: deps
 	bash tests/scripts/program_only.sh . $(PROGRAM_BUILD) $(JOBS)
 
+# The Debian package of the program, from a build of the program alone: build-package/zq7-editor_*.deb.
+package: deps
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DZQ7_WERROR=ON -DZQ7_TESTS=OFF -DZQ7_BENCH=OFF
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	cd $(PACKAGE_BUILD) && cpack -G DEB
+	@ls $(PACKAGE_BUILD)/*.deb
+
+# The package installed on this machine with dpkg, as a user installs it (root, or sudo), checked
+# there (the programs, the desktop's entry, file types and manual page, a document opened through
+# the entry on a virtual display), then removed. It changes the machine's /usr while it runs: CI
+# runs it, `make test` never does.
+package-test: package
+	bash tests/scripts/package_test.sh $(PACKAGE_BUILD)
+
 # Draws the interface's pictures into the build's resources and writes the contact sheet of them all.
 pictures: configure
 	cmake --build $(BUILD) -j $(JOBS) --target zq7_pictures
@@ -131,4 +146,9 @@ bench: build
 	@cmake -DRESULTS=$(BUILD)/bench-results -P bench/Verdict.cmake
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(RELEASE_BUILD) $(NOMOVIE_BUILD) $(PROGRAM_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(RELEASE_BUILD) $(NOMOVIE_BUILD) $(PROGRAM_BUILD) $(PACKAGE_BUILD)
+
+# The editor tried with the screen reader Orca on a virtual display: Tab through each page, and
+# what Orca speaks printed. A record to read, not a test.
+orca-try: build
+	bash tests/scripts/orca_try.sh $(BUILD)

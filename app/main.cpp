@@ -7,6 +7,7 @@
 #include "app/shell/T2840Application.h"
 #include "app/shell/T2840CommandLine.h"
 #include "app/shell/T2840ShippedResources.h"
+#include "app/shell/T2840Version.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/core/HfcCriticalSection.h"
 #include "platform/core/HfcEventLoop.h"
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
     CT2840Application& application = TheApplication();
     CHfcUiLock::GetLock();
 
+    // The desktop knows the program's windows by its id, from the first window on.
+    HfcSetApplicationIdentity(T2840GetApplicationId(), "ZQ7+ Editor");
     HfcInstallRealBackends();
     // Without a display there is no editor to show: said at once, before any service starts.
     if (!HfcGetWindowBackend()) {

@@ -24,6 +24,14 @@ packages=(
   xclip
   # a window manager on the virtual display, for the dialogs' placement and keyboard in its tests
   metacity
+  # the desktop files' checks: the entry, the file types, the metadata, the manual pages, the
+  # completion, and the Debian package built from the binaries (its tools and its installed test)
+  desktop-file-utils shared-mime-info appstream mandoc groff-base man-db bash-completion
+  xdg-utils libfile-mimeinfo-perl libglib2.0-bin libgtk-3-bin gtk-update-icon-cache dpkg-dev
+  # the accessibility's test: a session bus, the accessibility bus and an AT-SPI client
+  dbus dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
+  # the screen reader the editor is tried with (make orca-try)
+  orca
 )
 
 # One query for the whole list; packages dpkg has never heard of are simply not in its answer.

@@ -23,6 +23,8 @@ public:
 
     // The whole sound-data chunk, header included.
     int32_t GetDataChunkSize();
+    // The frames of audio the file last read holds, of which a bank takes at most GetMaxImportFrames.
+    int32_t GetFramesInFile() const { return m_iFramesInFile; }
 
     // The 80-bit extended numbers that hold the sample rate.
     static double ConvertFromIeeeExtended(const uint8_t bytes[10]);

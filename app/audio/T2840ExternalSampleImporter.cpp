@@ -37,21 +37,35 @@ void CT2840ExternalSampleImporter::OnOpenDialogConfiguration(CHfcFileDialog* dia
     dialog->SetTitle("Import");
 }
 
+void CT2840ExternalSampleImporter::NoteFileLength(const CT2840SampleData* loaded, double frames) {
+    const int rate = loaded->GetSamplesPerSec();
+    m_bCut = frames > loaded->GetLoadedSampleFrameLength();
+    m_dFileSeconds = rate > 0 ? frames / rate : -1.0;
+}
+
 bool CT2840ExternalSampleImporter::OnFileOpen(CHfcFile* file, const char* name) {
     const int kind = CheckExtension(name);
     return LoadIntoTarget([&](CT2840SampleData* loaded) {
         switch (kind) {
             case kKindWave: {
                 CT2840WaveFileIO wave;
-                return wave.LoadFromFile(loaded, file);
+                const bool read = wave.LoadFromFile(loaded, file);
+                NoteFileLength(loaded, wave.GetFramesInFile());
+                return read;
             }
             case kKindAiff: {
                 CT2840AiffFileIO aiff;
-                return aiff.LoadFromFile(loaded, file);
+                const bool read = aiff.LoadFromFile(loaded, file);
+                NoteFileLength(loaded, aiff.GetFramesInFile());
+                return read;
             }
             case kKindEarlierSample:
-            case kKindSample:
-                return loaded->LoadFromFile(file);
+            case kKindSample: {
+                // The unit's own sample files hold at most a bank.
+                const bool read = loaded->LoadFromFile(file);
+                NoteFileLength(loaded, loaded->GetLoadedSampleFrameLength());
+                return read;
+            }
             default:
                 throw CT2840FileException(CT2840FileException::kUnsupportedFile);
         }
@@ -95,7 +109,10 @@ int32_t CT2840ExternalSampleImporter::OpenMovie(const std::string& path, int kin
     }
     const bool loaded = LoadIntoTarget([&](CT2840SampleData* sample) {
         CT2840QuickTimeFileIO movie;
-        return movie.LoadFromFile(sample, path.c_str());
+        const bool read = movie.LoadFromFile(sample, path.c_str());
+        m_bCut = movie.WasCut();
+        m_dFileSeconds = movie.GetFileSeconds();
+        return read;
     });
     if (!loaded) return kResultFailed;
     if (GetRemember()) Remember(path, ExtractFileName(path.c_str()));

@@ -43,6 +43,12 @@ public:
     int32_t SpecifiedFileOpen(const char* path, bool remember) override;
     void OnActionOpenFile(CHfcFileDialog* dialog) override;
 
+    // Of the last import that went right: whether the file's audio was longer than a bank holds,
+    // so that only its start was taken, and the file's own length in seconds (negative when the
+    // file does not tell it).
+    bool WasCut() const { return m_bCut; }
+    double GetFileSeconds() const { return m_dFileSeconds; }
+
 protected:
     // The bank takes the loaded buffer itself: nothing to allocate, so nothing left half-done.
     bool TakeLoaded(CT2840SampleData* target, CT2840SampleData* loaded) override {
@@ -55,4 +61,9 @@ private:
     // The movie framework's import of the file at path; a name of no importable kind shows the
     // unsupported-file message.
     int32_t OpenMovie(const std::string& path, int kind);
+    // Notes what a reader took of a file of frames at rate, the loaded sample's.
+    void NoteFileLength(const CT2840SampleData* loaded, double frames);
+
+    bool m_bCut = false;
+    double m_dFileSeconds = -1.0;
 };

@@ -67,6 +67,14 @@ bool CT2840QuickTimeFileIO::LoadFromFile(CT2840SampleData* sample, const char* p
     } catch (const std::bad_alloc&) {
         Fail(CT2840FileException::kRealloc);
     }
+    // A bank's worth decoded: one frame more tells whether the file went on.
+    m_dFileSeconds = stream->GetSeconds();
+    m_bCut = false;
+    if (frames == capacity) {
+        float extra[2];
+        float* at[2] = {&extra[0], &extra[1]};
+        m_bCut = stream->Read(at, 1) > 0;
+    }
     stream.reset();
 
     // The loaded copy; the sample takes it only once it is complete.

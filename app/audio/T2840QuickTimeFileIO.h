@@ -12,6 +12,10 @@ public:
     virtual ~CT2840QuickTimeFileIO() = default;
 
     virtual bool LoadFromFile(CT2840SampleData* sample, const char* path);
+    // Of the last load: whether the file held more than a bank, of which only the start was taken,
+    // and the file's length in seconds as it announces it (negative when it does not).
+    bool WasCut() const { return m_bCut; }
+    double GetFileSeconds() const { return m_dFileSeconds; }
     // A movie import gets no tempo detection: 120 BPM over 16 beats.
     void AdjustLoadingData(CT2840SampleData* sample);
 
@@ -20,4 +24,8 @@ public:
     static int ToSample(float value, double gain);
     // The gain of a decoding whose largest value is peak: 1, or 1 / peak above 1.
     static double GainForPeak(double peak);
+
+private:
+    bool m_bCut = false;
+    double m_dFileSeconds = -1.0;
 };

@@ -21,6 +21,8 @@ public:
     bool SaveToFile(CHfcFile* file, CT2840SampleData* sample) override;
 
     int32_t GetDataChunkSize();
+    // The frames of audio the file last read holds, of which a bank takes at most GetMaxImportFrames.
+    int32_t GetFramesInFile() const { return m_iFramesInFile; }
 
     // The end of every import, shared by the audio-file readers: a file whose audio chunk was never
     // reached is refused as cut short, the play end is computed, and only then does the target

@@ -1,5 +1,6 @@
 #include "app/cli/T2840Cli.h"
 
+#include "app/cli/T2840CliRun.h"
 #include "app/shell/T2840Version.h"
 
 const tagT2840CliCommandEntry g_aT2840CliCommands[] = {
@@ -15,7 +16,7 @@ const tagT2840CliCommandEntry g_aT2840CliCommands[] = {
 
 void T2840CliPrintHelp(FILE* out) {
     std::fputs(
-        "Usage: zq7-cli COMMAND [ARGUMENT]...\n"
+        "Usage: zq7-cli [OPTION]... COMMAND [ARGUMENT]...\n"
         "The ZQ7+ editor's transfers, files, import and export, without a display.\n\n"
         "Commands:\n",
         out);
@@ -23,11 +24,13 @@ void T2840CliPrintHelp(FILE* out) {
         const std::string line = std::string(c->name) + " " + c->synopsis;
         std::fprintf(out, "  %-34s %s\n", line.c_str(), c->summary);
     }
+    std::fprintf(out, "  %-34s %s\n", "help [COMMAND]", "this help, or the command's");
     std::fputs(
         "\nWHAT is --bank A-D (a .q7s), --memories (a .q7p) or --global (a .q7g); without it all\n"
         "data (a .q7a). Every command takes --midi-in NAME, --midi-out NAME, --quiet and --help.\n"
-        "  -h, --help  this help\n"
-        "  --version   the version\n"
+        "Options may come before the command too, and a value after '=' (--bank=A).\n"
+        "  -h, --help     this help\n"
+        "  -V, --version  the version\n"
         "Exit status: 0 done, 1 failed, 2 wrong usage, 130 and 143 stopped by SIGINT and SIGTERM.\n",
         out);
 }
@@ -40,4 +43,45 @@ const tagT2840CliCommandEntry* T2840FindCliCommand(const std::string& name) {
     for (const tagT2840CliCommandEntry* c = g_aT2840CliCommands; c->name; ++c)
         if (name == c->name) return c;
     return nullptr;
+}
+
+tagT2840CliInvocation T2840ParseCliInvocation(const std::vector<std::string>& arguments) {
+    tagT2840CliInvocation invocation;
+    // The options before the command's name are the command's, as if they came after it.
+    size_t i = 0;
+    for (; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        if (a.size() < 2 || a[0] != '-' || a == "--") break;
+        if (a == "-h" || a == "--help") {
+            invocation.what = ET2840CliInvocation::kHelp;
+            return invocation;
+        }
+        if (a == "-V" || a == "--version") {
+            invocation.what = ET2840CliInvocation::kVersion;
+            return invocation;
+        }
+        invocation.args.push_back(a);
+        if (CT2840CliRun::TakesValue(a) && i + 1 < arguments.size())
+            invocation.args.push_back(arguments[++i]);
+    }
+    if (i >= arguments.size() || arguments[i] == "--") {
+        invocation.what = ET2840CliInvocation::kUsage;
+        return invocation;
+    }
+    std::string name = arguments[i++];
+    // help COMMAND is the command's own help.
+    if (name == "help") {
+        if (i >= arguments.size()) {
+            invocation.what = ET2840CliInvocation::kHelp;
+            return invocation;
+        }
+        name = arguments[i];
+        invocation.args = {"--help"};
+        i = arguments.size();
+    }
+    invocation.name = name;
+    invocation.command = T2840FindCliCommand(name);
+    invocation.what = invocation.command ? ET2840CliInvocation::kCommand : ET2840CliInvocation::kUnknown;
+    invocation.args.insert(invocation.args.end(), arguments.begin() + long(i), arguments.end());
+    return invocation;
 }

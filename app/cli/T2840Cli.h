@@ -32,3 +32,17 @@ void T2840CliPrintHelp(FILE* out);
 void T2840CliPrintVersion(FILE* out);
 // The command of that name, or null.
 const tagT2840CliCommandEntry* T2840FindCliCommand(const std::string& name);
+
+// What a command line asks for: the program's help or version, a command, a command that is not
+// one, or nothing (no command given).
+enum class ET2840CliInvocation { kUsage, kHelp, kVersion, kCommand, kUnknown };
+struct tagT2840CliInvocation {
+    ET2840CliInvocation what = ET2840CliInvocation::kUsage;
+    const tagT2840CliCommandEntry* command = nullptr;
+    std::string name;               // the command's name as given
+    std::vector<std::string> args;  // its arguments, the options before its name first
+};
+// Reads the program's arguments (after its name): options before the command's name go to the
+// command (-h, --help, -V and --version there are the program's own), and help COMMAND is the
+// command's --help.
+tagT2840CliInvocation T2840ParseCliInvocation(const std::vector<std::string>& arguments);

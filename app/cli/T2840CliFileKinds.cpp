@@ -1,11 +1,15 @@
 #include "app/cli/T2840CliFileKinds.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include "app/audio/T2840AiffExporter.h"
 #include "app/audio/T2840ExternalSampleImporter.h"
 #include "app/audio/T2840WaveExporter.h"
 #include "app/audio/T2840ZQ7SampleExporter.h"
 #include "app/cli/T2840CliRun.h"
 #include "app/data/T2840AllDataIO.h"
+#include "app/data/T2840SampleData.h"
 
 ET2840CliKind T2840CliKindOf(const std::string& path) {
     const std::string ext = T2840CliExtension(path);
@@ -17,6 +21,15 @@ ET2840CliKind T2840CliKindOf(const std::string& path) {
         CT2840ExternalSampleImporter::kKindUnknown)
         return ET2840CliKind::kAudio;
     return ET2840CliKind::kUnknown;
+}
+
+std::string T2840CliKindsText() {
+    std::string audio = ".wav, .aif, .aiff";
+    // MP3 and M4A only where the build imports them.
+    if (CT2840ExternalSampleImporter::CheckExtension("x.mp3") != CT2840ExternalSampleImporter::kKindUnknown)
+        audio += ", .mp3, .m4a";
+    return "not a file of the unit's kinds (.q7a, .q7s, .q7p, .q7g, .zqa, .zqs, .zqg) nor audio (" + audio +
+           ")";
 }
 
 ET2840CliExportKind T2840CliExportKindOf(const std::string& path) {
@@ -37,9 +50,38 @@ bool T2840CliSaveDocument(CT2840AllData* doc, const std::string& path) {
     return io.SpecifiedFileSave(doc, path.c_str()) == CEfFileIO::kResultDone;
 }
 
-bool T2840CliImportSample(CT2840SampleData* sample, const std::string& path) {
+bool T2840CliImportSample(CT2840SampleData* sample, const std::string& path, tagT2840CliImported* imported) {
     CT2840ExternalSampleImporter importer;
-    return importer.SpecifiedFileOpen(sample, path.c_str()) == CEfFileIO::kResultDone;
+    if (importer.SpecifiedFileOpen(sample, path.c_str()) != CEfFileIO::kResultDone) return false;
+    if (imported) *imported = {importer.WasCut(), importer.GetFileSeconds()};
+    return true;
+}
+
+std::string T2840CliCutText(const CT2840SampleData* sample, const tagT2840CliImported& imported) {
+    const int rate = sample->GetSamplesPerSec();
+    // Hundredths cut off, never rounded up: 13.9946 s is 13.99 s, which the bank does hold.
+    const double kept =
+        rate > 0 ? std::floor(sample->GetLoadedSampleFrameLength() * 100.0 / rate) / 100.0 : 0.0;
+    char text[128];
+    if (imported.fileSeconds < 0) {
+        std::snprintf(text, sizeof text, "longer than a bank holds: the first %.2f s kept", kept);
+        return text;
+    }
+    // The file's length as a clock shows it: minutes and seconds, hours before them from one on.
+    const long long whole = static_cast<long long>(imported.fileSeconds);
+    const long long hours = whole / 3600, minutes = whole / 60 % 60, seconds = whole % 60;
+    char length[48];
+    if (hours > 0)
+        std::snprintf(length, sizeof length, "%lld:%02lld:%02lld", hours, minutes, seconds);
+    else
+        std::snprintf(length, sizeof length, "%lld:%02lld", minutes, seconds);
+    std::snprintf(text, sizeof text, "longer than a bank holds: the first %.2f s of %s kept", kept, length);
+    return text;
+}
+
+bool T2840CliCheckSave(const std::string& path) {
+    CT2840AllDataIO io;
+    return io.CheckSave(path.c_str());
 }
 
 bool T2840CliExportSample(CT2840SampleData* sample, ET2840CliExportKind kind, const std::string& path) {

@@ -8,6 +8,8 @@ class CT2840SampleData;
 // The kinds of file the commands take, by extension.
 enum class ET2840CliKind { kUnknown, kAllData, kSample, kMemories, kGlobal, kAudio };
 ET2840CliKind T2840CliKindOf(const std::string& path);
+// What a file of none of those kinds is told: the kinds by their extensions.
+std::string T2840CliKindsText();
 
 enum class ET2840CliExportKind { kNone, kSample, kWave, kAiff };
 ET2840CliExportKind T2840CliExportKindOf(const std::string& path);
@@ -16,7 +18,20 @@ ET2840CliExportKind T2840CliExportKindOf(const std::string& path);
 // shown (to the run's error line) and left the target, or the file, as it was.
 bool T2840CliOpenDocument(CT2840AllData* doc, const std::string& path);
 bool T2840CliSaveDocument(CT2840AllData* doc, const std::string& path);
-// The editor's Import of a file into a bank.
-bool T2840CliImportSample(CT2840SampleData* sample, const std::string& path);
+// What an import took of its file: only the start of a longer one (a bank holds 13.99 s), and the
+// file's own length in seconds (negative when the file does not tell it).
+struct tagT2840CliImported {
+    bool cut = false;
+    double fileSeconds = -1.0;
+};
+// The editor's Import of a file into a bank; imported, when given, learns what it took.
+bool T2840CliImportSample(CT2840SampleData* sample, const std::string& path,
+                          tagT2840CliImported* imported = nullptr);
+// What is said of a cut import into sample: "longer than a bank holds: the first 13.99 s of
+// 1:33:12 kept", with the figures of the sample and the file.
+std::string T2840CliCutText(const CT2840SampleData* sample, const tagT2840CliImported& imported);
+// Whether a file can be saved at path, as the save there would find (the folder, its permissions,
+// a folder in the file's place); false with the save's failure shown.
+bool T2840CliCheckSave(const std::string& path);
 // The editor's Export of a bank as a file of that kind.
 bool T2840CliExportSample(CT2840SampleData* sample, ET2840CliExportKind kind, const std::string& path);

@@ -24,6 +24,7 @@
 #include "app/data/T2840SampleData.h"
 #include "app/screens/T2840GlobalGlobalLayout.h"
 #include "app/shell/T2840StringTable.h"
+#include "framework/core/EfText.h"
 #include "framework/data/EfFileIO.h"
 
 namespace {
@@ -53,15 +54,37 @@ public:
 
     void Begin(const std::string& path, const char* kind) {
         if (m_bJson) {
-            m_sObject = "{\"file\":" + T2840CliJsonString(path) + ",\"kind\":" + T2840CliJsonString(kind);
+            m_sObject = "{\"file\":" + T2840CliJsonString(path);
+            // A name that is not UTF-8 is given whole as well, so that a script can find the file.
+            if (!EfIsValidUtf8(path)) {
+                std::string hex;
+                char digits[4];
+                for (unsigned char c : path) {
+                    std::snprintf(digits, sizeof digits, "%02x", c);
+                    hex += digits;
+                }
+                m_sObject += ",\"path_bytes\":\"" + hex + "\"";
+            }
+            m_sObject += ",\"kind\":" + T2840CliJsonString(kind);
         } else {
-            std::fprintf(m_pOut, "%s: %s\n", path.c_str(), kind);
+            std::fprintf(m_pOut, "%s: %s\n", EfPrintableText(path).c_str(), kind);
         }
     }
+    // A file of audio that was cut to a bank's length, as cut says.
+    void Cut(const std::string& cut) {
+        if (m_bJson) {
+            m_sObject += ",\"cut\":true";
+        } else {
+            std::fprintf(m_pOut, "  %s\n", cut.c_str());
+        }
+    }
+    // The bank's length is what it plays and an export writes, its play length; the frames it
+    // holds (a loop may hold more or less) are given beside it where they differ.
     void Bank(int bank, CT2840SampleData* sample) {
-        const int frames = sample->GetLoadedSampleFrameLength();
+        const int frames = sample->GetPlayLength();
+        const int stored = sample->GetLoadedSampleFrameLength();
         const int rate = sample->GetSamplesPerSec();
-        const double seconds = rate > 0 ? double(frames) / rate : 0.0;
+        auto secondsOf = [rate](int n) { return rate > 0 ? double(n) / rate : 0.0; };
         const bool loop = sample->GetSampleType() == 1;
         const int beats = CT2840SampleData::BeatIndexToBeats(sample->GetBeat());
         const double tempo = sample->GetOriginalTempo();
@@ -70,17 +93,26 @@ public:
             if (s) slices += m_bJson ? ',' : ' ';
             slices += sample->GetSliceTrigger(s) ? '1' : '0';
         }
+        char beside[96] = "";
+        const char letter = bank >= 0 ? T2840CliBankLetter(bank) : '-';
         if (m_bJson) {
-            char text[256];
+            if (stored != frames)
+                std::snprintf(beside, sizeof beside, ",\"stored_frames\":%d,\"stored_seconds\":%.3f", stored,
+                              secondsOf(stored));
+            char text[320];
             std::snprintf(text, sizeof text,
-                          "{\"bank\":\"%c\",\"frames\":%d,\"seconds\":%.3f,\"rate\":%d,\"tempo\":%.1f,"
+                          "{\"bank\":\"%c\",\"frames\":%d,\"seconds\":%.3f%s,\"rate\":%d,\"tempo\":%.1f,"
                           "\"beats\":%d,\"play\":\"%s\",\"slices\":[%s]}",
-                          bank >= 0 ? T2840CliBankLetter(bank) : '-', frames, seconds, rate, tempo, beats,
+                          letter, frames, secondsOf(frames), beside, rate, tempo, beats,
                           loop ? "loop" : "one shot", slices.c_str());
             m_aBanks.push_back(text);
         } else {
-            std::fprintf(m_pOut, "  bank %c: %d frames, %.3f s, %d Hz, tempo %.1f, %d beats, %s, slices %s\n",
-                         bank >= 0 ? T2840CliBankLetter(bank) : '-', frames, seconds, rate, tempo, beats,
+            if (stored != frames)
+                std::snprintf(beside, sizeof beside, " (stored: %d frames, %.3f s)", stored,
+                              secondsOf(stored));
+            std::fprintf(m_pOut,
+                         "  bank %c: %d frames, %.3f s%s, %d Hz, tempo %.1f, %d beats, %s, slices %s\n",
+                         letter, frames, secondsOf(frames), beside, rate, tempo, beats,
                          loop ? "loop" : "one shot", slices.c_str());
         }
     }
@@ -93,7 +125,7 @@ public:
             m_aMemories.push_back("{\"memory\":" + std::to_string(memory + 1) + ",\"program\":" +
                                   std::to_string(program) + ",\"name\":" + T2840CliJsonString(shown) + "}");
         } else {
-            std::fprintf(m_pOut, "  memory %d: %s\n", memory + 1, shown.c_str());
+            std::fprintf(m_pOut, "  memory %d: %s\n", memory + 1, EfPrintableText(shown).c_str());
         }
     }
     // The global data as the Global page shows it: each setting by its caption there, with the
@@ -135,8 +167,9 @@ public:
             m_sGlobal += "}";
         } else {
             std::fputs("  global:\n", m_pOut);
+            // The pad's text is the file's own, whatever bytes it holds.
             for (const auto& [name, value] : settings)
-                std::fprintf(m_pOut, "    %s: %s\n", name.c_str(), value.c_str());
+                std::fprintf(m_pOut, "    %s: %s\n", name.c_str(), EfPrintableText(value).c_str());
         }
     }
     void End() {
@@ -183,8 +216,10 @@ int InfoOfFile(CT2840CliRun& run, CInfoWriter& writer, const std::string& path) 
         case ET2840CliKind::kSample:
         case ET2840CliKind::kAudio: {
             auto sample = std::make_unique<CT2840SampleData>();
-            if (!T2840CliImportSample(sample.get(), path)) return run.Fail(path, kOpenFailed);
+            tagT2840CliImported imported;
+            if (!T2840CliImportSample(sample.get(), path, &imported)) return run.Fail(path, kOpenFailed);
             writer.Begin(path, T2840CliKindOf(path) == ET2840CliKind::kSample ? "sample" : "audio");
+            if (imported.cut) writer.Cut(T2840CliCutText(sample.get(), imported));
             writer.Bank(-1, sample.get());
             break;
         }
@@ -205,9 +240,7 @@ int InfoOfFile(CT2840CliRun& run, CInfoWriter& writer, const std::string& path) 
             break;
         }
         default:
-            return run.Fail(path,
-                            "not a file of the unit's kinds (.q7a, .q7s, .q7p, .q7g, .zqa, .zqs, .zqg) "
-                            "nor audio (.wav, .aif)");
+            return run.Fail(path, T2840CliKindsText().c_str());
     }
     writer.End();
     run.ForgetMessages();
@@ -267,8 +300,11 @@ int T2840CliExport(const std::vector<std::string>& args, FILE* out, FILE* err) {
     auto doc = std::make_unique<CT2840AllData>();
     if (!T2840CliOpenDocument(doc.get(), docPath)) return run.Fail(docPath, kOpenFailed);
     if (CT2840CliRun::StopAsked()) return run.Stopped();
-    if (!T2840CliExportSample(doc->GetSampleData(o.bank), kind, outPath))
-        return run.Fail(outPath, kSaveFailed);
+    CT2840SampleData* bank = doc->GetSampleData(o.bank);
+    if (!T2840CliExportSample(bank, kind, outPath)) return run.Fail(outPath, kSaveFailed);
+    // What the editor's Export writes of it too: its play length of silence.
+    if (bank->GetLoadedSampleFrameLength() == 0)
+        run.Say(std::string("bank ") + T2840CliBankLetter(o.bank) + " holds no sample: wrote its silence");
     return 0;
 }
 
@@ -299,10 +335,13 @@ int T2840CliImport(const std::vector<std::string>& args, FILE* out, FILE* err) {
     const bool exists = stat(docPath.c_str(), &st) == 0;
     if (exists && io.SpecifiedFileOpen(doc.get(), docPath.c_str()) != CEfFileIO::kResultDone)
         return run.Fail(docPath, kOpenFailed);
+    std::vector<std::string> cuts;
     for (size_t i = 0; i < audio.size(); ++i) {
         if (CT2840CliRun::StopAsked()) return run.Stopped();
-        if (!T2840CliImportSample(doc->GetSampleData(o.bank + int(i)), audio[i]))
-            return run.Fail(audio[i], kOpenFailed);
+        CT2840SampleData* bank = doc->GetSampleData(o.bank + int(i));
+        tagT2840CliImported imported;
+        if (!T2840CliImportSample(bank, audio[i], &imported)) return run.Fail(audio[i], kOpenFailed);
+        if (imported.cut) cuts.push_back(audio[i] + ": " + T2840CliCutText(bank, imported));
     }
     if (CT2840CliRun::StopAsked()) return run.Stopped();
     const int32_t saved =
@@ -311,6 +350,8 @@ int T2840CliImport(const std::vector<std::string>& args, FILE* out, FILE* err) {
     if (saved == CEfFileIO::kResultCanceled && !CT2840CliRun::StopAsked())
         return run.Fail(docPath, "another program changed the file since it was read; nothing was written");
     if (saved != CEfFileIO::kResultDone) return run.Fail(docPath, kSaveFailed);
+    // Said once the document holds them: a failed import says only why it failed.
+    for (const std::string& cut : cuts) run.Say(cut);
     return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "app/cli/T2840CliStop.h"
 #include "app/screens/T2840MessageBox.h"
 #include "app/shell/T2840Exception.h"
+#include "framework/core/EfText.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/core/HfcFile.h"
 
@@ -30,7 +31,7 @@ bool CT2840CliRun::Parse(const std::vector<std::string>& args, const std::vector
     };
     bool options = true;
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
+        std::string a = args[i];
         if (options && a == "--") {
             options = false;
             continue;
@@ -39,9 +40,25 @@ bool CT2840CliRun::Parse(const std::vector<std::string>& args, const std::vector
             m_mOptions.positional.push_back(a);
             continue;
         }
+        // --bank=A as --bank A.
+        const size_t equals = a.rfind("--", 0) == 0 ? a.find('=') : std::string::npos;
+        const std::string given = a;
+        if (equals != std::string::npos) {
+            a = given.substr(0, equals);
+            if (!TakesValue(a)) {
+                std::fprintf(m_pErr, "zq7-cli %s: %s takes no value\n", m_sCommand.c_str(),
+                             EfPrintableText(a).c_str());
+                return false;
+            }
+        }
         auto value = [&](std::string* into) {
+            if (equals != std::string::npos) {
+                *into = given.substr(equals + 1);
+                return true;
+            }
             if (i + 1 >= args.size()) {
-                std::fprintf(m_pErr, "zq7-cli %s: %s needs a value\n", m_sCommand.c_str(), a.c_str());
+                std::fprintf(m_pErr, "zq7-cli %s: %s needs a value\n", m_sCommand.c_str(),
+                             EfPrintableText(a).c_str());
                 return false;
             }
             *into = args[++i];
@@ -61,7 +78,7 @@ bool CT2840CliRun::Parse(const std::vector<std::string>& args, const std::vector
             if (bank.size() != 1 || std::toupper(static_cast<unsigned char>(bank[0])) < 'A' ||
                 std::toupper(static_cast<unsigned char>(bank[0])) > 'D') {
                 std::fprintf(m_pErr, "zq7-cli %s: no bank '%s': the banks are A, B, C and D\n",
-                             m_sCommand.c_str(), bank.c_str());
+                             m_sCommand.c_str(), EfPrintableText(bank).c_str());
                 return false;
             }
             m_mOptions.bank = std::toupper(static_cast<unsigned char>(bank[0])) - 'A';
@@ -74,7 +91,8 @@ bool CT2840CliRun::Parse(const std::vector<std::string>& args, const std::vector
         } else if (a == "--find" && takes("--find")) {
             m_mOptions.find = true;
         } else {
-            std::fprintf(m_pErr, "zq7-cli %s: unknown option '%s'\n", m_sCommand.c_str(), a.c_str());
+            std::fprintf(m_pErr, "zq7-cli %s: unknown option '%s'\n", m_sCommand.c_str(),
+                         EfPrintableText(given).c_str());
             return false;
         }
     }
@@ -98,8 +116,13 @@ bool CT2840CliRun::Parse(const std::vector<std::string>& args, const std::vector
     return true;
 }
 
+bool CT2840CliRun::TakesValue(const std::string& option) {
+    return option == "--bank" || option == "--midi-in" || option == "--midi-out";
+}
+
 int CT2840CliRun::Usage(const char* synopsis, const std::string& problem) {
-    if (!problem.empty()) std::fprintf(m_pErr, "zq7-cli %s: %s\n", m_sCommand.c_str(), problem.c_str());
+    if (!problem.empty())
+        std::fprintf(m_pErr, "zq7-cli %s: %s\n", m_sCommand.c_str(), EfPrintableText(problem).c_str());
     std::fprintf(m_pErr, "Usage: zq7-cli %s %s\nTry 'zq7-cli %s --help'.\n", m_sCommand.c_str(), synopsis,
                  m_sCommand.c_str());
     return 2;
@@ -144,8 +167,13 @@ int CT2840CliRun::Fail(const std::string& subject, const char* fallback) {
     for (char& c : reason)
         if (c == '\n') c = ' ';
     while (!reason.empty() && reason.back() == ' ') reason.pop_back();
-    std::fprintf(m_pErr, "zq7-cli %s: %s: %s\n", m_sCommand.c_str(), subject.c_str(), reason.c_str());
+    Say(subject.empty() ? reason : subject + ": " + reason);
     return 1;
+}
+
+void CT2840CliRun::Say(const std::string& line) {
+    if (m_pDialogs) m_pDialogs->EndProgress();
+    std::fprintf(m_pErr, "zq7-cli %s: %s\n", m_sCommand.c_str(), EfPrintableText(line).c_str());
 }
 
 char T2840CliBankLetter(int bank) {
@@ -164,7 +192,14 @@ std::string T2840CliExtension(const std::string& path) {
 
 std::string T2840CliJsonString(const std::string& text) {
     std::string q = "\"";
-    for (unsigned char c : text) {
+    for (size_t at = 0; at < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[at]);
+        const size_t length = EfUtf8SequenceLength(text, at);
+        if (length == 0) {
+            q += "\xEF\xBF\xBD";  // U+FFFD
+            ++at;
+            continue;
+        }
         if (c == '"' || c == '\\') {
             q += '\\';
             q += char(c);
@@ -173,8 +208,9 @@ std::string T2840CliJsonString(const std::string& text) {
             std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
             q += escaped;
         } else {
-            q += char(c);
+            q.append(text, at, length);
         }
+        at += length;
     }
     return q + "\"";
 }

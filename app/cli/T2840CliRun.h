@@ -35,6 +35,9 @@ public:
     bool Parse(const std::vector<std::string>& args, const std::vector<std::string>& allowed);
     const tagT2840CliOptions& Options() const { return m_mOptions; }
 
+    // The options that take a value, as the next argument or after '='.
+    static bool TakesValue(const std::string& option);
+
     // Says a usage error and answers 2.
     int Usage(const char* synopsis, const std::string& problem);
     // Prints the command's help and answers 0.
@@ -42,6 +45,10 @@ public:
     // Says one failure line: the subject (a file or port) and the reason the editor showed, or
     // fallback when it showed none; answers 1, or the stop's status when a stop was asked for.
     int Fail(const std::string& subject, const char* fallback);
+    // Says one line of the command on err, "zq7-cli COMMAND: line", its control characters and
+    // bytes that are not UTF-8 written as \xNN (a name can neither move the terminal nor make a
+    // line of its own).
+    void Say(const std::string& line);
     // Says a stop and answers its status.
     int Stopped();
     // True when a stop was asked for.
@@ -62,7 +69,8 @@ private:
 
 // The bank letter of a bank 0-3.
 char T2840CliBankLetter(int bank);
-// A text as a JSON string, quotes included.
+// A text as a JSON string, quotes included; each byte that is not part of well-formed UTF-8
+// becomes U+FFFD, so that every line is JSON a parser takes.
 std::string T2840CliJsonString(const std::string& text);
 // The kind of a file by its extension ("q7a", "zqa", ...), lower case; empty without one.
 std::string T2840CliExtension(const std::string& path);

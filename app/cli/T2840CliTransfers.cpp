@@ -1,5 +1,6 @@
 // The MIDI commands: ports, receive and transmit, through the editor's MIDI manager with the
 // editor's preferences (read, never written) and its port selection and detection.
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "app/cli/T2840CliDialogBackend.h"
 #include "app/cli/T2840CliFileKinds.h"
 #include "app/cli/T2840CliRun.h"
+#include "app/cli/T2840CliStop.h"
 #include "app/data/T2840AllData.h"
 #include "app/data/T2840GlobalData.h"
 #include "app/data/T2840GlobalDataIO.h"
@@ -19,6 +21,7 @@
 #include "app/midi/T2840MidiManager.h"
 #include "app/shell/T2840PreferencesData.h"
 #include "framework/core/EfException.h"
+#include "framework/core/EfText.h"
 #include "framework/data/EfFileIO.h"
 #include "platform/midi/HfcMidi.h"
 
@@ -67,6 +70,33 @@ public:
 
     // False without a MIDI service: the MIDI layer has said so already.
     bool HasService() const { return m_pManager->GetMidi() && m_pManager->GetMidi()->HasClient(); }
+    // The name of a port the options give that is not among the system's, or empty when each is.
+    std::string MissingPort(const tagT2840CliOptions& options) const {
+        CHfcMidi* midi = m_pManager->GetMidi();
+        for (const bool input : {true, false}) {
+            const std::string& wanted = input ? options.midiIn : options.midiOut;
+            if (wanted.empty()) continue;
+            bool found = false;
+            const int count = input ? midi->GetNumMidiInDevices() : midi->GetNumMidiOutDevices();
+            for (int i = 0; i < count && !found; ++i) {
+                char name[CT2840MidiManager::kNameSize] = "";
+                found = (input ? midi->GetMidiInDeviceName(i, name, sizeof name)
+                               : midi->GetMidiOutDeviceName(i, name, sizeof name)) &&
+                        wanted == name;
+            }
+            if (!found) return wanted;
+        }
+        return "";
+    }
+    // Opens nothing yet: false, the reason said, without a MIDI service or with a port the options
+    // name that the system does not have.
+    bool Ready(CT2840CliRun& run, const tagT2840CliOptions& options) const {
+        if (!HasService()) return false;
+        const std::string missing = MissingPort(options);
+        if (missing.empty()) return true;
+        run.Say("no MIDI port named " + missing + "; `zq7-cli ports` lists them");
+        return false;
+    }
     CT2840MidiManager& Manager() { return *m_pManager; }
     CT2840PreferencesData& Prefs() { return *m_pPrefs; }
 
@@ -102,6 +132,63 @@ const char* ExtensionFor(const tagT2840CliOptions& o) {
     return "q7a";
 }
 
+// Why a file of that kind is not sent as WHAT says; empty when it is.
+std::string KindMismatch(const tagT2840CliOptions& o, ET2840CliKind kind) {
+    const bool sample = kind == ET2840CliKind::kSample || kind == ET2840CliKind::kAudio;
+    if (sample && o.bank < 0) return "a sample file is sent to one bank: give --bank A to D";
+    if (kind == ET2840CliKind::kMemories && !o.memories)
+        return "a program memory file is sent with --memories";
+    if (kind == ET2840CliKind::kGlobal && !o.global) return "a global data file is sent with --global";
+    if (kind == ET2840CliKind::kAllData && (o.bank >= 0 || o.memories || o.global))
+        return "an all-data file is sent whole: give no --bank, --memories or --global";
+    return "";
+}
+
+// A transmission's parts in the order they are sent, and what a stop after `done` of them has
+// left on the unit: "stopped after bank A: the unit holds bank A from the file, the rest as it was".
+std::string StoppedTransmission(const tagT2840CliOptions& o, int done) {
+    std::vector<std::string> parts;
+    int banks = 0, memories = 0, global = 0;
+    if (o.bank >= 0) {
+        banks = done;
+    } else if (o.memories) {
+        memories = done;
+    } else if (o.global) {
+        global = done;
+    } else {
+        banks = std::min(done, 4);
+        memories = std::clamp(done - 4, 0, 8);
+        global = done > 12;
+    }
+    const int total = o.bank >= 0 || o.global ? 1 : o.memories ? 8 : 13;
+    if (done <= 0) return "stopped before anything reached the unit: the unit is as it was";
+    const char first = o.bank >= 0 ? T2840CliBankLetter(o.bank) : 'A';
+    std::vector<std::string> held;
+    std::string last;
+    if (banks > 0) {
+        const char end = char(first + banks - 1);
+        last = std::string("bank ") + end;
+        held.push_back(banks == 1   ? last
+                       : banks == 2 ? std::string("banks ") + first + " and " + end
+                                    : std::string("banks ") + first + " to " + end);
+    }
+    if (memories > 0) {
+        last = "program memory " + std::to_string(memories);
+        held.push_back(memories == 1   ? last
+                       : memories == 2 ? std::string("program memories 1 and 2")
+                                       : "program memories 1 to " + std::to_string(memories));
+    }
+    if (global > 0) {
+        last = "the global data";
+        held.push_back(last);
+    }
+    std::string holds;
+    for (size_t i = 0; i < held.size(); ++i)
+        holds += (i == 0 ? "" : i + 1 == held.size() ? " and " : ", ") + held[i];
+    return "stopped after " + last + ": the unit holds " + holds + " from the file" +
+           (done < total ? ", the rest as it was" : "");
+}
+
 }  // namespace
 
 int T2840CliPorts(const std::vector<std::string>& args, FILE* out, FILE* err) {
@@ -115,7 +202,7 @@ int T2840CliPorts(const std::vector<std::string>& args, FILE* out, FILE* err) {
                         "  --json  one JSON object per port, one a line\n");
     if (!run.Options().positional.empty()) return run.Usage(kSynopsis, "ports takes no file");
     CCliMidi midi(run.Options());
-    if (!midi.HasService()) return 1;
+    if (!midi.Ready(run, run.Options())) return 1;
     CHfcMidi* ports = midi.Manager().GetMidi();
     std::string foundIn, foundOut;
     if (run.Options().find) {
@@ -149,8 +236,8 @@ int T2840CliPorts(const std::vector<std::string>& args, FILE* out, FILE* err) {
                              chosen ? "true" : "false",
                              run.Options().find ? (unit ? ",\"unit\":true" : ",\"unit\":false") : "");
             } else {
-                std::fprintf(out, "%s %2d %c %s%s\n", input ? "in " : "out", i, chosen ? '*' : ' ', name,
-                             unit ? "  (the unit)" : "");
+                std::fprintf(out, "%s %2d %c %s%s\n", input ? "in " : "out", i, chosen ? '*' : ' ',
+                             EfPrintableText(name).c_str(), unit ? "  (the unit)" : "");
             }
         }
     }
@@ -168,8 +255,12 @@ int T2840CliReceive(const std::vector<std::string>& args, FILE* out, FILE* err) 
     const std::string& path = o.positional[0];
     if (T2840CliExtension(path) != ExtensionFor(o))
         return run.Usage(kSynopsis, "'" + path + "' is no ." + ExtensionFor(o));
+    // The file is to be written where the save will write it: the unit is not asked for what
+    // can't be kept.
+    if (!T2840CliCheckSave(path)) return run.Fail(path, "the file could not be written");
+    run.ForgetMessages();
     CCliMidi midi(o);
-    if (!midi.HasService()) return 1;
+    if (!midi.Ready(run, o)) return 1;
     CT2840MidiManager& manager = midi.Manager();
     bool received = false, written = false;
     if (o.bank >= 0) {
@@ -212,34 +303,47 @@ int T2840CliTransmit(const std::vector<std::string>& args, FILE* out, FILE* err)
                             .c_str());
     if (o.positional.size() != 1) return run.Usage(kSynopsis, "one file to send is needed");
     const std::string& path = o.positional[0];
-    CCliMidi midi(o);
-    if (!midi.HasService()) return 1;
-    CT2840MidiManager& manager = midi.Manager();
-    std::function<bool()> transfer;
+    // The arguments and the file are checked before any port is opened.
+    const ET2840CliKind kind = T2840CliKindOf(path);
+    if (kind == ET2840CliKind::kUnknown) return run.Fail(path, T2840CliKindsText().c_str());
+    const std::string mismatch = KindMismatch(o, kind);
+    if (!mismatch.empty()) return run.Usage(kSynopsis, mismatch);
     auto sample = std::make_unique<CT2840SampleData>();
     auto set = std::make_unique<CT2840ProgramMemorySet>();
     auto global = std::make_unique<CT2840GlobalData>();
     auto doc = std::make_unique<CT2840AllData>();
+    tagT2840CliImported imported;
     bool loaded = false;
     if (o.bank >= 0) {
-        loaded = T2840CliImportSample(sample.get(), path);
-        transfer = [&] { return manager.DumpSampleData(o.bank, sample.get()); };
+        loaded = T2840CliImportSample(sample.get(), path, &imported);
     } else if (o.memories) {
         CT2840ProgramMemoryDataIO io;
         loaded = io.SpecifiedFileOpen(set.get(), path.c_str()) == CEfFileIO::kResultDone;
-        transfer = [&] { return manager.DumpProgramSet(set.get()); };
     } else if (o.global) {
         CT2840GlobalDataIO io;
         loaded = io.SpecifiedFileOpen(global.get(), path.c_str()) == CEfFileIO::kResultDone;
-        transfer = [&] { return manager.DumpGlobalData(global.get()); };
     } else {
-        loaded = T2840CliKindOf(path) == ET2840CliKind::kAllData && T2840CliOpenDocument(doc.get(), path);
-        transfer = [&] { return manager.DumpAllData(doc.get()); };
+        loaded = T2840CliOpenDocument(doc.get(), path);
     }
     if (!loaded) return run.Fail(path, "the file could not be read");
+    if (imported.cut) run.Say(path + ": " + T2840CliCutText(sample.get(), imported));
     if (CT2840CliRun::StopAsked()) return run.Stopped();
-    if (!CCliMidi::Run(transfer)) return run.Fail(midi.Subject(), "the data did not reach the unit");
-    // A transmission stopped part-way ends as a cancelled one does in the editor.
-    if (CT2840CliRun::StopAsked()) return run.Stopped();
+    CCliMidi midi(o);
+    if (!midi.Ready(run, o)) return 1;
+    CT2840MidiManager& manager = midi.Manager();
+    const bool sent = CCliMidi::Run([&] {
+        if (o.bank >= 0) return manager.DumpSampleData(o.bank, sample.get());
+        if (o.memories) return manager.DumpProgramSet(set.get());
+        if (o.global) return manager.DumpGlobalData(global.get());
+        return manager.DumpAllData(doc.get());
+    });
+    // A transmission stopped part-way ends as a cancelled one does in the editor: what reached
+    // the unit stays there.
+    if (CT2840CliRun::StopAsked()) {
+        run.ForgetMessages();
+        run.Say(StoppedTransmission(o, manager.GetPartsTransmitted()));
+        return T2840CliStopStatus();
+    }
+    if (!sent) return run.Fail(midi.Subject(), "the data did not reach the unit");
     return 0;
 }

@@ -1,35 +1,40 @@
-// The command-line program's entry point: parses the command's name and dispatches to it.
+// The command-line program's entry point: parses the command's name and dispatches to it, then
+// checks that its output reached where it was sent.
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/cli/T2840Cli.h"
+#include "app/cli/T2840CliOutput.h"
 #include "app/cli/T2840CliStop.h"
+#include "framework/core/EfText.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/core/HfcMemory.h"
 #include "platform/core/HfcResourceFile.h"
 #include "platform/core/HfcUtil.h"
 
-int main(int argc, char** argv) {
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
-    HfcSetProgramName("zq7-cli");
-    if (arguments.empty()) {
-        T2840CliPrintHelp(stderr);
-        return 2;
-    }
-    const std::string& first = arguments[0];
-    if (first == "-h" || first == "--help" || first == "help") {
-        T2840CliPrintHelp(stdout);
-        return 0;
-    }
-    if (first == "--version") {
-        T2840CliPrintVersion(stdout);
-        return 0;
-    }
-    const tagT2840CliCommandEntry* command = T2840FindCliCommand(first);
-    if (!command) {
-        std::fprintf(stderr, "zq7-cli: no command '%s'\nTry 'zq7-cli --help'.\n", first.c_str());
-        return 2;
+namespace {
+
+int RunInvocation(const tagT2840CliInvocation& invocation, FILE* out) {
+    switch (invocation.what) {
+        case ET2840CliInvocation::kUsage:
+            T2840CliPrintHelp(stderr);
+            return 2;
+        case ET2840CliInvocation::kHelp:
+            T2840CliPrintHelp(out);
+            return 0;
+        case ET2840CliInvocation::kVersion:
+            T2840CliPrintVersion(out);
+            return 0;
+        case ET2840CliInvocation::kUnknown:
+            std::fprintf(stderr, "zq7-cli: no command '%s'\nTry 'zq7-cli --help'.\n",
+                         EfPrintableText(invocation.name).c_str());
+            return 2;
+        case ET2840CliInvocation::kCommand:
+            break;
     }
     // The editor's messages and dialog descriptions are found as the editor finds its resources.
     if (HfcGetResourcesDirectory().empty()) {
@@ -47,5 +52,22 @@ int main(int argc, char** argv) {
     HfcMapLargeBuffersSeparately();
     T2840CliCatchStopSignals();
     HfcInstallConsoleBackends();
-    return command->run(std::vector<std::string>(arguments.begin() + 1, arguments.end()), stdout, stderr);
+    return invocation.command->run(invocation.args, out, stderr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    HfcSetProgramName("zq7-cli");
+    CT2840CliOutput output(STDOUT_FILENO);
+    int status = RunInvocation(T2840ParseCliInvocation(arguments), output.Stream());
+    // A script must learn that its results did not all arrive (a full disk, a closed pipe).
+    if (const int error = output.Finish()) {
+        std::fprintf(stderr, "zq7-cli: standard output: %s\n", std::strerror(error));
+        if (status == 0) status = 1;
+    }
+    // Of the error stream's own failure only the status can tell.
+    if ((std::fflush(stderr) != 0 || std::ferror(stderr)) && status == 0) status = 1;
+    return status;
 }

@@ -23,6 +23,14 @@ void CT2840FileIO::ShowFileError(int code) {
 }
 
 void CT2840FileIO::OnFileError(int error) {
+    if (error == kFileErrorWriteDamaged) {
+        // Not the write error's "left as it was": the old file is gone, the new one incomplete.
+        CT2840Host* host = GetT2840Host();
+        CT2840MessageBox box;
+        box.Execute(CT2840MessageBox::kKeyFileWriteDamaged, CT2840MessageBox::kStyleCaution,
+                    host ? host->GetDialogParent() : nullptr);
+        return;
+    }
     ShowFileError(error == kFileErrorWrite ? CT2840FileException::kWriteData
                                            : CT2840FileException::kOpenFailed);
 }

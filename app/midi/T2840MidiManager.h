@@ -177,6 +177,9 @@ public:
     bool DumpProgramDataProcess(CT2840ProgramMemoryData* data, int program, int& progress);
     bool DumpGlobalDataProcess(CT2840GlobalData* data, int& progress);
     bool SendSampleHeaderDump(int bank, CT2840SampleData* sample, bool flag);
+    // The parts of the last transmission the unit took, in the order sent (banks, program
+    // memories, global data): those it acknowledged. What a cancelled one changed on the unit.
+    int GetPartsTransmitted() const { return m_iPartsTransmitted; }
 
     // All data, the program memories and one bank are received into temporary copies that reach
     // the target only when everything has arrived; the global data is written once its dump is in.
@@ -242,6 +245,7 @@ private:
     std::atomic<int32_t> m_iDetectTimeout;
     CT2840PreferencesData* m_pPreferences;
     std::atomic<int32_t> m_iDumpTickPeriodMs = 50;
+    int32_t m_iPartsTransmitted = 0;
 };
 
 // The host's MIDI manager, or null while there is no host.

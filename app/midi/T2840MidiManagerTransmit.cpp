@@ -33,6 +33,7 @@ const uint8_t kSysExEnd = 0xF7;
 
 bool CT2840MidiManager::DumpAllData(CT2840AllData* data) {
     if (!data) return false;
+    m_iPartsTransmitted = 0;
     return RunWindowedTransfer(kAllDataProgress, "Transmit All Data", nullptr, true, [&] {
         int progress = 0;
         char comment[kCommentSize];
@@ -55,6 +56,7 @@ bool CT2840MidiManager::DumpAllData(CT2840AllData* data) {
 
 bool CT2840MidiManager::DumpSampleData(int bank, CT2840SampleData* sample) {
     if (!sample) return false;
+    m_iPartsTransmitted = 0;
     return RunWindowedTransfer(kStepsPerBank, "Transmit Sample Data", kTransmitting, true, [&] {
         int progress = 0;
         DumpSampleDataProcess(sample, bank, progress);
@@ -63,6 +65,7 @@ bool CT2840MidiManager::DumpSampleData(int bank, CT2840SampleData* sample) {
 
 bool CT2840MidiManager::DumpProgramSet(CT2840ProgramMemorySet* set) {
     if (!set) return false;
+    m_iPartsTransmitted = 0;
     return RunWindowedTransfer(kNumPrograms, "Transmit Program Memory Data", kTransmitting, true, [&] {
         int progress = 0;
         for (int program = 0; program < kNumPrograms && !IsProgressDialogCanceled(); ++program) {
@@ -74,6 +77,7 @@ bool CT2840MidiManager::DumpProgramSet(CT2840ProgramMemorySet* set) {
 
 bool CT2840MidiManager::DumpGlobalData(CT2840GlobalData* data) {
     if (!data) return false;
+    m_iPartsTransmitted = 0;
     return RunWindowedTransfer(1, "Transmit Global Data", kTransmitting, true, [&] {
         int progress = 0;
         DumpGlobalDataProcess(data, progress);
@@ -84,6 +88,7 @@ bool CT2840MidiManager::DumpGlobalDataProcess(CT2840GlobalData* data, int& progr
     if (!data) Fail(CT2840MidiException::kReceiveError);
     SendGlobalDataDump(data);
     AwaitReply(kReplyAck, true);
+    ++m_iPartsTransmitted;
     IncrementProgressDialog(progress);
     return true;
 }
@@ -92,6 +97,7 @@ bool CT2840MidiManager::DumpProgramDataProcess(CT2840ProgramMemoryData* data, in
     if (!data) Fail(CT2840MidiException::kReceiveError);
     SendProgramDataDump(program, data);
     AwaitReply(kReplyAck, true);
+    ++m_iPartsTransmitted;
     IncrementProgressDialog(progress);
     return true;
 }
@@ -125,7 +131,8 @@ bool CT2840MidiManager::DumpSampleDataProcess(CT2840SampleData* sample, int bank
     SendSampleHeaderDump(bank, sample, false);
     AwaitReply(kReplySampleReady, true);
     if (sample->CalcNativeSampleFrameLength() < 1) {
-        // An empty bank: no data follows and no acknowledge comes.
+        // An empty bank: no data follows and no acknowledge comes; the unit has it now.
+        ++m_iPartsTransmitted;
         progress += kStepsPerBank;
         return true;
     }
@@ -163,6 +170,7 @@ bool CT2840MidiManager::DumpSampleDataProcess(CT2840SampleData* sample, int bank
 
     // Here USB mode and sampling are reported as a receive error.
     AwaitReply(kReplyAck, false);
+    ++m_iPartsTransmitted;
     IncrementProgressDialog(progress);
     ProcessMessage();
     return true;

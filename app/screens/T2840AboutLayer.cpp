@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/screens/T2840ControlDescription.h"
 #include "app/shell/T2840Version.h"
 #include "framework/controls/EfControlStaticText.h"
 #include "framework/core/EfResourceManager.h"
@@ -72,4 +73,8 @@ bool CT2840AboutLayer::OnCreate() {
     SetText(this, kTexts[0].pName, kTexts[0].iAlignment, T2840GetVersion());
     SetText(this, kTexts[1].pName, kTexts[1].iAlignment, kNotice);
     return true;
+}
+
+bool CT2840AboutLayer::DescribeControl(CHfcControl* control, tagHfcAccessible* out) {
+    return T2840DescribeControl(g_mAboutDescription, this, control, out);
 }

@@ -28,6 +28,8 @@ public:
     bool Create(CEfWindow* window);
     // The two texts, "VersionInfo" right-aligned and "CopyrightInfo" centred, with their words.
     bool OnCreate() override;
+    // The two texts are labels.
+    bool DescribeControl(CHfcControl* control, tagHfcAccessible* out) override;
 };
 
 #if defined(__clang__)

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "app/screens/T2840AboutLayer.h"
+#include "app/screens/T2840WindowIcon.h"
 #include "framework/core/EfApplication.h"
 
 bool CT2840AboutWindow::Create(const char* title, CHfcMenuBar* menuBar) {
@@ -14,6 +15,7 @@ bool CT2840AboutWindow::Create(const char* title, CHfcMenuBar* menuBar) {
 
 bool CT2840AboutWindow::OnCreate() {
     const bool created = CEfWindow::OnCreate();
+    T2840SetWindowIcon(this);
     m_pAboutLayer = new (std::nothrow) CT2840AboutLayer;
     if (m_pAboutLayer) {
         if (m_pAboutLayer->Create(this)) {
@@ -30,6 +32,11 @@ bool CT2840AboutWindow::OnCreate() {
 bool CT2840AboutWindow::OnClose() {
     Hide();
     return false;
+}
+
+bool CT2840AboutWindow::OnUnhandledKey(int, int) {
+    OnClose();
+    return true;
 }
 
 void CT2840AboutWindow::OnDestroy() {

@@ -29,6 +29,8 @@ public:
     bool OnCreate() override;
     // Hides the window and keeps it: always false.
     bool OnClose() override;
+    // Escape and Return close the window as its close box does.
+    bool OnUnhandledKey(int character, int modifiers) override;
     // The window leaves the message manager, the layer leaves the window and goes, then the
     // framework window's own.
     void OnDestroy() override;

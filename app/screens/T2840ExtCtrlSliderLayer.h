@@ -10,4 +10,6 @@ public:
     ~CT2840ExtCtrlSliderLayer() override = default;
 
     bool OnCreate() override;
+
+    const tagT2840LayerDescription* GetDescription() const override { return &g_mSliderLayerDescription; }
 };

@@ -12,6 +12,8 @@ public:
     ~CT2840ExtCtrlSwitchLayer() override = default;
 
     bool OnCreate() override;
+
+    const tagT2840LayerDescription* GetDescription() const override { return &g_mSwitchLayerDescription; }
     void UpdateStandardParameters() override;
     // The assign type's pop-up is set by the page, not bound.
     void OnHfcCtrlIntValueChanged(CHfcControl* control, int value) override;

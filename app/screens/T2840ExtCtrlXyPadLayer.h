@@ -10,6 +10,8 @@ public:
     ~CT2840ExtCtrlXyPadLayer() override = default;
 
     bool OnCreate() override;
+
+    const tagT2840LayerDescription* GetDescription() const override { return &g_mXyPadLayerDescription; }
     void UpdateStandardParameters() override;
 
     // The pads shown for a pattern (a stored pattern beyond the last counts as the last).

@@ -21,6 +21,8 @@ public:
     CT2840GlobalExtCtrlLayer();
     ~CT2840GlobalExtCtrlLayer() override;
 
+    const tagT2840LayerDescription* GetDescription() const override { return &g_mSelectorDescription; }
+
     virtual bool Create(int x, int y, int width, int height, CEfWindowBase* parent, int dataId);
     void OnHostGlobalPageChanged(int) override {}
     void OnHostMenuEditCut() override;

@@ -17,6 +17,8 @@ public:
     CT2840GlobalGlobalLayer();
     ~CT2840GlobalGlobalLayer() override;
 
+    const tagT2840LayerDescription* GetDescription() const override { return &g_mSettingsDescription; }
+
     virtual bool Create(int x, int y, int width, int height, CEfWindowBase* parent, int dataId);
     // The scroll text's entry (the field reports it as text).
     void OnHfcCtrlPtrValueChanged(CHfcControl* control, void* value) override;

@@ -14,6 +14,8 @@ public:
     CT2840GlobalLayer();
     ~CT2840GlobalLayer() override;
 
+    const tagT2840LayerDescription* GetDescription() const override { return &g_mGlobalStripDescription; }
+
     virtual bool Create(int x, int y, int width, int height, CEfWindowBase* parent, int dataId);
     // The buttons, then the tabs showing the host's sub-page.
     bool OnCreate() override;

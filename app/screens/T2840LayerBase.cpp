@@ -1,5 +1,9 @@
 #include "app/screens/T2840LayerBase.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 #include "app/screens/T2840Button.h"
 #include "app/screens/T2840CheckBox.h"
 #include "app/screens/T2840ControlValueParameter.h"
@@ -125,4 +129,61 @@ void CT2840LayerBase::SetDocumentModified() {
 void CT2840LayerBase::MarkDocumentChanged(const char* step) {
     if (CT2840Host* host = GetT2840Host()) host->NameNextStep(step);
     SetDocumentModified();
+}
+
+bool CT2840LayerBase::DescribeControl(CHfcControl* control, tagHfcAccessible* out) {
+    const tagT2840LayerDescription* description = GetDescription();
+    return description && T2840DescribeControl(*description, this, control, out, &m_mDescriptions);
+}
+
+namespace {
+
+// The field typed into for a control: a value field's number, or the control itself.
+CHfcCtrlCharEditText* TypedFieldOf(CEfControl* control) {
+    if (auto* value = dynamic_cast<CEfControlValueParameter*>(control)) return value->GetNumberField();
+    return dynamic_cast<CHfcCtrlCharEditText*>(control);
+}
+
+}  // namespace
+
+void CT2840LayerBase::FocusControl(CHfcControl* control) {
+    CEfControl* own = ControlOf(control);
+    CHfcCtrlCharEditText* field = own && own->GetHfcControl() == control ? TypedFieldOf(own) : nullptr;
+    if (field) {
+        if (!field->IsFocused()) field->SetFocus(0);
+        return;
+    }
+    // The other controls answer the keys through the window: they take no key focus (and so draw
+    // nothing anew for it), and a field that had it lets it go, taking what was typed.
+    ReleaseFocus(nullptr);
+}
+
+bool CT2840LayerBase::ProposeControlValue(CHfcControl* control, double value) {
+    CEfControl* own = ControlOf(control);
+    if (!own || own->GetHfcControl() != control || !control->IsEnabled()) return false;
+    if (auto* field = dynamic_cast<CT2840ControlValueParameter*>(own)) {
+        const int proposal = std::clamp(int(std::lround(value)) - field->GetDisplayOffset(),
+                                        own->GetMinValue(), std::max(own->GetMinValue(), own->GetMaxValue()));
+        if (proposal != own->GetValue()) OnHfcCtrlIntValueChanged(control, proposal);
+        return true;
+    }
+    if (dynamic_cast<CEfControlEditText*>(own)) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f", value);
+        OnHfcCtrlPtrValueChanged(control, text);
+        return true;
+    }
+    return false;
+}
+
+bool CT2840LayerBase::StartTyping(CHfcControl* control, int character) {
+    CEfControl* own = ControlOf(control);
+    CHfcCtrlCharEditText* field = own && own->GetHfcControl() == control ? TypedFieldOf(own) : nullptr;
+    if (!field || field->IsEditing() || !field->IsEnabled()) return false;
+    // What is being typed elsewhere goes first.
+    LeaveAllTextEdit();
+    field->EnterEdit(nullptr);
+    field->SetSelectionAll();
+    if (character) field->OnKeyChar(character);
+    return true;
 }

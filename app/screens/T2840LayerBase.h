@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/screens/T2840ControlDescription.h"
 #include "app/screens/T2840ControlParams.h"
 #include "framework/controls/EfControlParams.h"
 #include "framework/data/EfDataId.h"
@@ -59,6 +60,18 @@ public:
     // acts. A page that overrides this calls it first.
     bool OnHfcCtrlMouseLButtonDown(CHfcControl* control, int x, int y, int modifiers) override;
 
+    // The rows that describe the layer's controls (T2840ControlDescriptions.cpp); null for none.
+    virtual const tagT2840LayerDescription* GetDescription() const { return nullptr; }
+    // A control as its row describes it.
+    bool DescribeControl(CHfcControl* control, tagHfcAccessible* out) override;
+    // A value field takes the key focus in its number.
+    void FocusControl(CHfcControl* control) override;
+    // A value field's value (as shown: a channel from 1) proposed as its buttons propose one; a
+    // number field's as typed text.
+    bool ProposeControlValue(CHfcControl* control, double value) override;
+    // Typing in a field, its whole text selected, then the character typed over it (none for 0).
+    bool StartTyping(CHfcControl* control, int character) override;
+
     // The framework control that reported, by its id; null for an id the layer does not hold.
     CEfControl* ControlOf(CHfcControl* control) const;
     // Whether the control is bound: its kind is the page's bound kind and its bound flag is set.
@@ -81,6 +94,9 @@ protected:
     virtual void SetDocumentModified();
     // The same for an operation that names its step in the history ("Load", "Receive").
     void MarkDocumentChanged(const char* step);
+
+private:
+    tagT2840DescriptionCache m_mDescriptions;
 };
 
 template <class TData>

@@ -4,6 +4,7 @@
 
 #include "app/data/T2840AllDataIO.h"
 #include "app/screens/T2840MainContainer.h"
+#include "app/screens/T2840WindowIcon.h"
 #include "app/shell/T2840DialogFlag.h"
 #include "app/shell/T2840Host.h"
 #include "framework/core/EfFileList.h"
@@ -59,6 +60,7 @@ bool CT2840MainWindow::OnCreate() {
     // Drops reach the window (an all-data file) and the pages (sample files, banks).
     SetDragReceiveEnable(true);
     UpdateWindowTitle();
+    T2840SetWindowIcon(this);
     return created;
 }
 
@@ -106,6 +108,26 @@ bool CT2840MainWindow::OnHfcEvent(const tagHfcEvent& event) {
         return true;
     }
     return CEfWindow::OnHfcEvent(event);
+}
+
+bool CT2840MainWindow::OnPageKey(int direction) {
+    CT2840Host* host = GetT2840Host();
+    if (!host) return false;
+    // The pages in turn, the Global page once for each of its sub-pages.
+    struct tagStop {
+        int page, subPage;
+    };
+    static constexpr tagStop kStops[] = {{0, -1}, {1, -1}, {2, 0}, {2, 1}};
+    constexpr int count = int(sizeof kStops / sizeof kStops[0]);
+    const int page = host->GetCurrentPage(), subPage = host->GetCurrentGlobalPage();
+    int at = 0;
+    for (int i = 0; i < count; ++i)
+        if (kStops[i].page == page && (kStops[i].subPage < 0 || kStops[i].subPage == subPage)) at = i;
+    const tagStop& next = kStops[((at + (direction < 0 ? -1 : 1)) % count + count) % count];
+    LeaveAllTextEdit();
+    if (next.subPage >= 0) host->SetCurrentGlobalPage(next.subPage);
+    host->SetCurrentPage(next.page);
+    return true;
 }
 
 void CT2840MainWindow::UpdateWindowTitle() {

@@ -54,6 +54,8 @@ public:
                           int* effect) override;
 
     bool OnHfcEvent(const tagHfcEvent& event) override;
+    // The page keys go through the pages and the Global page's sub-pages in turn, round the end.
+    bool OnPageKey(int direction) override;
     // Once the window is first on the screen, the host sets up what start-up left for later.
     void OnFirstPaint() override;
 

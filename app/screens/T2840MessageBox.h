@@ -8,18 +8,21 @@
 class CHfcWindow;
 
 // Every error and confirmation the program shows: a beep, then a standard alert whose message is
-// the program's name and whose informative text is the localized text of one of 37 message keys.
+// the program's name and whose informative text is the localized text of one of the message keys.
 class CT2840MessageBox : public CEfObject {
 public:
-    enum { kNumKeys = 39, kKeySize = 64 };
+    enum { kNumKeys = 40, kKeySize = 64 };
     // The styles the program uses: errors, and confirmations that go ahead only on the answer 2.
     static constexpr unsigned int kStyleError = 0x22;         // OK, stop icon
     static constexpr unsigned int kStyleConfirmation = 0x8C;  // Yes and No, caution icon
+    static constexpr unsigned int kStyleCaution = 0x82;       // OK, caution icon
 
     // The question before a save writes over a file another program changed.
     static constexpr unsigned int kKeyFileChangedOnDisk = 36;
     static constexpr unsigned int kKeySettingsNotSaved = 37;
-    static constexpr unsigned int kKeyUndoHistoryCleared = 38;
+    // A save in place that failed after it began to write over the file.
+    static constexpr unsigned int kKeyFileWriteDamaged = 38;
+    static constexpr unsigned int kKeyUndoHistoryCleared = 39;
 
     static const char sm_aiKeyTable[kNumKeys][kKeySize];
 
@@ -34,6 +37,8 @@ public:
     // The text shown for a key: its localized text, or the key itself when it has none; %1, %2, ...
     // replaced by the texts of fill.
     static std::string GetMessageText(unsigned int key, const std::vector<std::string>& fill = {});
+    // The text with %1, %2, ... replaced by the texts of fill, in one pass.
+    static std::string FillText(const std::string& text, const std::vector<std::string>& fill);
 
     // Makes CT2840Exception::DisplayErrorString show its message box over the host's main window.
     static void InstallExceptionDisplay();

@@ -45,6 +45,7 @@ const char CT2840MessageBox::sm_aiKeyTable[kNumKeys][kKeySize] = {
     "MsgWin32SaveAlert",
     "MsgFileWarningChangedOnDisk",
     "MsgPreferencesErrorSaveFailed",
+    "MsgFileErrorWriteDamaged",
     "MsgUndoHistoryCleared",
 };
 
@@ -52,6 +53,10 @@ std::string CT2840MessageBox::GetMessageText(unsigned int key, const std::vector
     if (key >= kNumKeys) return "";
     std::string text;
     if (!HfcCopyLocalizedString(sm_aiKeyTable[key], &text)) text = sm_aiKeyTable[key];
+    return FillText(text, fill);
+}
+
+std::string CT2840MessageBox::FillText(const std::string& text, const std::vector<std::string>& fill) {
     // One pass, so that a filled-in text holding "%2" is shown as it is.
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {

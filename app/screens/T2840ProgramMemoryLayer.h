@@ -20,6 +20,8 @@ public:
     CT2840ProgramMemoryLayer();
     ~CT2840ProgramMemoryLayer() override;
 
+    const tagT2840LayerDescription* GetDescription() const override { return &g_mProgramMemoryDescription; }
+
     // The background, the data id, the framework layer (OnCreate makes the controls) and the
     // host's notifications.
     virtual bool Create(int x, int y, int width, int height, CEfWindowBase* parent, int dataId);

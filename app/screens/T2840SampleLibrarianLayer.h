@@ -28,6 +28,8 @@ public:
     CT2840SampleLibrarianLayer();
     ~CT2840SampleLibrarianLayer() override;
 
+    const tagT2840LayerDescription* GetDescription() const override { return &g_mSampleLibrarianDescription; }
+
     // The background, the data id, the framework layer (OnCreate makes the controls) and the
     // host's notifications.
     virtual bool Create(int x, int y, int width, int height, CEfWindowBase* parent, int dataId);

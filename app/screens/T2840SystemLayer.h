@@ -11,6 +11,8 @@ public:
     CT2840SystemLayer();
     ~CT2840SystemLayer() override;
 
+    const tagT2840LayerDescription* GetDescription() const override { return &g_mToolBarDescription; }
+
     // Its background, the framework layer and the host's notifications; the controls are drawn at
     // the first idle call.
     bool Create(int x, int y, int width, int height, CEfWindowBase* parent) override;

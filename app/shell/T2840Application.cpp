@@ -59,12 +59,22 @@ int CT2840Application::OnMacCommand(int command) {
         {HfcFourCC("past"), &CT2840Host::OnMenuEditPaste},
         {HfcFourCC("clea"), &CT2840Host::OnMenuEditClear},
     };
+    CT2840Host* host = GetT2840AppHost();
+    // Nothing runs while a dialog is shown or while a control is dragged (it holds the mouse).
+    const CHfcMouse* mouse = CHfcMouse::GetInstance();
+    const bool free = host && !host->IsDialogShown() && !(mouse && mouse->GetCapture());
     for (const tagCommand& entry : kTable) {
         if (entry.m_uId != static_cast<uint32_t>(command)) continue;
-        CT2840Host* host = GetT2840AppHost();
-        // Nothing runs while a dialog is shown or while a control is dragged (it holds the mouse).
-        const CHfcMouse* mouse = CHfcMouse::GetInstance();
-        if (host && !host->IsDialogShown() && !(mouse && mouse->GetCapture())) (host->*entry.m_fOperation)();
+        if (free) (host->*entry.m_fOperation)();
+        return kHandled;
+    }
+    // Open Recent's files and Clear Recent.
+    if (CT2840RecentFiles::IndexOfCommand(uint32_t(command)) >= 0) {
+        if (free) host->OnMenuOpenRecent(uint32_t(command));
+        return kHandled;
+    }
+    if (uint32_t(command) == CT2840RecentFiles::kClearCommand) {
+        if (free) host->OnMenuClearRecent();
         return kHandled;
     }
     // 'clos' and the rest are left to the platform (the window's close handler).

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/shell/T2840HostListener.h"
+#include "app/shell/T2840RecentFiles.h"
 #include "framework/core/EfHost.h"
 #include "framework/core/EfMessageManager.h"
 #include "platform/ui/HfcMenuBarListener.h"
@@ -147,6 +148,12 @@ public:
     void OnMenuEditCopy();
     void OnMenuEditPaste();
     void OnMenuEditClear();
+    // Open Recent's items: the file of the item opened as Open opens it (its save question first);
+    // Clear Recent takes the all-data files off the desktop's list.
+    void OnMenuOpenRecent(uint32_t command);
+    void OnMenuClearRecent();
+    // The File menu's recent files, noted by every open and save of an all-data file.
+    CT2840RecentFiles& GetRecentFiles() { return m_mRecentFiles; }
     // Shows and activates the About window, made the first time and kept until the host goes.
     void OnMenuAbout();
     void OnMenuPreferences();
@@ -199,8 +206,11 @@ private:
     void DocumentOpened();
     // The two save operations, which differ only in asking for a name.
     void SaveDocument(bool askName);
+    // The document's file goes on the desktop's list of recent files.
+    void NoteRecentDocument();
 
     std::vector<CT2840HostListener*> m_aListeners;
+    CT2840RecentFiles m_mRecentFiles;
     CT2840MainWindow* m_pMainWindow = nullptr;
     CT2840AboutWindow* m_pAboutWindow = nullptr;  // owned; destroying it deletes it
     CEfMenuBar* m_pMenuBar = nullptr;

@@ -30,6 +30,7 @@
 #include "platform/core/HfcFourCC.h"
 #include "platform/core/HfcUtil.h"
 #include "platform/ui/HfcClipboardBackend.h"
+#include "platform/ui/HfcMenuBar.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ bool CT2840Host::InquirySaveChanges() {
             RecordConversion();
             if (result != 2) return false;
             SetModified(false);
+            NoteRecentDocument();
             return true;
         }
         case 3:
@@ -104,7 +106,12 @@ void CT2840Host::OnMenuFileNew() {
     SendSimpleMessage(kMessageDocumentChanged);
 }
 
+void CT2840Host::NoteRecentDocument() {
+    if (m_pAllDataIO && m_pAllDataIO->HasFile()) m_mRecentFiles.Note(m_pAllDataIO->GetFilePath());
+}
+
 void CT2840Host::DocumentOpened() {
+    NoteRecentDocument();
     // An earlier model's file is not written back as such: the next Save asks for a name.
     if (CT2840AllDataIO::isZQ7Data(m_pAllDataIO->GetFileName())) m_pAllDataIO->ForgetFile();
     ResetUndoHistory();
@@ -135,7 +142,10 @@ void CT2840Host::SaveDocument(bool askName) {
                                        : m_pAllDataIO->FileSave(document, GetDialogParent());
         // A bank converted to 48 kHz stays so, saved or not: a step of its own.
         RecordConversion();
-        if (result == 2) SetModified(false);
+        if (result == 2) {
+            SetModified(false);
+            NoteRecentDocument();
+        }
     }
     SetFileLock(false);
 }
@@ -197,6 +207,15 @@ bool CT2840Host::OnOpenFile(const char* path) {
     }
     SetFileLock(false);
     return taken;
+}
+
+void CT2840Host::OnMenuOpenRecent(uint32_t command) {
+    const std::string path = m_mRecentFiles.PathOfCommand(command);
+    if (!path.empty()) OnOpenFile(path.c_str());
+}
+
+void CT2840Host::OnMenuClearRecent() {
+    m_mRecentFiles.Clear();
 }
 
 void CT2840Host::OnMenuReceiveAllData() {
@@ -316,6 +335,9 @@ void CT2840Host::OnPopupMenuBar() {
     for (const auto& item : kEditItems)
         m_pMenuBar->EnableItem(item.command, item.number, IsEditCommandEnabled(item.command));
     UpdateUndoItems();
+    // The recent files are looked up for a menu that opens; no shortcut opens one of them.
+    if (m_pPlatformMenuBar && !m_pPlatformMenuBar->IsTrackingForShortcut())
+        m_mRecentFiles.UpdateMenu(m_pPlatformMenuBar->GetMenuBarHandle());
 }
 
 void CT2840Host::OnMenuAbout() {

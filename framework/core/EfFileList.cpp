@@ -1,5 +1,6 @@
 #include "framework/core/EfFileList.h"
 
+#include "framework/core/EfText.h"
 #include "platform/core/HfcUtil.h"
 
 namespace {
@@ -69,5 +70,5 @@ CEfFileList::CAside::~CAside() {
 }
 
 std::string CEfFileList::Line(const std::string& name, const std::string& why) {
-    return HfcShownText(name) + ": " + why;
+    return EfPrintableText(name) + ": " + why;
 }

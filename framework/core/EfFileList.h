@@ -51,8 +51,8 @@ public:
         CEfFileList* m_pList;
     };
 
-    // What the standard error is told of a file: its name, control characters written as \xNN so
-    // that a name cannot make a line of its own, and why.
+    // What the standard error is told of a file: its name, control characters and bytes that are
+    // not UTF-8 written as \xNN so that a name cannot make a line of its own, and why.
     static std::string Line(const std::string& name, const std::string& why);
 
 private:

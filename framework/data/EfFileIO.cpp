@@ -164,14 +164,32 @@ void CEfFileIO::OnActionSaveFile(CHfcFileDialog* dialog) {
     m_iResult = SaveInto(folder, dialog->GetSaveFileName());
 }
 
+void SplitSavePath(const std::string& path, std::string* folder, std::string* name) {
+    const size_t slash = path.rfind('/');
+    *folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    *name = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 int32_t CEfFileIO::SpecifiedFileSave(const char* path, bool remember) {
     if (!path || !*path) return m_iResult = kResultFailed;
     m_bRemember = remember;
-    const std::string whole = path;
-    const size_t slash = whole.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : whole.substr(0, slash);
-    const std::string name = slash == std::string::npos ? whole : whole.substr(slash + 1);
+    std::string folder, name;
+    SplitSavePath(path, &folder, &name);
     return m_iResult = SaveInto(folder, name);
+}
+
+bool CEfFileIO::CheckSave(const char* path) {
+    std::string folder, name;
+    if (path) SplitSavePath(path, &folder, &name);
+    CHfcFile file;
+    if (!path || !*path ||
+        !file.MacCreateOpen(folder.c_str(), name.c_str(), OnNeedFileOpenMode() | 2, OnNeedFileCreator(),
+                            OnNeedFileType())) {
+        OnFileError(kFileErrorOpen);
+        return false;
+    }
+    file.Discard();
+    return true;
 }
 
 int32_t CEfFileIO::SaveInto(const std::string& folder, const std::string& name) {
@@ -236,8 +254,9 @@ int32_t CEfFileIO::WriteAndCommit(CHfcFile& file, const char* name, const tagHfc
         file.Discard();
         return OnIsSaveCanceled() ? kResultCanceled : kResultFailed;
     }
-    // Another program's save while ours was being written to its temporary is not replaced unasked
-    // either. A file written in place has changed by our own writes: it was asked about before.
+    // Another program's save while ours was being written is not replaced unasked either. Nothing
+    // of the file has changed by our save so far: a save in place, too, writes over it only when
+    // committed.
     if (replacing && replacing->m_bValid && file.IsSaving()) {
         tagHfcFileIdentity now;
         if (HfcGetFileIdentity(m_sFilePath.c_str(), &now) && !HfcSameFileIdentity(now, *replacing) &&
@@ -248,7 +267,7 @@ int32_t CEfFileIO::WriteAndCommit(CHfcFile& file, const char* name, const tagHfc
     }
     if (!file.Commit()) {
         file.Close();
-        OnFileError(kFileErrorWrite);
+        OnFileError(file.MayBeDamaged() ? kFileErrorWriteDamaged : kFileErrorWrite);
         return kResultFailed;
     }
     // The file as our save left it: renamed into place, or written there.

@@ -14,9 +14,11 @@ class CHfcWindow;
 // subclass that reads or writes it, and remembers the file for a later Save. Every operation
 // answers 0 cancelled, 1 failed (the failure was shown to the user), 2 done.
 //
-// A file is remembered by its whole path. Saving never writes over the old file in place: the
-// content goes to a new file that replaces the old one only once it is complete, so a save that
-// fails or is cancelled leaves the old file as it was.
+// A file is remembered by its whole path. Saving writes the content to a new file that replaces
+// the old one only once it is complete, so a save that fails or is cancelled leaves the old file as
+// it was. Where no new file can be made beside it (a folder the user may not write), the complete
+// content is written over the old file, once its length could be reserved on the disk; a failure
+// from there on is told as a file that may be damaged.
 //
 // The remembered file's identity is remembered with it, as it was read and as each of our saves
 // left it. When another program has written or replaced the file since, a Save asks
@@ -25,8 +27,9 @@ class CHfcWindow;
 class CEfFileIO : public CHfcFileDialogListener {
 public:
     enum { kResultCanceled = 0, kResultFailed = 1, kResultDone = 2 };
-    // The failures the base meets itself, reported to OnFileError for the user to see.
-    enum { kFileErrorOpen = 0, kFileErrorWrite = 1 };
+    // The failures the base meets itself, reported to OnFileError for the user to see: the file
+    // could not be opened; not written (the old one as it was); written over only in part.
+    enum { kFileErrorOpen = 0, kFileErrorWrite = 1, kFileErrorWriteDamaged = 2 };
 
     CEfFileIO() = default;
     ~CEfFileIO() override = default;
@@ -45,6 +48,11 @@ public:
     // Saves into the file at path without a dialog, as the save dialog's choice of that path does:
     // a new file that replaces any file of that name only once it is complete.
     virtual int32_t SpecifiedFileSave(const char* path, bool remember);
+    // Whether a save into path could begin: the file is opened as SpecifiedFileSave opens it and
+    // dropped again, nothing written. False (the failure shown as that save shows it) for a folder
+    // that is not there or may not be written, a path that names a folder, a file that may not be
+    // written.
+    bool CheckSave(const char* path);
 
     // Whether the open dialog lists the file; every file by default.
     virtual bool OnFileFiltering(CHfcFile*, const char* /*name*/) { return true; }
@@ -54,7 +62,8 @@ public:
     virtual bool OnFileSave(CHfcFile*, const char* /*name*/) { return false; }
     // After OnFileSave answered false: true when that was the user's cancel, not a failure.
     virtual bool OnIsSaveCanceled() { return false; }
-    // Shows a failure the base met itself (kFileErrorOpen, kFileErrorWrite); shows nothing here.
+    // Shows a failure the base met itself (kFileErrorOpen, kFileErrorWrite, kFileErrorWriteDamaged);
+    // shows nothing here.
     virtual void OnFileError(int /*error*/) {}
     // Asked before a Save writes over the remembered file that another program has changed since:
     // true to write over it, false to save nothing (a cancel). The base writes over it unasked.
@@ -131,6 +140,8 @@ private:
     tagHfcFileIdentity m_tFileIdentity;
 };
 
+// The folder and the name a save to path makes: "." for a path without a folder.
+void SplitSavePath(const std::string& path, std::string* folder, std::string* name);
 // The name of the file at path (its last component), or "Untitled" when there is none.
 std::string ExtractFileName(const char* path);
 // The text after the last '.' of name, or null when there is no dot or the only dot is the first

@@ -3,6 +3,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/xattr.h>
@@ -189,6 +191,56 @@ void RemoveStaleTemporaries(const std::string& folder) {
     closedir(dir);
 }
 
+// The file a save to path replaces: the one a link names, followed to its end, so that the link
+// stays and the file it names takes the content. A name that names nothing yet (a link to nothing
+// included) is saved as it is. False when the path can't be followed.
+bool SaveTargetOf(const std::string& path, std::string* target) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+        *target = path;
+        return errno == ENOENT;
+    }
+    char resolved[PATH_MAX];
+    if (!realpath(path.c_str(), resolved)) return false;
+    *target = resolved;
+    return true;
+}
+
+// Reserves the disk space of length bytes for the file, beyond its content and without changing
+// it, so that a full disk, a quota or the process's file-size limit refuses a save before its first
+// byte. A file system that can't reserve space answers true: it is written all the same.
+bool ReserveLength(int fd, off_t length) {
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        static_cast<rlim_t>(length) > limit.rlim_cur)
+        return false;
+    return length == 0 || fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length) == 0 || errno == EOPNOTSUPP ||
+           errno == ENOSYS;
+}
+
+// Copies length bytes of from over to, both from their start; touched tells whether anything of
+// to was changed, even when the copy failed.
+bool CopyOver(int from, int to, off_t length, bool* touched) {
+    constexpr size_t kPiece = 1 << 20;
+    const std::unique_ptr<char[]> buffer(new (std::nothrow) char[kPiece]);
+    if (!buffer) return false;
+    for (off_t at = 0; at < length;) {
+        const size_t want = static_cast<size_t>(std::min<off_t>(static_cast<off_t>(kPiece), length - at));
+        const ssize_t got = pread(from, buffer.get(), want, at);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        for (ssize_t put = 0; put < got;) {
+            const ssize_t n = pwrite(to, buffer.get() + put, static_cast<size_t>(got - put), at + put);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            *touched = true;
+            put += n;
+        }
+        at += got;
+    }
+    return true;
+}
+
 }  // namespace
 
 int CHfcFile::OpenRegular(const char* path, int flags, unsigned mode) {
@@ -244,13 +296,8 @@ bool CHfcFile::OpenPath(const char* path, int mode, bool create) {
     if (write && !read) {
         // A save: the target is replaced only when the complete content is committed. A link is
         // followed, so the file it names is the one replaced.
-        std::string target = path;
-        if (exists) {
-            char resolved[PATH_MAX];
-            if (!realpath(path, resolved)) return false;
-            target = resolved;
-        }
-        return BeginSave(target);
+        std::string target;
+        return SaveTargetOf(path, &target) && BeginSave(target);
     }
 
     int flags = 0;
@@ -272,6 +319,7 @@ bool CHfcFile::OpenPath(const char* path, int mode, bool create) {
 }
 
 bool CHfcFile::BeginSave(const std::string& target) {
+    m_bMayBeDamaged = false;
     const std::string folder = FolderOf(target);
     IgnoreFileSizeLimitSignal();
     RemoveStaleTemporaries(folder);
@@ -321,16 +369,60 @@ bool CHfcFile::BeginSave(const std::string& target) {
     }
     close(folderFd);
     // No temporary can be made beside a file that is there and may be written (a folder this user
-    // may not write): the save then writes the file in place.
+    // may not write): the save then writes the file in place. Until its commit the content goes to
+    // a file in memory, so that the file itself changes only once the whole content is there.
     if (reason != EACCES && reason != EPERM) return false;
     struct stat st;
     if (stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !MayWrite(target.c_str(), st)) return false;
     const int fd = CHfcFile::OpenRegular(target.c_str(), O_WRONLY, 0);
     if (fd < 0) return false;
-    m_iRef = fd;
+    const int content = memfd_create("zq7-save", MFD_CLOEXEC);
+    if (content < 0) {
+        close(fd);
+        return false;
+    }
+    m_iRef = content;
+    m_iInPlace = fd;
     m_bFailed = false;
     m_bInPlace = true;
-    m_lWrittenEnd = 0;
+    return true;
+}
+
+bool CHfcFile::CommitInPlace() {
+    // Up to the first byte written over the file, a failure leaves it exactly as it was.
+    struct stat st;
+    if (m_bFailed || IsSaveStopRequested() || fstat(m_iRef, &st) != 0) {
+        DropTemp();
+        return false;
+    }
+    const off_t length = st.st_size;
+    if (!ReserveLength(m_iInPlace, length)) {
+        DropTemp();
+        return false;
+    }
+    bool touched = false;
+    bool done = CopyOver(m_iRef, m_iInPlace, length, &touched);
+    // What is left of a longer old content is cut off.
+    if (done) {
+        done = ftruncate(m_iInPlace, length) == 0;
+        touched = touched || done;
+    }
+    if (done && m_bCodesPending) {
+        SetCodeAttr(nullptr, m_iInPlace, kCreatorAttr, m_uPendingCreator);
+        SetCodeAttr(nullptr, m_iInPlace, kTypeAttr, m_uPendingType);
+    }
+    done = done && fsync(m_iInPlace) == 0;
+    if (!done) {
+        DropTemp();
+        m_bMayBeDamaged = touched;
+        return false;
+    }
+    // From here on the file is the one open, as after a save by a temporary.
+    close(m_iRef);
+    m_iRef = m_iInPlace;
+    m_iInPlace = -1;
+    m_bInPlace = false;
+    m_bCodesPending = false;
     return true;
 }
 
@@ -343,22 +435,18 @@ void CHfcFile::DropTemp() {
     m_sTarget.clear();
     if (m_iFolder >= 0) close(m_iFolder);
     m_iFolder = -1;
+    if (m_iInPlace >= 0) close(m_iInPlace);
+    m_iInPlace = -1;
     m_bFailed = false;
     m_bInPlace = false;
+    m_bCodesPending = false;
 }
 
 bool CHfcFile::Commit() {
     if (!IsOpened()) return false;
     const bool gathered = FlushWrites();  // a failure marks a save failed
     if (!IsSaving()) return gathered && fsync(m_iRef) == 0;
-    if (m_bInPlace) {
-        // Written over from the start: what is left of a longer old content is cut off.
-        const bool done =
-            !m_bFailed && ftruncate(m_iRef, static_cast<off_t>(m_lWrittenEnd)) == 0 && fsync(m_iRef) == 0;
-        m_bInPlace = false;
-        m_bFailed = !done;
-        return done;
-    }
+    if (m_bInPlace) return CommitInPlace();
     if (m_bFailed || IsSaveStopRequested() || fsync(m_iRef) != 0) {
         DropTemp();
         return false;
@@ -417,8 +505,8 @@ long CHfcFile::Read(void* buffer, long count) {
 
 long CHfcFile::Write(const void* buffer, long count) {
     if (!IsOpened() || !buffer || count <= 0) return 0;
-    // Only a save by a temporary stops: one in place goes on to its end, or the file would be cut.
-    if (!m_sTempName.empty() && IsSaveStopRequested()) {
+    // A save stops while nothing of its file has changed: the whole of it until its commit.
+    if (IsSaving() && IsSaveStopRequested()) {
         m_bFailed = true;
         return 0;
     }
@@ -466,10 +554,6 @@ long CHfcFile::WriteThrough(const char* p, long count) {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         moved += n;
-    }
-    if (m_bInPlace && moved > 0) {
-        const off_t end = lseek(m_iRef, 0, SEEK_CUR);
-        if (end > static_cast<off_t>(m_lWrittenEnd)) m_lWrittenEnd = static_cast<long>(end);
     }
     return moved;
 }
@@ -572,12 +656,22 @@ bool CHfcFile::MacCreateOpen(const char* folder, const char* name, int, uint32_t
     if (path.size() >= PATH_MAX) return false;
     struct stat st;
     if (stat(folder, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-    if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
+    // A folder, or a link to one, is never saved over.
+    if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
     // A file already there is replaced only when it may be written.
     if (stat(path.c_str(), &st) == 0 && !MayWrite(path.c_str(), st)) return false;
-    // Always a save, whatever the mode: the file replaces the old one only once committed.
-    if (!BeginSave(path)) return false;
-    // Where the file system keeps no extended attributes, type and creator are dropped.
+    // Always a save, whatever the mode: the file replaces the old one only once committed. A link
+    // is written through, as by Open.
+    std::string target;
+    if (!SaveTargetOf(path, &target) || !BeginSave(target)) return false;
+    // Where the file system keeps no extended attributes, type and creator are dropped. A file
+    // written in place takes them with its content, so that nothing of it changes before.
+    if (m_bInPlace) {
+        m_bCodesPending = true;
+        m_uPendingCreator = creator;
+        m_uPendingType = type;
+        return true;
+    }
     SetCodeAttr(nullptr, m_iRef, kCreatorAttr, creator);
     SetCodeAttr(nullptr, m_iRef, kTypeAttr, type);
     return true;

@@ -45,11 +45,16 @@ bool HfcSameFileIdentity(const tagHfcFileIdentity& a, const tagHfcFileIdentity& 
 // Close() without Commit() (an abandoned save, or one whose write failed) removes the temporary and
 // leaves the old file exactly as it was. A committed file holds exactly what was written: no tail of
 // the previous content survives. The new file keeps the old one's mode, and its owner and group
-// where the process may give them. Where no temporary can be made beside a file that may be
-// written (a folder this user may not write), the save writes over the file in place instead,
-// from its start, and Commit() cuts off what is left of the old content; such a save abandoned
-// leaves the file as far as it was written. Opening for reading and writing (mode 3) changes a
-// file in place. Paths may be as long as the system allows (PATH_MAX).
+// where the process may give them. A link is written through: the file it names takes the content.
+//
+// Where no temporary can be made beside a file that may be written (a folder this user may not
+// write), the save writes over the file in place instead. Its bytes are held in memory until
+// Commit(), which first reserves the new length on the file's disk (a full disk or a quota fails
+// there, the file as it was), then writes the content over the file from its start, cuts off what
+// is left of the old content and flushes it to disk. Until then the file is untouched, and such a
+// save abandoned or failed before leaves it as it was; a failure after the first byte is told by
+// MayBeDamaged(). Opening for reading and writing (mode 3) changes a file in place. Paths may be
+// as long as the system allows (PATH_MAX).
 //
 // Every file is opened without waiting (a pipe or a device put where a file was never holds the
 // program up) and must be a regular file: anything else fails to open.
@@ -116,8 +121,12 @@ public:
 
     // Finishes a save: flushes the temporary file to disk and renames it over the target. False,
     // with the temporary removed and the target untouched, when a write failed or the rename did.
-    // For a file opened in place it flushes the file. The file stays open until Close().
+    // A save in place is written over its file here (see above). For a file opened in place it
+    // flushes the file. The file stays open until Close().
     bool Commit();
+    // After a Commit that failed: true when it had begun to write over the file in place, which
+    // may now be damaged; false when the file was left as it was.
+    bool MayBeDamaged() const { return m_bMayBeDamaged; }
     // Abandons a save and closes the file; the previous file stays as it was.
     void Discard();
     // True while a save is open and not yet committed.
@@ -153,10 +162,10 @@ public:
     // Makes a write beyond the process's file-size limit (ulimit -f) fail as on a full disk,
     // instead of ending the process with SIGXFSZ. Every open for writing does this.
     static void IgnoreFileSizeLimitSignal();
-    // While the flag is set (non-zero), every save by a temporary fails at its next write or at its
-    // commit as a failed write does: the temporary is removed and the target stays as it was. A
-    // save in place goes on to its end. For a program that stops on a signal; null (the default)
-    // stops no save. Any thread.
+    // While the flag is set (non-zero), every save fails at its next write or at its commit as a
+    // failed write does: the temporary is removed and the target stays as it was. A save in place
+    // is stopped so until its commit begins to write the file, and from there goes on to its end.
+    // For a program that stops on a signal; null (the default) stops no save. Any thread.
     static void SetSaveStopFlag(const std::atomic<int>* flag);
     static bool IsSaveStopRequested();
 
@@ -172,6 +181,8 @@ private:
     // lseek with SEEK_DATA or SEEK_HOLE from from, the file's position left where it was.
     bool SeekAside(long from, int whence, long* position);
     bool BeginSave(const std::string& target);
+    // Commit of a save in place: reserves, writes over, cuts and flushes the file.
+    bool CommitInPlace();
     void DropTemp();
 
     int m_iRef = -1;          // the descriptor; -1 while nothing is open
@@ -180,7 +191,13 @@ private:
     std::string m_sTarget;    // the file the save replaces
     int m_iFolder = -1;       // the target's folder, while the save's temporary is there
     bool m_bInPlace = false;  // a save that writes over its file, where no temporary could be made
-    long m_lWrittenEnd = 0;   // of an in-place save: the end of what it has written
+    // Of a save in place: the file itself (m_iRef is then its content in memory until the
+    // commit), and the type and creator it takes with its content.
+    int m_iInPlace = -1;
+    bool m_bCodesPending = false;
+    uint32_t m_uPendingCreator = 0;
+    uint32_t m_uPendingType = 0;
+    bool m_bMayBeDamaged = false;  // see MayBeDamaged()
     // GatherWrites: the bytes gathered, for the file from m_lGatherAt on.
     std::unique_ptr<char[]> m_pGather;
     long m_lGatherSize = 0;

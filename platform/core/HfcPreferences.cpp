@@ -387,9 +387,8 @@ bool CHfcPreferences::ReadFitting(const char* key, int size, std::string* value)
 }
 
 void CHfcPreferences::TellOnce(const char* key, const std::string& what) {
-    const std::string shown = HfcShownText(key ? key : "");
-    if (!m_aToldKeys.insert(shown + '\n' + what).second) return;
-    HfcNotice("%s: the setting %s %s", GetStorePath().c_str(), shown.c_str(), what.c_str());
+    if (!m_aToldKeys.insert(std::string(key) + '\n' + what).second) return;
+    HfcNotice("%s: the setting %s %s", GetStorePath().c_str(), key, what.c_str());
 }
 
 bool CHfcPreferences::CanWrite(const char* key) const {
@@ -410,10 +409,12 @@ void CHfcPreferences::WriteString(const char* key, const char* value) {
 }
 
 bool CHfcPreferences::SetKey(const char* key, const char* value) {
-    // Text that is not valid UTF-8 can't be stored faithfully, so it is not stored at all.
-    const char* reason = !IsOpen()                 ? "the settings are not open"
-                         : !IsStoreName(key, true) ? "its name can't be kept in the settings file"
-                         : !value                  ? "there is no text to save"
+    // A name that can't be a key is the program's own mistake, never a user's setting: refused
+    // without a word. Text that is not valid UTF-8 can't be stored faithfully, so it is not stored
+    // at all.
+    if (!IsStoreName(key, true)) return false;
+    const char* reason = !IsOpen()                              ? "the settings are not open"
+                         : !value                               ? "there is no text to save"
                          : !g_utf8_validate(value, -1, nullptr) ? "its text is not valid UTF-8"
                                                                 : nullptr;
     if (reason) {

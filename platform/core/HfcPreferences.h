@@ -49,8 +49,8 @@ public:
 
     void WriteInteger(const char* key, int value);
     void WriteLong(const char* key, long value);
-    // A text that can't be stored (not valid UTF-8, a key that can't be one, a closed store) is
-    // not, and is told on the standard error, once per key for this object.
+    // A text that can't be stored (not valid UTF-8, or the store closed) is not, and is told on the
+    // standard error, once per key for this object.
     void WriteString(const char* key, const char* value);
     bool SetKey(const char* key, const char* value);
 
@@ -76,7 +76,8 @@ private:
     bool ReadText(const char* key, std::string& value);
     // The stored text when it fits in size bytes (terminator included); a longer one is told.
     bool ReadFitting(const char* key, int size, std::string* value);
-    // One line on the standard error about the key's setting, the first time for the key.
+    // One line on the standard error about the setting of the key (a name the store can hold),
+    // the first time for the key and what is said.
     void TellOnce(const char* key, const std::string& what);
     bool CanWrite(const char* key) const;
     bool WriteFile(const std::string& path, std::string* reason);

@@ -270,6 +270,10 @@ void HfcSetProgramName(const char* name) {
     g_pProgramName.store(name ? name : "zq7-editor");
 }
 
+const char* HfcGetProgramName() {
+    return g_pProgramName.load();
+}
+
 bool HfcIsTraceOn() {
     const char* trace = std::getenv("ZQ7_TRACE");
     return trace && *trace && std::strcmp(trace, "0") != 0;
@@ -288,20 +292,6 @@ void HfcNotice(const char* format, ...) {
     va_start(args, format);
     WriteLine((std::string(g_pProgramName.load()) + ": ").c_str(), format, args);
     va_end(args);
-}
-
-std::string HfcShownText(const std::string& text) {
-    std::string shown;
-    for (unsigned char c : text) {
-        if (c < 0x20 || c == 0x7F) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-            shown += escaped;
-        } else {
-            shown += char(c);
-        }
-    }
-    return shown;
 }
 
 void HfcDebugStr(const char* text) {

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "platform/core/HfcFourCC.h"
 #include "platform/core/HfcTypes.h"
@@ -103,12 +102,10 @@ bool HfcIsTraceOn();
 // One line for the user on the standard error, "zq7-editor: " and the text: for what the program
 // can only say before or without its windows (a missing sound device, a wrong option).
 void HfcNotice(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// A text as such a line shows it: its control characters as \xNN, so that it stays one line and
-// sends the terminal nothing.
-std::string HfcShownText(const std::string& text);
 // The name the notices and traces begin with ("zq7-editor" unless set); a literal that outlives
 // every notice.
 void HfcSetProgramName(const char* name);
+const char* HfcGetProgramName();
 void HfcDebugStr(const char* text);
 // Appends one formatted line to "EfDebug.txt" in the current folder.
 void DebugFilePrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -17,4 +17,6 @@ public:
     // fewer than asked only at the end of the stream, 0 once it has ended, and -1 when the file
     // turned out to be damaged or cut short (what was stored before then is not to be used).
     virtual long Read(float* const planes[2], long frames) = 0;
+    // The stream's length in seconds as the file announces it; negative when it does not.
+    virtual double GetSeconds() const { return -1.0; }
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/core/HfcBackends.h"
 
 class CHfcMenu;
@@ -13,6 +15,8 @@ struct tagHfcPopupPlace {
     int m_iX = 0;
     int m_iY = 0;
     bool m_bScreen = false;
+    // What the accessibility calls the menu: the name of the pop-up control it is the list of.
+    std::string m_sName;
 };
 
 // The item chosen in a tracked menu: the menu (the tracked one or one of its submenus) and the

@@ -90,7 +90,9 @@ bool CHfcMenuBar::OnShortcut(const CHfcMenu* menu, int index) {
     if (!IsMenuOfBar(menu) || !menu->GetItem(index)) return false;
     // A key that types (Delete, without the command key) belongs to the control being typed into.
     if (IsKeyForTheFocus(*menu->GetItem(index))) return false;
+    m_bShortcut = true;
     OnTrackingBegins();
+    m_bShortcut = false;
     // The listener may have changed the items: look again.
     const tagHfcMenuItem* item = menu->GetItem(index);
     if (!item || !m_pListener) return item != nullptr;

@@ -55,6 +55,9 @@ public:
     // the enabling up to date and asks the listener. True when the shortcut may go on (the item
     // still has to be enabled to fire).
     bool OnShortcut(const CHfcMenu* menu, int index);
+    // True while the listener brings the enabling up to date for a shortcut, not for a menu that
+    // opens: what only a menu shows need not be made then.
+    bool IsTrackingForShortcut() const { return m_bShortcut; }
     // The user chose the item (from its menu or by its shortcut): sends its command when the item
     // is enabled and has one. True when a command was sent.
     bool OnItemChosen(const CHfcMenu* menu, int index);
@@ -80,6 +83,7 @@ private:
     CHfcMenuBarListener* m_pListener = nullptr;
     uint64_t m_uCommandTarget = 0;
     bool m_bInstalled = false;
+    bool m_bShortcut = false;
     // Would skip the layout check of SetMenuBar; nothing sets it.
     bool m_bSkipLayoutCheck = false;
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/HfcBackends.h"
+#include "platform/ui/HfcAccessible.h"
 #include "platform/ui/HfcDialogDescription.h"
 #include "platform/ui/HfcMenuBackend.h"
 #include "platform/ui/HfcMenuDescription.h"
@@ -132,6 +133,12 @@ void CHfcPopupMenu::PlaceInWindow(int x, int y, CHfcWindow* window, tagHfcPopupP
     }
     place->m_iX = point.x;
     place->m_iY = point.y;
+    // A pop-up control's list is named after the control, which the press or the key that opened it
+    // focused.
+    tagHfcAccessible focused;
+    CHfcControl* control = window ? window->GetPopupOwner() : nullptr;
+    if (control && window->DescribeOne(control, &focused) && focused.role == EHfcRole::kComboBox)
+        place->m_sName = focused.name;
     // The control that opened the menu stops tracking the mouse.
     if (CHfcMouse* mouse = CHfcMouse::GetInstance()) mouse->ReleaseCapture();
 }

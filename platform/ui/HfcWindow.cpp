@@ -243,6 +243,12 @@ bool CHfcWindow::SetTitle(const char* title) {
     return true;
 }
 
+bool CHfcWindow::SetIcon(const std::vector<const CHfcBmp*>& pictures) {
+    if (!m_pPlatform) return false;
+    m_pPlatform->SetIcon(pictures);
+    return true;
+}
+
 bool CHfcWindow::GetTitle(char* buffer, int size) {
     if (!buffer || size <= 0) return false;
     g_strlcpy(buffer, m_szTitle, size_t(size));
@@ -469,6 +475,7 @@ void CHfcWindow::OnUpdate(CHfcDrawContext* dc, tagHfcRect* rect) {
         offscreen->CopyToContext(dc, rect->left, rect->top, w, h, rect->left - place.left,
                                  rect->top - place.top);
     }
+    DrawFocusRing(dc, *rect);
 }
 
 void CHfcWindow::OnPostUpdate(CHfcDrawContext* dc, tagHfcRect*) {
@@ -516,6 +523,8 @@ void CHfcWindow::AddUpdateRect(const tagHfcRect* rect) {
 }
 
 void CHfcWindow::FlushUpdateRect() {
+    // The ring goes where its control now stands, or goes with it.
+    QueueFocusRing();
     if (m_iUpdateMethod == 0) {
         tagHfcRect pending = m_mUpdateUnion;
         m_mUpdateUnion = {0, 0, 0, 0};

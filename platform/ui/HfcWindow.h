@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/core/HfcEventTarget.h"
@@ -18,6 +19,8 @@ class CHfcKeyFocus;
 class CHfcKeyFocusListener;
 class CHfcMenuBar;
 class CHfcWindowLayer;
+class CHfcControl;
+struct tagHfcAccessible;
 
 // A top-level window whose whole content the program draws itself: a stack of layers
 // (CHfcWindowLayer), index 0 at the bottom, each with its own bitmap. The window composes the
@@ -170,6 +173,9 @@ public:
     bool GetTitle(char* buffer, int size);
     void SetModified(bool modified);
     bool IsModified();
+    // The pictures the window system shows for the window (its title bar, the task bar, the window
+    // switcher), one per size; false without a system window.
+    bool SetIcon(const std::vector<const CHfcBmp*>& pictures);
 
     // A repeating timer calling OnTimer: first at the loop's next pass, then every periodMs.
     bool SetTimer(int periodMs);
@@ -192,6 +198,42 @@ public:
     CHfcKeyFocus* GetKeyFocus() const { return m_pKeyFocus; }
     // The window's content gets the keyboard.
     void GrabPlatformKeyFocus();
+
+    // What the window shows, for a user who does not see it: the controls its visible layers
+    // describe, each visible one, the layers from the bottom of the stack up and each layer's in
+    // its own reading order.
+    void DescribeContent(std::vector<tagHfcAccessible>* nodes);
+    // The description of one control of the window's visible layers; false when none shows it.
+    bool DescribeOne(CHfcControl* control, tagHfcAccessible* node);
+
+    // The keyboard's focus among the described controls: the control Tab, an arrow or a press
+    // came to last, while a visible layer holds it (null otherwise). Its ring shows from the
+    // keyboard's first use until the next press of the mouse, as the toolkit's focus does.
+    CHfcControl* GetFocusedControl() const;
+    bool IsFocusRingShown() const { return m_bFocusVisible && GetFocusedControl(); }
+    // The focus to the control (its layer gives it the key focus), the ring shown or not.
+    bool SetControlFocus(CHfcControl* control, bool ringShown);
+    // The focus off every control, and its ring.
+    void ClearControlFocus();
+    // Tab (+1) and Shift+Tab (-1): the next focusable, enabled control in reading order, round the
+    // end; false when there is none.
+    bool MoveControlFocus(int direction);
+    // What a click on the middle of the control does, done without the pointer.
+    bool ActivateControl(CHfcControl* control);
+    // The control a pop-up menu opened now belongs to: the one being activated so, else the one
+    // with the focus (a press gives it the focus); null for none.
+    CHfcControl* GetPopupOwner() const { return m_pActivated ? m_pActivated : GetFocusedControl(); }
+    // The focus ring's rectangle, its outer edge, in the window's content; empty when none shows.
+    tagHfcRect GetFocusRingRect() const;
+    // The ring: 2 pixels of the section titles' colour, 2 pixels outside the control.
+    static constexpr uint32_t kFocusRingColor = 0xFFE6EAF0;
+    static constexpr int kFocusRingGap = 2;
+    static constexpr int kFocusRingWidth = 2;
+    // Hook: Ctrl+Tab, Ctrl+Page Down (+1) and Ctrl+Shift+Tab, Ctrl+Page Up (-1), the keys that
+    // turn pages; true when a page was turned. None by default.
+    virtual bool OnPageKey(int) { return false; }
+    // Hook: Escape or Return that no control took (a window that closes on them). False.
+    virtual bool OnUnhandledKey(int, int) { return false; }
 
     // Drag and drop reach the window while the handling is installed (and the drag service exists).
     bool MacInstallDragEventHandler();
@@ -270,12 +312,31 @@ private:
                        int modifiers) override;
     int OnPlatformDrop(const std::vector<tagHfcDragRecord>& records, int x, int y, int modifiers) override;
     void OnPlatformDisposed() override;
+    bool OnPlatformMenuKey() override;
+    void OnPlatformDescribe(std::vector<tagHfcAccessible>* nodes) override;
+    bool OnPlatformAccessibleAction(CHfcControl* control, int action) override;
+    bool OnPlatformAccessibleValue(CHfcControl* control, double value) override;
+    bool OnPlatformTooltip(int x, int y, std::string* text, tagHfcRect* area) override;
     // CHfcDrawPort
     CHfcBmp* GetPortBitmap() override { return m_pFrame; }
     void FlushPort() override;
 
     bool HandleMouse(const tagHfcMouseEvent& event);
     bool HandleKey(const tagHfcKeyEvent& event);
+    // The keys of the focus (HfcWindowFocus.cpp): Tab, the page keys, Escape, and the keys a
+    // focused control answers as its kind does. True when one was taken.
+    bool HandleFocusKey(const tagHfcKeyEvent& event);
+    bool HandleFocusedControlKey(const tagHfcAccessible& focused, const tagHfcKeyEvent& event);
+    // The described control nearest the point, top layer first, for the press that focuses it.
+    void FocusControlAt(int x, int y);
+    // The control under a point of the content, top layer first (a composite, not its part).
+    CHfcControl* ControlAt(int x, int y) const;
+    // The layer of the stack, visible, that holds the control; null for none.
+    CHfcWindowLayer* VisibleLayerOf(const CHfcControl* control) const;
+    // Draws the ring over what was composed in rect.
+    void DrawFocusRing(CHfcDrawContext* dc, const tagHfcRect& rect);
+    // Queues the ring's edges where it stood and where it stands now, when it moved.
+    void QueueFocusRing();
     int HandleDrag(int message, const std::vector<tagHfcDragRecord>& records, int x, int y, int modifiers);
     // The global handler's common part: remembers the event and calls the local form.
     bool GlobalMouse(CHfcMouse* mouse, int x, int y, int modifiers, LocalMouseFn local);
@@ -326,6 +387,12 @@ private:
     bool m_bKeepObjectOnDispose = false;
     bool m_bPostDestroyPending = false;
     int32_t m_iDispatchDepth = 0;
+    // The keyboard's focus, and the ring as it was last drawn.
+    CHfcControl* m_pFocused = nullptr;
+    bool m_bFocusVisible = false;
+    bool m_bActivating = false;
+    CHfcControl* m_pActivated = nullptr;
+    tagHfcRect m_mDrawnRing{0, 0, 0, 0};
 };
 
 // The toolkit window of a window, for the dialogs opened over it; null for no window.

@@ -1,6 +1,7 @@
 #include "platform/ui/HfcWindowBackend.h"
 
 #include <atomic>
+#include <string>
 
 namespace {
 std::atomic<HfcMenuBarWidgetSource> g_pMenuBarWidgetSource{nullptr};
@@ -13,4 +14,31 @@ void HfcSetMenuBarWidgetSource(HfcMenuBarWidgetSource source) {
 void* HfcGetMenuBarWidget(CHfcMenuBar* menuBar) {
     HfcMenuBarWidgetSource source = g_pMenuBarWidgetSource.load();
     return menuBar && source ? source(menuBar) : nullptr;
+}
+
+namespace {
+
+std::string& ApplicationId() {
+    static std::string s_sId;
+    return s_sId;
+}
+
+std::string& ApplicationName() {
+    static std::string s_sName;
+    return s_sName;
+}
+
+}  // namespace
+
+void HfcSetApplicationIdentity(const char* applicationId, const char* applicationName) {
+    ApplicationId() = applicationId ? applicationId : "";
+    ApplicationName() = applicationName ? applicationName : "";
+}
+
+const std::string& HfcGetApplicationId() {
+    return ApplicationId();
+}
+
+const std::string& HfcGetApplicationName() {
+    return ApplicationName();
 }

@@ -8,8 +8,10 @@
 #include "platform/core/HfcTypes.h"
 
 class CHfcBmp;
+class CHfcControl;
 class CHfcDragFlavor;
 class CHfcMenuBar;
+struct tagHfcAccessible;
 
 // A mouse event as a system window reports it, already in the system's values: buttons 1 primary,
 // 2 secondary, 3 middle (other numbers for further buttons), modifier bits 1 shift, 2 command
@@ -73,6 +75,20 @@ public:
     virtual int OnPlatformDrop(const std::vector<tagHfcDragRecord>& records, int x, int y, int modifiers) = 0;
     // The system window is gone; nothing is reported after this.
     virtual void OnPlatformDisposed() = 0;
+    // The key that opens a pop-up menu (Menu, or Shift+F10) that the content left to the toolkit;
+    // answers whether a menu was opened.
+    virtual bool OnPlatformMenuKey() { return false; }
+    // The accessibility of the window system asks what the content shows: its controls described,
+    // in reading order (none by default).
+    virtual void OnPlatformDescribe(std::vector<tagHfcAccessible>*) {}
+    // The accessibility works a control it was told of: action 0 does what a click does, 1 gives it
+    // the keyboard's focus. False when the control is no longer there or takes no such action.
+    virtual bool OnPlatformAccessibleAction(CHfcControl*, int) { return false; }
+    // The accessibility gives a control a value (as it was told the value).
+    virtual bool OnPlatformAccessibleValue(CHfcControl*, double) { return false; }
+    // The tooltip at a point of the content (content coordinates): its one line and the area of
+    // the content it stands for. False for none.
+    virtual bool OnPlatformTooltip(int, int, std::string*, tagHfcRect*) { return false; }
 
 protected:
     ~CHfcPlatformWindowListener() = default;
@@ -109,6 +125,9 @@ public:
     // The content area in screen coordinates.
     virtual tagHfcRect GetContentRect() const = 0;
     virtual void SetTitle(const char* title) = 0;
+    // The pictures of the window's icon, one per size (straight or premultiplied alpha, as each
+    // says); the system picks the size it shows.
+    virtual void SetIcon(const std::vector<const CHfcBmp*>& pictures) = 0;
     // The document-modified mark.
     virtual void SetModified(bool modified) = 0;
     virtual bool IsModified() const = 0;
@@ -162,6 +181,12 @@ public:
 inline CHfcWindowBackend* HfcGetWindowBackend() {
     return CHfcBackend<CHfcWindowBackend>::Get();
 }
+
+// How the program names itself to the window system, before the first window is made: the
+// application id (the desktop entry's name, the windows' class) and the name it shows.
+void HfcSetApplicationIdentity(const char* applicationId, const char* applicationName);
+const std::string& HfcGetApplicationId();
+const std::string& HfcGetApplicationName();
 
 // The toolkit widget (a GtkWidget*) a window shows above its content for a menu bar; null shows
 // none. The menus install the source; until then windows show no menu bar.

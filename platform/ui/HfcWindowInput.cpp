@@ -118,6 +118,7 @@ bool CHfcWindow::HandleMouse(const tagHfcMouseEvent& event) {
 }
 
 bool CHfcWindow::HandleKey(const tagHfcKeyEvent& event) {
+    if (event.kind != tagHfcKeyEvent::kUp && HandleFocusKey(event)) return true;
     if (m_pKeyFocus->OnFieldKey(event)) return true;
     // What the key field left: the window's own key handling, then the application's.
     if (event.kind != tagHfcKeyEvent::kUp) {
@@ -212,6 +213,8 @@ bool CHfcWindow::RouteMouseToLayers(CHfcMouse* mouse, int x, int y, int modifier
 }
 
 bool CHfcWindow::OnHfcMouseLButtonDown(CHfcMouse* mouse, int x, int y, int modifiers) {
+    // The control pressed has the keyboard's focus from now on.
+    FocusControlAt(x, y);
     return RouteMouseToLayers(mouse, x, y, modifiers, &CHfcWindowLayer::PreMouseLButtonDown);
 }
 bool CHfcWindow::OnHfcMouseLButtonDoubleClick(CHfcMouse* mouse, int x, int y, int modifiers) {

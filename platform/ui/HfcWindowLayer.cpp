@@ -275,6 +275,10 @@ void CHfcWindowLayer::ReleaseFocus(CHfcKeyFocusListener* listener) {
     if (CHfcWindow* window = LiveParent()) window->ReleaseFocus(listener);
 }
 
+void CHfcWindowLayer::FocusControl(CHfcControl* control) {
+    if (control && HoldsControl(control)) control->SetFocus(0);
+}
+
 // --- mouse routing ---
 
 template <class Offer>

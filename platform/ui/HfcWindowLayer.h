@@ -12,6 +12,7 @@
 class CHfcControl;
 class CHfcOffscreenContext;
 class CHfcWindow;
+struct tagHfcAccessible;
 
 // A rectangle of a window with its own bitmap and its own controls. Controls draw into the
 // layer's offscreen context; the layer then asks the window to copy its area to the screen, at once
@@ -56,6 +57,20 @@ public:
     virtual void OnSizeChanged(int, int) {}
     virtual void OnMoving(int*, int*) {}
     virtual void OnMoved(int, int) {}
+
+    // What a user who does not see the layer is told of one of its controls (the window fills in
+    // the control, the layer and the rectangle); false for a control the layer does not describe,
+    // a part of another one say. None is described by default.
+    virtual bool DescribeControl(CHfcControl*, tagHfcAccessible*) { return false; }
+    // The keyboard's focus came to the control (by Tab or an arrow): by default it takes the
+    // window's key focus.
+    virtual void FocusControl(CHfcControl* control);
+    // A value given to the control from the keyboard or by the accessibility, proposed as the
+    // control itself would propose it; false when the control takes none.
+    virtual bool ProposeControlValue(CHfcControl*, double) { return false; }
+    // A character typed on the focused control while nothing is being typed into it: true when it
+    // began typing with it.
+    virtual bool StartTyping(CHfcControl*, int) { return false; }
 
     // The window's routing, in layer coordinates: unless the layer holds the capture, the visible
     // and enabled controls under the point are tried in the order they were added, then the

@@ -65,6 +65,7 @@
 #include "platform/core/HfcCriticalSection.h"
 #include "platform/core/HfcFile.h"
 #include "platform/core/HfcMemory.h"
+#include "platform/ui/HfcAccessible.h"
 #include "platform/ui/HfcMouse.h"
 #include "platform/ui/gtk/HfcGtkWindow.h"
 #include "tests/support/ControlPlace.h"
@@ -573,6 +574,55 @@ protected:
         const char* title =
             MainToolkitWindow() ? gtk_window_get_title(GTK_WINDOW(MainToolkitWindow())) : nullptr;
         return title ? title : "";
+    }
+
+    // The program run while the script gives its input; its exit status. A fault ends the program
+    // instead of hanging the test: every dialog goes, then the loop.
+    static int RunScript(CT2840Application& application, CXInputScript& script,
+                         std::vector<CXInputScript::tagStep> steps, int timeoutMs) {
+        script.Start(std::move(steps), timeoutMs, [] {
+            for (GtkWindow* t : Toplevels())
+                if (!Window() || gtk_widget_get_toplevel(GTK_WIDGET(t)) !=
+                                     Window()->GetPlatformWindow()->GetToolkitWindow())
+                    gtk_window_close(t);
+            if (CHfcEventLoop* loop = HfcGetEventLoop()) loop->Quit();
+        });
+        const int status = application.Run({});
+        script.Stop();
+        return status;
+    }
+    // The name of the control the keyboard's focus is on, "" for none.
+    static std::string FocusedName() {
+        tagHfcAccessible node;
+        CHfcControl* control = Window() ? Window()->GetFocusedControl() : nullptr;
+        return control && Window()->DescribeOne(control, &node) ? node.name : "";
+    }
+    // The Tab presses that take the focus from where it is to the control of the name.
+    static std::string TabsTo(const std::string& name) {
+        std::vector<tagHfcAccessible> nodes;
+        Window()->DescribeContent(&nodes);
+        std::vector<std::string> order;
+        for (const tagHfcAccessible& node : nodes)
+            if (node.focusable && node.sensitive) order.push_back(node.name);
+        const auto from = std::find(order.begin(), order.end(), FocusedName());
+        const auto to = std::find(order.begin(), order.end(), name);
+        EXPECT_NE(to, order.end()) << name;
+        if (to == order.end()) return "";
+        const int n = int(order.size());
+        const int start = from == order.end() ? -1 : int(from - order.begin());
+        const int presses = ((int(to - order.begin()) - start) % n + n) % n;
+        std::string keys = "key --delay 40";
+        for (int i = 0; i < presses; ++i) keys += " Tab";
+        return presses ? keys : "";
+    }
+    // The last picture shows the focus ring, its two pixels in the section titles' colour two pixels
+    // outside the control.
+    bool ShowsFocusRing() const {
+        const tagHfcRect ring = Window()->GetFocusRingRect();
+        if (ring.right <= ring.left || m_aLast.empty()) return false;
+        const int middle = (ring.top + ring.bottom) / 2;
+        return Region(ring.left, middle, 2, 1) == std::vector<uint32_t>(2, 0xE6EAF0u) &&
+               Region(ring.left + 2, middle, 1, 1) != std::vector<uint32_t>(1, 0xE6EAF0u);
     }
 
     CTestTempDir m_cDir;
@@ -1409,18 +1459,138 @@ TEST_F(EndToEndTest, UndoGivesBackWhatDeleteTypingAValueStepAndADragChangedWithR
     steps.insert(steps.end(), rest.begin(), rest.end());
 
     CXInputScript script;
-    script.Start(std::move(steps), 60000, [] {
-        for (GtkWindow* t : Toplevels())
-            if (!Window() ||
-                gtk_widget_get_toplevel(GTK_WIDGET(t)) != Window()->GetPlatformWindow()->GetToolkitWindow())
-                gtk_window_close(t);
-        if (CHfcEventLoop* loop = HfcGetEventLoop()) loop->Quit();
-    });
-    const int status = application.Run({});
-    script.Stop();
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(RunScript(application, script, std::move(steps), 60000), 0);
     EXPECT_TRUE(script.AllTaken()) << "stopped at step " << script.StepsTaken();
     CT2840Exception::SetDisplayHook(nullptr);
+}
+
+// The editor from the keyboard alone, with real input: a bank chosen by the arrows, a sample
+// imported through the open dialog, the tempo typed, a slice turned off and the beats chosen; a
+// memory's program chosen from its menu by the Menu key; a Global value set, a controller chosen
+// and its channel stepped; Preferences opened and closed; the document saved under a name. Each
+// step shows the focus ring round its control, and the file holds what was done.
+TEST_F(EndToEndTest, EveryTaskIsDoneFromTheKeyboardAloneWithRealInput) {
+    CT2840Application application;
+    CHfcUiLock::GetLock();
+    HfcInstallRealBackends();
+    ASSERT_NE(HfcGetWindowBackend(), nullptr) << "no display";
+    CVirtualMidiScope midi;
+    CSimulatedZq7Unit unit(midi.Wire());
+    HfcSetAudioOutputFactory(&CHfcNullAudioOutput::Create, &CHfcNullAudioOutput::Create);
+    const auto focusedShown = [this](const char* name, const char* picture) {
+        return FocusedName() == name && Window()->IsFocusRingShown() && Picture(picture);
+    };
+    const auto ringShown = [this] { EXPECT_TRUE(ShowsFocusRing()) << FocusedName(); };
+    CT2840GlobalData* global = nullptr;
+    int program = -1;
+    std::vector<CXInputScript::tagStep> steps = {
+        Step(
+            "shown", [] { return MainWindowAlone() && Librarian(); }, nullptr,
+            [] { return "windowfocus --sync " + std::to_string(Xid()); }),
+        Step(
+            "focused", [] { return Window()->IsPlatformWindowActive(); }, nullptr,
+            [] { return TabsTo("Bank A") + " Right"; }),
+        Step(
+            "bank B chosen",
+            [&] { return Host()->GetCurrentSampleBank() == 1 && focusedShown("Bank B", "keys-bank-b"); },
+            ringShown, [] { return TabsTo("Import sample") + " Return"; }),
+    };
+    auto add = [&steps](std::vector<CXInputScript::tagStep> more) {
+        for (CXInputScript::tagStep& s : more) steps.push_back(std::move(s));
+    };
+    add(TypePathInto("Import", m_sWaveA, true));
+    add({
+        FocusMain("import"),
+        Step(
+            "imported", [this] { return MainWindowAlone() && HoldsWave(Bank(1), 1); }, nullptr,
+            [] { return TabsTo("Loop") + " space"; }),
+        // The loop's tempo and beats take input.
+        Step(
+            "a loop", [&] { return Bank(1)->GetSampleType() == 1 && FocusedName() == "Loop"; }, nullptr,
+            [] { return TabsTo("Tempo"); }),
+        Step(
+            "on the tempo", [&] { return focusedShown("Tempo", "keys-tempo"); }, ringShown,
+            Input("key --delay 40 9 5 Return")),
+        Step(
+            "tempo typed", [&] { return std::fabs(Bank(1)->GetOriginalTempo() - 95.0) < 0.01; }, nullptr,
+            [] { return TabsTo("1 beats") + " Right"; }),
+        Step(
+            "two beats", [&] { return Bank(1)->GetBeat() == 1 && FocusedName() == "2 beats"; }, nullptr,
+            [] { return TabsTo("Slice 3") + " space"; }),
+        Step(
+            "slice 3 off",
+            [&] { return Bank(1)->GetSliceTrigger(2) == 0 && focusedShown("Slice 3", "keys-slice"); },
+            ringShown, Input("key ctrl+Tab")),
+        Step(
+            "program memories", [&] { return Container()->GetCurrentPage() == 1; },
+            [&] { program = ProgramOf(1); }, [] { return TabsTo("Memory 2 program") + " Menu"; }),
+        Step(
+            "menu of programs", [] { return PopupShown(); }, nullptr,
+            Input("key --delay 80 Down Down Right Return")),
+        Step(
+            "program chosen", [&] { return !PopupShown() && ProgramOf(1) != program; }, nullptr,
+            Input("key ctrl+Page_Down")),
+        Step(
+            "global settings",
+            [&] {
+                auto* page = GlobalPage();
+                global = Host()->GetAllData()->GetGlobalData();
+                return page && page->GetCurrentPage() == CT2840GlobalContainer::kPageGlobal;
+            },
+            nullptr, [] { return TabsTo("Global MIDI Channel") + " End"; }),
+        Step(
+            "channel 16",
+            [&] {
+                return global->GetParameter(EfMakeId(kGlobalChannel, -1, -1, -1, -1)) == 15 &&
+                       focusedShown("Global MIDI Channel", "keys-channel");
+            },
+            ringShown, Input("key ctrl+Page_Down")),
+        Step(
+            "controllers", [] { return ExtCtrl() != nullptr; }, nullptr,
+            [] { return TabsTo("Bank A Button") + " Right"; }),
+        Step(
+            "a controller chosen",
+            [] { return Host()->GetCurrentExtCtrlController() == 1 && FocusedName() == "Bank B Button"; },
+            nullptr, [] { return TabsTo("MIDI Channel") + " Up"; }),
+        Step(
+            "its channel stepped", [&] { return global->GetParameter(EfMakeId(23, 3, -1, -1, -1)) == 1; },
+            nullptr, Input("key alt+e e")),
+        Step(
+            "preferences", [] { return Shown("Preferences") != nullptr; }, nullptr,
+            [] { return FocusInput(Shown("Preferences")); }),
+        Step(
+            "preferences focused",
+            [] { return Shown("Preferences") && gtk_window_is_active(Shown("Preferences")); }, nullptr,
+            Input("key Escape")),
+        FocusMain("preferences"),
+        Step(
+            "back", [] { return !Shown("Preferences"); }, nullptr, Input("key ctrl+shift+s")),
+    });
+    add(TypePathInto("Save ZQ7+ All Data File", m_sDocument, false));
+    add({
+        FocusMain("save"),
+        Step(
+            "saved", [this] { return MainWindowAlone() && !Host()->IsModified(); }, nullptr,
+            Input("key ctrl+q")),
+    });
+
+    CXInputScript script;
+    EXPECT_EQ(RunScript(application, script, std::move(steps), 120000), 0);
+    EXPECT_TRUE(script.AllTaken()) << "stopped at step " << script.StepsTaken() << " with the focus on "
+                                   << FocusedName();
+    CT2840Exception::SetDisplayHook(nullptr);
+    // The file holds what the keys did.
+    ASSERT_TRUE(std::filesystem::exists(m_sDocument));
+    CT2840AllData saved;
+    ASSERT_EQ(CT2840AllDataIO().SpecifiedFileOpen(&saved, m_sDocument.c_str()), 2);
+    EXPECT_TRUE(HoldsWave(saved.GetSampleData(1), 1, 0, false));
+    EXPECT_NEAR(saved.GetSampleData(1)->GetOriginalTempo(), 95.0, 0.01);
+    EXPECT_EQ(saved.GetSampleData(1)->GetSampleType(), 1);
+    EXPECT_EQ(saved.GetSampleData(1)->GetBeat(), 1);
+    EXPECT_EQ(saved.GetSampleData(1)->GetSliceTrigger(2), 0);
+    EXPECT_NE(saved.GetProgramMemoryData(1)->GetProgramNumber(), program);
+    EXPECT_EQ(saved.GetGlobalData()->GetParameter(EfMakeId(kGlobalChannel, -1, -1, -1, -1)), 15);
+    EXPECT_EQ(saved.GetGlobalData()->GetParameter(EfMakeId(23, 3, -1, -1, -1)), 1);
 }
 
 }  // namespace

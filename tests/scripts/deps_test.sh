@@ -69,15 +69,17 @@ run with-sudo 1000 "clang-format" "sox"
 [ $status -eq 0 ] || fail "status $status: $err"
 [ "$(grep -c '^dpkg-query' <<< "$log")" -eq 1 ] || fail "dpkg asked more than once: $log"
 install=$(grep '^apt-get.* install ' <<< "$log")
-[[ "$install" == "apt-get DEBIAN_FRONTEND=noninteractive install "*" clang-format sox" ]] || fail "install: $install"
+[[ "$install" == "apt-get DEBIAN_FRONTEND=noninteractive "*"install "*" clang-format sox" ]] || fail "install: $install"
+# Another installation holding dpkg's lock is waited for.
+[[ "$install" == *"DPkg::Lock::Timeout="* ]] || fail "no wait for the lock: $install"
 [[ "$install" == *cmake* ]] && fail "installs what is there: $install"
-grep -q '^apt-get DEBIAN_FRONTEND=noninteractive update' <<< "$log" || fail "no update: $log"
+grep -q '^apt-get DEBIAN_FRONTEND=noninteractive .*update' <<< "$log" || fail "no update: $log"
 [ "$(grep -c '^sudo env' <<< "$log")" -eq 2 ] || fail "not through sudo: $log"
 
 case="root"
 run without-sudo 0 "xvfb" ""
 [ $status -eq 0 ] || fail "status $status: $err"
-grep -q '^apt-get DEBIAN_FRONTEND=noninteractive install .* xvfb$' <<< "$log" || fail "install: $log"
+grep -q '^apt-get DEBIAN_FRONTEND=noninteractive .*install .* xvfb$' <<< "$log" || fail "install: $log"
 
 case="neither root nor sudo"
 run without-sudo 1000 "xvfb clang" ""

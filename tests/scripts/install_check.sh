@@ -1,15 +1,30 @@
 #!/usr/bin/env bash
 # The installed program, moved: `cmake --install` into a temporary prefix, the tree moved to another
 # folder, and the moved program started on a virtual display by the checker, which sees it find its
-# resources and its movie module from its own folder, draw its tool bar and quit.
-#   install_check.sh BUILD_DIR CHECKER
+# resources and its movie module from its own folder, draw its tool bar and quit. Every prefix gets
+# the same files, the desktop's among them in their places.
+#   install_check.sh BUILD_DIR CHECKER APP_ID
 set -euo pipefail
 build=$1
 checker=$2
+id=$3
 work=$(mktemp -d "${TMPDIR:-/tmp}/zq7-install-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 cmake --install "$build" --prefix "$work/installed" >/dev/null
+cmake --install "$build" --prefix "$work/other/prefix" >/dev/null
+files() { (cd "$1" && find . -printf '%y %P\n' | sort); }
+if [ "$(files "$work/installed")" != "$(files "$work/other/prefix")" ]; then
+  echo "install check: two prefixes got different files:"
+  diff <(files "$work/installed") <(files "$work/other/prefix")
+  exit 1
+fi
+for f in share/applications/$id.desktop share/metainfo/$id.metainfo.xml share/mime/packages/$id.xml \
+  share/icons/hicolor/16x16/apps/$id.png share/icons/hicolor/512x512/apps/$id.png \
+  share/icons/hicolor/scalable/apps/$id.svg share/icons/hicolor/48x48/mimetypes/application-x-zq7-all-data.png \
+  share/man/man1/zq7-editor.1 share/man/man1/zq7-cli.1 share/bash-completion/completions/zq7-cli; do
+  [ -s "$work/installed/$f" ] || { echo "install check: no $f in the installed tree"; exit 1; }
+done
 mv "$work/installed" "$work/moved"
 # As the program sees its own folder: with any symbolic link on the way followed.
 tree=$(cd "$work/moved" && pwd -P)

@@ -42,6 +42,7 @@
 #include "tests/support/CapturedStderr.h"
 #include "tests/support/GtkToplevels.h"
 #include "tests/support/GtkWaitFor.h"
+#include "tests/support/RecentFilesListed.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/VirtualMidiScope.h"
 #include "tests/support/XInputScript.h"
@@ -604,6 +605,74 @@ TEST_F(FileDialogsFromTheMenuBarTest, OpenSaveAsPreferencesAboutAndQuitAreChosen
     ASSERT_TRUE(WaitFor([&] { return Watched() && HfcGetEventLoop()->IsQuitRequested(); }));
     EXPECT_FALSE(m_pHost->IsModified());
     EXPECT_EQ(MarkOfFile(renamed), 0x33);
+}
+
+// Open Recent on the real toolkit and the desktop's own list (recently-used.xbel), by real X input:
+// the files opened go on the list the other programs read, written at once; the menu opened by its
+// access keys shows them, newest first, and a click on one opens it; Clear Recent, clicked, takes
+// them off the list and Open Recent out of reach.
+TEST_F(FileDialogsFromTheMenuBarTest, OpenRecentOpensTheFileClickedAndClearRecentEmptiesTheDesktopsList) {
+    const std::string older = m_cDir.PathOf("older.q7a");
+    const std::string newer = m_cDir.PathOf("newer.q7a");
+    WriteAllData(older, 0x21);
+    WriteAllData(newer, 0x22);
+    ASSERT_TRUE(m_pHost->OnOpenFile(older.c_str()));
+    // A second apart: the list keeps its times in seconds.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    ASSERT_TRUE(m_pHost->OnOpenFile(newer.c_str()));
+    EXPECT_EQ(MarkOf(m_pHost->GetAllData()), 0x22);
+
+    // On the desktop's list as another program reads it, each as an all-data file of the editor.
+    auto listed = [](const std::string& path) { return ListedRecentFile(path).type; };
+    EXPECT_EQ(listed(older), "application/x-zq7-all-data");
+    EXPECT_EQ(listed(newer), "application/x-zq7-all-data");
+
+    // File, Open Recent by their access keys; the older file, the second of the list, clicked.
+    ChooseFromMenuBar("alt+f", "e");
+    ASSERT_TRUE(WaitFor([] { return FindMenuItem("older.q7a").second != nullptr; }, 10000));
+    auto [menu, item] = FindMenuItem("older.q7a");
+    GtkWidget* parent = gtk_widget_get_parent(item);
+    ASSERT_TRUE(GTK_IS_MENU_SHELL(parent));
+    GList* items = gtk_container_get_children(GTK_CONTAINER(parent));
+    std::vector<std::string> labels;
+    for (GList* i = items; i; i = i->next)
+        labels.push_back(GTK_IS_SEPARATOR_MENU_ITEM(i->data)
+                             ? "-"
+                             : Plain(gtk_menu_item_get_label(GTK_MENU_ITEM(i->data))));
+    g_list_free(items);
+    EXPECT_EQ(labels, (std::vector<std::string>{"newer.q7a", "older.q7a", "-", "Clear Recent"}));
+    // The submenu placed, the pointer on the item, then the click.
+    WaitFor([] { return false; }, 400);
+    MenuInput("mousemove --sync " + ScreenPointOf(menu, item) + " sleep 0.3 click 1");
+    GtkWindow* main = GTK_WINDOW(m_pWindow->GetToolkitWindow());
+    ASSERT_TRUE(
+        WaitFor([&] { return std::string(gtk_window_get_title(main)) == "older.q7a - ZQ7+ Editor"; }, 10000))
+        << gtk_window_get_title(main);
+    EXPECT_EQ(MarkOf(m_pHost->GetAllData()), 0x21);
+
+    // Clear Recent, clicked: off the desktop's list, and Open Recent is out of reach.
+    ChooseFromMenuBar("alt+f", "e");
+    ASSERT_TRUE(WaitFor([] { return FindMenuItem("Clear Recent").second != nullptr; }, 10000));
+    WaitFor([] { return false; }, 400);
+    auto [clearMenu, clear] = FindMenuItem("Clear Recent");
+    MenuInput("mousemove --sync " + ScreenPointOf(clearMenu, clear) + " sleep 0.3 click 1");
+    ASSERT_TRUE(
+        WaitFor([&] { return listed(older).empty() && listed(newer).empty() && !MenuShown(); }, 10000));
+    ChooseFromMenuBar("alt+f", "Escape");
+    ASSERT_TRUE(WaitFor([] { return !MenuShown(); }, 10000));
+    GtkWidget* recent = nullptr;
+    GtkWidget* bar = HfcGtkGetMenuBarWidget(m_mApp.GetMenuBar());
+    GList* tops = gtk_container_get_children(GTK_CONTAINER(bar));
+    GtkWidget* fileMenu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(tops->data));
+    g_list_free(tops);
+    GList* fileItems = gtk_container_get_children(GTK_CONTAINER(fileMenu));
+    for (GList* i = fileItems; i; i = i->next)
+        if (GTK_IS_MENU_ITEM(i->data) && !GTK_IS_SEPARATOR_MENU_ITEM(i->data) &&
+            Plain(gtk_menu_item_get_label(GTK_MENU_ITEM(i->data))) == "Open Recent")
+            recent = GTK_WIDGET(i->data);
+    g_list_free(fileItems);
+    ASSERT_NE(recent, nullptr);
+    EXPECT_FALSE(gtk_widget_get_sensitive(recent));
 }
 
 }  // namespace

@@ -40,6 +40,7 @@
 #include "app/shell/T2840Host.h"
 #include "platform/audio/null/HfcNullAudioOutput.h"
 #include "platform/core/HfcBackends.h"
+#include "platform/ui/HfcAccessible.h"
 #include "platform/ui/HfcDialogBackend.h"
 #include "platform/ui/gtk/HfcGtkWindow.h"
 #include "tests/support/ControlPlace.h"
@@ -384,6 +385,74 @@ TEST_P(MainWindowRedraws, EveryChangeShowsAsTheWholeWindowDrawnAgain) {
         EXPECT_EQ(Differences(shown, RedrawnWhole()), "");
         EXPECT_EQ(Frame(), frame) << "the window changed while it was read back";
     }
+}
+
+// The keyboard's focus ring: two pixels of the section titles' colour two pixels outside the
+// control, in device pixels at the toolkit's scale, the window showing what a whole redraw shows,
+// and only the ring's edges drawn as it moves.
+TEST_P(MainWindowRedraws, TheFocusRingShowsRoundTheFocusedControlAndMovesWithTab) {
+    ASSERT_TRUE(Settled()) << "the window keeps drawing though nothing changes";
+    ASSERT_TRUE(Xdo("windowfocus --sync " + std::to_string(m_pGtk->GetXid())));
+    const GdkRectangle content = Content();
+    const int64_t whole = int64_t(content.width) * content.height;
+    for (const char* name : {"Open", "Save"}) {
+        SCOPED_TRACE(name);
+        m_iDrawnArea = 0;
+        ASSERT_TRUE(Xdo("key Tab"));
+        ASSERT_TRUE(GtkWaitFor([&] { return m_pWindow->IsFocusRingShown() && m_iDrawnArea > 0; }, 20000));
+        ASSERT_TRUE(Settled());
+        EXPECT_LT(m_iDrawnArea, whole / 20) << "only the ring's edges are drawn";
+        tagHfcAccessible focused;
+        ASSERT_TRUE(m_pWindow->DescribeOne(m_pWindow->GetFocusedControl(), &focused));
+        EXPECT_EQ(focused.name, name);
+        const std::vector<uint32_t> shown = ReadBack();
+        EXPECT_EQ(Differences(shown, RedrawnWhole()), "");
+        const tagHfcRect ring = m_pWindow->GetFocusRingRect();
+        const int width = content.width * m_iScale, s = m_iScale;
+        const auto pixel = [&](int x, int y) { return shown[size_t(y) * size_t(width) + size_t(x)]; };
+        const int middle = (ring.top + ring.bottom) / 2 * s;
+        // The ring's left edge, 2 logical pixels thick, then the gap. The toolkit scales the content
+        // up smoothly: at scale 2 the outer device pixel of each side blends with what lies beside.
+        const int blend = s / 2;
+        for (int d = blend; d < 2 * s - blend; ++d)
+            EXPECT_EQ(pixel(ring.left * s + d, middle), 0xE6EAF0u) << d;
+        for (int d = 2 * s; d < 4 * s; ++d) EXPECT_NE(pixel(ring.left * s + d, middle), 0xE6EAF0u) << d;
+        for (int d = blend; d < 2 * s - blend; ++d)
+            EXPECT_EQ(pixel((ring.left + ring.right) / 2 * s, (ring.bottom * s) - 1 - d), 0xE6EAF0u) << d;
+    }
+}
+
+// The content's ATK object, once asked for its children, holds the controls shown and follows the
+// pages: the tool bar's objects stay the same, a page's come back with it.
+TEST_P(MainWindowRedraws, TheContentsAccessibleObjectHoldsTheControlsShownAndFollowsThePages) {
+    AtkObject* area = gtk_widget_get_accessible(m_pArea);
+    ASSERT_EQ(atk_object_get_role(area), ATK_ROLE_DRAWING_AREA);
+    const auto child = [area](const std::string& name) -> AtkObject* {
+        for (int i = 0; i < atk_object_get_n_accessible_children(area); ++i) {
+            AtkObject* c = atk_object_ref_accessible_child(area, i);
+            const char* n = atk_object_get_name(c);
+            g_object_unref(c);
+            if (n && name == n) return c;
+        }
+        return nullptr;
+    };
+    AtkObject* open = child("Open");
+    AtkObject* tempo = child("Tempo");
+    ASSERT_NE(open, nullptr);
+    ASSERT_NE(tempo, nullptr);
+    EXPECT_EQ(atk_object_get_role(tempo), ATK_ROLE_SPIN_BUTTON);
+    double value = 0;
+    gchar* text = nullptr;
+    atk_value_get_value_and_text(ATK_VALUE(tempo), &value, &text);
+    EXPECT_EQ(value, std::floor(CurrentBank()->GetOriginalTempo() * 10) / 10);
+    EXPECT_STREQ(text, "120.0");
+    g_free(text);
+    ASSERT_TRUE(Xdo(ClickAt("PageProgMemory")));
+    ASSERT_TRUE(GtkWaitFor([&] { return child("Memory 1") && !child("Bank A"); }, 20000));
+    EXPECT_EQ(child("Open"), open) << "the tool bar keeps its objects";
+    ASSERT_TRUE(Xdo(ClickAt("PageSampleLib")));
+    ASSERT_TRUE(GtkWaitFor([&] { return child("Bank A") && !child("Memory 1"); }, 20000));
+    EXPECT_EQ(child("Tempo"), tempo) << "a page's objects come back with it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, MainWindowRedraws, ::testing::Values(1, 2),

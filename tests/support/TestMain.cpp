@@ -46,8 +46,10 @@ public:
             TempFolder() = m_sDir;
             setenv("XDG_CONFIG_HOME", (m_sDir + "/config").c_str(), 1);
             setenv("HOME", (m_sDir + "/home").c_str(), 1);
+            // The desktop's list of recent files among them: never the user's own.
+            setenv("XDG_DATA_HOME", (m_sDir + "/home/.local/share").c_str(), 1);
             std::filesystem::create_directories(m_sDir + "/config");
-            std::filesystem::create_directories(m_sDir + "/home");
+            std::filesystem::create_directories(m_sDir + "/home/.local/share");
         }
         if (!getenv("ZQ7_RESOURCES")) setenv("ZQ7_RESOURCES", ZQ7_BUILD_RESOURCES, 1);
     }

@@ -63,8 +63,6 @@ void TopRoundedRect(cairo_t* cr, double x, double y, double w, double h, double 
     cairo_close_path(cr);
 }
 
-namespace {
-
 void VerticalGradient(cairo_t* cr, double y0, double y1, const tagColor& top, const tagColor& bottom) {
     cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
     cairo_pattern_add_color_stop_rgba(p, 0, top.r, top.g, top.b, top.a);
@@ -72,8 +70,6 @@ void VerticalGradient(cairo_t* cr, double y0, double y1, const tagColor& top, co
     cairo_set_source(cr, p);
     cairo_pattern_destroy(p);
 }
-
-}  // namespace
 
 void ButtonFace(cairo_t* cr, double x, double y, double w, double h, bool pressed, bool accent,
                 double radius) {

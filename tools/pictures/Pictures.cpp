@@ -1,12 +1,14 @@
 // The interface's pictures, each drawn frame by frame into the size its table row gives.
 #include "tools/pictures/Pictures.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
 
+#include "app/screens/T2840ButtonLabels.h"
 #include "tools/pictures/PageArt.h"
 
 void PaintFrames(CPicture& picture, const tagPictureEntry& entry, const FramePainter& paint) {
@@ -114,6 +116,15 @@ void Triangle(cairo_t* cr, double cx, double cy, double w, double h, bool up, co
 }
 
 // ---- buttons ----
+
+// The label the program names the picture's button by, in capitals where the look wants them.
+std::string LabelOf(const std::string& bitmap, bool upperCase) {
+    const char* label = T2840FindButtonLabel(bitmap.c_str());
+    std::string text = label ? label : "";
+    if (upperCase)
+        for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
 
 enum class EIcon { kNone, kFolder, kDisk, kReceive, kTransmit };
 
@@ -448,62 +459,48 @@ bool DrawPicture(const tagPictureEntry& entry, const tagFonts& fonts, CPicture& 
     const std::string name = entry.pName;
     struct Command {
         const char* name;
-        const char* label;
         EIcon icon;
         bool upper;
     };
     static const Command kCommands[] = {
-        {"ButtonAllOpen", "OPEN", EIcon::kFolder, true},
-        {"ButtonAllSave", "SAVE", EIcon::kDisk, true},
-        {"ButtonAllReceive", "RECEIVE", EIcon::kReceive, true},
-        {"ButtonAllTransmit", "TRANSMIT", EIcon::kTransmit, true},
-        {"ButtonProgramLoad", "Load", EIcon::kFolder, false},
-        {"ButtonProgramSave", "Save", EIcon::kDisk, false},
-        {"ButtonProgramReceive", "Receive", EIcon::kReceive, false},
-        {"ButtonProgramTransmit", "Transmit", EIcon::kTransmit, false},
-        {"ButtonGlobalLoad", "Load", EIcon::kFolder, false},
-        {"ButtonGlobalSave", "Save", EIcon::kDisk, false},
-        {"ButtonGlobalReceive", "Receive", EIcon::kReceive, false},
-        {"ButtonGlobalTransmit", "Transmit", EIcon::kTransmit, false},
-        {"ButtonSampleImport", "Import", EIcon::kNone, false},
-        {"ButtonSampleExport", "Export", EIcon::kNone, false},
-        {"ButtonSampleReceive", "Receive", EIcon::kNone, false},
-        {"ButtonSampleWrite", "Write", EIcon::kNone, false},
-        {"ButtonSampleTap", "Tap", EIcon::kNone, false},
+        {"ButtonAllOpen", EIcon::kFolder, true},          {"ButtonAllSave", EIcon::kDisk, true},
+        {"ButtonAllReceive", EIcon::kReceive, true},      {"ButtonAllTransmit", EIcon::kTransmit, true},
+        {"ButtonProgramLoad", EIcon::kFolder, false},     {"ButtonProgramSave", EIcon::kDisk, false},
+        {"ButtonProgramReceive", EIcon::kReceive, false}, {"ButtonProgramTransmit", EIcon::kTransmit, false},
+        {"ButtonGlobalLoad", EIcon::kFolder, false},      {"ButtonGlobalSave", EIcon::kDisk, false},
+        {"ButtonGlobalReceive", EIcon::kReceive, false},  {"ButtonGlobalTransmit", EIcon::kTransmit, false},
+        {"ButtonSampleImport", EIcon::kNone, false},      {"ButtonSampleExport", EIcon::kNone, false},
+        {"ButtonSampleReceive", EIcon::kNone, false},     {"ButtonSampleWrite", EIcon::kNone, false},
+        {"ButtonSampleTap", EIcon::kNone, false},
     };
     for (const Command& c : kCommands)
         if (name == c.name) {
-            PaintFrames(picture, entry, CommandButton(fonts, c.label, c.icon, c.upper));
+            PaintFrames(picture, entry, CommandButton(fonts, LabelOf(name, c.upper), c.icon, c.upper));
             return true;
         }
     struct Tabbed {
         const char* name;
-        const char* label;
         double windowTop;
     };
     static const Tabbed kTabs[] = {
-        {"ButtonTabModeSampleLibrarian", "SAMPLE LIBRARIAN", kToolBarTop + 42},
-        {"ButtonTabModeProgramMemory", "PROGRAM MEMORY", kToolBarTop + 42},
-        {"ButtonTabModeGlobal", "GLOBAL", kToolBarTop + 42},
-        {"ButtonTabGlobalExtCtrl", "EXT. CONTROLLERS", kPageTop + 37},
-        {"ButtonTabGlobalGlobal", "GLOBAL SETTINGS", kPageTop + 37},
+        {"ButtonTabModeSampleLibrarian", kToolBarTop + 42}, {"ButtonTabModeProgramMemory", kToolBarTop + 42},
+        {"ButtonTabModeGlobal", kToolBarTop + 42},          {"ButtonTabGlobalExtCtrl", kPageTop + 37},
+        {"ButtonTabGlobalGlobal", kPageTop + 37},
     };
     for (const Tabbed& t : kTabs)
         if (name == t.name) {
-            PaintFrames(picture, entry, Tab(fonts, t.label, t.windowTop));
+            PaintFrames(picture, entry, Tab(fonts, LabelOf(name, true), t.windowTop));
             return true;
         }
 
     if (StartsWith(entry, "ButtonBankSelect")) {
-        PaintFrames(picture, entry, SelectorButton(fonts, name.substr(16), 20, 4));
+        PaintFrames(picture, entry, SelectorButton(fonts, LabelOf(name, false), 20, 4));
     } else if (StartsWith(entry, "ButtonMemory")) {
-        PaintFrames(picture, entry, SelectorButton(fonts, name.substr(12), 14, 3));
+        PaintFrames(picture, entry, SelectorButton(fonts, LabelOf(name, false), 14, 3));
     } else if (StartsWith(entry, "ButtonSampleBeat")) {
-        PaintFrames(picture, entry, BeatButton(fonts, name.substr(16)));
-    } else if (IsName(entry, "ButtonSampleLoop")) {
-        PaintFrames(picture, entry, PlayTypeButton(fonts, "Loop"));
-    } else if (IsName(entry, "ButtonSampleOneShot")) {
-        PaintFrames(picture, entry, PlayTypeButton(fonts, "One shot"));
+        PaintFrames(picture, entry, BeatButton(fonts, LabelOf(name, false)));
+    } else if (IsName(entry, "ButtonSampleLoop") || IsName(entry, "ButtonSampleOneShot")) {
+        PaintFrames(picture, entry, PlayTypeButton(fonts, LabelOf(name, false)));
     } else if (IsName(entry, "ButtonSamplePreview")) {
         PaintFrames(picture, entry, PreviewButton);
     } else if (IsName(entry, "ButtonSliceTrigger")) {

@@ -2,12 +2,14 @@
 // and the tests' own pictures:
 //   zq7-pictures --fonts <folder of the DejaVu fonts> <resources folder> [--sheet <file.png>]
 //                [--tests <tests' resources folder> [--test-sheet <file.png>]]
+//                [--icons <folder of the desktop's icon tree> --app-id <the application's id>]
 // The same fonts and the same program always write the same bytes.
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "tools/pictures/Icons.h"
 #include "tools/pictures/Pictures.h"
 #include "tools/pictures/TestPictures.h"
 
@@ -37,7 +39,7 @@ bool DrawTable(const char* program, const tagPictureEntry* table, int count, con
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string fontDir, outDir, sheet, testDir, testSheet;
+    std::string fontDir, outDir, sheet, testDir, testSheet, iconDir, applicationId;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--fonts") && i + 1 < argc)
             fontDir = argv[++i];
@@ -47,12 +49,17 @@ int main(int argc, char** argv) {
             testDir = argv[++i];
         else if (!std::strcmp(argv[i], "--test-sheet") && i + 1 < argc)
             testSheet = argv[++i];
+        else if (!std::strcmp(argv[i], "--icons") && i + 1 < argc)
+            iconDir = argv[++i];
+        else if (!std::strcmp(argv[i], "--app-id") && i + 1 < argc)
+            applicationId = argv[++i];
         else
             outDir = argv[i];
     }
-    if (fontDir.empty() || outDir.empty()) {
+    if (fontDir.empty() || outDir.empty() || iconDir.empty() != applicationId.empty()) {
         std::fprintf(stderr,
-                     "usage: %s --fonts FONT_DIR OUT_DIR [--sheet FILE] [--tests DIR [--test-sheet FILE]]\n",
+                     "usage: %s --fonts FONT_DIR OUT_DIR [--sheet FILE] [--tests DIR [--test-sheet FILE]]\n"
+                     "       [--icons DIR --app-id ID]\n",
                      argv[0]);
         return 2;
     }
@@ -63,6 +70,8 @@ int main(int argc, char** argv) {
     }
     std::vector<tagDrawnPicture> drawn;
     if (!DrawTable(argv[0], g_amPictures, kPictureCount, outDir, fonts, DrawEntry, &drawn)) return 1;
+    if (!WriteWindowIcons(argv[0], outDir, fonts, &drawn)) return 1;
+    if (!iconDir.empty() && !WriteDesktopIcons(argv[0], iconDir, applicationId, fonts)) return 1;
     if (!sheet.empty() && !WriteContactSheet(sheet, drawn, fonts)) {
         std::fprintf(stderr, "%s: cannot write %s\n", argv[0], sheet.c_str());
         return 1;

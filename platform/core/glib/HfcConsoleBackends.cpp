@@ -12,6 +12,7 @@
 #include "platform/ui/HfcClipboardBackend.h"
 #include "platform/ui/HfcDialogBackend.h"
 #include "platform/ui/HfcMenuBackend.h"
+#include "platform/ui/HfcRecentFilesBackend.h"
 #include "platform/ui/HfcWindowBackend.h"
 #include "platform/ui/headless/HfcHeadlessClipboard.h"
 #include "platform/ui/headless/HfcHeadlessDialogBackend.h"
@@ -34,6 +35,8 @@ void HfcInstallConsoleBackends() {
     CHfcBackend<CHfcWindowBackend>::Install(nullptr);
     CHfcBackend<CHfcDialogBackend>::Install(std::make_unique<CHfcHeadlessDialogBackend>());
     CHfcBackend<CHfcMenuBackend>::Install(nullptr);
+    // A program without a display notes no recent file.
+    CHfcBackend<CHfcRecentFilesBackend>::Install(nullptr);
     // MP3 and M4A import, when the build has it and its module is there; without it the program
     // has no movie import. The module is loaded by the first import, not here.
 #if ZQ7_HAVE_FFMPEG

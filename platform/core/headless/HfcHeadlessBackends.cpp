@@ -7,6 +7,7 @@
 #include "platform/ui/headless/HfcHeadlessClipboard.h"
 #include "platform/ui/headless/HfcHeadlessDialogBackend.h"
 #include "platform/ui/headless/HfcHeadlessMenuBackend.h"
+#include "platform/ui/headless/HfcHeadlessRecentFiles.h"
 #include "platform/ui/headless/HfcHeadlessWindowBackend.h"
 
 void HfcInstallHeadlessBackends() {
@@ -21,4 +22,5 @@ void HfcInstallHeadlessBackends() {
     // real decoder.
     CHfcBackend<CHfcMovieAudio>::Install(nullptr);
     CHfcBackend<CHfcWindowBackend>::Install(std::make_unique<CHfcHeadlessWindowBackend>());
+    CHfcBackend<CHfcRecentFilesBackend>::Install(std::make_unique<CHfcHeadlessRecentFiles>());
 }

@@ -41,6 +41,12 @@ public:
     bool Open(const char* path, int rate);
     int GetNumChannels() const override { return m_iFileChannels; }
     long Read(float* const planes[2], long frames) override;
+    double GetSeconds() const override {
+        if (m_iExpectedFrames >= 0) return double(m_iExpectedFrames) / m_pDecoder->sample_rate;
+        if (m_pFormat->duration != AV_NOPTS_VALUE && m_pFormat->duration > 0)
+            return double(m_pFormat->duration) / AV_TIME_BASE;
+        return -1.0;
+    }
 
 private:
     // Fills the pending planes with the next converted frames; false on a failure. Sets m_bEnded

@@ -6,8 +6,12 @@ namespace {
 
 class CHeadlessStream : public CHfcMovieAudioStream {
 public:
-    explicit CHeadlessStream(CHfcHeadlessMovieAudio::tagMovie movie) : m_mMovie(std::move(movie)) {}
+    CHeadlessStream(CHfcHeadlessMovieAudio::tagMovie movie, int rate)
+        : m_mMovie(std::move(movie)), m_iRate(rate) {}
     int GetNumChannels() const override { return m_mMovie.channels; }
+    double GetSeconds() const override {
+        return m_iRate > 0 ? double(m_mMovie.frames.size() / size_t(m_mMovie.channels)) / m_iRate : -1.0;
+    }
     long Read(float* const planes[2], long frames) override {
         const int channels = m_mMovie.channels;
         const long total = long(m_mMovie.frames.size()) / channels;
@@ -25,6 +29,7 @@ public:
 
 private:
     const CHfcHeadlessMovieAudio::tagMovie m_mMovie;
+    const int m_iRate;
     long m_lPos = 0;
 };
 
@@ -34,5 +39,5 @@ std::unique_ptr<CHfcMovieAudioStream> CHfcHeadlessMovieAudio::Open(const char* p
     m_iLastRate = rate;
     auto it = path ? m_mMovies.find(path) : m_mMovies.end();
     if (it == m_mMovies.end() || it->second.channels < 1) return nullptr;
-    return std::make_unique<CHeadlessStream>(it->second);
+    return std::make_unique<CHeadlessStream>(it->second, rate);
 }

@@ -102,6 +102,7 @@ bool CHfcGtkMenuBackend::TrackPopup(CHfcMenu& menu, const tagHfcPopupPlace& plac
 
     GtkWidget* popup = gtk_menu_new();
     g_object_ref(popup);
+    if (!place.m_sName.empty()) atk_object_set_name(gtk_widget_get_accessible(popup), place.m_sName.c_str());
     bool chosen = false;
     {
         CHfcGtkMenuWidgets::tagHooks hooks;

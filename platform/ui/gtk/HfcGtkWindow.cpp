@@ -15,6 +15,7 @@
 #include "platform/ui/HfcDragFlavor.h"
 #include "platform/ui/HfcKeyTable.h"
 #include "platform/ui/HfcUriList.h"
+#include "platform/ui/gtk/HfcGtkAccessible.h"
 #include "platform/ui/gtk/HfcGtkWindowBackend.h"
 
 namespace {
@@ -120,6 +121,8 @@ CHfcGtkWindow::CHfcGtkWindow(CHfcGtkWindowBackend* backend, CHfcPlatformWindowLi
     : m_pBackend(backend), m_pListener(listener) {}
 
 CHfcGtkWindow::~CHfcGtkWindow() {
+    delete m_pAccessible;
+    m_pAccessible = nullptr;
     CancelDeferredLeave();
     EndDrag();
     if (m_pWindow) {
@@ -196,7 +199,10 @@ bool CHfcGtkWindow::Create(const tagHfcWindowParam& param) {
         m_pMenuBar = GTK_WIDGET(g_object_ref(menuBar));
         gtk_box_pack_start(GTK_BOX(m_pBox), m_pMenuBar, FALSE, FALSE, 0);
     }
-    m_pArea = gtk_drawing_area_new();
+    // A drawing area whose accessible object holds the controls the window describes.
+    m_pArea = GTK_WIDGET(g_object_new(CHfcGtkAccessible::ContentType(), nullptr));
+    m_pAccessible = new CHfcGtkAccessible(m_pArea, m_pListener);
+    gtk_widget_set_has_tooltip(m_pArea, TRUE);
     gtk_widget_set_size_request(m_pArea, param.width, param.height);
     gtk_widget_set_can_focus(m_pArea, TRUE);
     gtk_widget_add_events(m_pArea, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
@@ -228,6 +234,8 @@ bool CHfcGtkWindow::Create(const tagHfcWindowParam& param) {
     g_signal_connect(m_pArea, "drag-leave", G_CALLBACK(OnDragLeave), this);
     g_signal_connect(m_pArea, "drag-drop", G_CALLBACK(OnDragDrop), this);
     g_signal_connect(m_pArea, "drag-data-received", G_CALLBACK(OnDragDataReceived), this);
+    g_signal_connect(m_pArea, "query-tooltip", G_CALLBACK(OnQueryTooltip), this);
+    g_signal_connect(m_pArea, "popup-menu", G_CALLBACK(OnPopupMenu), this);
 
     gtk_widget_show_all(m_pBox);
     gtk_widget_realize(m_pWindow);
@@ -279,6 +287,37 @@ bool CHfcGtkWindow::SetContentSize(int width, int height) {
     m_mContent.right = m_mContent.left + width;
     m_mContent.bottom = m_mContent.top + height;
     return true;
+}
+
+void CHfcGtkWindow::SetIcon(const std::vector<const CHfcBmp*>& pictures) {
+    if (!m_pWindow) return;
+    GList* list = nullptr;
+    for (const CHfcBmp* picture : pictures) {
+        if (!picture || picture->GetWidth() <= 0 || picture->GetHeight() <= 0) continue;
+        const int w = picture->GetWidth(), h = picture->GetHeight();
+        GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, w, h);
+        if (!pixbuf) continue;
+        guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
+        const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+        // The toolkit's pictures are bytes R, G, B, A of straight alpha.
+        for (int y = 0; y < h; ++y) {
+            const uint32_t* row = picture->GetRow(y);
+            guchar* out = pixels + size_t(y) * size_t(stride);
+            for (int x = 0; x < w; ++x) {
+                const uint32_t p = row[x], a = p >> 24;
+                uint32_t c[3] = {(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF};
+                if (picture->IsPreMultiplied())
+                    for (uint32_t& v : c) v = a ? std::min<uint32_t>(255, (v * 255 + a / 2) / a) : 0;
+                out[x * 4 + 0] = guchar(c[0]);
+                out[x * 4 + 1] = guchar(c[1]);
+                out[x * 4 + 2] = guchar(c[2]);
+                out[x * 4 + 3] = guchar(a);
+            }
+        }
+        list = g_list_append(list, pixbuf);
+    }
+    gtk_window_set_icon_list(GTK_WINDOW(m_pWindow), list);
+    g_list_free_full(list, g_object_unref);
 }
 
 void CHfcGtkWindow::SetTitle(const char* title) {
@@ -404,6 +443,26 @@ void CHfcGtkWindow::Present(const CHfcBmp& frame, const tagHfcRect* rects, int c
             gtk_widget_queue_draw_area(m_pArea, drawn.left, drawn.top, drawn.right - drawn.left,
                                        drawn.bottom - drawn.top);
     }
+    // What changed on the screen may have changed what the accessibility was told.
+    if (m_pAccessible && count > 0) m_pAccessible->ContentChanged();
+}
+
+gboolean CHfcGtkWindow::OnQueryTooltip(GtkWidget*, gint x, gint y, gboolean keyboard, GtkTooltip* tooltip,
+                                       gpointer data) {
+    auto* self = static_cast<CHfcGtkWindow*>(data);
+    if (self->m_bDisposed || keyboard) return FALSE;
+    std::string text;
+    tagHfcRect area{0, 0, 0, 0};
+    if (!self->m_pListener->OnPlatformTooltip(x, y, &text, &area)) return FALSE;
+    gtk_tooltip_set_text(tooltip, text.c_str());
+    const GdkRectangle tip{area.left, area.top, area.right - area.left, area.bottom - area.top};
+    gtk_tooltip_set_tip_area(tooltip, &tip);
+    return TRUE;
+}
+
+gboolean CHfcGtkWindow::OnPopupMenu(GtkWidget*, gpointer data) {
+    auto* self = static_cast<CHfcGtkWindow*>(data);
+    return !self->m_bDisposed && self->m_pListener->OnPlatformMenuKey();
 }
 
 gboolean CHfcGtkWindow::OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
@@ -452,6 +511,7 @@ void CHfcGtkWindow::PaintContent(cairo_t* cr) {
 void CHfcGtkWindow::Dispose() {
     if (m_bDisposed) return;
     m_bDisposed = true;
+    if (m_pAccessible) m_pAccessible->Detach();
     CancelDeferredLeave();
     EndDrag();
     if (m_pWindow) {
@@ -476,6 +536,7 @@ void CHfcGtkWindow::OnDestroy(GtkWidget*, gpointer data) {
     auto* self = static_cast<CHfcGtkWindow*>(data);
     if (self->m_bDisposed) return;
     self->m_bDisposed = true;
+    if (self->m_pAccessible) self->m_pAccessible->Detach();
     self->CancelDeferredLeave();
     self->EndDrag();
     if (self->m_pMenuBar) {

@@ -9,6 +9,7 @@
 #include "platform/ui/HfcBmp.h"
 #include "platform/ui/HfcWindowBackend.h"
 
+class CHfcGtkAccessible;
 class CHfcGtkWindowBackend;
 
 // One system window on GTK 3: a non-resizable GtkWindow holding, in a vertical box, the menu bar
@@ -41,6 +42,7 @@ public:
     bool SetContentSize(int width, int height) override;
     tagHfcRect GetContentRect() const override { return m_mContent; }
     void SetTitle(const char* title) override;
+    void SetIcon(const std::vector<const CHfcBmp*>& pictures) override;
     void SetModified(bool modified) override { m_bModified = modified; }
     bool IsModified() const override { return m_bModified; }
     void Present(const CHfcBmp& frame, const tagHfcRect* rects, int count) override;
@@ -52,6 +54,7 @@ public:
 
     bool IsDisposed() const { return m_bDisposed; }
     GtkWidget* GetDrawingArea() const { return m_pArea; }
+    CHfcGtkAccessible* GetAccessible() const { return m_pAccessible; }
     // Whether what is shown is painted from memory the window system shares (for tests).
     bool IsSharingPicture() const { return m_pShared != nullptr; }
     // The X window of the toplevel, for tests that drive it from outside (0 when not realized).
@@ -90,6 +93,11 @@ private:
     static void OnDragDataReceived(GtkWidget*, GdkDragContext* context, gint x, gint y,
                                    GtkSelectionData* data, guint info, guint time, gpointer self);
     static gboolean OnDeferredLeave(gpointer self);
+    // The tooltip of the control under the pointer, as the window describes it.
+    static gboolean OnQueryTooltip(GtkWidget*, gint x, gint y, gboolean keyboard, GtkTooltip* tooltip,
+                                   gpointer self);
+    // The Menu key and Shift+F10, that the content left to the toolkit.
+    static gboolean OnPopupMenu(GtkWidget*, gpointer self);
 
     // The surface, its cairo form and the premultiplied picture, of a new size; false, and the old
     // ones kept, when the picture cannot be made (without the surface the picture alone is shown).
@@ -122,6 +130,7 @@ private:
     GtkWidget* m_pBox = nullptr;
     GtkWidget* m_pArea = nullptr;
     GtkWidget* m_pMenuBar = nullptr;  // the menu bar's, packed here while the window stands
+    CHfcGtkAccessible* m_pAccessible = nullptr;
     // What the content shows: the surface (the window's frame) through m_pDirect, except in
     // m_pConverted, where the premultiplied m_pPicture of translucent pixels lies over it.
     // m_pUnsorted holds what was presented before the first paint and is not sorted yet.

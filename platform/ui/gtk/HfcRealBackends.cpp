@@ -7,7 +7,9 @@
 #include "platform/ui/gtk/HfcGtkClipboard.h"
 #include "platform/ui/gtk/HfcGtkDialogBackend.h"
 #include "platform/ui/gtk/HfcGtkMenuBackend.h"
+#include "platform/ui/gtk/HfcGtkRecentFiles.h"
 #include "platform/ui/gtk/HfcGtkWindowBackend.h"
+#include "platform/ui/headless/HfcHeadlessRecentFiles.h"
 
 void HfcInstallRealBackends() {
     // First, while the process has no other thread to read the environment meanwhile.
@@ -30,4 +32,10 @@ void HfcInstallRealBackends() {
     // Nor any menu: a menu bar loads its items but shows nothing, and a pop-up answers no choice.
     auto menus = std::make_unique<CHfcGtkMenuBackend>();
     CHfcBackend<CHfcMenuBackend>::Install(menus->Create() ? std::move(menus) : nullptr);
+    // The desktop's list of recent files; without a display, one the process keeps to itself.
+    auto recent = std::make_unique<CHfcGtkRecentFiles>();
+    if (recent->Create())
+        CHfcBackend<CHfcRecentFilesBackend>::Install(std::move(recent));
+    else
+        CHfcBackend<CHfcRecentFilesBackend>::Install(std::make_unique<CHfcHeadlessRecentFiles>());
 }

@@ -35,6 +35,12 @@ CHfcHeadlessWindow::CHfcHeadlessWindow(CHfcHeadlessWindowBackend* backend, const
     m_mScreen.Create(param.width, param.height);
 }
 
+void CHfcHeadlessWindow::SetIcon(const std::vector<const CHfcBmp*>& pictures) {
+    m_aIconSizes.clear();
+    for (const CHfcBmp* picture : pictures)
+        if (picture) m_aIconSizes.emplace_back(picture->GetWidth(), picture->GetHeight());
+}
+
 void CHfcHeadlessWindow::Show() {
     if (m_bDisposed || m_bVisible) return;
     m_bVisible = true;
@@ -114,6 +120,10 @@ void CHfcHeadlessWindow::MoveTo(int x, int y) {
 void CHfcHeadlessWindow::PressCloseBox() {
     if (m_bDisposed || !(m_mParam.attributes & 0x1)) return;
     if (m_pListener->OnPlatformCloseRequest()) Dispose();
+}
+
+bool CHfcHeadlessWindow::PressMenuKey() {
+    return !m_bDisposed && m_pListener->OnPlatformMenuKey();
 }
 
 void CHfcHeadlessWindow::Dispose() {

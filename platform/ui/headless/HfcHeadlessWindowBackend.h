@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/HfcBmp.h"
@@ -29,6 +31,7 @@ public:
     bool SetContentSize(int width, int height) override;
     tagHfcRect GetContentRect() const override { return m_mContent; }
     void SetTitle(const char* title) override { m_sTitle = title ? title : ""; }
+    void SetIcon(const std::vector<const CHfcBmp*>& pictures) override;
     void SetModified(bool modified) override { m_bModified = modified; }
     bool IsModified() const override { return m_bModified; }
     void Present(const CHfcBmp& frame, const tagHfcRect* rects, int count) override;
@@ -41,6 +44,8 @@ public:
 
     // What the tests look at.
     const std::string& GetTitle() const { return m_sTitle; }
+    // The sizes (width x height) of the icon's pictures, in the order given.
+    const std::vector<std::pair<int, int>>& GetIconSizes() const { return m_aIconSizes; }
     const tagHfcWindowParam& GetParam() const { return m_mParam; }
     // The picture presented so far, and how: the number of presents, the rectangles of the last
     // one, and the pixels presented in all.
@@ -56,6 +61,9 @@ public:
     void MoveTo(int x, int y);
     // The close box.
     void PressCloseBox();
+    // The key that opens a pop-up menu (Menu, Shift+F10), as the toolkit reports it when the
+    // content left it; answers whether the content opened one.
+    bool PressMenuKey();
     CHfcPlatformWindowListener* GetListener() const { return m_pListener; }
 
 private:
@@ -66,6 +74,7 @@ private:
     CHfcPlatformWindowListener* m_pListener;
     tagHfcRect m_mContent;
     std::string m_sTitle;
+    std::vector<std::pair<int, int>> m_aIconSizes;
     CHfcBmp m_mScreen;
     std::vector<tagHfcRect> m_aLastPresented;
     int m_iPresentCount = 0;

@@ -1,15 +1,19 @@
 #pragma once
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/data/T2840AllData.h"
@@ -22,9 +26,20 @@ struct tagCliResult {
     std::string err;
 };
 
-// Runs the built program with the arguments, DISPLAY unset, and with a file-size limit in bytes
-// when one is given; its streams are read whole.
-inline tagCliResult RunCliProcess(const std::vector<std::string>& args, long fileSizeLimit = -1) {
+// How the program is run: with a file-size limit in bytes; with a stream sent to a file instead
+// of being read (/dev/full); as the user nobody where the test runs as root; with what a child
+// must do before the program starts.
+struct tagCliRunOptions {
+    long fileSizeLimit = -1;
+    const char* outPath = nullptr;
+    const char* errPath = nullptr;
+    bool asNobody = false;
+    std::function<void()> beforeStart;
+};
+
+// Runs the built program with the arguments, DISPLAY unset, as the options say; its streams are
+// read whole. 126 when the child could not become nobody.
+inline tagCliResult RunCliProcess(const std::vector<std::string>& args, const tagCliRunOptions& options) {
     tagCliResult result;
     int outPipe[2], errPipe[2];
     if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return result;
@@ -34,12 +49,25 @@ inline tagCliResult RunCliProcess(const std::vector<std::string>& args, long fil
         dup2(errPipe[1], 2);
         close(outPipe[0]);
         close(errPipe[0]);
+        for (const auto& [path, fd] : {std::pair{options.outPath, 1}, std::pair{options.errPath, 2}}) {
+            if (!path) continue;
+            const int file = open(path, O_WRONLY);
+            if (file < 0 || dup2(file, fd) < 0) _exit(127);
+            close(file);
+        }
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
-        if (fileSizeLimit >= 0) {
-            rlimit limit{rlim_t(fileSizeLimit), rlim_t(fileSizeLimit)};
+        if (options.fileSizeLimit >= 0) {
+            rlimit limit{rlim_t(options.fileSizeLimit), rlim_t(options.fileSizeLimit)};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
+        if (options.asNobody && geteuid() == 0) {
+            const struct passwd* nobody = getpwnam("nobody");
+            if (!nobody || setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 ||
+                setuid(nobody->pw_uid) != 0)
+                _exit(126);
+        }
+        if (options.beforeStart) options.beforeStart();
         std::vector<char*> argv;
         static std::string program = ZQ7_CLI_PATH;
         argv.push_back(program.data());
@@ -74,6 +102,12 @@ inline tagCliResult RunCliProcess(const std::vector<std::string>& args, long fil
     return result;
 }
 
+inline tagCliResult RunCliProcess(const std::vector<std::string>& args, long fileSizeLimit = -1) {
+    tagCliRunOptions options;
+    options.fileSizeLimit = fileSizeLimit;
+    return RunCliProcess(args, options);
+}
+
 inline std::string ReadFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -81,6 +115,32 @@ inline std::string ReadFileBytes(const std::string& path) {
 
 inline bool FileExists(const std::string& path) {
     return access(path.c_str(), F_OK) == 0;
+}
+
+// A WAVE file of 16-bit stereo frames at a rate, of a plain ramp.
+inline void WriteWave(const std::string& path, int rate, int frames) {
+    auto le = [](std::string& s, uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) s += char((v >> (8 * i)) & 0xFF);
+    };
+    std::string w = "RIFF";
+    le(w, uint32_t(36 + frames * 4), 4);
+    w += "WAVEfmt ";
+    le(w, 16, 4);
+    le(w, 1, 2);
+    le(w, 2, 2);
+    le(w, uint32_t(rate), 4);
+    le(w, uint32_t(rate * 4), 4);
+    le(w, 4, 2);
+    le(w, 16, 2);
+    w += "data";
+    le(w, uint32_t(frames * 4), 4);
+    for (int f = 0; f < frames; ++f) {
+        le(w, uint32_t(f * 7) & 0xFFFF, 2);
+        le(w, uint32_t(f * 13) & 0xFFFF, 2);
+    }
+    FILE* out = std::fopen(path.c_str(), "wb");
+    std::fwrite(w.data(), 1, w.size(), out);
+    std::fclose(out);
 }
 
 // A bank of a short ramp of frames, with settings of its own.

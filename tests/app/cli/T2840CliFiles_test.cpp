@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -27,6 +28,8 @@
 #include "platform/ui/headless/HfcHeadlessDialogBackend.h"
 #include "tests/app/cli/CliTestUtil.h"
 #include "tests/app/cli/MiniJson.h"
+#include "tests/support/FailingSystemCall.h"
+#include "tests/support/SmallFileSystem.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -92,7 +95,15 @@ TEST(CliProgram, AnswersHelpVersionAndUsageErrorsWithTheirStatuses) {
         const char* out;  // what stdout begins with; null for nothing at all
     } cases[] = {
         {{"--version"}, 0, "zq7-cli 1.0.0\n"},
-        {{"--help"}, 0, "Usage: zq7-cli COMMAND"},
+        {{"-V"}, 0, "zq7-cli 1.0.0\n"},
+        {{"--help"}, 0, "Usage: zq7-cli [OPTION]... COMMAND"},
+        {{"help"}, 0, "Usage: zq7-cli [OPTION]... COMMAND"},
+        {{"help", "export"}, 0, "Usage: zq7-cli export DOC.q7a"},
+        {{"--quiet", "help", "import"}, 0, "Usage: zq7-cli import AUDIO..."},
+        {{"help", "backup"}, 2, nullptr},
+        {{"--quiet"}, 2, nullptr},
+        {{"info", "--quiet=yes", "x.q7a"}, 2, nullptr},
+        {{"export", "song.q7a", "--bank=", "a.wav"}, 2, nullptr},
         {{}, 2, nullptr},
         {{"backup"}, 2, nullptr},
         {{"info"}, 2, nullptr},
@@ -201,16 +212,25 @@ TEST_F(CliFilesTest, InfoSaysWhatTheDocumentHoldsAsTextAndAsJson) {
     ASSERT_EQ(text.status, 0) << text.err;
     EXPECT_EQ(text.err, "");
     EXPECT_NE(text.out.find("song.q7a: all data"), std::string::npos) << text.out;
-    // What the editor's open makes of the file: a one-shot bank holds its frames, a loop the length
-    // its tempo and beats give.
+    // What the editor's open makes of the file: a one-shot bank plays the frames it holds, a loop
+    // the length its tempo and beats give, which its export writes; what it holds is said beside.
     CT2840AllData opened;
     ASSERT_EQ(CT2840AllDataIO().SpecifiedFileOpen(&opened, Path("song.q7a").c_str()), 2);
-    const int framesC = opened.GetSampleData(2)->GetLoadedSampleFrameLength();
+    const int framesC = opened.GetSampleData(2)->GetPlayLength();
+    const int storedC = opened.GetSampleData(2)->GetLoadedSampleFrameLength();
+    ASSERT_NE(framesC, storedC);
     EXPECT_EQ(opened.GetSampleData(0)->GetLoadedSampleFrameLength(), kBankAFrames);
     EXPECT_NE(text.out.find("bank A: 4800 frames, 0.100 s, 48000 Hz, tempo 120.0, 1 beats, one shot"),
               std::string::npos)
         << text.out;
+    char loop[96];
+    std::snprintf(loop, sizeof loop, "bank C: %d frames, %.3f s (stored: %d frames, %.3f s), 48000 Hz",
+                  framesC, framesC / 48000.0, storedC, storedC / 48000.0);
+    EXPECT_NE(text.out.find(loop), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("memory 8: "), std::string::npos) << text.out;
+    // The length given is the one the bank's export writes.
+    ASSERT_EQ(RunCliProcess({"export", Path("song.q7a"), "--bank", "C", Path("c.wav")}).status, 0);
+    EXPECT_EQ(ReadFileBytes(Path("c.wav")).size(), 44 + size_t(framesC) * 4);
 
     const tagCliResult json = RunCliProcess({"info", "--json", Path("song.q7a"), Path("song.q7a")});
     ASSERT_EQ(json.status, 0) << json.err;
@@ -230,6 +250,9 @@ TEST_F(CliFilesTest, InfoSaysWhatTheDocumentHoldsAsTextAndAsJson) {
         EXPECT_EQ(c["bank"].text, "C");
         EXPECT_EQ(c["frames"].number, framesC);
         EXPECT_NEAR(c["seconds"].number, framesC / 48000.0, 0.0005);
+        EXPECT_EQ(c["stored_frames"].number, storedC);
+        EXPECT_NEAR(c["stored_seconds"].number, storedC / 48000.0, 0.0005);
+        EXPECT_FALSE(o["banks"].items[0].Has("stored_frames")) << "bank A plays what it holds";
         EXPECT_EQ(c["rate"].number, 48000);
         EXPECT_DOUBLE_EQ(c["tempo"].number, 98.5);
         EXPECT_EQ(c["beats"].number, CT2840SampleData::BeatIndexToBeats(4));
@@ -293,11 +316,14 @@ TEST_F(CliFilesTest, AFailedExportWritesNothingAndLeavesTheOldFile) {
         std::fwrite(keep.data(), 1, keep.size(), f);
         std::fclose(f);
     };
+    // A folder and a file in it that the user may write neither of (the file alone would be
+    // written in place); as the user nobody where the test runs as root, who may write anywhere.
+    ASSERT_EQ(chmod(m_cDir.Path().c_str(), 0711), 0);
     ASSERT_EQ(mkdir(Path("locked").c_str(), 0755), 0);
     writeOld(Path("locked/old.wav"));
     writeOld(Path("full.wav"));
+    ASSERT_EQ(chmod(Path("locked/old.wav").c_str(), 0444), 0);
     ASSERT_EQ(chmod(Path("locked").c_str(), 0555), 0);
-    const bool root = geteuid() == 0;
     struct {
         const char* what;
         std::vector<std::string> args;
@@ -313,9 +339,10 @@ TEST_F(CliFilesTest, AFailedExportWritesNothingAndLeavesTheOldFile) {
          Path("locked/old.wav")},
     };
     for (const auto& c : cases) {
-        // Root writes where permissions say no: the folder case needs an ordinary user.
-        if (root && std::string(c.what) == "unwritable folder") continue;
-        const tagCliResult r = RunCliProcess(c.args, c.limit);
+        tagCliRunOptions options;
+        options.fileSizeLimit = c.limit;
+        options.asNobody = std::string(c.what) == "unwritable folder";
+        const tagCliResult r = RunCliProcess(c.args, options);
         EXPECT_EQ(r.status, 1) << c.what << r.err;
         EXPECT_EQ(r.out, "") << c.what;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.what << ": " << r.err;
@@ -439,32 +466,6 @@ TEST_F(CliFilesTest, ConvertMakesWhatOpenAndSaveAsMake) {
     EXPECT_FALSE(FileExists(Path("full.q7a")));
 }
 
-// A WAVE file of 16-bit stereo frames at a rate, of a plain ramp.
-void WriteWave(const std::string& path, int rate, int frames) {
-    auto le = [](std::string& s, uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) s += char((v >> (8 * i)) & 0xFF);
-    };
-    std::string w = "RIFF";
-    le(w, uint32_t(36 + frames * 4), 4);
-    w += "WAVEfmt ";
-    le(w, 16, 4);
-    le(w, 1, 2);
-    le(w, 2, 2);
-    le(w, uint32_t(rate), 4);
-    le(w, uint32_t(rate * 4), 4);
-    le(w, 4, 2);
-    le(w, 16, 2);
-    w += "data";
-    le(w, uint32_t(frames * 4), 4);
-    for (int f = 0; f < frames; ++f) {
-        le(w, uint32_t(f * 7) & 0xFFFF, 2);
-        le(w, uint32_t(f * 13) & 0xFFFF, 2);
-    }
-    FILE* out = std::fopen(path.c_str(), "wb");
-    std::fwrite(w.data(), 1, w.size(), out);
-    std::fclose(out);
-}
-
 TEST_F(CliFilesTest, ImportWritesNothingOverADocumentAnotherProgramSavedMeanwhile) {
     // Long imports (44.1 kHz audio is converted), so that the document can be saved by another
     // program once the command has read it and before it writes it.
@@ -500,6 +501,247 @@ TEST_F(CliFilesTest, ImportWritesNothingOverADocumentAnotherProgramSavedMeanwhil
         << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_TRUE(ReadFileBytes(Path("song.q7a")) == others);
+}
+
+// The failure line of a message the editor shows, as the program says it: on one line.
+std::string OneLine(unsigned key) {
+    std::string text = CT2840MessageBox::GetMessageText(key);
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+TEST_F(CliFilesTest, OutputThatCantBeWrittenEndsWithItsReasonAndStatusOne) {
+    std::vector<std::string> many{"info", "--json"};
+    for (int i = 0; i < 200; ++i) many.push_back(Path("song.q7a"));
+    const std::string full = "zq7-cli: standard output: No space left on device\n";
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"info", Path("song.q7a")}, many, {"--help"}, {"-V"}, {"help", "info"}}) {
+        tagCliRunOptions options;
+        options.outPath = "/dev/full";
+        const tagCliResult r = RunCliProcess(args, options);
+        EXPECT_EQ(r.status, 1) << args[0] << " " << args.size();
+        EXPECT_EQ(r.err, full) << args[0] << " " << args.size();
+    }
+    // The error stream's own failure: an export that says what it wrote.
+    tagCliRunOptions options;
+    options.errPath = "/dev/full";
+    const tagCliResult r = RunCliProcess({"export", Path("song.q7a"), "--bank", "B", Path("b.wav")}, options);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+}
+
+TEST_F(CliFilesTest, OptionsMayComeBeforeTheCommandAndTakeTheirValueAfterAnEqualsSign) {
+    const tagCliResult after = RunCliProcess({"info", "--json", Path("song.q7a")});
+    const tagCliResult before = RunCliProcess({"--quiet", "--json", "info", Path("song.q7a")});
+    ASSERT_EQ(after.status, 0) << after.err;
+    EXPECT_EQ(before.status, 0) << before.err;
+    EXPECT_EQ(before.out, after.out);
+    EXPECT_EQ(before.err, "");
+    ASSERT_EQ(RunCliProcess({"export", Path("song.q7a"), "--bank", "c", Path("plain.wav")}).status, 0);
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"export", Path("song.q7a"), "--bank=c", Path("equals.wav")},
+             {"--bank", "C", "export", Path("song.q7a"), Path("first.wav")}}) {
+        const tagCliResult r = RunCliProcess(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(ReadFileBytes(args.back()) == ReadFileBytes(Path("plain.wav"))) << args.back();
+    }
+}
+
+// What a script would otherwise take for something else: each file's case, with its streams.
+TEST_F(CliFilesTest, MessagesSayWhatIsWrongAndWhatWasDone) {
+    EditorWave(0, "one.wav");
+    // The editor's Export of the bank of the document as it opens it.
+    CT2840AllData opened;
+    ASSERT_EQ(CT2840AllDataIO().SpecifiedFileOpen(&opened, Path("song.q7a").c_str()), 2);
+    m_pDialogs->QueueFileChooserAnswer(Path("silence.wav"));
+    ASSERT_TRUE(CT2840WaveExporter().Export(opened.GetSampleData(1), nullptr));
+    const std::string editorSilence = ReadFileBytes(Path("silence.wav"));
+#ifdef ZQ7_MOVIE_MODULE_PATH
+    const std::string movies = ", .mp3, .m4a";
+#else
+    const std::string movies;
+#endif
+    struct {
+        std::vector<std::string> args;
+        int status;
+        std::string err;  // its first line
+    } cases[] = {
+        // A sample file without a bank, told before any port is looked for.
+        {{"transmit", Path("one.wav")},
+         2,
+         "zq7-cli transmit: a sample file is sent to one bank: give --bank A to D"},
+        {{"info", Path("notes.txt")},
+         1,
+         "zq7-cli info: " + Path("notes.txt") +
+             ": not a file of the unit's kinds (.q7a, .q7s, .q7p, .q7g, .zqa, .zqs, .zqg) nor audio (.wav, "
+             ".aif, "
+             ".aiff" +
+             movies + ")"},
+        // A bank never imported: the editor's export writes its silence, and so does this.
+        {{"export", Path("song.q7a"), "--bank", "B", Path("b.wav")},
+         0,
+         "zq7-cli export: bank B holds no sample: wrote its silence"},
+    };
+    for (const auto& c : cases) {
+        const tagCliResult r = RunCliProcess(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args[0];
+        EXPECT_EQ(r.out, "") << c.args[0];
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.err);
+    }
+    EXPECT_TRUE(ReadFileBytes(Path("b.wav")) == editorSilence);
+}
+
+TEST_F(CliFilesTest, AFileLongerThanABankIsCutAndTheCommandsSaySo) {
+    WriteWave(Path("long.wav"), 44100, 44100 * 20 + 500);
+    WriteWave(Path("short.wav"), 44100, 4410);
+    const std::string cut = "longer than a bank holds: the first 13.99 s of 0:20 kept";
+    const tagCliResult import =
+        RunCliProcess({"import", Path("long.wav"), Path("short.wav"), "--bank", "A", Path("new.q7a")});
+    EXPECT_EQ(import.status, 0);
+    EXPECT_EQ(import.out, "");
+    EXPECT_EQ(import.err, "zq7-cli import: " + Path("long.wav") + ": " + cut + "\n");
+    const tagCliResult text = RunCliProcess({"info", Path("long.wav"), Path("short.wav")});
+    EXPECT_EQ(text.status, 0);
+    EXPECT_EQ(text.err, "");
+    EXPECT_EQ(text.out.rfind(Path("long.wav") + ": audio\n  " + cut + "\n  bank -: ", 0), 0u) << text.out;
+    EXPECT_EQ(std::count(text.out.begin(), text.out.end(), '\n'), 5) << text.out;
+    const tagCliResult json = RunCliProcess({"info", "--json", Path("long.wav"), Path("short.wav")});
+    const size_t end = json.out.find('\n');
+    bool ok = false, okShort = false;
+    EXPECT_TRUE(CMiniJsonReader(json.out.substr(0, end)).Read(&ok)["cut"].boolean);
+    EXPECT_FALSE(CMiniJsonReader(json.out.substr(end + 1)).Read(&okShort).Has("cut"));
+    EXPECT_TRUE(ok && okShort) << json.out;
+}
+
+TEST_F(CliFilesTest, ASymbolicLinkNamedAsTheFileToWriteIsWrittenThrough) {
+    ASSERT_EQ(std::system(("cp '" + Path("song.q7a") + "' '" + Path("old.zqa") + "'").c_str()), 0);
+    EditorWave(0, "one.wav");
+    ASSERT_EQ(mkdir(Path("real").c_str(), 0755), 0);
+    struct {
+        const char* name;
+        std::vector<std::string> args;  // the file written last
+    } cases[] = {
+        {"x.wav", {"export", Path("song.q7a"), "--bank", "A"}},
+        {"x.q7a", {"convert", Path("old.zqa")}},
+        {"y.q7a", {"import", Path("one.wav"), "--bank", "D"}},
+    };
+    for (const auto& c : cases) {
+        const std::string target = Path(std::string("real/") + c.name),
+                          link = Path(std::string("link-") + c.name);
+        std::filesystem::copy_file(Path("song.q7a"), target);
+        std::filesystem::copy_file(Path("song.q7a"), Path(std::string("plain-") + c.name));
+        ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+        ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+        for (const std::string& out : {link, Path(std::string("plain-") + c.name)}) {
+            std::vector<std::string> args = c.args;
+            args.push_back(out);
+            const tagCliResult r = RunCliProcess(args);
+            EXPECT_EQ(r.status, 0) << c.name << r.err;
+        }
+        struct stat st;
+        EXPECT_EQ(lstat(link.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << c.name << ": the link was replaced";
+        EXPECT_TRUE(ReadFileBytes(target) == ReadFileBytes(Path(std::string("plain-") + c.name))) << c.name;
+        ASSERT_EQ(stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0640u) << c.name;
+    }
+}
+
+TEST_F(CliFilesTest, NamesThatAreNotTextAreEscapedOnTheTerminalAndGivenWholeInJson) {
+    const std::string strange = Path("bad\xff\x1b[31m.q7a");
+    std::filesystem::copy_file(Path("song.q7a"), strange);
+    const tagCliResult text = RunCliProcess({"info", strange});
+    EXPECT_EQ(text.status, 0);
+    EXPECT_EQ(text.out.rfind(Path("bad\\xFF\\x1B[31m.q7a: all data\n"), 0), 0u) << text.out;
+    const tagCliResult json = RunCliProcess({"info", "--json", strange});
+    bool ok = false;
+    const tagJson o = CMiniJsonReader(json.out.substr(0, json.out.find('\n'))).Read(&ok);
+    ASSERT_TRUE(ok) << json.out;
+    EXPECT_EQ(o["file"].text, Path("bad\xef\xbf\xbd\x1b[31m.q7a"));
+    std::string hex;
+    for (unsigned char c : strange) {
+        char digits[4];
+        std::snprintf(digits, sizeof digits, "%02x", c);
+        hex += digits;
+    }
+    EXPECT_EQ(o["path_bytes"].text, hex);
+    EXPECT_FALSE(
+        CMiniJsonReader(RunCliProcess({"info", "--json", Path("song.q7a")}).out).Read(&ok).Has("path_bytes"));
+    // A failure stays one line.
+    const tagCliResult missing = RunCliProcess({"info", Path("two\nlines.q7a")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(std::count(missing.err.begin(), missing.err.end(), '\n'), 1) << missing.err;
+    EXPECT_NE(missing.err.find("two\\x0Alines.q7a: "), std::string::npos) << missing.err;
+}
+
+// A document in a folder its user may not write, the file itself writable: no file can be made
+// beside it, so the save writes it in place, whole, as a save elsewhere writes it; one that can't be
+// had whole (a full disk) leaves it as it was, and one that fails half-way says what it left. As
+// the user nobody where the test runs as root, who may write anywhere.
+TEST_F(CliFilesTest, AnImportIntoADocumentInAFolderTheUserMayNotWriteIsWrittenInPlaceOrNotAtAll) {
+    // Six seconds into bank D, then two (a loop of four beats) in their place.
+    WriteWave(Path("long.wav"), 48000, 48000 * 6);
+    WriteWave(Path("short.wav"), 48000, 48000 * 2);
+    ASSERT_EQ(chmod(m_cDir.Path().c_str(), 0711), 0);
+    ASSERT_EQ(mkdir(Path("rod").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(Path("free").c_str(), 0777), 0);
+    for (const char* name : {"song.q7a", "long.wav", "short.wav"})
+        ASSERT_EQ(chmod(Path(name).c_str(), 0644), 0);
+    std::filesystem::copy_file(Path("song.q7a"), Path("rod/doc.q7a"));
+    std::filesystem::copy_file(Path("song.q7a"), Path("free/doc.q7a"));
+    for (const char* name : {"rod/doc.q7a", "free/doc.q7a"}) ASSERT_EQ(chmod(Path(name).c_str(), 0666), 0);
+    ASSERT_EQ(chmod(Path("rod").c_str(), 0555), 0);
+    tagCliRunOptions asUser;
+    asUser.asNobody = true;
+    // Longer, then shorter than the file it writes over.
+    size_t before = ReadFileBytes(Path("rod/doc.q7a")).size();
+    for (const char* audio : {"long.wav", "short.wav"}) {
+        const tagCliResult there =
+            RunCliProcess({"import", Path(audio), "--bank", "D", Path("rod/doc.q7a")}, asUser);
+        const tagCliResult elsewhere =
+            RunCliProcess({"import", Path(audio), "--bank", "D", Path("free/doc.q7a")});
+        EXPECT_EQ(there.status, 0) << audio << there.err;
+        EXPECT_EQ(there.err, "") << audio;
+        ASSERT_EQ(elsewhere.status, 0) << elsewhere.err;
+        const std::string written = ReadFileBytes(Path("free/doc.q7a"));
+        EXPECT_TRUE(ReadFileBytes(Path("rod/doc.q7a")) == written) << audio;
+        EXPECT_EQ(written.size() > before, audio == std::string("long.wav")) << audio;
+        before = written.size();
+    }
+    EXPECT_EQ(FolderEntries(Path("rod")), std::vector<std::string>{"doc.q7a"});
+
+    // On a small disk of its own: full, then whole but failing at the end of the write.
+    ASSERT_EQ(mkdir(Path("small").c_str(), 0755), 0);
+    const std::string old = ReadFileBytes(Path("song.q7a"));
+    const std::string doc = Path("small/rod/doc.q7a");
+    const int status = RunOnSmallFileSystem(Path("small"), 4 << 20, [&] {
+        if (mkdir(Path("small/rod").c_str(), 0755) != 0) return 100;
+        std::filesystem::copy_file(Path("song.q7a"), doc);
+        chmod(Path("small/rod").c_str(), 0555);
+        // All the disk but less than the bank to come.
+        struct statvfs fs;
+        if (statvfs(Path("small").c_str(), &fs) != 0) return 101;
+        const std::string filler(size_t(fs.f_bavail * fs.f_bsize) - (64 << 10), 'f');
+        FILE* f = std::fopen(Path("small/filler").c_str(), "wb");
+        if (!f || std::fwrite(filler.data(), 1, filler.size(), f) != filler.size() || std::fclose(f) != 0)
+            return 102;
+        int wrong = 0;
+        const std::vector<std::string> args{"import", Path("long.wav"), "--bank", "D", doc};
+        const tagCliResult full = RunCliProcess(args);
+        if (full.status != 1 || full.err != "zq7-cli import: " + doc + ": " + OneLine(4) + "\n") wrong |= 1;
+        if (ReadFileBytes(doc) != old) wrong |= 2;
+        std::remove(Path("small/filler").c_str());
+        tagCliRunOptions failing;
+        failing.beforeStart = [] { FailSystemCall(SYS_ftruncate, EIO); };
+        const tagCliResult damaged = RunCliProcess(args, failing);
+        if (damaged.status != 1 ||
+            damaged.err !=
+                "zq7-cli import: " + doc + ": The file could not be written completely; it may be damaged.\n")
+            wrong |= 4;
+        return wrong;
+    });
+    if (status == kNoSmallFileSystem) GTEST_SKIP() << "no process may have a file system of its own here";
+    EXPECT_EQ(status, 0) << "checks that failed, as bits (1, 2: the full disk; 4: the failed write)";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +30,7 @@
 #include "app/data/T2840ProgramMemorySet.h"
 #include "app/data/T2840SampleData.h"
 #include "app/midi/T2840MidiManager.h"
+#include "app/screens/T2840MessageBox.h"
 #include "app/shell/T2840PreferencesData.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/media/HfcMovieAudio.h"
@@ -218,9 +220,11 @@ TEST_F(CliTransfersTest, TransmitOfEachKindSendsTheFilesContent) {
     EXPECT_EQ(Out(), "");
     EXPECT_EQ(m_pUnit->GetBank(0).data, nativeOf(doc.GetSampleData(0)));
     EXPECT_EQ(m_pUnit->GetBank(1).data, Bytes{});
-    // A file of the wrong kind or a damaged one sends nothing.
+    // A file of the wrong kind for WHAT, or a damaged one, sends nothing, and says which.
     m_pUnit->ClearRecords();
-    EXPECT_EQ(Run(&T2840CliTransmit, {Path("g.q7g")}), 1);
+    EXPECT_EQ(Run(&T2840CliTransmit, {Path("g.q7g")}), 2);
+    EXPECT_EQ(Err().substr(0, Err().find('\n')),
+              "zq7-cli transmit: a global data file is sent with --global");
     EXPECT_EQ(Run(&T2840CliTransmit, {Path("none.q7s"), "--bank", "A"}), 1);
     EXPECT_NE(Err().find(Path("none.q7s")), std::string::npos) << Err();
     EXPECT_TRUE(m_pUnit->Received().empty());
@@ -293,6 +297,92 @@ TEST_F(CliTransfersTest, AStopEndsTheTransferAtItsNextStepAndWritesNothing) {
     Bytes last(size_t(doc.GetSampleData(3)->GetNativeSampleDataSize()));
     doc.GetSampleData(3)->GetNativeSampleData(last.data(), int(last.size()));
     EXPECT_NE(m_pUnit->GetBank(3).data, last);
+}
+
+// A stopped transmission has changed the unit as far as it went, and says how far: the banks it
+// names as sent are the file's on the unit, the others as they were.
+TEST_F(CliTransfersTest, AStoppedTransmissionSaysWhatReachedTheUnit) {
+    CT2840AllData doc;
+    doc.Initialize();
+    for (int b = 0; b < 4; ++b) FillBank(doc.GetSampleData(b), CT2840SampleData::kMaxFrames, 21 + b);
+    ASSERT_EQ(CT2840AllDataIO().SpecifiedFileSave(&doc, Path("song.q7a").c_str()), 2);
+    auto sent = [&](int bank) {
+        Bytes data(size_t(doc.GetSampleData(bank)->GetNativeSampleDataSize()));
+        doc.GetSampleData(bank)->GetNativeSampleData(data.data(), int(data.size()));
+        return m_pUnit->GetBank(bank).data == data;
+    };
+    // The stop once the first bank is there.
+    std::atomic<bool> done{false};
+    std::thread stopper([&] {
+        while (!done && !sent(0)) usleep(1000);
+        T2840CliRequestStop(SIGINT);
+    });
+    EXPECT_EQ(Run(&T2840CliTransmit, {Path("song.q7a")}), 130) << Err();
+    done = true;
+    stopper.join();
+    int banks = 0;
+    while (banks < 4 && sent(banks)) ++banks;
+    for (int b = banks; b < 4; ++b) EXPECT_FALSE(sent(b)) << b;
+    const char* expected[] = {
+        "stopped before anything reached the unit: the unit is as it was",
+        "stopped after bank A: the unit holds bank A from the file, the rest as it was",
+        "stopped after bank B: the unit holds banks A and B from the file, the rest as it was",
+        "stopped after bank C: the unit holds banks A to C from the file, the rest as it was",
+    };
+    ASSERT_LT(banks, 4) << "the stop came too late to test";
+    EXPECT_EQ(Err(), std::string("zq7-cli transmit: ") + expected[banks] + "\n");
+}
+
+TEST_F(CliTransfersTest, APortTheOptionsNameThatIsNotThereIsSaidAndNothingIsSent) {
+    SetUnitBank(0, 4800, 5);
+    CT2840AllData doc;
+    doc.Initialize();
+    ASSERT_EQ(CT2840AllDataIO().SpecifiedFileSave(&doc, Path("song.q7a").c_str()), 2);
+    m_pUnit->ClearRecords();
+    struct {
+        T2840CliCommand command;
+        std::vector<std::string> args;
+        const char* missing;
+    } cases[] = {
+        {&T2840CliTransmit,
+         {Path("song.q7a"), "--midi-in", "Nowhere", "--midi-out", "ZQ7+ - MIDI In"},
+         "Nowhere"},
+        {&T2840CliReceive,
+         {Path("back.q7a"), "--midi-in", "ZQ7+ - MIDI Out", "--midi-out", "ZQ7+ 2"},
+         "ZQ7+ 2"},
+        {&T2840CliPorts, {"--midi-in", "Elsewhere"}, "Elsewhere"},
+    };
+    for (const auto& c : cases) {
+        CStreams streams;
+        EXPECT_EQ(c.command(c.args, streams.Out(), streams.Err()), 1) << c.missing;
+        EXPECT_EQ(streams.OutText(), "");
+        EXPECT_EQ(streams.ErrText().substr(streams.ErrText().find(": ") + 2),
+                  std::string("no MIDI port named ") + c.missing + "; `zq7-cli ports` lists them\n");
+    }
+    EXPECT_TRUE(m_pUnit->Received().empty());
+    EXPECT_FALSE(FileExists(Path("back.q7a")));
+}
+
+// The file is checked as its save will find it before the unit is asked for anything.
+TEST_F(CliTransfersTest, AReceiveIntoAFileThatCantBeWrittenFailsBeforeTheUnitIsAsked) {
+    ASSERT_EQ(mkdir(Path("folder.q7a").c_str(), 0755), 0);
+    std::string openFailed = CT2840MessageBox::GetMessageText(1);
+    std::replace(openFailed.begin(), openFailed.end(), '\n', ' ');
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {Path("none/out.q7a")}, {Path("folder.q7a")}, {Path("none/out.q7g"), "--global"}}) {
+        EXPECT_EQ(Run(&T2840CliReceive, args), 1) << args[0];
+        EXPECT_EQ(Err(), "zq7-cli receive: " + args[0] + ": " + openFailed + "\n");
+    }
+    EXPECT_TRUE(m_pUnit->Received().empty());
+    EXPECT_EQ(FolderEntries(m_cDir.Path()), std::vector<std::string>{"folder.q7a"});
+}
+
+TEST_F(CliTransfersTest, ATransmittedFileLongerThanABankIsCutAndSaysSo) {
+    WriteWave(Path("long.wav"), 48000, 48000 * 15);
+    ASSERT_EQ(Run(&T2840CliTransmit, {Path("long.wav"), "--bank", "B"}), 0) << Err();
+    EXPECT_EQ(Err(), "zq7-cli transmit: " + Path("long.wav") +
+                         ": longer than a bank holds: the first 13.99 s of 0:15 kept\n");
+    EXPECT_GT(CSimulatedZq7Unit::FramesOf(m_pUnit->GetBank(1).header), 0);
 }
 
 TEST_F(CliTransfersTest, PortsListsBothWaysMarksTheChosenAndFindsTheUnit) {

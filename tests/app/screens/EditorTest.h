@@ -9,6 +9,7 @@
 
 #include "app/audio/T2840AudioEngine.h"
 #include "app/data/T2840AllData.h"
+#include "app/data/T2840GlobalData.h"
 #include "app/data/T2840SampleData.h"
 #include "app/midi/T2840MidiManager.h"
 #include "app/screens/T2840MainContainer.h"
@@ -22,6 +23,8 @@
 #include "app/shell/T2840PreferencesData.h"
 #include "framework/core/EfResourceManager.h"
 #include "framework/data/EfClipboardTypeManager.h"
+#include "framework/data/EfDataId.h"
+#include "platform/core/HfcFile.h"
 #include "platform/ui/HfcDragFlavor.h"
 #include "platform/ui/HfcMenuBar.h"
 #include "platform/ui/headless/HfcHeadlessDialogBackend.h"
@@ -32,6 +35,19 @@
 #include "tests/support/SimulatedUnitPorts.h"
 #include "tests/support/SimulatedZq7Unit.h"
 #include "tests/support/VirtualMidiScope.h"
+
+// A fresh document saved at path, the global data's parameter 2 set to mark to tell it apart.
+inline std::string SaveMarkedDocument(const std::string& path, int mark) {
+    CT2840AllData document;
+    document.Initialize();
+    document.GetGlobalData()->SetParameter(EfMakeId(2, -1, -1, -1, -1), mark);
+    CHfcFile file;
+    if (!file.Open(path.c_str(), 2)) return path;
+    document.SaveToFile(&file);
+    file.Commit();
+    file.Close();
+    return path;
+}
 
 // A layer of no size that a window idles with its own: it counts the window's idle calls.
 class IdleCounter : public CEfWindowLayer {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/screens/T2840AboutLayer.h"
 #include "app/shell/T2840Application.h"
@@ -215,6 +216,17 @@ TEST_F(AboutWindowTest, AWindowThatCannotBeMadeIsNotKeptAndTheNextAboutTriesAgai
     m_pScreen->SetRefuseNewWindows(false);
     ASSERT_NE(ChooseAbout(), nullptr);
     EXPECT_EQ(AboutWindows(), 1);
+}
+
+// The task bar and the window switcher show the program's icon for the main window and About, in
+// every size the resources hold, each picture as large as its name says.
+TEST_F(AboutWindowTest, TheMainWindowAndAboutShowTheProgramsIconInEverySize) {
+    ASSERT_NE(ChooseAbout(), nullptr);
+    const std::vector<std::pair<int, int>> sizes = {{16, 16}, {24, 24}, {32, 32},
+                                                    {48, 48}, {64, 64}, {128, 128}};
+    ASSERT_EQ(m_pScreen->GetWindows().size(), 2u);
+    for (CHfcHeadlessWindow* w : m_pScreen->GetWindows())
+        EXPECT_EQ(w->GetIconSizes(), sizes) << w->GetTitle();
 }
 
 }  // namespace

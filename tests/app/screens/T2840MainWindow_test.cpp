@@ -271,16 +271,7 @@ TEST_F(MainWindowTest, EveryDialogStandsOverTheMainWindow) {
 
 // Saves a document with a mark in its global data, as a file of the name in dir.
 std::string SavedDocument(const CTestTempDir& dir, const char* name, int mark) {
-    CT2840AllData document;
-    document.Initialize();
-    document.GetGlobalData()->SetParameter(kMark, mark);
-    const std::string path = dir.PathOf(name);
-    CHfcFile file;
-    if (!file.Open(path.c_str(), 2)) return path;
-    document.SaveToFile(&file);
-    file.Commit();
-    file.Close();
-    return path;
+    return SaveMarkedDocument(dir.PathOf(name), mark);
 }
 
 TEST_F(MainWindowTest, AnAllDataFileDroppedOnTheWindowIsOpened) {

@@ -1,10 +1,16 @@
 // The host's user operations, each through its questions and answers to what it changes in the
 // document, the remembered file, the modified mark and the messages sent.
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -32,7 +38,10 @@
 #include "tests/app/data/SampleTestUtil.h"
 #include "tests/app/midi/MidiTransferFixture.h"
 #include "tests/support/CapturedStderr.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/FailingSystemCall.h"
 #include "tests/support/HeadlessHost.h"
+#include "tests/support/SmallFileSystem.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -70,6 +79,11 @@ public:
     }
     std::vector<int> m_aTypes;
 };
+
+std::string ReadFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 std::vector<unsigned char> GlobalBlock(CT2840AllData& doc) {
     const tagT2840GlobalData& g = doc.GetGlobalData()->GetGlobalData();
@@ -303,6 +317,83 @@ TEST_F(HostOperationsTest, ASaveOverTheDocumentsFileAnotherEditorSavedAsksFirst)
     EXPECT_EQ(m_pDialogs->GetAlerts().size(), alerts);
     EXPECT_EQ(fileMark(), 0x5A);
     EXPECT_FALSE(m_pHost->IsModified());
+}
+
+// The document's file in a folder its user may not write, the file itself writable: Save writes it
+// in place, whole, as Save As elsewhere writes it, when longer or shorter than before. On a disk
+// too full for it the file stays as it was and the write error is shown; a write that fails after
+// its first byte says the file may be damaged. In a child, as the user nobody where the test runs
+// as root; each check a bit of the child's status.
+TEST_F(HostOperationsTest, ASaveInAFolderTheUserMayNotWriteWritesTheFileWholeOrLeavesIt) {
+    ASSERT_EQ(chmod(m_cDir.Path().c_str(), 0711), 0);
+    for (const char* folder : {"rod", "free", "small"}) {
+        ASSERT_EQ(mkdir(Path(folder).c_str(), 0755), 0);
+        ASSERT_EQ(chmod(Path(folder).c_str(), 0777), 0);
+    }
+    const std::string doc = AllDataFile("rod/doc.q7a", 0x11);
+    ASSERT_EQ(chmod(doc.c_str(), 0666), 0);
+    ASSERT_EQ(chmod(Path("rod").c_str(), 0555), 0);
+    const struct passwd* nobody = getpwnam("nobody");
+    ASSERT_TRUE(geteuid() != 0 || nobody) << "root needs the user nobody to run this";
+    // Opens path, fills bank D with frames (none: cleared) and saves it.
+    auto saveWith = [&](const std::string& path, int frames) {
+        if (m_pHost->GetAllDataIO()->SpecifiedFileOpen(m_pDoc, path.c_str()) != 2) return false;
+        m_pDoc->GetSampleData(3)->Clear();
+        if (frames) FillOneShot(*m_pDoc->GetSampleData(3), frames, 48000);
+        m_pHost->SetModified(true);
+        m_pHost->OnMenuFileSave();
+        return true;
+    };
+    const int status = RunInChildProcess([&] {
+        if (geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0))
+            return 100;
+        int wrong = 0;
+        size_t before = ReadFileBytes(doc).size();
+        for (int frames : {200000, 0}) {
+            if (!saveWith(doc, frames) || m_pHost->IsModified()) wrong |= 1;
+            if (CT2840AllDataIO().SpecifiedFileSave(m_pDoc, Path("free/doc.q7a").c_str()) != 2) return 101;
+            const std::string written = ReadFileBytes(Path("free/doc.q7a"));
+            if (ReadFileBytes(doc) != written) wrong |= 2;
+            if ((written.size() > before) != (frames > 0)) wrong |= 4;
+            before = written.size();
+        }
+        return wrong;
+    });
+    ASSERT_NE(status, 100) << "could not become nobody";
+    EXPECT_EQ(status, 0) << "checks that failed, as bits (1 saved, 2 the bytes, 4 the length)";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Path("rod")), {}), 1);
+
+    const std::string old = ReadFileBytes(doc);
+    const std::string small = Path("small/rod/doc.q7a");
+    const int full = RunOnSmallFileSystem(Path("small"), 4 << 20, [&] {
+        if (mkdir(Path("small/rod").c_str(), 0755) != 0) return 100;
+        std::filesystem::copy_file(doc, small);
+        chmod(Path("small/rod").c_str(), 0555);
+        struct statvfs fs;
+        if (statvfs(Path("small").c_str(), &fs) != 0) return 101;
+        std::ofstream(Path("small/filler"))
+            << std::string(size_t(fs.f_bavail * fs.f_bsize) - (64 << 10), 'f');
+        int wrong = 0;
+        const size_t alerts = m_pDialogs->GetAlerts().size();
+        if (!saveWith(small, 200000)) return 102;
+        if (m_pDialogs->GetAlerts().size() != alerts + 1) return 104;
+        const auto alert = m_pDialogs->GetAlerts().back();
+        if (ReadFileBytes(small) != old || !m_pHost->IsModified()) wrong |= 1;
+        if (alert.informative != CT2840MessageBox::GetMessageText(4) || alert.icon != EHfcAlertIcon::kStop)
+            wrong |= 2;
+        std::remove(Path("small/filler").c_str());
+        if (!FailSystemCall(SYS_ftruncate, EIO)) return 103;
+        m_pHost->OnMenuFileSave();
+        if (m_pDialogs->GetAlerts().size() != alerts + 2) return 105;
+        const auto damaged = m_pDialogs->GetAlerts().back();
+        if (damaged.informative != "The file could not be written completely; it may be damaged." ||
+            damaged.icon != EHfcAlertIcon::kCaution || !m_pHost->IsModified())
+            wrong |= 4;
+        return wrong;
+    });
+    if (full == kNoSmallFileSystem) GTEST_SKIP() << "no process may have a file system of its own here";
+    EXPECT_EQ(full, 0) << "checks that failed, as bits (1, 2: the full disk; 4: the failed write)";
 }
 
 TEST_F(HostOperationsTest, FileOperationsWaitForTheGuardAndTheFileLock) {

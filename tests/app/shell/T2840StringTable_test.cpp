@@ -86,11 +86,25 @@ TEST(MessageTextsTest, EveryKeyHasOneText) {
         ASSERT_NE(eq, std::string::npos) << line;
         EXPECT_TRUE(texts.emplace(line.substr(0, eq), line.substr(eq + 3)).second) << "twice: " << line;
     }
-    EXPECT_EQ(texts.size(), size_t(CT2840MessageBox::kNumKeys));
     for (const char* key : CT2840MessageBox::sm_aiKeyTable) {
         ASSERT_TRUE(texts.count(key)) << key;
         EXPECT_FALSE(texts[key].empty()) << key;
+        texts.erase(key);
     }
+    // Beside the message boxes' texts, the program's own, each looked up by its key.
+    for (const char* key : {"RecentFileInFolder"}) {
+        ASSERT_TRUE(texts.count(key)) << key;
+        EXPECT_FALSE(texts[key].empty()) << key;
+        texts.erase(key);
+    }
+    // The controls' names and tips, and the texts they are made of, which the descriptions' test
+    // checks one by one.
+    std::erase_if(texts, [](const auto& entry) {
+        for (const char* prefix : {"Name", "Tip", "Text"})
+            if (entry.first.rfind(prefix, 0) == 0) return true;
+        return false;
+    });
+    for (const auto& [key, text] : texts) ADD_FAILURE() << "a text no one looks up: " << key;
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 
 #include "platform/core/HfcUtil.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FailingSystemCall.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -241,6 +242,7 @@ TEST_F(HfcFileTest, AFileSwappedForAPipeWhileOpeningNeverBlocks) {
             char text[16] = {};
             EXPECT_EQ(file.Read(text, sizeof text), 7);
             ++regular;
+            file.Close();  // the open files would otherwise outnumber a user's descriptors
         }
     }
     done = true;
@@ -729,6 +731,75 @@ TEST_F(HfcFileTest, ASaveInAFolderTheUserMayNotWriteWritesTheFileInPlace) {
     EXPECT_EQ(opens, 0);
 }
 
+// A save in place changes nothing of its file before its commit, and the commit writes it only once
+// the whole new length is to be had: a save refused there (by the file-size limit, as by a full
+// disk or a quota), stopped or abandoned leaves the file as it was; one whose writing fails after
+// its first byte says that the file may be damaged. As the user nobody, as above.
+TEST_F(HfcFileTest, ASaveInPlaceWritesItsFileOnlyWhenItCanWriteItWhole) {
+    const std::string folder = PathOf("locked");
+    fs::create_directory(folder);
+    const std::string path = folder + "/doc.q7a";
+    const std::string old = "the old content";
+    std::ofstream(path) << old;
+    const bool asNobody = geteuid() == 0;
+    const struct passwd* nobody = getpwnam("nobody");
+    ASSERT_TRUE(!asNobody || nobody) << "root needs the user nobody to run this";
+    if (asNobody) {
+        ASSERT_EQ(chown(path.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        ASSERT_EQ(chmod(m_sDir.c_str(), 0711), 0);
+    }
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+    const std::string longer(5000, 'n');
+    // Answers a bit for each check that failed.
+    const int wrong = RunInChildProcess([&] {
+        if (asNobody &&
+            (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0))
+            return 100;
+        auto unchanged = [&] {
+            std::ifstream in(path);
+            return std::string(std::istreambuf_iterator<char>(in), {}) == old;
+        };
+        int failed = 0;
+        {
+            CHfcFile file;
+            if (!file.Open(path.c_str(), 2) || file.Write(longer.data(), 5000) != 5000) return 99;
+            if (!unchanged()) failed |= 1;
+            struct rlimit saved;
+            getrlimit(RLIMIT_FSIZE, &saved);
+            struct rlimit limit = saved;
+            limit.rlim_cur = 1000;
+            setrlimit(RLIMIT_FSIZE, &limit);
+            if (file.Commit() || file.MayBeDamaged()) failed |= 2;
+            file.Close();
+            setrlimit(RLIMIT_FSIZE, &saved);
+            if (!unchanged()) failed |= 4;
+        }
+        std::atomic<int> stop{0};
+        for (bool stopped : {true, false}) {
+            CHfcFile file;
+            if (!file.MacCreateOpen(folder.c_str(), "doc.q7a", 2, 0, 0) || file.Write("new", 3) != 3)
+                return 98;
+            if (stopped) {
+                stop = SIGTERM;
+                CHfcFile::SetSaveStopFlag(&stop);
+                if (file.Commit()) failed |= 8;
+                CHfcFile::SetSaveStopFlag(nullptr);
+            }
+            file.Close();
+            if (!unchanged()) failed |= 16;
+        }
+        if (!FailSystemCall(SYS_ftruncate, EIO)) return 97;
+        CHfcFile file;
+        if (!file.MacOpen(path.c_str(), 2) || file.Write(longer.data(), 5000) != 5000) return 96;
+        if (file.Commit() || !file.MayBeDamaged()) failed |= 32;
+        return failed;
+    });
+    chmod(folder.c_str(), 0755);
+    ASSERT_NE(wrong, 100) << "could not become nobody";
+    EXPECT_EQ(wrong, 0) << "checks that failed, as bits";
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1) << "a temporary was left";
+}
+
 // A folder the user may write but not list still takes a save by a temporary renamed over the file.
 TEST_F(HfcFileTest, ASaveInAFolderTheUserMayWriteButNotListReplacesTheFile) {
     const std::string folder = PathOf("unlisted");
@@ -760,6 +831,37 @@ TEST_F(HfcFileTest, ASaveInAFolderTheUserMayWriteButNotListReplacesTheFile) {
     EXPECT_EQ(failed, 0);
     EXPECT_EQ(ReadFile("unlisted/doc.q7a"), "new");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1) << "a temporary was left";
+}
+
+// A save to a symbolic link writes the file it names, by every way of opening one: the link stays,
+// the file keeps its mode. A link to a folder is no file to save over.
+TEST_F(HfcFileTest, ASaveThroughALinkWritesTheFileItNames) {
+    fs::create_directory(PathOf("real"));
+    fs::create_directory(PathOf("real/folder"));
+    for (int way = 0; way < 3; ++way) {
+        WriteFile("real/doc", "old");
+        ASSERT_EQ(chmod(PathOf("real/doc").c_str(), 0640), 0);
+        fs::remove(PathOf("link"));
+        fs::create_symlink(PathOf("real/doc"), PathOf("link"));
+        const std::string text = "new by way " + std::to_string(way);
+        CHfcFile file;
+        ASSERT_TRUE(way == 0   ? file.MacCreateOpen(m_sDir.c_str(), "link", 2, 0, 0)
+                    : way == 1 ? file.Open(PathOf("link").c_str(), 2)
+                               : file.MacOpen(PathOf("link").c_str(), 10))
+            << way;
+        EXPECT_EQ(file.Write(text.data(), long(text.size())), long(text.size()));
+        EXPECT_TRUE(file.Commit());
+        file.Close();
+        EXPECT_TRUE(fs::is_symlink(PathOf("link"))) << way;
+        EXPECT_EQ(ReadFile("real/doc"), text) << way;
+        struct stat st;
+        ASSERT_EQ(stat(PathOf("real/doc").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0640u) << way;
+    }
+    fs::create_symlink(PathOf("real/folder"), PathOf("to-folder"));
+    CHfcFile file;
+    EXPECT_FALSE(file.MacCreateOpen(m_sDir.c_str(), "to-folder", 2, 0, 0));
+    EXPECT_TRUE(fs::is_symlink(PathOf("to-folder")));
 }
 
 // Paths are allowed up to the system's limit, by every call: a name deep in folders whose whole

@@ -145,12 +145,10 @@ TEST(HfcPreferences, NothingIsReadOrWrittenWhileClosedOrForBadKeysAndValues) {
     store.WriteString("Text", "\xff\xfe");  // told once
     store.Close();
     EXPECT_FALSE(std::filesystem::exists(CHfcPreferences::GetStorePath()));
-    // Each text dropped is told once, with its key (control characters as \xNN) and why.
+    // Each text dropped is told once, with its key and why; names that can't be keys are the
+    // program's own mistakes and refused without a word.
     const std::string line = "zq7-editor: " + CHfcPreferences::GetStorePath() + ": the setting ";
-    const std::string badName = " was not saved: its name can't be kept in the settings file\n";
     std::string expected = line + "Text was not saved: the settings are not open\n";
-    for (const char* key : {"", "a=b", "line\\x0Abreak", "[x]", "#comment", " padded"})
-        expected += line + key + badName;
     expected += line + "Text was not saved: there is no text to save\n";
     expected += line + "Text was not saved: its text is not valid UTF-8\n";
     EXPECT_EQ(err.Text(), expected);

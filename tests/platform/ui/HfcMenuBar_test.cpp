@@ -86,7 +86,7 @@ TEST_F(HfcMenuBarTest, ChosenItemsSendTheirCommandsAndTheWindowGetsWhatTheApplic
     Enable(HfcFourCC("quit"), false);
     EXPECT_FALSE(CHfcHeadlessMenuBackend::ChooseCommand(&m_mBar, HfcFourCC("quit")));
     CHfcMenu* file = m_mBar.GetMenuBarHandle()->GetSubMenu(0);
-    EXPECT_FALSE(m_mBar.OnItemChosen(file, 3));
+    EXPECT_FALSE(m_mBar.OnItemChosen(file, 4));
     EXPECT_FALSE(m_mBar.OnItemChosen(m_mBar.GetMenuBarHandle(), 0));
     // An item of a menu that is not the bar's is refused.
     CHfcMenu stranger;

@@ -43,6 +43,7 @@ TEST(HfcMenuDescription, ShippedMenuBarHoldsEveryCommandWithItsShortcut) {
         {
             {"_New", HfcFourCC("new "), "n", 2},
             {"_Open…", HfcFourCC("open"), "o", 2},
+            {"Open R_ecent", 0, "", 0},
             {"_Close", HfcFourCC("clos"), "w", 2},
             {"", 0, "", 0},
             {"_Save", HfcFourCC("save"), "s", 2},
@@ -91,6 +92,12 @@ TEST(HfcMenuDescription, ShippedMenuBarHoldsEveryCommandWithItsShortcut) {
             EXPECT_EQ(item->m_iOtherShortcutModifiers, redo ? 2 : 0);
         }
     }
+    // Open Recent's menu holds only Clear Recent below a separator: the program puts the files
+    // above it.
+    const CHfcMenu* recent = bar.GetSubMenu(0)->GetSubMenu(2);
+    ASSERT_NE(recent, nullptr);
+    ASSERT_EQ(Describe(*recent), (std::vector<std::string>{"-", "_Clear Recent"}));
+    EXPECT_EQ(recent->GetItem(1)->m_uCommand, HfcFourCC("Zrcl"));
 }
 
 TEST(HfcMenuDescription, RefusesWhatItCannotGive) {

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/core/HfcTypes.h"
+
+class CHfcControl;
+class CHfcWindowLayer;
+
+// What a control is for a user who does not see it, or works it from the keyboard: its kind, the
+// words it goes by, what it holds and how it stands. The window gathers one for each control its
+// layers describe (CHfcWindowLayer::DescribeControl), in reading order; the window system's
+// accessibility, the keyboard's focus and the tooltips are all made from them.
+enum class EHfcRole : int32_t {
+    kNone = 0,      // not described: left out
+    kPushButton,    // pressed to do something
+    kPageTab,       // one page of a set of pages, the shown one selected
+    kRadioButton,   // one of a group, the chosen one checked
+    kToggleButton,  // a button that stays on or off
+    kCheckBox,      // a box that is checked or not
+    kSpinButton,    // a number within a range
+    kText,          // a text that is typed
+    kComboBox,      // a value chosen from a pop-up list
+    kLevelBar,      // a level shown (the meter)
+    kImage,         // a picture of what the control shows
+    kLabel,         // a text to read
+};
+
+struct tagHfcAccessible {
+    EHfcRole role = EHfcRole::kNone;
+    std::string name;
+    // One line saying what the control does (its tooltip).
+    std::string description;
+    // The text the control shows, where it shows one.
+    std::string text;
+    // Controls of one group share its number: the radio buttons of a one-of group, the tabs of one
+    // set of pages. 0: none.
+    int32_t group = 0;
+    bool focusable = false;
+    // It has the keyboard's focus.
+    bool focused = false;
+    bool sensitive = true;
+    bool checked = false;  // on, chosen or selected
+    bool editable = false;
+    // Being typed into.
+    bool typing = false;
+    bool hasValue = false;
+    double value = 0.0;
+    double minimum = 0.0;
+    double maximum = 0.0;
+    double step = 1.0;
+    // The control's place in its layer's reading order (the layer's own numbering).
+    int32_t order = 0;
+    // In the window's content; filled in by the window.
+    tagHfcRect rect{0, 0, 0, 0};
+    // The control and its layer; filled in by the window.
+    CHfcControl* control = nullptr;
+    CHfcWindowLayer* layer = nullptr;
+};
+
+// The roles a user works: they take the keyboard's focus.
+inline bool HfcRoleTakesFocus(EHfcRole role) {
+    switch (role) {
+        case EHfcRole::kPushButton:
+        case EHfcRole::kPageTab:
+        case EHfcRole::kRadioButton:
+        case EHfcRole::kToggleButton:
+        case EHfcRole::kCheckBox:
+        case EHfcRole::kSpinButton:
+        case EHfcRole::kText:
+        case EHfcRole::kComboBox:
+            return true;
+        default:
+            return false;
+    }
+}

@@ -1,0 +1,373 @@
+// The keyboard's half of CHfcWindow: what the layers describe of their controls, the focus that
+// Tab moves through them in reading order, its ring, and the keys a focused control answers.
+#include <algorithm>
+
+#include "platform/controls/HfcControl.h"
+#include "platform/ui/HfcAccessible.h"
+#include "platform/ui/HfcDrawContext.h"
+#include "platform/ui/HfcKeyFocus.h"
+#include "platform/ui/HfcKeyTable.h"
+#include "platform/ui/HfcMouse.h"
+#include "platform/ui/HfcWindow.h"
+#include "platform/ui/HfcWindowLayer.h"
+
+namespace {
+
+// The characters the key table gives.
+constexpr int kCharHome = 1, kCharEnd = 4, kCharTab = 9, kCharPageUp = 11, kCharPageDown = 12,
+              kCharReturn = 13, kCharEscape = 27;
+constexpr int kCharLeft = 28, kCharRight = 29, kCharUp = 30, kCharDown = 31, kCharSpace = 32;
+constexpr int kShift = 1, kCommand = 2;
+
+bool IsEmpty(const tagHfcRect& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
+
+bool Same(const tagHfcRect& a, const tagHfcRect& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// The four edges of a ring whose outer edge is outer, width pixels thick.
+void RingEdges(const tagHfcRect& o, int width, tagHfcRect edges[4]) {
+    edges[0] = {o.left, o.top, o.right, o.top + width};
+    edges[1] = {o.left, o.bottom - width, o.right, o.bottom};
+    edges[2] = {o.left, o.top + width, o.left + width, o.bottom - width};
+    edges[3] = {o.right - width, o.top + width, o.right, o.bottom - width};
+}
+
+bool IsPressable(EHfcRole role) {
+    return role == EHfcRole::kPushButton || role == EHfcRole::kRadioButton || role == EHfcRole::kPageTab ||
+           role == EHfcRole::kToggleButton || role == EHfcRole::kCheckBox || role == EHfcRole::kComboBox;
+}
+
+}  // namespace
+
+CHfcWindowLayer* CHfcWindow::VisibleLayerOf(const CHfcControl* control) const {
+    if (!control) return nullptr;
+    for (CHfcWindowLayer* layer : m_aStack)
+        if (layer->IsVisible() && layer->HoldsControl(control)) return layer;
+    return nullptr;
+}
+
+bool CHfcWindow::DescribeOne(CHfcControl* control, tagHfcAccessible* node) {
+    CHfcWindowLayer* layer = VisibleLayerOf(control);
+    if (!layer || !node || !control->IsVisible()) return false;
+    *node = tagHfcAccessible{};
+    if (!layer->DescribeControl(control, node) || node->role == EHfcRole::kNone) return false;
+    const tagHfcRect& place = layer->GetRect();
+    const tagHfcRect& r = control->GetRect();
+    node->rect = {place.left + r.left, place.top + r.top, place.left + r.right, place.top + r.bottom};
+    node->control = control;
+    node->layer = layer;
+    node->sensitive = node->sensitive && control->IsEnabled();
+    node->focusable = HfcRoleTakesFocus(node->role);
+    node->focused = control == GetFocusedControl();
+    return true;
+}
+
+void CHfcWindow::DescribeContent(std::vector<tagHfcAccessible>* nodes) {
+    if (!nodes) return;
+    nodes->clear();
+    for (CHfcWindowLayer* layer : m_aStack) {
+        if (!layer->IsVisible()) continue;
+        const size_t first = nodes->size();
+        for (int i = 0; i < layer->GetControlCount(); ++i) {
+            CHfcControl* control = layer->GetControl(i);
+            tagHfcAccessible node;
+            if (control->IsVisible() && DescribeOne(control, &node)) nodes->push_back(std::move(node));
+        }
+        std::stable_sort(
+            nodes->begin() + std::ptrdiff_t(first), nodes->end(),
+            [](const tagHfcAccessible& a, const tagHfcAccessible& b) { return a.order < b.order; });
+    }
+}
+
+CHfcControl* CHfcWindow::GetFocusedControl() const {
+    return m_pFocused && m_pFocused->IsVisible() && VisibleLayerOf(m_pFocused) ? m_pFocused : nullptr;
+}
+
+bool CHfcWindow::SetControlFocus(CHfcControl* control, bool ringShown) {
+    CHfcWindowLayer* layer = VisibleLayerOf(control);
+    if (!layer) return false;
+    m_pFocused = control;
+    m_bFocusVisible = ringShown;
+    layer->FocusControl(control);
+    QueueFocusRing();
+    return true;
+}
+
+void CHfcWindow::ClearControlFocus() {
+    if (GetFocusedControl()) ReleaseFocus(nullptr);
+    m_pFocused = nullptr;
+    m_bFocusVisible = false;
+    QueueFocusRing();
+}
+
+bool CHfcWindow::MoveControlFocus(int direction) {
+    std::vector<tagHfcAccessible> nodes;
+    DescribeContent(&nodes);
+    const int count = int(nodes.size());
+    auto takes = [&](int i) { return nodes[size_t(i)].focusable && nodes[size_t(i)].sensitive; };
+    int current = -1;
+    CHfcControl* focused = GetFocusedControl();
+    for (int i = 0; focused && i < count; ++i)
+        if (nodes[size_t(i)].control == focused) current = i;
+    const int step = direction < 0 ? -1 : 1;
+    int at = current >= 0 ? current : (step > 0 ? -1 : count);
+    for (int tried = 0; tried < count; ++tried) {
+        at = ((at + step) % count + count) % count;
+        if (takes(at)) return SetControlFocus(nodes[size_t(at)].control, true);
+    }
+    return false;
+}
+
+bool CHfcWindow::ActivateControl(CHfcControl* control) {
+    CHfcMouse* mouse = CHfcMouse::GetInstance();
+    CHfcWindowLayer* layer = VisibleLayerOf(control);
+    if (!mouse || !layer || !control->IsVisible() || !control->IsEnabled()) return false;
+    const tagHfcRect& place = layer->GetRect();
+    const tagHfcRect& r = control->GetRect();
+    tagHfcPoint point{place.left + (r.left + r.right) / 2, place.top + (r.top + r.bottom) / 2};
+    LocalToGlobal(&point);
+    // A press and its release as the system's would come: the release to whoever the press gave
+    // the mouse. The press keeps the focus where it is, ring and all.
+    m_bActivating = true;
+    m_pActivated = control;
+    OnHfcMouseLButtonDownGlobal(mouse, point.x, point.y, 0);
+    m_pActivated = nullptr;
+    m_bActivating = false;
+    if (CHfcMouse* still = CHfcMouse::GetInstance()) {
+        CHfcMouseListener* target = still->GetCapture() ? still->GetCapture() : this;
+        target->OnHfcMouseLButtonUpGlobal(still, point.x, point.y, 0);
+    }
+    return true;
+}
+
+CHfcControl* CHfcWindow::ControlAt(int x, int y) const {
+    for (auto it = m_aStack.rbegin(); it != m_aStack.rend(); ++it) {
+        CHfcWindowLayer* layer = *it;
+        const tagHfcRect& r = layer->GetRect();
+        if (!layer->IsVisible() || x < r.left || x >= r.right || y < r.top || y >= r.bottom) continue;
+        if (CHfcControl* control = layer->FindControlByPosition(x - r.left, y - r.top, true)) return control;
+    }
+    return nullptr;
+}
+
+void CHfcWindow::FocusControlAt(int x, int y) {
+    if (m_bActivating) return;
+    CHfcControl* pressed = ControlAt(x, y);
+    if (pressed == m_pFocused && !m_bFocusVisible) return;
+    m_pFocused = pressed;
+    m_bFocusVisible = false;
+    QueueFocusRing();
+}
+
+tagHfcRect CHfcWindow::GetFocusRingRect() const {
+    if (!m_bFocusVisible) return {0, 0, 0, 0};
+    CHfcControl* control = GetFocusedControl();
+    CHfcWindowLayer* layer = VisibleLayerOf(control);
+    if (!control || !layer) return {0, 0, 0, 0};
+    const tagHfcRect& place = layer->GetRect();
+    const tagHfcRect& r = control->GetRect();
+    constexpr int grow = kFocusRingGap + kFocusRingWidth;
+    return {place.left + r.left - grow, place.top + r.top - grow, place.left + r.right + grow,
+            place.top + r.bottom + grow};
+}
+
+void CHfcWindow::QueueFocusRing() {
+    const tagHfcRect now = GetFocusRingRect();
+    if (Same(now, m_mDrawnRing)) return;
+    tagHfcRect edges[4];
+    for (const tagHfcRect& ring : {m_mDrawnRing, now}) {
+        if (IsEmpty(ring)) continue;
+        RingEdges(ring, kFocusRingWidth, edges);
+        for (const tagHfcRect& edge : edges) AddUpdateRect(&edge);
+    }
+    m_mDrawnRing = now;
+}
+
+void CHfcWindow::DrawFocusRing(CHfcDrawContext* dc, const tagHfcRect& rect) {
+    const tagHfcRect ring = GetFocusRingRect();
+    if (IsEmpty(ring) || ring.left >= rect.right || rect.left >= ring.right || ring.top >= rect.bottom ||
+        rect.top >= ring.bottom)
+        return;
+    tagHfcRect edges[4];
+    RingEdges(ring, kFocusRingWidth, edges);
+    const uint32_t brush = dc->GetBrushColor();
+    dc->SetBrushColor(kFocusRingColor);
+    for (const tagHfcRect& edge : edges) {
+        const int l = std::max(edge.left, rect.left), t = std::max(edge.top, rect.top);
+        const int r = std::min(edge.right, rect.right), b = std::min(edge.bottom, rect.bottom);
+        if (r > l && b > t) dc->FillRect(l, t, r - l, b - t);
+    }
+    dc->SetBrushColor(brush);
+}
+
+// --- the keys ---
+
+bool CHfcWindow::HandleFocusKey(const tagHfcKeyEvent& event) {
+    const int c = event.character, modifiers = event.modifiers;
+    const bool shift = (modifiers & kShift) != 0;
+    // The page keys, whatever has the focus.
+    if ((modifiers & kHfcChordModifiers) == kCommand) {
+        int direction = 0;
+        if (c == kCharTab) direction = shift ? -1 : 1;
+        if ((c == kCharPageDown || c == kCharPageUp) && !shift) direction = c == kCharPageDown ? 1 : -1;
+        if (direction && OnPageKey(direction)) {
+            // A focus that went with the page comes to the tab of the page now shown (the sub-page's
+            // where it has one), which then says which page it is.
+            if (!GetFocusedControl()) {
+                std::vector<tagHfcAccessible> nodes;
+                DescribeContent(&nodes);
+                for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+                    if (it->role == EHfcRole::kPageTab && it->checked && SetControlFocus(it->control, true))
+                        break;
+            }
+            return true;
+        }
+    }
+    tagHfcAccessible focused;
+    const bool has = GetFocusedControl() && DescribeOne(m_pFocused, &focused);
+    const bool plain = (modifiers & kHfcChordModifiers) == 0;
+    // Out of typing too: the field takes what was typed as it loses the key focus. A window whose
+    // layers describe nothing leaves Tab as it was.
+    if (c == kCharTab && plain && MoveControlFocus(shift ? -1 : 1)) return true;
+    // What is being typed takes every other key.
+    if (has && focused.typing) return false;
+    if (!has) return plain && (c == kCharEscape || c == kCharReturn) && OnUnhandledKey(c, modifiers);
+    if (c == kCharEscape && plain) {
+        ClearControlFocus();
+        return true;
+    }
+    if (!plain || !HandleFocusedControlKey(focused, event)) return false;
+    // The keyboard is in use: the ring shows.
+    m_bFocusVisible = true;
+    QueueFocusRing();
+    return true;
+}
+
+bool CHfcWindow::HandleFocusedControlKey(const tagHfcAccessible& focused, const tagHfcKeyEvent& event) {
+    const int c = event.character;
+    CHfcControl* control = focused.control;
+    CHfcWindowLayer* layer = focused.layer;
+    if (!focused.sensitive) return false;
+    switch (focused.role) {
+        case EHfcRole::kSpinButton:
+        case EHfcRole::kText: {
+            if (focused.role == EHfcRole::kSpinButton && focused.hasValue) {
+                double target = focused.value;
+                const double step = focused.step > 0 ? focused.step : 1.0;
+                if (c == kCharUp)
+                    target += step;
+                else if (c == kCharDown)
+                    target -= step;
+                else if (c == kCharPageUp)
+                    target += 10 * step;
+                else if (c == kCharPageDown)
+                    target -= 10 * step;
+                else if (c == kCharHome)
+                    target = focused.minimum;
+                else if (c == kCharEnd)
+                    target = focused.maximum;
+                if (c == kCharUp || c == kCharDown || c == kCharPageUp || c == kCharPageDown ||
+                    c == kCharHome || c == kCharEnd) {
+                    target = std::clamp(target, focused.minimum, std::max(focused.minimum, focused.maximum));
+                    if (target != focused.value) layer->ProposeControlValue(control, target);
+                    return true;
+                }
+            }
+            if (c == kCharReturn) return layer->StartTyping(control, 0);
+            if (c > kCharSpace && c <= 126) return layer->StartTyping(control, c);
+            return false;
+        }
+        default:
+            break;
+    }
+    if (!IsPressable(focused.role)) return false;
+    const bool grouped =
+        focused.group != 0 && (focused.role == EHfcRole::kRadioButton || focused.role == EHfcRole::kPageTab);
+    if (grouped && (c == kCharLeft || c == kCharRight || c == kCharUp || c == kCharDown)) {
+        // The next of the group, round its end, and it is chosen.
+        std::vector<tagHfcAccessible> nodes;
+        DescribeContent(&nodes);
+        std::vector<const tagHfcAccessible*> members;
+        int current = -1;
+        for (const tagHfcAccessible& node : nodes) {
+            if (node.layer != layer || node.group != focused.group) continue;
+            if (node.control == control) current = int(members.size());
+            if (node.sensitive || node.control == control) members.push_back(&node);
+        }
+        if (current < 0 || members.size() < 2) return true;
+        const int step = c == kCharLeft || c == kCharUp ? -1 : 1;
+        const int n = int(members.size());
+        const tagHfcAccessible* next = members[size_t(((current + step) % n + n) % n)];
+        CHfcControl* chosen = next->control;
+        const bool checked = next->checked;
+        SetControlFocus(chosen, true);
+        if (!checked) ActivateControl(chosen);
+        return true;
+    }
+    const bool presses = c == kCharSpace || (c == kCharReturn && focused.role != EHfcRole::kCheckBox &&
+                                             focused.role != EHfcRole::kToggleButton);
+    if (!presses) return false;
+    ActivateControl(control);
+    return true;
+}
+
+bool CHfcWindow::OnPlatformMenuKey() {
+    if (m_bDisposing || !m_pPlatform) return false;
+    CDispatchScope scope(this);
+    tagHfcAccessible focused;
+    if (!GetFocusedControl() || !DescribeOne(m_pFocused, &focused) || focused.role != EHfcRole::kComboBox ||
+        !focused.sensitive)
+        return false;
+    m_bFocusVisible = true;
+    QueueFocusRing();
+    ActivateControl(focused.control);
+    AskForPresentPass();
+    return true;
+}
+
+// --- the accessibility of the window system ---
+
+void CHfcWindow::OnPlatformDescribe(std::vector<tagHfcAccessible>* nodes) {
+    if (m_bDisposing || !m_pPlatform) return;
+    DescribeContent(nodes);
+}
+
+bool CHfcWindow::OnPlatformAccessibleAction(CHfcControl* control, int action) {
+    if (m_bDisposing || !m_pPlatform) return false;
+    CDispatchScope scope(this);
+    tagHfcAccessible node;
+    if (!DescribeOne(control, &node) || !node.sensitive) return false;
+    bool done = false;
+    if (action == 1)
+        done = node.focusable && SetControlFocus(control, true);
+    else if (action == 0 && IsPressable(node.role))
+        done = ActivateControl(control);
+    AskForPresentPass();
+    return done;
+}
+
+bool CHfcWindow::OnPlatformAccessibleValue(CHfcControl* control, double value) {
+    if (m_bDisposing || !m_pPlatform) return false;
+    CDispatchScope scope(this);
+    tagHfcAccessible node;
+    if (!DescribeOne(control, &node) || !node.sensitive || !node.hasValue ||
+        node.role != EHfcRole::kSpinButton)
+        return false;
+    const double target = std::clamp(value, node.minimum, std::max(node.minimum, node.maximum));
+    const bool done = target == node.value || node.layer->ProposeControlValue(control, target);
+    AskForPresentPass();
+    return done;
+}
+
+bool CHfcWindow::OnPlatformTooltip(int x, int y, std::string* text, tagHfcRect* area) {
+    if (m_bDisposing || !m_pPlatform) return false;
+    tagHfcAccessible node;
+    CHfcControl* control = ControlAt(x, y);
+    if (!control || !DescribeOne(control, &node) || node.description.empty()) return false;
+    if (text) *text = node.description;
+    if (area) *area = node.rect;
+    return true;
+}

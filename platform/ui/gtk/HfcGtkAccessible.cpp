@@ -1,0 +1,693 @@
+#include "platform/ui/gtk/HfcGtkAccessible.h"
+
+#include <gtk/gtk-a11y.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/ui/HfcWindowBackend.h"
+
+namespace {
+
+constexpr const char* kOwnerKey = "zq7-accessible";
+
+AtkRole AtkRoleOf(EHfcRole role) {
+    switch (role) {
+        case EHfcRole::kPushButton:
+            return ATK_ROLE_PUSH_BUTTON;
+        case EHfcRole::kPageTab:
+            return ATK_ROLE_PAGE_TAB;
+        case EHfcRole::kRadioButton:
+            return ATK_ROLE_RADIO_BUTTON;
+        case EHfcRole::kToggleButton:
+            return ATK_ROLE_TOGGLE_BUTTON;
+        case EHfcRole::kCheckBox:
+            return ATK_ROLE_CHECK_BOX;
+        case EHfcRole::kSpinButton:
+            return ATK_ROLE_SPIN_BUTTON;
+        case EHfcRole::kText:
+            return ATK_ROLE_ENTRY;
+        case EHfcRole::kComboBox:
+            return ATK_ROLE_COMBO_BOX;
+        case EHfcRole::kLevelBar:
+            return ATK_ROLE_LEVEL_BAR;
+        case EHfcRole::kImage:
+            return ATK_ROLE_IMAGE;
+        case EHfcRole::kLabel:
+            return ATK_ROLE_LABEL;
+        default:
+            return ATK_ROLE_UNKNOWN;
+    }
+}
+
+const char* ActionNameOf(EHfcRole role) {
+    switch (role) {
+        case EHfcRole::kToggleButton:
+        case EHfcRole::kCheckBox:
+            return "toggle";
+        case EHfcRole::kComboBox:
+            return "open";
+        default:
+            return "press";
+    }
+}
+
+}  // namespace
+
+// ---- the content: a drawing area whose accessible object holds the controls ----
+
+extern "C" {
+
+struct Zq7Content {
+    GtkDrawingArea parent;
+};
+struct Zq7ContentClass {
+    GtkDrawingAreaClass parentClass;
+};
+struct Zq7ContentAccessible {
+    GtkWidgetAccessible parent;
+};
+struct Zq7ContentAccessibleClass {
+    GtkWidgetAccessibleClass parentClass;
+};
+
+// One control: an ATK object of its own kind, holding what the window last said of it.
+struct Zq7Control {
+    AtkObject parent;
+    CHfcGtkAccessible* owner;
+    tagHfcAccessible* node;
+    gboolean list;  // a page tab list
+};
+struct Zq7ControlClass {
+    AtkObjectClass parentClass;
+};
+using Zq7ActionControl = Zq7Control;
+using Zq7ActionControlClass = Zq7ControlClass;
+using Zq7ValueControl = Zq7Control;
+using Zq7ValueControlClass = Zq7ControlClass;
+using Zq7TextControl = Zq7Control;
+using Zq7TextControlClass = Zq7ControlClass;
+using Zq7ImageControl = Zq7Control;
+using Zq7ImageControlClass = Zq7ControlClass;
+using Zq7ComboControl = Zq7Control;
+using Zq7ComboControlClass = Zq7ControlClass;
+
+GType zq7_content_accessible_get_type();
+GType zq7_control_get_type();
+GType zq7_action_control_get_type();
+GType zq7_value_control_get_type();
+GType zq7_text_control_get_type();
+GType zq7_image_control_get_type();
+GType zq7_combo_control_get_type();
+
+}  // extern "C"
+
+G_DEFINE_TYPE(Zq7Content, zq7_content, GTK_TYPE_DRAWING_AREA)
+
+static void zq7_content_class_init(Zq7ContentClass* klass) {
+    gtk_widget_class_set_accessible_type(GTK_WIDGET_CLASS(klass), zq7_content_accessible_get_type());
+    // Setting the type forgets the drawing area's role.
+    gtk_widget_class_set_accessible_role(GTK_WIDGET_CLASS(klass), ATK_ROLE_DRAWING_AREA);
+}
+static void zq7_content_init(Zq7Content*) {}
+
+G_DEFINE_TYPE(Zq7ContentAccessible, zq7_content_accessible, GTK_TYPE_WIDGET_ACCESSIBLE)
+
+namespace {
+
+CHfcGtkAccessible* OwnerOfContent(AtkObject* accessible) {
+    GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(accessible));
+    return widget ? CHfcGtkAccessible::Of(widget) : nullptr;
+}
+
+Zq7Control* ControlOf(gpointer object) {
+    return reinterpret_cast<Zq7Control*>(object);
+}
+
+}  // namespace
+
+static gint ContentChildCount(AtkObject* accessible) {
+    CHfcGtkAccessible* owner = OwnerOfContent(accessible);
+    return owner ? owner->GetChildCount(accessible) : 0;
+}
+
+static AtkObject* ContentRefChild(AtkObject* accessible, gint index) {
+    CHfcGtkAccessible* owner = OwnerOfContent(accessible);
+    return owner ? owner->RefChild(accessible, index) : nullptr;
+}
+
+static void zq7_content_accessible_class_init(Zq7ContentAccessibleClass* klass) {
+    AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
+    atk->get_n_children = ContentChildCount;
+    atk->ref_child = ContentRefChild;
+}
+static void zq7_content_accessible_init(Zq7ContentAccessible*) {}
+
+// ---- a control ----
+
+static void ComponentExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height,
+                             AtkCoordType type) {
+    Zq7Control* control = ControlOf(component);
+    int ox = 0, oy = 0;
+    if (control->owner) control->owner->GetContentOrigin(&ox, &oy, type);
+    const tagHfcRect& r = control->node->rect;
+    if (x) *x = ox + r.left;
+    if (y) *y = oy + r.top;
+    if (width) *width = r.right - r.left;
+    if (height) *height = r.bottom - r.top;
+}
+
+static gboolean ComponentGrabFocus(AtkComponent* component) {
+    Zq7Control* control = ControlOf(component);
+    return control->owner && control->node->focusable &&
+           control->owner->RequestAction(control->node->control, 1);
+}
+
+static void ComponentInterfaceInit(AtkComponentIface* iface) {
+    iface->get_extents = ComponentExtents;
+    iface->grab_focus = ComponentGrabFocus;
+}
+
+static AtkStateSet* ControlStates(AtkObject* object) {
+    AtkStateSet* states = atk_state_set_new();
+    Zq7Control* control = ControlOf(object);
+    if (!control->owner) {
+        atk_state_set_add_state(states, ATK_STATE_DEFUNCT);
+        return states;
+    }
+    const tagHfcAccessible& node = *control->node;
+    atk_state_set_add_state(states, ATK_STATE_VISIBLE);
+    atk_state_set_add_state(states, ATK_STATE_SHOWING);
+    if (node.sensitive || control->list) {
+        atk_state_set_add_state(states, ATK_STATE_ENABLED);
+        atk_state_set_add_state(states, ATK_STATE_SENSITIVE);
+    }
+    if (control->list) return states;
+    if (node.focusable) atk_state_set_add_state(states, ATK_STATE_FOCUSABLE);
+    if (node.focused) atk_state_set_add_state(states, ATK_STATE_FOCUSED);
+    if (node.editable) atk_state_set_add_state(states, ATK_STATE_EDITABLE);
+    if (node.role == EHfcRole::kPageTab) {
+        atk_state_set_add_state(states, ATK_STATE_SELECTABLE);
+        if (node.checked) atk_state_set_add_state(states, ATK_STATE_SELECTED);
+    } else if (node.role == EHfcRole::kRadioButton || node.role == EHfcRole::kToggleButton ||
+               node.role == EHfcRole::kCheckBox) {
+        atk_state_set_add_state(states, ATK_STATE_CHECKABLE);
+        if (node.checked) atk_state_set_add_state(states, ATK_STATE_CHECKED);
+    }
+    if (node.role == EHfcRole::kLabel || node.role == EHfcRole::kSpinButton || node.role == EHfcRole::kText)
+        atk_state_set_add_state(states, ATK_STATE_SINGLE_LINE);
+    return states;
+}
+
+static gint ControlIndexInParent(AtkObject* object) {
+    Zq7Control* control = ControlOf(object);
+    return control->owner ? control->owner->GetIndexInParent(object) : -1;
+}
+
+static gint ControlChildCount(AtkObject* object) {
+    Zq7Control* control = ControlOf(object);
+    return control->owner && control->list ? control->owner->GetChildCount(object) : 0;
+}
+
+static AtkObject* ControlRefChild(AtkObject* object, gint index) {
+    Zq7Control* control = ControlOf(object);
+    return control->owner && control->list ? control->owner->RefChild(object, index) : nullptr;
+}
+
+G_DEFINE_TYPE_WITH_CODE(Zq7Control, zq7_control, ATK_TYPE_OBJECT,
+                        G_IMPLEMENT_INTERFACE(ATK_TYPE_COMPONENT, ComponentInterfaceInit))
+
+// Whatever kind of control the object is, the node goes once, then the plain ATK object's own.
+static void ControlFinalize(GObject* object) {
+    delete ControlOf(object)->node;
+    ControlOf(object)->node = nullptr;
+    G_OBJECT_CLASS(zq7_control_parent_class)->finalize(object);
+}
+
+static void zq7_control_class_init(Zq7ControlClass* klass) {
+    AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
+    atk->ref_state_set = ControlStates;
+    atk->get_index_in_parent = ControlIndexInParent;
+    atk->get_n_children = ControlChildCount;
+    atk->ref_child = ControlRefChild;
+    G_OBJECT_CLASS(klass)->finalize = ControlFinalize;
+}
+static void zq7_control_init(Zq7Control* control) {
+    control->owner = nullptr;
+    control->node = new tagHfcAccessible;
+    control->list = FALSE;
+}
+
+// ---- the actions: press, toggle, open ----
+
+static gint ActionCount(AtkAction*) {
+    return 1;
+}
+static gboolean ActionDo(AtkAction* action, gint index) {
+    Zq7Control* control = ControlOf(action);
+    return index == 0 && control->owner && control->node->sensitive &&
+           control->owner->RequestAction(control->node->control, 0);
+}
+static const gchar* ActionName(AtkAction* action, gint index) {
+    return index == 0 ? ActionNameOf(ControlOf(action)->node->role) : nullptr;
+}
+static const gchar* ActionDescription(AtkAction* action, gint index) {
+    return index == 0 ? ControlOf(action)->node->description.c_str() : nullptr;
+}
+static void ActionInterfaceInit(AtkActionIface* iface) {
+    iface->get_n_actions = ActionCount;
+    iface->do_action = ActionDo;
+    iface->get_name = ActionName;
+    iface->get_localized_name = ActionName;
+    iface->get_description = ActionDescription;
+}
+
+G_DEFINE_TYPE_WITH_CODE(Zq7ActionControl, zq7_action_control, zq7_control_get_type(),
+                        G_IMPLEMENT_INTERFACE(ATK_TYPE_ACTION, ActionInterfaceInit))
+static void zq7_action_control_class_init(Zq7ActionControlClass*) {}
+static void zq7_action_control_init(Zq7ActionControl*) {}
+
+// ---- the text shown ----
+
+static gchar* TextGet(AtkText* text, gint start, gint end) {
+    const std::string& shown = ControlOf(text)->node->text;
+    const glong length = g_utf8_strlen(shown.c_str(), -1);
+    if (end < 0 || end > length) end = gint(length);
+    start = std::clamp<gint>(start, 0, end);
+    return g_utf8_substring(shown.c_str(), start, end);
+}
+static gint TextCount(AtkText* text) {
+    return gint(g_utf8_strlen(ControlOf(text)->node->text.c_str(), -1));
+}
+static gint TextCaret(AtkText* text) {
+    return TextCount(text);
+}
+static void TextInterfaceInit(AtkTextIface* iface) {
+    iface->get_text = TextGet;
+    iface->get_character_count = TextCount;
+    iface->get_caret_offset = TextCaret;
+}
+
+G_DEFINE_TYPE_WITH_CODE(Zq7TextControl, zq7_text_control, zq7_control_get_type(),
+                        G_IMPLEMENT_INTERFACE(ATK_TYPE_TEXT, TextInterfaceInit))
+static void zq7_text_control_class_init(Zq7TextControlClass*) {}
+static void zq7_text_control_init(Zq7TextControl*) {}
+
+// A pop-up control: opened by its action, the entry it shows read as its text.
+G_DEFINE_TYPE_WITH_CODE(Zq7ComboControl, zq7_combo_control, zq7_text_control_get_type(),
+                        G_IMPLEMENT_INTERFACE(ATK_TYPE_ACTION, ActionInterfaceInit))
+static void zq7_combo_control_class_init(Zq7ComboControlClass*) {}
+static void zq7_combo_control_init(Zq7ComboControl*) {}
+
+// ---- a value within a range ----
+
+static void ValueCurrent(AtkValue* value, GValue* out) {
+    g_value_init(out, G_TYPE_DOUBLE);
+    g_value_set_double(out, ControlOf(value)->node->value);
+}
+static void ValueMinimum(AtkValue* value, GValue* out) {
+    g_value_init(out, G_TYPE_DOUBLE);
+    g_value_set_double(out, ControlOf(value)->node->minimum);
+}
+static void ValueMaximum(AtkValue* value, GValue* out) {
+    g_value_init(out, G_TYPE_DOUBLE);
+    g_value_set_double(out, ControlOf(value)->node->maximum);
+}
+static void ValueStep(AtkValue* value, GValue* out) {
+    g_value_init(out, G_TYPE_DOUBLE);
+    g_value_set_double(out, ControlOf(value)->node->step);
+}
+static gboolean ValueSetCurrent(AtkValue* value, const GValue* in) {
+    Zq7Control* control = ControlOf(value);
+    GValue number = G_VALUE_INIT;
+    g_value_init(&number, G_TYPE_DOUBLE);
+    const bool converted = g_value_transform(in, &number);
+    const bool set = converted && control->owner &&
+                     control->owner->SetValue(control->node->control, g_value_get_double(&number));
+    g_value_unset(&number);
+    return set;
+}
+static void ValueAndText(AtkValue* value, gdouble* current, gchar** text) {
+    const tagHfcAccessible& node = *ControlOf(value)->node;
+    if (current) *current = node.value;
+    if (text) *text = node.text.empty() ? nullptr : g_strdup(node.text.c_str());
+}
+static AtkRange* ValueRange(AtkValue* value) {
+    const tagHfcAccessible& node = *ControlOf(value)->node;
+    return atk_range_new(node.minimum, node.maximum, nullptr);
+}
+static gdouble ValueIncrement(AtkValue* value) {
+    return ControlOf(value)->node->step;
+}
+static void ValueSet(AtkValue* value, gdouble number) {
+    Zq7Control* control = ControlOf(value);
+    if (control->owner) control->owner->SetValue(control->node->control, number);
+}
+static void ValueInterfaceInit(AtkValueIface* iface) {
+    iface->get_current_value = ValueCurrent;
+    iface->get_minimum_value = ValueMinimum;
+    iface->get_maximum_value = ValueMaximum;
+    iface->get_minimum_increment = ValueStep;
+    iface->set_current_value = ValueSetCurrent;
+    iface->get_value_and_text = ValueAndText;
+    iface->get_range = ValueRange;
+    iface->get_increment = ValueIncrement;
+    iface->set_value = ValueSet;
+}
+
+G_DEFINE_TYPE_WITH_CODE(Zq7ValueControl, zq7_value_control, zq7_text_control_get_type(),
+                        G_IMPLEMENT_INTERFACE(ATK_TYPE_VALUE, ValueInterfaceInit))
+static void zq7_value_control_class_init(Zq7ValueControlClass*) {}
+static void zq7_value_control_init(Zq7ValueControl*) {}
+
+// ---- a picture and what it shows ----
+
+static const gchar* ImageDescription(AtkImage* image) {
+    return ControlOf(image)->node->description.c_str();
+}
+static void ImageSize(AtkImage* image, gint* width, gint* height) {
+    ComponentExtents(ATK_COMPONENT(image), nullptr, nullptr, width, height, ATK_XY_SCREEN);
+}
+static void ImagePosition(AtkImage* image, gint* x, gint* y, AtkCoordType type) {
+    ComponentExtents(ATK_COMPONENT(image), x, y, nullptr, nullptr, type);
+}
+static void ImageInterfaceInit(AtkImageIface* iface) {
+    iface->get_image_description = ImageDescription;
+    iface->get_image_size = ImageSize;
+    iface->get_image_position = ImagePosition;
+}
+
+G_DEFINE_TYPE_WITH_CODE(Zq7ImageControl, zq7_image_control, zq7_control_get_type(),
+                        G_IMPLEMENT_INTERFACE(ATK_TYPE_IMAGE, ImageInterfaceInit))
+static void zq7_image_control_class_init(Zq7ImageControlClass*) {}
+static void zq7_image_control_init(Zq7ImageControl*) {}
+
+namespace {
+
+GType TypeOf(EHfcRole role, bool list) {
+    if (list) return zq7_control_get_type();
+    switch (role) {
+        case EHfcRole::kSpinButton:
+        case EHfcRole::kLevelBar:
+            return zq7_value_control_get_type();
+        case EHfcRole::kText:
+        case EHfcRole::kLabel:
+            return zq7_text_control_get_type();
+        case EHfcRole::kImage:
+            return zq7_image_control_get_type();
+        case EHfcRole::kComboBox:
+            return zq7_combo_control_get_type();
+        default:
+            return zq7_action_control_get_type();
+    }
+}
+
+// Takes what the window now says of the control, telling what changed.
+void Apply(AtkObject* object, const tagHfcAccessible& node, bool tell) {
+    Zq7Control* control = ControlOf(object);
+    const tagHfcAccessible old = *control->node;
+    *control->node = node;
+    if (control->list) return;
+    if (atk_object_get_role(object) != AtkRoleOf(node.role))
+        atk_object_set_role(object, AtkRoleOf(node.role));
+    const char* name = atk_object_get_name(object);
+    if (!name || node.name != name) atk_object_set_name(object, node.name.c_str());
+    const char* description = atk_object_get_description(object);
+    if (!description || node.description != description)
+        atk_object_set_description(object, node.description.c_str());
+    if (!tell) return;
+    if (old.checked != node.checked)
+        atk_object_notify_state_change(
+            object, node.role == EHfcRole::kPageTab ? ATK_STATE_SELECTED : ATK_STATE_CHECKED, node.checked);
+    if (old.sensitive != node.sensitive) {
+        atk_object_notify_state_change(object, ATK_STATE_SENSITIVE, node.sensitive);
+        atk_object_notify_state_change(object, ATK_STATE_ENABLED, node.sensitive);
+    }
+    if (old.text != node.text && ATK_IS_TEXT(object)) {
+        const glong before = g_utf8_strlen(old.text.c_str(), -1),
+                    after = g_utf8_strlen(node.text.c_str(), -1);
+        if (before > 0) g_signal_emit_by_name(object, "text-remove", 0, gint(before), old.text.c_str());
+        if (after > 0) g_signal_emit_by_name(object, "text-insert", 0, gint(after), node.text.c_str());
+    }
+    if (old.value != node.value && ATK_IS_VALUE(object))
+        g_object_notify(G_OBJECT(object), "accessible-value");
+    if (old.focused != node.focused) atk_object_notify_state_change(object, ATK_STATE_FOCUSED, node.focused);
+}
+
+void Retire(AtkObject* object) {
+    ControlOf(object)->owner = nullptr;
+    atk_object_notify_state_change(object, ATK_STATE_DEFUNCT, TRUE);
+    g_object_unref(object);
+}
+
+struct tagActionRequest {
+    CHfcGtkAccessible* owner;
+    CHfcControl* control;
+    int action;
+    guint source;
+};
+
+}  // namespace
+
+// ---- the owner ----
+
+GType CHfcGtkAccessible::ContentType() {
+    return zq7_content_get_type();
+}
+
+CHfcGtkAccessible* CHfcGtkAccessible::Of(GtkWidget* area) {
+    return area ? static_cast<CHfcGtkAccessible*>(g_object_get_data(G_OBJECT(area), kOwnerKey)) : nullptr;
+}
+
+CHfcGtkAccessible::CHfcGtkAccessible(GtkWidget* area, CHfcPlatformWindowListener* listener)
+    : m_pArea(area), m_pListener(listener) {
+    g_object_set_data(G_OBJECT(area), kOwnerKey, this);
+}
+
+CHfcGtkAccessible::~CHfcGtkAccessible() {
+    Detach();
+}
+
+void CHfcGtkAccessible::Detach() {
+    m_pListener = nullptr;
+    // The widget may outlive this a moment, its accessible object longer: neither finds it again.
+    if (m_pArea) g_object_set_data(G_OBJECT(m_pArea), kOwnerKey, nullptr);
+    m_pArea = nullptr;
+    if (m_uSyncSource) g_source_remove(m_uSyncSource);
+    m_uSyncSource = 0;
+    for (guint source : std::vector<guint>(m_aActionSources)) g_source_remove(source);
+    m_aActionSources.clear();
+    m_aTop.clear();
+    for (auto& [key, object] : m_mObjects) Retire(object);
+    m_mObjects.clear();
+    m_bActive = false;
+}
+
+void CHfcGtkAccessible::Activate() {
+    if (m_bActive || !m_pListener) return;
+    m_bActive = true;
+    Sync();
+}
+
+void CHfcGtkAccessible::SetActive(bool active) {
+    if (active) {
+        Activate();
+        return;
+    }
+    if (m_uSyncSource) g_source_remove(m_uSyncSource);
+    m_uSyncSource = 0;
+    m_bActive = false;
+}
+
+void CHfcGtkAccessible::ContentChanged() {
+    if (!m_bActive || m_uSyncSource || !m_pListener) return;
+    m_uSyncSource = g_idle_add(OnIdleSync, this);
+}
+
+gboolean CHfcGtkAccessible::OnIdleSync(gpointer self) {
+    auto* owner = static_cast<CHfcGtkAccessible*>(self);
+    owner->m_uSyncSource = 0;
+    owner->Sync();
+    return G_SOURCE_REMOVE;
+}
+
+AtkObject* CHfcGtkAccessible::ObjectFor(const Key& key, const tagHfcAccessible& node, AtkObject* parent,
+                                        bool* made) {
+    const bool list = key.second != 0;
+    auto it = m_mObjects.find(key);
+    if (it != m_mObjects.end() && G_OBJECT_TYPE(it->second) == TypeOf(node.role, list)) {
+        *made = false;
+        return it->second;
+    }
+    if (it != m_mObjects.end()) {
+        Retire(it->second);
+        m_mObjects.erase(it);
+    }
+    auto* object = ATK_OBJECT(g_object_new(TypeOf(node.role, list), nullptr));
+    ControlOf(object)->owner = this;
+    ControlOf(object)->list = list;
+    if (list) atk_object_set_role(object, ATK_ROLE_PAGE_TAB_LIST);
+    if (parent) atk_object_set_parent(object, parent);
+    m_mObjects[key] = object;
+    *made = true;
+    return object;
+}
+
+void CHfcGtkAccessible::Sync() {
+    if (m_uSyncSource) g_source_remove(m_uSyncSource);
+    m_uSyncSource = 0;
+    if (!m_bActive || !m_pListener || !m_pArea) return;
+    std::vector<tagHfcAccessible> nodes;
+    m_pListener->OnPlatformDescribe(&nodes);
+    AtkObject* area = gtk_widget_get_accessible(m_pArea);
+
+    // What the content holds now: the controls in reading order, the tabs of one set in a list at
+    // the place of its first tab.
+    struct tagWanted {
+        Key key;
+        int node;
+        std::vector<int> tabs;
+    };
+    std::vector<tagWanted> wanted;
+    for (int i = 0; i < int(nodes.size()); ++i) {
+        const tagHfcAccessible& node = nodes[size_t(i)];
+        if (node.role == EHfcRole::kPageTab && node.group != 0) {
+            const Key list{node.layer, node.group};
+            auto it =
+                std::find_if(wanted.begin(), wanted.end(), [&](const tagWanted& w) { return w.key == list; });
+            if (it == wanted.end()) it = wanted.insert(wanted.end(), {list, i, {}});
+            it->tabs.push_back(i);
+        } else {
+            wanted.push_back({{node.control, 0}, i, {}});
+        }
+    }
+    // An entry stands as it stood: the same control, or the same tab list of the same tabs.
+    const auto standsAsItWas = [&](size_t i) {
+        if (!(wanted[i].key == m_aTop[i].key) || wanted[i].tabs.size() != m_aTop[i].children.size())
+            return false;
+        for (size_t t = 0; t < wanted[i].tabs.size(); ++t) {
+            auto it = m_mObjects.find({nodes[size_t(wanted[i].tabs[t])].control, 0});
+            if (it == m_mObjects.end() || it->second != m_aTop[i].children[t]) return false;
+        }
+        return true;
+    };
+    // Another page or sub-page: the children from the first that differs on are replaced, and the
+    // accessibility is told so. A control that stays (the tool bar's) keeps its object.
+    size_t kept = 0;
+    while (kept < wanted.size() && kept < m_aTop.size() && standsAsItWas(kept)) ++kept;
+    for (size_t i = 0; i < kept; ++i) {
+        Apply(m_aTop[i].object, nodes[size_t(wanted[i].node)], true);
+        for (size_t t = 0; t < wanted[i].tabs.size(); ++t)
+            Apply(m_aTop[i].children[t], nodes[size_t(wanted[i].tabs[t])], true);
+    }
+    if (kept == wanted.size() && kept == m_aTop.size()) return;
+    static const guint changed = g_signal_lookup("children-changed", ATK_TYPE_OBJECT);
+    static const GQuark removed = g_quark_from_static_string("remove"),
+                        added = g_quark_from_static_string("add");
+    for (size_t i = m_aTop.size(); i-- > kept;)
+        g_signal_emit(area, changed, removed, gint(i), m_aTop[i].object);
+    m_aTop.resize(kept);
+    std::vector<AtkObject*> made;
+    for (size_t w = kept; w < wanted.size(); ++w) {
+        const tagWanted& want = wanted[w];
+        tagEntry entry;
+        entry.key = want.key;
+        bool fresh = false;
+        entry.object = ObjectFor(want.key, nodes[size_t(want.node)], area, &fresh);
+        Apply(entry.object, nodes[size_t(want.node)], !fresh);
+        if (fresh) made.push_back(entry.object);
+        for (int t : want.tabs) {
+            const Key key{nodes[size_t(t)].control, 0};
+            bool freshTab = false;
+            AtkObject* tab = ObjectFor(key, nodes[size_t(t)], entry.object, &freshTab);
+            if (tab->accessible_parent != entry.object) atk_object_set_parent(tab, entry.object);
+            Apply(tab, nodes[size_t(t)], !freshTab);
+            if (freshTab) made.push_back(tab);
+            entry.children.push_back(tab);
+        }
+        if (entry.object->accessible_parent != area) atk_object_set_parent(entry.object, area);
+        m_aTop.push_back(std::move(entry));
+    }
+    // The objects of a page no longer shown are kept for its next showing (the pages are kept too):
+    // a page shown again costs no new objects, only what changed on it meanwhile.
+    for (size_t i = kept; i < m_aTop.size(); ++i) {
+        g_signal_emit(area, changed, added, gint(i), m_aTop[i].object);
+        for (size_t t = 0; t < m_aTop[i].children.size(); ++t)
+            g_signal_emit(m_aTop[i].object, changed, added, gint(t), m_aTop[i].children[t]);
+    }
+    // A new object that has the focus says so once it is in the tree (one kept said so above).
+    for (AtkObject* object : made)
+        if (ControlOf(object)->node->focused) atk_object_notify_state_change(object, ATK_STATE_FOCUSED, TRUE);
+}
+
+int CHfcGtkAccessible::GetChildCount(AtkObject* parent) {
+    if (!m_pArea) return 0;
+    Activate();
+    if (parent == gtk_widget_get_accessible(m_pArea)) return int(m_aTop.size());
+    for (const tagEntry& entry : m_aTop)
+        if (entry.object == parent) return int(entry.children.size());
+    return 0;
+}
+
+AtkObject* CHfcGtkAccessible::RefChild(AtkObject* parent, int index) {
+    if (!m_pArea) return nullptr;
+    Activate();
+    AtkObject* child = nullptr;
+    if (parent == gtk_widget_get_accessible(m_pArea)) {
+        if (index >= 0 && index < int(m_aTop.size())) child = m_aTop[size_t(index)].object;
+    } else {
+        for (const tagEntry& entry : m_aTop)
+            if (entry.object == parent && index >= 0 && index < int(entry.children.size()))
+                child = entry.children[size_t(index)];
+    }
+    return child ? ATK_OBJECT(g_object_ref(child)) : nullptr;
+}
+
+int CHfcGtkAccessible::GetIndexInParent(AtkObject* child) {
+    for (size_t i = 0; i < m_aTop.size(); ++i) {
+        if (m_aTop[i].object == child) return int(i);
+        for (size_t t = 0; t < m_aTop[i].children.size(); ++t)
+            if (m_aTop[i].children[t] == child) return int(t);
+    }
+    return -1;
+}
+
+void CHfcGtkAccessible::GetContentOrigin(int* x, int* y, AtkCoordType type) {
+    *x = *y = 0;
+    GdkWindow* window = m_pArea ? gtk_widget_get_window(m_pArea) : nullptr;
+    if (!window || type == ATK_XY_PARENT) return;
+    gdk_window_get_origin(window, x, y);
+    if (type == ATK_XY_WINDOW) {
+        GdkWindow* top = gtk_widget_get_window(gtk_widget_get_toplevel(m_pArea));
+        int tx = 0, ty = 0;
+        if (top) gdk_window_get_origin(top, &tx, &ty);
+        *x -= tx;
+        *y -= ty;
+    }
+}
+
+bool CHfcGtkAccessible::RequestAction(CHfcControl* control, int action) {
+    if (!m_pListener || !control) return false;
+    auto* request = new tagActionRequest{this, control, action, 0};
+    request->source = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, OnIdleAction, request,
+                                      [](gpointer data) { delete static_cast<tagActionRequest*>(data); });
+    m_aActionSources.push_back(request->source);
+    return true;
+}
+
+gboolean CHfcGtkAccessible::OnIdleAction(gpointer data) {
+    auto* request = static_cast<tagActionRequest*>(data);
+    CHfcGtkAccessible* owner = request->owner;
+    auto& sources = owner->m_aActionSources;
+    sources.erase(std::remove(sources.begin(), sources.end(), request->source), sources.end());
+    if (owner->m_pListener) owner->m_pListener->OnPlatformAccessibleAction(request->control, request->action);
+    return G_SOURCE_REMOVE;
+}
+
+bool CHfcGtkAccessible::SetValue(CHfcControl* control, double value) {
+    if (!m_pListener || !control) return false;
+    const bool set = m_pListener->OnPlatformAccessibleValue(control, value);
+    // What the page shows now is told at once.
+    ContentChanged();
+    return set;
+}

@@ -1,0 +1,343 @@
+#!/usr/bin/python3
+"""The editor as a screen reader sees it, through AT-SPI.
+
+Started by tests/scripts/atspi_test.sh inside a session bus and a virtual display: it starts the
+editor, finds its window's content, and for each page and sub-page walks the content's children and
+checks every control's role, name, states and value against the tables below. It works controls
+through AT-SPI as a screen reader's user does (a bank pressed, the tempo set through the Value
+interface, pages and controllers chosen) and checks what the editor then shows, and it follows the
+focus events as Tab moves. With --dump it prints what it finds instead, in the tables' form.
+Ends with status 0 when everything held, 1 otherwise, naming each fault.
+"""
+import os
+import subprocess
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+
+EDITOR, WORK = sys.argv[1], sys.argv[2]
+DUMP = "--dump" in sys.argv
+FAULTS = []
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from atspi_tables import VIEWS  # noqa: E402
+
+
+def pump(seconds):
+    context = GLib.MainContext.default()
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        while context.pending():
+            context.iteration(False)
+        time.sleep(0.01)
+
+
+def wait_for(what, condition, seconds=20):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        try:
+            found = condition()
+        except GLib.Error:
+            found = None
+        if found:
+            return found
+        pump(0.1)
+    FAULTS.append("timed out waiting for " + what)
+    return None
+
+
+def fault(text):
+    FAULTS.append(text)
+    print("FAULT: " + text, flush=True)
+
+
+def children(node):
+    return [node.get_child_at_index(i) for i in range(node.get_child_count())]
+
+
+def descendants(node):
+    for child in children(node):
+        yield child
+        yield from descendants(child)
+
+
+# The editor names itself to the toolkit by its application id: the accessibility's application and
+# the windows' class are both that name.
+APP_ID = "org.zq7editor.Editor"
+
+
+def find_editor():
+    desktop = Atspi.get_desktop(0)
+    for app in children(desktop):
+        if app and app.get_name() == APP_ID:
+            return app
+    return None
+
+
+def find_content(app):
+    for frame in children(app):
+        if frame and frame.get_role() == Atspi.Role.FRAME and "ZQ7+ Editor" in (frame.get_name() or ""):
+            for node in descendants(frame):
+                if node.get_role() == Atspi.Role.DRAWING_AREA:
+                    return node
+    return None
+
+
+def states_of(node):
+    states = node.get_state_set()
+    text = ""
+    if states.contains(Atspi.StateType.CHECKED):
+        text += "c"
+    if states.contains(Atspi.StateType.SELECTED):
+        text += "s"
+    if not states.contains(Atspi.StateType.SENSITIVE):
+        text += "i"
+    if states.contains(Atspi.StateType.FOCUSABLE):
+        text += "f"
+    return text
+
+
+def shown_text(node):
+    if node.get_role() not in (Atspi.Role.SPIN_BUTTON, Atspi.Role.LABEL, Atspi.Role.ENTRY):
+        return None
+    return Atspi.Text.get_text(node, 0, -1) if "Text" in node.get_interfaces() else None
+
+
+def walk(content):
+    Atspi.Accessible.clear_cache(content)
+    rows = []
+    for child in children(content):
+        rows.append((child.get_role_name(), child.get_name(), states_of(child), shown_text(child)))
+        if child.get_role() == Atspi.Role.PAGE_TAB_LIST:
+            for tab in children(child):
+                rows.append(("> " + tab.get_role_name(), tab.get_name(), states_of(tab), None))
+    return rows
+
+
+def named(content, name, role=None):
+    for child in children(content):
+        for node in [child] + children(child):
+            if node.get_name() == name and (role is None or node.get_role() == role):
+                return node
+    fault("nothing is named %r" % name)
+    return None
+
+
+def check_view(view, content):
+    rows = walk(content)
+    if DUMP:
+        print("VIEWS[%r] = [" % view)
+        for row in rows:
+            print("    %r," % (row,))
+        print("]", flush=True)
+        return
+    expected = VIEWS.get(view)
+    if expected is None:
+        fault("no table for %s" % view)
+        return
+    if len(rows) != len(expected):
+        fault("%s: %d children, the table has %d" % (view, len(rows), len(expected)))
+    for got, want in zip(rows, expected):
+        if got[:3] != want[:3] or (want[3] is not None and got[3] != want[3]):
+            fault("%s: %r where the table has %r" % (view, got, want))
+
+
+def find_named(root, role, name):
+    for node in descendants(root):
+        if node.get_role() == role and node.get_name() == name:
+            return node
+    return None
+
+
+def labels_of(node):
+    names = []
+    for relation in node.get_relation_set():
+        if relation.get_relation_type() == Atspi.RelationType.LABELLED_BY:
+            names += [relation.get_target(i).get_name() for i in range(relation.get_n_targets())]
+    return names
+
+
+def check_program_list(app, content):
+    """A memory's program list, opened through the accessibility, is named after its control."""
+    node = named(content, "Memory 2 program", Atspi.Role.COMBO_BOX)
+    if not node:
+        return
+    press(node)
+    if wait_for("the list of programs named after its control",
+                lambda: find_named(app, Atspi.Role.MENU, "Memory 2 program")):
+        # The list takes the keyboard once it is up: Escape until it has gone.
+        def closed():
+            subprocess.run(["xdotool", "key", "Escape"], check=False)
+            pump(0.3)
+            return not find_named(app, Atspi.Role.MENU, "Memory 2 program")
+        wait_for("the list closed", closed)
+
+
+def check_preferences():
+    """Preferences is a dialog whose MIDI port lists are labelled by their captions."""
+    window = subprocess.run(["xdotool", "search", "--name", "ZQ7\\+ Editor"], capture_output=True,
+                            text=True).stdout.split()
+    if window:
+        subprocess.run(["xdotool", "windowfocus", "--sync", window[0]], check=False)
+    subprocess.run(["xdotool", "key", "--delay", "100", "alt+e", "e"], check=False)
+
+    def shown():
+        app = find_editor()
+        return app and find_named(app, Atspi.Role.DIALOG, "Preferences")
+    dialog = wait_for("the Preferences dialog", shown)
+    if not dialog:
+        app = find_editor()
+        fault("the windows are %r" % [(w.get_role_name(), w.get_name()) for w in children(app)] if app else [])
+        return
+    lists = [node for node in descendants(dialog) if node.get_role() == Atspi.Role.COMBO_BOX]
+    if sorted(labels_of(node) for node in lists) != [["MIDI In:"], ["MIDI Out:"]]:
+        fault("the port lists are labelled %r" % [labels_of(node) for node in lists])
+    cancel = find_named(dialog, Atspi.Role.PUSH_BUTTON, "Cancel")
+    if cancel:
+        press(cancel)
+    wait_for("Preferences closed", lambda: not shown())
+
+
+def editor_windows_shown():
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", APP_ID], capture_output=True,
+                           text=True).stdout.split()
+    return len(found)
+
+
+def check_tooltip(content, name, text):
+    """The control's description is its tooltip's text, and the pointer held over it shows the
+    tooltip (a window of the editor's own; the toolkit keeps tooltips out of the tree)."""
+    node = named(content, name)
+    if not node:
+        return
+    if Atspi.Accessible.get_description(node) != text:
+        fault("%s is described as %r" % (name, Atspi.Accessible.get_description(node)))
+    before = editor_windows_shown()
+    box = Atspi.Component.get_extents(node, Atspi.CoordType.SCREEN)
+    for dx in (4, 8):
+        subprocess.run(["xdotool", "mousemove", str(box.x + dx), str(box.y + box.height // 2)], check=False)
+        pump(0.2)
+    wait_for("the tooltip of " + name, lambda: editor_windows_shown() > before, 10)
+    subprocess.run(["xdotool", "mousemove", "0", "0"], check=False)
+    wait_for("the tooltip gone", lambda: editor_windows_shown() == before, 10)
+
+
+def press(node):
+    if ("Action" not in node.get_interfaces() or Atspi.Action.get_n_actions(node) < 1
+            or not Atspi.Action.do_action(node, 0)):
+        fault("%s could not be pressed" % node.get_name())
+
+
+def checked(node):
+    return node.get_state_set().contains(Atspi.StateType.CHECKED) or node.get_state_set().contains(
+        Atspi.StateType.SELECTED)
+
+
+EDITOR_PROCESS = []
+
+
+def editor_running():
+    return EDITOR_PROCESS and EDITOR_PROCESS[0].poll() is None
+
+
+def main():
+    editor = subprocess.Popen([EDITOR], cwd=WORK, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    EDITOR_PROCESS.append(editor)
+    try:
+        app = wait_for("the editor on the accessibility bus", find_editor)
+        content = app and wait_for("the editor's content", lambda: find_content(app))
+        if not content:
+            return 1
+        wait_for("the content's children", lambda: content.get_child_count() > 0)
+        check_view("Sample Librarian", content)
+
+        # A bank pressed through the accessibility is the bank shown.
+        bank = named(content, "Bank B")
+        if bank:
+            press(bank)
+            wait_for("Bank B chosen", lambda: checked(named(content, "Bank B")))
+            if checked(named(content, "Bank A")):
+                fault("Bank A is still checked after Bank B was pressed")
+        # The tempo set through the Value interface is the bank's tempo, as its field shows it.
+        tempo = named(content, "Tempo", Atspi.Role.SPIN_BUTTON)
+        if tempo:
+            low, high = Atspi.Value.get_minimum_value(tempo), Atspi.Value.get_maximum_value(tempo)
+            if (low, high) != (20, 300):
+                fault("the tempo's range is %g to %g" % (low, high))
+            Atspi.Value.set_current_value(tempo, 133)
+            wait_for("the tempo shown as 133.0",
+                     lambda: shown_text(named(content, "Tempo", Atspi.Role.SPIN_BUTTON)) == "133.0")
+            if Atspi.Value.get_current_value(tempo) != 133:
+                fault("the tempo's value is %g after it was set to 133" % Atspi.Value.get_current_value(tempo))
+
+        # The pointer held over Import shows its tooltip, the control's description.
+        check_tooltip(content, "Import sample", "Import a sample into this bank (WAVE, AIFF, MP3, M4A)")
+
+        # The focus, as Tab moves it: each control says it has it, in the tool bar's order.
+        focused = []
+
+        def on_focus(event):
+            if event.detail1 == 1:
+                focused.append(event.source.get_name())
+
+        listener = Atspi.EventListener.new(on_focus)
+        listener.register("object:state-changed:focused")
+        pump(0.5)
+        focused.clear()
+        window = subprocess.run(["xdotool", "search", "--name", "ZQ7\\+ Editor"], capture_output=True,
+                                text=True).stdout.split()
+        if window:
+            subprocess.run(["xdotool", "windowfocus", "--sync", window[0]], check=False)
+        for _ in range(3):
+            subprocess.run(["xdotool", "key", "Tab"], check=False)
+            pump(0.3)
+        wait_for("three focus events", lambda: len(focused) >= 3, 10)
+        if focused[:3] != ["Open", "Save", "Receive all"]:
+            fault("the focus went to %r as Tab was pressed" % focused)
+        listener.deregister("object:state-changed:focused")
+
+        # Every page and sub-page, chosen through the accessibility.
+        for tab, view in (("Program Memory", "Program Memory"), ("Global", None),
+                          ("Global settings", "Global settings"), ("Ext. controllers", None)):
+            node = named(content, tab, Atspi.Role.PAGE_TAB)
+            if not node:
+                continue
+            if not checked(node):
+                press(node)
+            wait_for(tab + " shown", lambda: checked(named(content, tab, Atspi.Role.PAGE_TAB)))
+            pump(0.3)
+            if view:
+                check_view(view, content)
+            if view == "Program Memory" and not DUMP:
+                check_program_list(app, content)
+        for controller, view in (("Bank A Button", "a switch's assignment"),
+                                 ("FX Depth", "a slider's assignment"), ("XY Pad", "the XY pad's assignment")):
+            node = named(content, controller, Atspi.Role.RADIO_BUTTON)
+            if not node:
+                continue
+            press(node)
+            wait_for(controller + " chosen", lambda: checked(named(content, controller, Atspi.Role.RADIO_BUTTON)))
+            pump(0.3)
+            check_view(view, content)
+        if not DUMP:
+            check_preferences()
+    finally:
+        editor.terminate()
+        try:
+            editor.wait(10)
+        except subprocess.TimeoutExpired:
+            editor.kill()
+    if FAULTS:
+        print(editor.stdout.read().decode(errors="replace"))
+        print("\n".join(FAULTS))
+        print("%d faults" % len(FAULTS))
+        return 1
+    print("the editor's accessible tree holds: 0 faults")
+    return 0
+
+
+sys.exit(main())

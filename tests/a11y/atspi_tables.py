@@ -1,0 +1,220 @@
+"""What each view of the editor shows an assistive technology: (role, name, states, text) for every
+child of the window's content, in order; the tabs of a page tab list follow it, marked "> ". States:
+"c" checked, "s" selected, "i" insensitive, "f" focusable. The text is what a spin button, an entry or a
+label shows (None where it is not read)."""
+
+
+def tool_bar(page):
+    """The tool bar, the tab of the page selected."""
+    tabs = ("Sample Librarian", "Program Memory", "Global")
+    return [
+        ('push button', 'Open', 'f', None),
+        ('push button', 'Save', 'f', None),
+        ('push button', 'Receive all', 'f', None),
+        ('push button', 'Transmit all', 'f', None),
+        ("page tab list", "", "", None),
+    ] + [("> page tab", tab, "sf" if tab == page else "f", None) for tab in tabs]
+
+
+def global_strip(sub_page):
+    """The Global page's strip, the tab of its sub-page selected."""
+    tabs = ("Ext. controllers", "Global settings")
+    return [
+        ('push button', 'Load global data', 'f', None),
+        ('push button', 'Save global data', 'f', None),
+        ('push button', 'Receive global data', 'f', None),
+        ('push button', 'Transmit global data', 'f', None),
+        ("page tab list", "", "", None),
+    ] + [("> page tab", tab, "sf" if tab == sub_page else "f", None) for tab in tabs]
+
+
+def selector(chosen):
+    """The controllers' selector, the chosen one checked."""
+    names = ["Memory %d Button" % n for n in range(1, 9)] + [
+        "FX Depth", "Slider", "Hold Switch", "XY Pad", "Pad Touch"] + ["Bank %s Button" % b for b in "ABCD"]
+    return [("radio button", name, "cf" if name == chosen else "f", None) for name in names] + [
+        ("image", "Pattern picture", "", None),
+        ("combo box", "Pattern", "f", None),
+    ]
+
+
+VIEWS = {}
+VIEWS['Sample Librarian'] = tool_bar('Sample Librarian') + [
+    ('radio button', 'Bank A', 'cf', None),
+    ('radio button', 'Bank B', 'f', None),
+    ('radio button', 'Bank C', 'f', None),
+    ('radio button', 'Bank D', 'f', None),
+    ('push button', 'Preview', 'f', None),
+    ('level bar', 'Level L', '', None),
+    ('level bar', 'Level R', '', None),
+    ('push button', 'Import sample', 'f', None),
+    ('push button', 'Export sample', 'f', None),
+    ('push button', 'Receive bank', 'f', None),
+    ('push button', 'Write bank', 'f', None),
+    ('radio button', 'Loop', 'cf', None),
+    ('radio button', 'One shot', 'f', None),
+    ('check box', 'Reset', 'f', None),
+    ('check box', 'Gate', 'f', None),
+    ('spin button', 'Tempo', 'f', '120.0'),
+    ('push button', 'Tempo down', 'f', None),
+    ('push button', 'Tempo up', 'f', None),
+    ('push button', 'Tap tempo', 'f', None),
+    ('radio button', '1 beats', 'f', None),
+    ('radio button', '2 beats', 'f', None),
+    ('radio button', '4 beats', 'f', None),
+    ('radio button', '8 beats', 'f', None),
+    ('radio button', '16 beats', 'cf', None),
+    ('image', 'Wave', '', None),
+    ('toggle button', 'Slice 1', 'cf', None),
+    ('toggle button', 'Slice 2', 'cf', None),
+    ('toggle button', 'Slice 3', 'cf', None),
+    ('toggle button', 'Slice 4', 'cf', None),
+    ('toggle button', 'Slice 5', 'cf', None),
+    ('toggle button', 'Slice 6', 'cf', None),
+    ('toggle button', 'Slice 7', 'cf', None),
+    ('toggle button', 'Slice 8', 'cf', None),
+]
+
+VIEWS['Program Memory'] = tool_bar('Program Memory') + [
+    ('push button', 'Load program memories', 'f', None),
+    ('push button', 'Save program memories', 'f', None),
+    ('push button', 'Receive program memories', 'f', None),
+    ('push button', 'Transmit program memories', 'f', None),
+    ('radio button', 'Memory 1', 'cf', None),
+    ('combo box', 'Memory 1 program', 'f', None),
+    ('label', 'Memory 1 motion length 0.0 sec', '', '0.0 sec'),
+    ('radio button', 'Memory 2', 'f', None),
+    ('combo box', 'Memory 2 program', 'f', None),
+    ('label', 'Memory 2 motion length 0.0 sec', '', '0.0 sec'),
+    ('radio button', 'Memory 3', 'f', None),
+    ('combo box', 'Memory 3 program', 'f', None),
+    ('label', 'Memory 3 motion length 0.0 sec', '', '0.0 sec'),
+    ('radio button', 'Memory 4', 'f', None),
+    ('combo box', 'Memory 4 program', 'f', None),
+    ('label', 'Memory 4 motion length 0.0 sec', '', '0.0 sec'),
+    ('radio button', 'Memory 5', 'f', None),
+    ('combo box', 'Memory 5 program', 'f', None),
+    ('label', 'Memory 5 motion length 0.0 sec', '', '0.0 sec'),
+    ('radio button', 'Memory 6', 'f', None),
+    ('combo box', 'Memory 6 program', 'f', None),
+    ('label', 'Memory 6 motion length 0.0 sec', '', '0.0 sec'),
+    ('radio button', 'Memory 7', 'f', None),
+    ('combo box', 'Memory 7 program', 'f', None),
+    ('label', 'Memory 7 motion length 0.0 sec', '', '0.0 sec'),
+    ('radio button', 'Memory 8', 'f', None),
+    ('combo box', 'Memory 8 program', 'f', None),
+    ('label', 'Memory 8 motion length 0.0 sec', '', '0.0 sec'),
+]
+
+VIEWS['Global settings'] = tool_bar('Global') + global_strip('Global settings') + [
+    ('label', 'Pad LED Setting', '', 'Pad LED Setting'),
+    ('combo box', 'Pad LED Setting', 'f', None),
+    ('label', 'Pad Scroll Text', '', 'Pad Scroll Text'),
+    ('entry', 'Pad Scroll Text', 'f', 'VORTA PAD '),
+    ('label', 'Program Name Display', '', 'Program Name Display'),
+    ('combo box', 'Program Name Display', 'f', None),
+    ('label', 'Message Scroll Speed', '', 'Message Scroll Speed'),
+    ('combo box', 'Message Scroll Speed', 'f', None),
+    ('label', 'Global MIDI Channel', '', 'Global MIDI Channel'),
+    ('spin button', 'Global MIDI Channel', 'f', '1'),
+    ('label', 'Clock', '', 'Clock'),
+    ('combo box', 'Clock', 'f', None),
+    ('check box', 'Filter System Ex', 'cf', None),
+    ('check box', 'Filter Control Change', 'cf', None),
+    ('check box', 'Filter Note', 'cf', None),
+    ('check box', 'Filter Program Change', 'cf', None),
+    ('check box', 'Pad X', 'cf', None),
+    ('label', 'Pad X', '', 'Pad X'),
+    ('spin button', 'Pad X CC number', 'f', '12'),
+    ('check box', 'Pad Y', 'cf', None),
+    ('label', 'Pad Y', '', 'Pad Y'),
+    ('spin button', 'Pad Y CC number', 'f', '13'),
+    ('check box', 'Pad Touch', 'cf', None),
+    ('label', 'Pad Touch', '', 'Pad Touch'),
+    ('spin button', 'Pad Touch CC number', 'f', '92'),
+    ('check box', 'FX Depth', 'cf', None),
+    ('label', 'FX Depth', '', 'FX Depth'),
+    ('spin button', 'FX Depth CC number', 'f', '94'),
+    ('check box', 'Slider', 'cf', None),
+    ('label', 'Slider', '', 'Slider'),
+    ('spin button', 'Slider CC number', 'f', '93'),
+    ('check box', 'Hold SW', 'cf', None),
+    ('label', 'Hold SW', '', 'Hold SW'),
+    ('spin button', 'Hold SW CC number', 'f', '95'),
+    ('check box', 'Sample Bank A', 'cf', None),
+    ('label', 'Sample Bank A', '', 'Sample Bank A'),
+    ('combo box', 'Sample Bank A note', 'f', None),
+    ('check box', 'Sample Bank B', 'cf', None),
+    ('label', 'Sample Bank B', '', 'Sample Bank B'),
+    ('combo box', 'Sample Bank B note', 'f', None),
+    ('check box', 'Sample Bank C', 'cf', None),
+    ('label', 'Sample Bank C', '', 'Sample Bank C'),
+    ('combo box', 'Sample Bank C note', 'f', None),
+    ('check box', 'Sample Bank D', 'cf', None),
+    ('label', 'Sample Bank D', '', 'Sample Bank D'),
+    ('combo box', 'Sample Bank D note', 'f', None),
+]
+
+VIEWS["a switch's assignment"] = tool_bar('Global') + global_strip('Ext. controllers') + selector('Bank A Button') + [
+    ('label', 'Bank A Button', '', 'Bank A Button'),
+    ('check box', 'Bank A Button on', 'cf', None),
+    ('label', 'Assign Type', '', 'Assign Type'),
+    ('combo box', 'Assign Type', 'f', None),
+    ('label', 'MIDI Channel', '', 'MIDI Channel'),
+    ('spin button', 'MIDI Channel', 'f', '1'),
+    ('label', 'Note #', '', 'Note #'),
+    ('combo box', 'Note #', 'f', None),
+    ('label', 'Off Velocity', '', 'Off Velocity'),
+    ('spin button', 'Off Velocity', 'f', '64'),
+    ('label', 'On Velocity', '', 'On Velocity'),
+    ('spin button', 'On Velocity', 'f', '100'),
+    ('label', 'Switch Type', '', 'Switch Type'),
+    ('combo box', 'Switch Type', 'f', None),
+]
+
+VIEWS["a slider's assignment"] = tool_bar('Global') + global_strip('Ext. controllers') + selector('FX Depth') + [
+    ('label', 'FX Depth', '', 'FX Depth'),
+    ('check box', 'FX Depth on', 'cf', None),
+    ('label', 'MIDI Channel', '', 'MIDI Channel'),
+    ('spin button', 'MIDI Channel', 'f', '1'),
+    ('label', 'Control Change #', '', 'Control Change #'),
+    ('spin button', 'Control Change #', 'f', '94'),
+    ('label', 'Min Value', '', 'Min Value'),
+    ('spin button', 'Min Value', 'f', '0'),
+    ('label', 'Max Value', '', 'Max Value'),
+    ('spin button', 'Max Value', 'f', '127'),
+]
+
+VIEWS["the XY pad's assignment"] = tool_bar('Global') + global_strip('Ext. controllers') + selector('XY Pad') + [
+    ('label', 'XY Pad', '', 'XY Pad'),
+    ('label', 'CC#', '', 'CC#'),
+    ('label', 'MIDI Ch', '', 'MIDI Ch'),
+    ('check box', 'Pad 1', 'cf', None),
+    ('label', 'Pad 1', '', 'Pad 1'),
+    ('spin button', 'Pad 1 CC number', 'f', '70'),
+    ('spin button', 'Pad 1 MIDI channel', 'f', '1'),
+    ('check box', 'Pad 2', 'cf', None),
+    ('label', 'Pad 2', '', 'Pad 2'),
+    ('spin button', 'Pad 2 CC number', 'f', '71'),
+    ('spin button', 'Pad 2 MIDI channel', 'f', '1'),
+    ('check box', 'Pad 3', 'cf', None),
+    ('label', 'Pad 3', '', 'Pad 3'),
+    ('spin button', 'Pad 3 CC number', 'f', '72'),
+    ('spin button', 'Pad 3 MIDI channel', 'f', '1'),
+    ('check box', 'Pad 4', 'cf', None),
+    ('label', 'Pad 4', '', 'Pad 4'),
+    ('spin button', 'Pad 4 CC number', 'f', '73'),
+    ('spin button', 'Pad 4 MIDI channel', 'f', '1'),
+    ('check box', 'Pad 5', 'cf', None),
+    ('label', 'Pad 5', '', 'Pad 5'),
+    ('spin button', 'Pad 5 CC number', 'f', '74'),
+    ('spin button', 'Pad 5 MIDI channel', 'f', '1'),
+    ('check box', 'Pad 6', 'cf', None),
+    ('label', 'Pad 6', '', 'Pad 6'),
+    ('spin button', 'Pad 6 CC number', 'f', '75'),
+    ('spin button', 'Pad 6 MIDI channel', 'f', '1'),
+    ('check box', 'Pad 7', 'cf', None),
+    ('label', 'Pad 7', '', 'Pad 7'),
+    ('spin button', 'Pad 7 CC number', 'f', '76'),
+    ('spin button', 'Pad 7 MIDI channel', 'f', '1'),
+]

@@ -1,0 +1,256 @@
+// The editor from the keyboard alone: Tab goes through the tool bar, the tabs and the page's
+// controls in reading order with a ring round the one focused, the arrows choose within a one-of
+// group, Space and Return press, a value field steps and is typed into, the page keys turn pages,
+// Escape takes the focus off, and About closes on Escape.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/data/T2840GlobalData.h"
+#include "app/data/T2840ProgramMemoryData.h"
+#include "app/screens/T2840AboutWindow.h"
+#include "app/shell/T2840Host.h"
+#include "platform/ui/HfcAccessible.h"
+#include "tests/app/screens/EditorTest.h"
+
+namespace {
+
+constexpr uint32_t kTab = 0xFF09, kShiftTab = 0xFE20, kLeft = 0xFF51, kUp = 0xFF52, kRight = 0xFF53,
+                   kDown = 0xFF54, kPageUp = 0xFF55, kPageDown = 0xFF56, kHome = 0xFF50, kEnd = 0xFF57,
+                   kEscape = 0xFF1B, kReturn = 0xFF0D;
+
+class KeyboardTest : public EditorTest {
+protected:
+    void Key(uint32_t keysym, int modifiers = 0, uint32_t unicode = 0) {
+        m_pScreen->TypeKey(keysym, unicode, modifiers);
+        Tick();
+    }
+    void Space() { Key(' ', 0, ' '); }
+    // The name of the control the focus is on, "" for none.
+    std::string Focused() {
+        CHfcControl* control = Window()->GetFocusedControl();
+        tagHfcAccessible node;
+        return control && Window()->DescribeOne(control, &node) ? node.name : "";
+    }
+    // Tab until the control of the name has the focus; false when Tab went round without it.
+    bool TabTo(const std::string& name) {
+        std::string went;
+        for (int i = 0; i < 120; ++i) {
+            if (Focused() == name) return true;
+            went += Focused() + "|";
+            Key(kTab);
+        }
+        ADD_FAILURE() << went;
+        return false;
+    }
+    double Tempo() { return Bank(Host()->GetCurrentSampleBank())->GetOriginalTempo(); }
+};
+
+TEST_F(KeyboardTest, TabGoesThroughTheToolBarTheTabsAndThePageInReadingOrderAndRound) {
+    EXPECT_EQ(Focused(), "");
+    Key(kTab);
+    // The description says which control has the focus: that one alone.
+    std::vector<tagHfcAccessible> nodes;
+    Window()->DescribeContent(&nodes);
+    int focusedNodes = 0;
+    for (const tagHfcAccessible& node : nodes) focusedNodes += node.focused ? 1 : 0;
+    EXPECT_EQ(focusedNodes, 1);
+    EXPECT_TRUE(nodes[0].focused) << nodes[0].name;
+    Key(kShiftTab, 1);
+    const std::vector<std::string> order = {
+        "Open",           "Save",    "Receive all",   "Transmit all",  "Sample Librarian",
+        "Program Memory", "Global",  "Bank A",        "Bank B",        "Bank C",
+        "Bank D",         "Preview", "Import sample", "Export sample", "Receive bank"};
+    for (const std::string& name : order) {
+        Key(kTab);
+        EXPECT_EQ(Focused(), name);
+    }
+    // Back, and round the start to the page's last control.
+    Key(kShiftTab, 1);
+    EXPECT_EQ(Focused(), "Export sample");
+    for (int i = 0; i < int(order.size()) - 2; ++i) Key(kShiftTab, 1);
+    EXPECT_EQ(Focused(), "Open");
+    Key(kShiftTab, 1);
+    EXPECT_EQ(Focused(), "Slice 8");
+    Key(kTab);
+    EXPECT_EQ(Focused(), "Open");
+    // A one-shot sample's reset, tempo, beats and slices take no input: Tab passes them by.
+    ASSERT_TRUE(TabTo("One shot"));
+    Space();
+    ASSERT_EQ(Bank(0)->GetSampleType(), 0);
+    Key(kTab);
+    EXPECT_EQ(Focused(), "Gate");
+    Key(kTab);
+    EXPECT_EQ(Focused(), "Open");
+}
+
+TEST_F(KeyboardTest, TheRingShowsRoundTheFocusedControlAndOnlyItsEdgesAreDrawn) {
+    Key(kTab);
+    ASSERT_EQ(Focused(), "Open");
+    CHfcControl* open = Window()->GetFocusedControl();
+    const tagHfcRect r = open->GetRect();
+    const tagHfcRect ring = Window()->GetFocusRingRect();
+    EXPECT_EQ(ring.left, r.left - 4);
+    EXPECT_EQ(ring.bottom, r.bottom + 4);
+    // Two pixels of the ring, then two of what lies under it, outside the control.
+    for (int d : {0, 1}) {
+        EXPECT_EQ(Pixel(ring.left + d, (r.top + r.bottom) / 2), 0xFFE6EAF0u) << d;
+        EXPECT_EQ(Pixel((r.left + r.right) / 2, ring.bottom - 1 - d), 0xFFE6EAF0u) << d;
+    }
+    EXPECT_NE(Pixel(r.left - 2, (r.top + r.bottom) / 2), 0xFFE6EAF0u);
+    EXPECT_NE(Pixel(r.left - 1, (r.top + r.bottom) / 2), 0xFFE6EAF0u);
+    // The next Tab draws the ring's edges where it was and where it goes, nothing else.
+    Win()->ResetPresentCounts();
+    Key(kTab);
+    const tagHfcRect next = Window()->GetFocusRingRect();
+    int64_t edges = 0;
+    for (const tagHfcRect& around : {ring, next})
+        edges +=
+            2 * int64_t(around.right - around.left) * 2 + 2 * int64_t(around.bottom - around.top - 4) * 2;
+    EXPECT_EQ(Win()->GetPresentedPixels(), edges);
+    EXPECT_NE(Pixel(ring.left, (r.top + r.bottom) / 2), 0xFFE6EAF0u) << "the old ring is gone";
+    // Escape takes the focus off, and its ring.
+    Key(kEscape);
+    EXPECT_EQ(Focused(), "");
+    EXPECT_NE(Pixel(next.left, next.top), 0xFFE6EAF0u);
+}
+
+TEST_F(KeyboardTest, AClickFocusesWithoutARingAndTabGoesOnFromThere) {
+    Win()->ResetPresentCounts();
+    Click("BtnSampleBankC");
+    EXPECT_EQ(Host()->GetCurrentSampleBank(), 2);
+    EXPECT_EQ(Focused(), "Bank C");
+    EXPECT_FALSE(Window()->IsFocusRingShown());
+    Key(kTab);
+    EXPECT_EQ(Focused(), "Bank D");
+    EXPECT_TRUE(Window()->IsFocusRingShown());
+}
+
+TEST_F(KeyboardTest, ArrowsChooseWithinAGroupAndSpaceAndReturnPress) {
+    ASSERT_TRUE(TabTo("Bank A"));
+    Key(kRight);
+    EXPECT_EQ(Focused(), "Bank B");
+    EXPECT_EQ(Host()->GetCurrentSampleBank(), 1);
+    Key(kLeft);
+    Key(kLeft);
+    EXPECT_EQ(Focused(), "Bank D") << "round the group's start";
+    EXPECT_EQ(Host()->GetCurrentSampleBank(), 3);
+    // Tabs choose pages the same way, and the tab keeps the focus.
+    ASSERT_TRUE(TabTo("Sample Librarian"));
+    Key(kRight);
+    EXPECT_EQ(Host()->GetCurrentPage(), 1);
+    EXPECT_EQ(Focused(), "Program Memory");
+    Key(kLeft);
+    ASSERT_EQ(Host()->GetCurrentPage(), 0);
+    // Space toggles a slice; one stays on whatever is pressed.
+    ASSERT_TRUE(TabTo("Slice 2"));
+    const int before = Bank(3)->GetSliceTrigger(1);
+    Space();
+    EXPECT_NE(Bank(3)->GetSliceTrigger(1), before);
+    // Return presses a push button as a click does: the beats' radio group chosen by Return too.
+    ASSERT_TRUE(TabTo("1 beats"));
+    Key(kReturn);
+    EXPECT_EQ(Bank(3)->GetBeat(), 0);
+}
+
+TEST_F(KeyboardTest, AValueFieldStepsByKeysEachAChangeOfTheDocumentAndIsTypedInto) {
+    ASSERT_TRUE(TabTo("Tempo"));
+    const double start = Tempo();
+    Key(kUp);
+    EXPECT_EQ(Tempo(), std::floor(start) + 1);
+    Key(kPageDown);
+    EXPECT_EQ(Tempo(), std::floor(start) - 9);
+    Key(kHome);
+    EXPECT_EQ(Tempo(), 20);
+    Key(kEnd);
+    EXPECT_EQ(Tempo(), 300);
+    EXPECT_TRUE(Host()->IsModified());
+    // Digits start typing over the whole number; Return takes it and the focus stays.
+    Key('9', 0, '9');
+    Key('5', 0, '5');
+    Key(kReturn);
+    EXPECT_EQ(Tempo(), 95);
+    EXPECT_EQ(Focused(), "Tempo");
+    Key(kDown);
+    EXPECT_EQ(Tempo(), 94);
+    // Escape while typing gives back what the field had; the focus stays.
+    Key('1', 0, '1');
+    Key(kEscape);
+    EXPECT_EQ(Tempo(), 94);
+    EXPECT_EQ(Focused(), "Tempo");
+    // The keys' run is one step of the history, as the wheel's is.
+    Host()->OnMenuEditUndo();
+    Tick();
+    EXPECT_EQ(Tempo(), start);
+}
+
+TEST_F(KeyboardTest, AGlobalValueStepsFromTheKeyboardAndTheChannelIsShownFromOne) {
+    Host()->SetCurrentGlobalPage(0);
+    Host()->SetCurrentPage(2);
+    Tick(2);
+    ASSERT_TRUE(TabTo("Global MIDI Channel"));
+    CT2840GlobalData* global = Host()->GetAllData()->GetGlobalData();
+    const tagEfDataId channel = EfMakeId(10, -1, -1, -1, -1);
+    global->SetParameter(channel, 0);
+    Key(kEnd);
+    EXPECT_EQ(global->GetParameter(channel), 15);
+    Key(kPageDown);
+    EXPECT_EQ(global->GetParameter(channel), 5);
+}
+
+TEST_F(KeyboardTest, ThePageKeysTurnThePagesAndTheGlobalSubPages) {
+    // A focus on the page goes to the tab of the page shown next, which says which page it is.
+    ASSERT_TRUE(TabTo("Bank B"));
+    Key(kTab, 2);
+    EXPECT_EQ(Host()->GetCurrentPage(), 1);
+    EXPECT_EQ(Focused(), "Program Memory");
+    Key(kPageDown, 2);
+    EXPECT_EQ(Host()->GetCurrentPage(), 2);
+    EXPECT_EQ(Host()->GetCurrentGlobalPage(), 0);
+    EXPECT_EQ(Focused(), "Program Memory") << "a focus on the tool bar stays there";
+    Key(kPageDown, 2);
+    EXPECT_EQ(Host()->GetCurrentPage(), 2);
+    EXPECT_EQ(Host()->GetCurrentGlobalPage(), 1);
+    Key(kTab, 2);
+    EXPECT_EQ(Host()->GetCurrentPage(), 0);
+    Key(kShiftTab, 3);
+    EXPECT_EQ(Host()->GetCurrentPage(), 2);
+    EXPECT_EQ(Host()->GetCurrentGlobalPage(), 1);
+    Key(kPageUp, 2);
+    EXPECT_EQ(Host()->GetCurrentGlobalPage(), 0);
+}
+
+TEST_F(KeyboardTest, TheMenuKeyOpensAFocusedPopUpsMenu) {
+    Host()->SetCurrentPage(1);
+    Tick(2);
+    ASSERT_TRUE(TabTo("Memory 2 program"));
+    const int before = Host()->GetAllData()->GetProgramMemoryData(1)->GetProgramNumber();
+    m_pMenus->QueuePopupSubChoice(0, before == 0 ? 1 : 0);
+    EXPECT_TRUE(Win()->PressMenuKey());
+    Tick();
+    ASSERT_EQ(m_pMenus->GetPopups().size(), 1u);
+    EXPECT_EQ(m_pMenus->GetPopups()[0].place.m_sName, "Memory 2 program")
+        << "the list is named after its control";
+    EXPECT_NE(Host()->GetAllData()->GetProgramMemoryData(1)->GetProgramNumber(), before);
+    // Not on a push button.
+    ASSERT_TRUE(TabTo("Load program memories"));
+    EXPECT_FALSE(Win()->PressMenuKey());
+}
+
+TEST_F(KeyboardTest, AboutClosesOnEscapeAndReturn) {
+    for (uint32_t key : {kEscape, kReturn}) {
+        Host()->OnMenuAbout();
+        Tick();
+        CT2840AboutWindow* about = Host()->GetAboutWindow();
+        ASSERT_NE(about, nullptr);
+        CHfcHeadlessWindow* shown = Screen(about);
+        ASSERT_TRUE(shown->IsVisible());
+        m_pScreen->ActivateWindow(shown);
+        Key(key);
+        EXPECT_FALSE(shown->IsVisible()) << key;
+    }
+}
+
+}  // namespace
