@@ -30,7 +30,7 @@ const Bytes& Saved(T& object, int file = 1) {
     static CTestMemoryFile files[2];
     CTestMemoryFile& f = files[file];
     f.Bytes().clear();
-    f.SetPos(0, 2);
+    Check(f.SetPos(0, CHfcFile::kFromStart));
     Check(object.SaveToFile(&f));
     return f.Bytes();
 }

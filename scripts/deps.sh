@@ -14,6 +14,8 @@ packages=(
   clang-format
   # tests and benchmarks only
   sox libsndfile1-dev libsoxr-dev libsamplerate0-dev
+  # Python's own AIFF-C writer makes a test's files
+  python3
   # the program-cost benchmark clicks through the X test extension and watches the screen's damage
   libxtst-dev libxdamage-dev
   # the ffmpeg command makes the MP3 and M4A test files; xdotool and xwd drive and see the real dialogs

@@ -11,6 +11,10 @@
 
 namespace {
 
+// The common chunk's fields as far as they are read: AIFF's 18 bytes, then AIFF-C's compression type.
+constexpr uint32_t kCommonBytes = 18;
+constexpr uint32_t kCompressedCommonBytes = 22;
+
 [[noreturn]] void Fail(int code) {
     throw CT2840FileException(code);
 }
@@ -18,7 +22,14 @@ namespace {
 }  // namespace
 
 CT2840AiffFileIO::CT2840AiffFileIO()
-    : m_pFile(nullptr), m_pSample(nullptr), m_iFormSize(0), m_iFramesInFile(0), m_bDataLoaded(false) {}
+    : m_pFile(nullptr),
+      m_pSample(nullptr),
+      m_iFormSize(0),
+      m_iFramesInFile(0),
+      m_bDataLoaded(false),
+      m_bAifc(false),
+      m_bCommonLoaded(false),
+      m_bLittleEndian(false) {}
 
 double CT2840AiffFileIO::ConvertFromIeeeExtended(const uint8_t bytes[10]) {
     const int exponent = ((bytes[0] & 0x7F) << 8) | bytes[1];
@@ -69,6 +80,9 @@ bool CT2840AiffFileIO::LoadFromFile(CT2840SampleData* sample, CHfcFile* file) {
     if (!file || !sample) return false;
     m_iFramesInFile = 0;
     m_bDataLoaded = false;
+    m_bAifc = false;
+    m_bCommonLoaded = false;
+    m_bLittleEndian = false;
     CT2840SampleData loaded;
     // A new bank's form without its buffer, as for a WAVE file.
     loaded.SetSamplesPerSec(48000, false);
@@ -86,20 +100,20 @@ bool CT2840AiffFileIO::LoadFromFile(CT2840SampleData* sample, CHfcFile* file) {
 
 void CT2840AiffFileIO::LoadFormChunk() {
     long start = 0;
-    m_pFile->GetPos(&start);
     uint8_t head[12];
-    if (!ReadBytes(m_pFile, head, 12)) Fail(CT2840FileException::kReadData);
+    if (!m_pFile->GetPos(&start) || !ReadBytes(m_pFile, head, 12)) Fail(CT2840FileException::kReadData);
     if (std::memcmp(head, "FORM", 4) != 0) Fail(CT2840FileException::kUnknownId);
     m_iFormSize = static_cast<int32_t>(HfcGetBE32(head + 4));
-    if (std::memcmp(head + 8, "AIFC", 4) == 0) Fail(CT2840FileException::kAiffUnsupportCompressedFile);
-    if (std::memcmp(head + 8, "AIFF", 4) != 0) Fail(CT2840FileException::kUnknownId);
-    m_pFile->SetPos(start + 12, 2);
+    // An AIFF-C file is read when its common chunk names uncompressed data.
+    m_bAifc = std::memcmp(head + 8, "AIFC", 4) == 0;
+    if (!m_bAifc && std::memcmp(head + 8, "AIFF", 4) != 0) Fail(CT2840FileException::kUnknownId);
+    if (!m_pFile->SetPos(start + 12, CHfcFile::kFromStart)) Fail(CT2840FileException::kReadData);
 }
 
 bool CT2840AiffFileIO::LoadChunks() {
     bool result = true;
     tagEfChunkHeader chunk;
-    BeginChunks(m_pFile);
+    if (!BeginChunks(m_pFile)) Fail(CT2840FileException::kReadData);
     while (ReadChunkHeader(m_pFile, true, chunk)) {
         const bool common = std::strcmp(chunk.szId, "COMM") == 0;
         const bool sound = std::strcmp(chunk.szId, "SSND") == 0;
@@ -110,13 +124,23 @@ bool CT2840AiffFileIO::LoadChunks() {
         }
         if (!result || !SkipChunk(chunk)) break;
     }
+    if (WalkFailed()) Fail(CT2840FileException::kReadData);
     return result;
 }
 
 bool CT2840AiffFileIO::LoadCommonChunk(uint32_t size) {
-    uint8_t comm[18] = {};
-    const long count = size < 18 ? size : 18;
+    uint8_t comm[kCompressedCommonBytes] = {};
+    const uint32_t wanted = m_bAifc ? kCompressedCommonBytes : kCommonBytes;
+    const long count = size < wanted ? size : wanted;
     if (!ReadBytes(m_pFile, comm, count)) Fail(CT2840FileException::kReadData);
+    if (m_bAifc) {
+        // Plain PCM in either byte order; anything else (a compression type the chunk does not
+        // reach reads as zeros) is compressed. The type goes first: a compressed file's other
+        // fields need not describe its data.
+        const bool bigEndian = std::memcmp(comm + 18, "NONE", 4) == 0;
+        m_bLittleEndian = std::memcmp(comm + 18, "sowt", 4) == 0;
+        if (!bigEndian && !m_bLittleEndian) Fail(CT2840FileException::kAiffUnsupportCompressedFile);
+    }
     const int16_t channels = static_cast<int16_t>(HfcGetBE16(comm));
     const uint32_t frames = HfcGetBE32(comm + 2);
     const int16_t bits = static_cast<int16_t>(HfcGetBE16(comm + 6));
@@ -129,10 +153,13 @@ bool CT2840AiffFileIO::LoadCommonChunk(uint32_t size) {
     m_pSample->SetNumChannels(channels, false);
     m_pSample->SetSamplesPerSec(static_cast<int>(rate), false);
     m_pSample->SetAudioFrameLength(m_iFramesInFile, false);
+    m_bCommonLoaded = true;
     return true;
 }
 
 bool CT2840AiffFileIO::LoadDataChunk(uint32_t size) {
+    // An AIFF-C file's sound data ahead of its common chunk may be compressed, for all we know.
+    if (m_bAifc && !m_bCommonLoaded) Fail(CT2840FileException::kAiffUnsupportCompressedFile);
     uint8_t head[8];
     if (!ReadBytes(m_pFile, head, 8)) Fail(CT2840FileException::kReadData);
     const int32_t channels = m_pSample->GetNumChannels();
@@ -148,7 +175,9 @@ bool CT2840AiffFileIO::LoadDataChunk(uint32_t size) {
 
     if (!PrepareImportBuffer(m_pSample, CT2840SampleData::kMaxFrames)) Fail(CT2840FileException::kRealloc);
     m_pSample->SetLoadedSampleFrameLength(frames);
-    CT2840WaveFileIO::ReadDataFrames(m_pFile, m_pSample, count, frames, channels, bits, true);
+    // Single bytes are signed in either byte order, as the big-endian decoding takes them.
+    const bool bigEndian = !m_bLittleEndian || bits == 8;
+    CT2840WaveFileIO::ReadDataFrames(m_pFile, m_pSample, count, frames, channels, bits, bigEndian);
     m_bDataLoaded = true;
     return true;
 }

@@ -8,7 +8,8 @@ class CHfcFile;
 class CT2840SampleData;
 
 // Reads AIFF files into a sample bank, as the WAVE reader does (without the acid chunk), and
-// writes a bank's played part as an AIFF file. Compressed AIFF-C files are refused. Failures throw
+// writes a bank's played part as an AIFF file. AIFF-C files of plain PCM ("NONE" big-endian,
+// "sowt" little-endian) read as AIFF does; compressed ones are refused. Failures throw
 // CT2840FileException; a failed load leaves the target sample as it was.
 class CT2840AiffFileIO : public CEfAudioFileIO {
 public:
@@ -45,5 +46,8 @@ private:
     CT2840SampleData* m_pSample;
     int32_t m_iFormSize;
     int32_t m_iFramesInFile;
-    bool m_bDataLoaded;  // a sound-data chunk was read: later COMM and SSND chunks are skipped
+    bool m_bDataLoaded;    // a sound-data chunk was read: later COMM and SSND chunks are skipped
+    bool m_bAifc;          // the form is AIFF-C, whose common chunk names the compression
+    bool m_bCommonLoaded;  // a common chunk was read (of AIFF-C: one naming plain PCM)
+    bool m_bLittleEndian;  // the sound data's values are little-endian ("sowt")
 };

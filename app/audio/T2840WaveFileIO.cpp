@@ -88,21 +88,20 @@ void CT2840WaveFileIO::ReadDataFrames(CHfcFile* file, CT2840SampleData* loaded, 
 
 void CT2840WaveFileIO::LoadRiffChunk() {
     long start = 0;
-    m_pFile->GetPos(&start);
     uint8_t head[8];
-    if (!ReadBytes(m_pFile, head, 8)) Fail(CT2840FileException::kReadData);
+    if (!m_pFile->GetPos(&start) || !ReadBytes(m_pFile, head, 8)) Fail(CT2840FileException::kReadData);
     if (std::memcmp(head, "RIFF", 4) != 0) Fail(CT2840FileException::kUnknownId);
     m_iRiffSize = static_cast<int32_t>(HfcGetLE32(head + 4));
     uint8_t type[4];
     if (!ReadBytes(m_pFile, type, 4)) Fail(CT2840FileException::kReadData);
     if (std::memcmp(type, "WAVE", 4) != 0) Fail(CT2840FileException::kUnknownId);
-    m_pFile->SetPos(start + 12, 2);
+    if (!m_pFile->SetPos(start + 12, CHfcFile::kFromStart)) Fail(CT2840FileException::kReadData);
 }
 
 bool CT2840WaveFileIO::LoadChunks() {
     bool result = true;
     tagEfChunkHeader chunk;
-    BeginChunks(m_pFile);
+    if (!BeginChunks(m_pFile)) Fail(CT2840FileException::kReadData);
     while (ReadChunkHeader(m_pFile, false, chunk)) {
         const bool format = std::strcmp(chunk.szId, "fmt ") == 0;
         const bool data = std::strcmp(chunk.szId, "data") == 0;
@@ -116,6 +115,7 @@ bool CT2840WaveFileIO::LoadChunks() {
         }
         if (!result || !SkipChunk(chunk)) break;
     }
+    if (WalkFailed()) Fail(CT2840FileException::kReadData);
     return result;
 }
 

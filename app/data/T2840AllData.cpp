@@ -244,7 +244,9 @@ bool CT2840AllData::LoadChunk(CHfcFile* file, int count) {
             // A file that ends before its chunks do is cut short, and says so.
             if (!CT2840DataFile::ReadChunkHeader(file, &header))
                 throw CT2840FileException(CT2840FileException::kReadData);
-            file->SetPos(start, 2);  // each reader reads its own header again
+            // Each reader reads its own header again.
+            if (!file->SetPos(start, CHfcFile::kFromStart))
+                throw CT2840FileException(CT2840FileException::kReadData);
 
             // A kind already complete is not read again and the position stays: the remaining
             // turns meet the same chunk, and the counts decide.
@@ -269,7 +271,9 @@ bool CT2840AllData::LoadChunk(CHfcFile* file, int count) {
             } else {
                 // Unknown chunks are skipped by their length, taken as a signed number.
                 const auto blocks = static_cast<int16_t>(header.usLength);
-                file->SetPos(start + static_cast<long>(blocks) * CT2840DataFile::kBlockBytes, 2);
+                if (!file->SetPos(start + static_cast<long>(blocks) * CT2840DataFile::kBlockBytes,
+                                  CHfcFile::kFromStart))
+                    throw CT2840FileException(CT2840FileException::kReadData);
             }
             if (read) progress.Step();
         }

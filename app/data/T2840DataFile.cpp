@@ -120,5 +120,6 @@ void CT2840DataFile::LoadCheckedChunk(CHfcFile* file, uint32_t id, unsigned char
         throw CT2840FileException(CT2840FileException::kCheckSum);
 
     std::memcpy(block, buffer.data(), static_cast<size_t>(blockSize));
-    file->SetPos(start + static_cast<long>(header.usLength) * kBlockBytes, 2);
+    if (!file->SetPos(start + static_cast<long>(header.usLength) * kBlockBytes, CHfcFile::kFromStart))
+        throw CT2840FileException(CT2840FileException::kReadData);
 }

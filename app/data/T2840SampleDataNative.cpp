@@ -45,11 +45,13 @@ int16_t GetBE16Signed(const unsigned char* p) {
 // A save writes the frames through a buffer of this many, never through one of the bank's size.
 constexpr int32_t kPieceFrames = 16384;
 
-// The bytes from the current position to the end of the file, or -1 when the file cannot tell.
+// The bytes from the current position to the end of the file (-1 when the file has shrunk past
+// it), the position left where it was. A file that can't be measured so can't be read either.
 long RemainingBytes(CHfcFile* file) {
     long here = 0, end = 0;
-    if (!file->GetPos(&here) || !file->SetPos(0, 1) || !file->GetPos(&end)) return -1;
-    file->SetPos(here, 2);
+    if (!file->GetPos(&here) || !file->SetPos(0, CHfcFile::kFromEnd) || !file->GetPos(&end) ||
+        !file->SetPos(here, CHfcFile::kFromStart))
+        throw CT2840FileException(CT2840FileException::kReadData);
     return end >= here ? end - here : -1;
 }
 
@@ -341,7 +343,8 @@ bool CT2840SampleData::LoadChunk(CHfcFile* file) {
         if (!TakeNativeSampleData(&info, &frames, bytes))
             throw CT2840FileException(CT2840FileException::kSampleSetDataFailed);
     }
-    file->SetPos(start + static_cast<long>(header.usLength) * kBlock, 2);
+    if (!file->SetPos(start + static_cast<long>(header.usLength) * kBlock, CHfcFile::kFromStart))
+        throw CT2840FileException(CT2840FileException::kReadData);
     return true;
 }
 

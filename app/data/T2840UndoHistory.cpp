@@ -21,15 +21,94 @@ double SteadySeconds() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
+// The bytes of size at p up to the last one that is not zero.
+size_t BytesUpToSilence(const uint8_t* p, size_t size) {
+    static const uint8_t kZeros[4096] = {};
+    while (size > 0) {
+        const size_t run = std::min(sizeof kZeros, size);
+        if (std::memcmp(p + size - run, kZeros, run) != 0) break;
+        size -= run;
+    }
+    while (size > 0 && p[size - 1] == 0) --size;
+    return size;
+}
+
+// The same format, frame for frame.
+bool SameForm(const CEfAudioData& a, const CEfAudioData& b) {
+    return a.GetNumChannels() == b.GetNumChannels() && a.GetSamplesPerSec() == b.GetSamplesPerSec() &&
+           a.GetBitsPerSample() == b.GetBitsPerSample();
+}
+
+// A bank's whole buffer: allocated and exactly its frames long.
+bool IsWholeBuffer(const CEfAudioData& audio) {
+    return audio.IsAllocated() &&
+           int64_t(audio.GetBytesPerFrame()) * audio.GetAudioFrameLength() == audio.GetAudioMemorySize();
+}
+
 }  // namespace
 
 // One part of the document as it was at some moment: a bank's audio and settings, or the block of
 // a memory or of the global data. Shared between the present and the steps, never changed.
 struct CT2840UndoHistory::tagPart {
+    // A bank's audio in its format: of a whole buffer only its frames up to the last that is not
+    // silent, the rest being zeros; else as the bank holds it.
     std::shared_ptr<CEfAudioData> audio;
     uint64_t stamp = 0;  // the audio's stamp, which the bank carries while it is unchanged
+    int32_t frames = 0;  // the bank's frame length, which audio may fall short of
+    bool whole = false;  // the bank's buffer was whole (and audio may be shortened)
     std::shared_ptr<CT2840SampleData> settings;
     std::shared_ptr<std::vector<unsigned char>> image;
+
+    // Holds the same audio as the bank: what the copy keeps, and zeros after it.
+    bool SameAudio(const CEfAudioData& bank) const {
+        if (!audio || !SameForm(*audio, bank) || bank.GetAudioFrameLength() != frames) return false;
+        if (!whole) {
+            return audio->IsAllocated() == bank.IsAllocated() &&
+                   audio->GetAudioMemorySize() == bank.GetAudioMemorySize() &&
+                   (!bank.IsAllocated() || std::memcmp(audio->GetAudioDataPtr(), bank.GetAudioDataPtr(),
+                                                       size_t(bank.GetAudioMemorySize())) == 0);
+        }
+        if (!IsWholeBuffer(bank)) return false;
+        const size_t kept = size_t(audio->GetAudioMemorySize());
+        const uint8_t* now = bank.GetAudioDataPtr();
+        return (kept == 0 || std::memcmp(audio->GetAudioDataPtr(), now, kept) == 0) &&
+               BytesUpToSilence(now + kept, size_t(bank.GetAudioMemorySize()) - kept) == 0;
+    }
+    // Copies the audio into the bank's buffer where it lies: of the same form and length, whole.
+    bool CanWriteInPlace(const CEfAudioData& bank) const {
+        if (!whole) {
+            return bank.IsAllocated() && audio->IsAllocated() &&
+                   bank.GetAudioMemorySize() == audio->GetAudioMemorySize() && IsWholeBuffer(*audio);
+        }
+        return SameForm(*audio, bank) && bank.GetAudioFrameLength() == frames && IsWholeBuffer(bank);
+    }
+    void WriteInPlace(CEfAudioData& bank) const {
+        if (!whole) {
+            bank.CEfAudioData::Assign(*audio);
+            return;
+        }
+        uint8_t* out = bank.GetAudioDataPtr();
+        const size_t kept = size_t(audio->GetAudioMemorySize());
+        if (kept) std::memcpy(out, audio->GetAudioDataPtr(), kept);
+        std::memset(out + kept, 0, size_t(bank.GetAudioMemorySize()) - kept);
+    }
+    // The bank's buffer made anew; false when it could not be had.
+    bool MakeBuffer(CEfAudioData* out) const {
+        if (!whole) return out->Assign(*audio);
+        if (!out->SetNumChannels(audio->GetNumChannels(), false) ||
+            !out->SetSamplesPerSec(audio->GetSamplesPerSec(), false) ||
+            !out->SetBitsPerSample(audio->GetBitsPerSample(), false) ||
+            !out->SetAudioFrameLength(frames, true) || !IsWholeBuffer(*out))
+            return false;
+        const size_t kept = size_t(audio->GetAudioMemorySize());
+        if (kept) std::memcpy(out->GetAudioDataPtr(), audio->GetAudioDataPtr(), kept);
+        return true;
+    }
+    // The bytes of the whole buffer.
+    size_t BufferBytes() const {
+        return whole ? size_t(int64_t(audio->GetBytesPerFrame()) * frames)
+                     : size_t(audio->GetAudioMemorySize());
+    }
 };
 
 struct CT2840UndoHistory::tagStep {
@@ -75,63 +154,56 @@ void CT2840UndoHistory::Clear() {
     m_bHasPresent = false;
 }
 
-std::shared_ptr<CEfAudioData> CT2840UndoHistory::CopyAudio(CEfAudioData& audio) {
-    const size_t size = size_t(audio.GetAudioMemorySize());
-    if (m_fCopyCheck && !m_fCopyCheck(size)) return nullptr;
-    auto copy = std::shared_ptr<CEfAudioData>(new (std::nothrow) CEfAudioData);
-    if (!copy) return nullptr;
-    // Silence (a bank cleared, the empty document's) is held as a fresh zeroed buffer, which the
-    // system gives without memory until it is written: the copy of an empty bank costs nothing.
+bool CT2840UndoHistory::CopyAudio(CEfAudioData& audio, tagPart* out) {
+    // Of a whole buffer only the frames up to the last that is not silent are kept (the rest is
+    // zeros, given back as such): a short sample, or a bank cleared, costs what it holds.
     const CEfAudioData& source = audio;
-    const uint8_t* bytes = source.GetAudioDataPtr();
-    static const uint8_t kZeros[4096] = {};
-    size_t zeros = 0;
-    while (bytes && zeros < size) {
-        const size_t run = std::min(sizeof kZeros, size - zeros);
-        if (std::memcmp(bytes + zeros, kZeros, run) != 0) break;
-        zeros += run;
+    const bool whole = IsWholeBuffer(source);
+    const int32_t frameBytes = source.GetBytesPerFrame();
+    int32_t kept = source.GetAudioFrameLength();
+    if (whole && frameBytes > 0) {
+        const size_t used = BytesUpToSilence(source.GetAudioDataPtr(), size_t(source.GetAudioMemorySize()));
+        kept = int32_t((used + size_t(frameBytes) - 1) / size_t(frameBytes));
     }
-    if (bytes && zeros == size) {
+    const size_t size = whole ? size_t(kept) * size_t(frameBytes) : size_t(source.GetAudioMemorySize());
+    if (m_fCopyCheck && !m_fCopyCheck(size)) return false;
+    auto copy = std::shared_ptr<CEfAudioData>(new (std::nothrow) CEfAudioData);
+    if (!copy) return false;
+    if (whole) {
         if (!copy->SetNumChannels(source.GetNumChannels(), false) ||
             !copy->SetSamplesPerSec(source.GetSamplesPerSec(), false) ||
             !copy->SetBitsPerSample(source.GetBitsPerSample(), false) ||
-            !copy->SetAudioFrameLength(source.GetAudioFrameLength(), true) ||
-            copy->GetAudioMemorySize() != source.GetAudioMemorySize())
-            return nullptr;
+            !copy->SetAudioFrameLength(kept, true) || size_t(copy->GetAudioMemorySize()) != size)
+            return false;
+        if (size) std::memcpy(copy->GetAudioDataPtr(), source.GetAudioDataPtr(), size);
     } else if (!copy->Assign(audio)) {
-        return nullptr;
+        return false;
     }
     copy->SetContentStamp(m_uNextStamp++);
-    return copy;
+    out->audio = std::move(copy);
+    out->frames = source.GetAudioFrameLength();
+    out->whole = whole;
+    return true;
 }
 
 bool CT2840UndoHistory::TakeBank(CT2840SampleData* bank, int index, tagPart* out) {
     const bool hadPresent = m_bHasPresent && index < int(m_aPresent.size());
     const tagPart* present = hadPresent ? &m_aPresent[size_t(index)] : nullptr;
     const uint64_t stamp = bank->GetContentStamp();
-    if (present && stamp != 0 && stamp == present->stamp) {
-        out->audio = present->audio;
-    } else {
-        // The audio of another bank, moved here by an exchange, is shared rather than copied.
-        for (const tagPart& other : m_aPresent) {
-            if (stamp != 0 && other.audio && other.stamp == stamp) out->audio = other.audio;
-        }
-        // Written to without being changed (a writable look at it): the same content is kept.
-        if (!out->audio && present && present->audio) {
-            const CEfAudioData& held = *present->audio;
-            const CEfAudioData& now = *bank;
-            if (held.GetNumChannels() == now.GetNumChannels() &&
-                held.GetSamplesPerSec() == now.GetSamplesPerSec() &&
-                held.GetBitsPerSample() == now.GetBitsPerSample() &&
-                held.GetAudioFrameLength() == now.GetAudioFrameLength() &&
-                held.GetAudioMemorySize() == now.GetAudioMemorySize() &&
-                held.IsAllocated() == now.IsAllocated() &&
-                (!now.IsAllocated() || std::memcmp(held.GetAudioDataPtr(), now.GetAudioDataPtr(),
-                                                   size_t(now.GetAudioMemorySize())) == 0))
-                out->audio = present->audio;
-        }
-        if (!out->audio) out->audio = CopyAudio(*bank);
-        if (!out->audio) return false;
+    // The audio of the present, or of another bank moved here by an exchange, is shared rather
+    // than copied; so is the same content written to without being changed (a writable look).
+    const tagPart* same = nullptr;
+    if (present && stamp != 0 && stamp == present->stamp) same = present;
+    for (const tagPart& other : m_aPresent) {
+        if (!same && stamp != 0 && other.audio && other.stamp == stamp) same = &other;
+    }
+    if (!same && present && present->SameAudio(*bank)) same = present;
+    if (same) {
+        out->audio = same->audio;
+        out->frames = same->frames;
+        out->whole = same->whole;
+    } else if (!CopyAudio(*bank, out)) {
+        return false;
     }
     out->stamp = out->audio->GetContentStamp();
     bank->SetContentStamp(out->stamp);
@@ -182,21 +254,32 @@ bool CT2840UndoHistory::Reset(CT2840AllData* document, bool saved) {
             const bool taken = part < kNumBanks
                                    ? TakeBank(document->GetSampleData(part), part, &present[size_t(part)])
                                    : TakeImage(document, part, &present[size_t(part)]);
-            if (!taken) return false;
+            if (!taken) {
+                NoteShortage();
+                return false;
+            }
         }
         m_aPresent = std::move(present);
         m_bHasPresent = true;
+        m_bShortageTold = false;
         return true;
     } catch (const std::bad_alloc&) {
         Clear();
+        NoteShortage();
         return false;
     }
+}
+
+void CT2840UndoHistory::NoteShortage() {
+    if (!m_bShortageTold) m_bShortage = m_bShortageTold = true;
 }
 
 void CT2840UndoHistory::Keep(tagPart& present, const tagPart& part) {
     if (part.audio) {
         present.audio = part.audio;
         present.stamp = part.stamp;
+        present.frames = part.frames;
+        present.whole = part.whole;
     }
     if (part.settings) present.settings = part.settings;
     if (part.image) present.image = part.image;
@@ -257,6 +340,7 @@ void CT2840UndoHistory::Trim() {
 }
 
 bool CT2840UndoHistory::Record(CT2840AllData* document, const tagCause& cause, const tagPlace& place) {
+    m_bUnchanged = false;
     if (!KeepsPresent() || !document || !document->IsComplete()) return false;
     if (!m_bHasPresent) {
         // Lost to a shortage before: the history starts again from here, with no state saved.
@@ -293,7 +377,10 @@ bool CT2840UndoHistory::Record(CT2840AllData* document, const tagCause& cause, c
             }
             step->changes.push_back(std::move(change));
         }
-        if (step->changes.empty()) return false;
+        if (step->changes.empty()) {
+            m_bUnchanged = true;
+            return false;
+        }
         const double time = Now();
 
         // A drag goes on as long as the same press holds it; a run while the turns come within a
@@ -301,8 +388,9 @@ bool CT2840UndoHistory::Record(CT2840AllData* document, const tagCause& cause, c
         // parts it changed.
         tagStep* last =
             m_iCurrent > 0 && m_iCurrent == int(m_aSteps.size()) ? m_aSteps.back().get() : nullptr;
-        bool join = last && !cause.name && cause.join != Join::kNever && last->join == cause.join &&
-                    last->changes.size() == step->changes.size();
+        // The state saved ends a run: the step that led to it stays as it was.
+        bool join = last && m_iClean != m_iCurrent && !cause.name && cause.join != Join::kNever &&
+                    last->join == cause.join && last->changes.size() == step->changes.size();
         if (join && cause.join == Join::kDrag) join = last->press == cause.press;
         if (join && cause.join == Join::kRun) join = time - last->time < kRunPause;
         for (size_t i = 0; join && i < step->changes.size(); ++i) {
@@ -340,8 +428,6 @@ bool CT2840UndoHistory::Record(CT2840AllData* document, const tagCause& cause, c
             }
             last->time = time;
             Count(*last, +1);
-            // The state saved, if it was the one the step led to, is passed by now.
-            if (m_iClean == m_iCurrent) m_iClean = -1;
         } else {
             step->name = cause.name ? cause.name : "";
             step->place = place;
@@ -360,6 +446,7 @@ bool CT2840UndoHistory::Record(CT2840AllData* document, const tagCause& cause, c
     } catch (const std::bad_alloc&) {
         // The change stays done; what came before it can no longer be given back, and the
         // document as it is now was never saved.
+        NoteShortage();
         Reset(document);
         m_iClean = -1;
         return false;
@@ -368,25 +455,19 @@ bool CT2840UndoHistory::Record(CT2840AllData* document, const tagCause& cause, c
 
 bool CT2840UndoHistory::Apply(CT2840AllData* document, const tagStep& step, bool after, uint32_t* parts) {
     if (!document->IsComplete()) return false;
-    // A bank's buffer of the size wanted is written over where it is, which takes no memory; every
-    // other copy is made first, so that a shortage leaves the document as it was.
-    const auto inPlace = [&](const tagStep::tagChange& change, const CEfAudioData& wanted) {
-        const CEfAudioData& bank = *document->GetSampleData(change.part);
-        return bank.IsAllocated() && wanted.IsAllocated() &&
-               bank.GetAudioMemorySize() == wanted.GetAudioMemorySize() &&
-               int64_t(wanted.GetBytesPerFrame()) * wanted.GetAudioFrameLength() ==
-                   wanted.GetAudioMemorySize();
-    };
+    // A bank's buffer of the form wanted is written over where it is, which takes no memory; every
+    // other buffer is made first, so that a shortage leaves the document as it was.
     std::vector<std::pair<int, std::unique_ptr<CEfAudioData>>> audio;
     try {
         for (const auto& change : step.changes) {
             const tagPart& part = after ? change.after : change.before;
             if (change.part >= kNumBanks || !part.audio ||
-                part.audio == m_aPresent[size_t(change.part)].audio || inPlace(change, *part.audio))
+                part.audio == m_aPresent[size_t(change.part)].audio ||
+                part.CanWriteInPlace(*document->GetSampleData(change.part)))
                 continue;
-            if (m_fCopyCheck && !m_fCopyCheck(size_t(part.audio->GetAudioMemorySize()))) return false;
+            if (m_fCopyCheck && !m_fCopyCheck(part.BufferBytes())) return false;
             auto copy = std::unique_ptr<CEfAudioData>(new (std::nothrow) CEfAudioData);
-            if (!copy || !copy->Assign(*part.audio)) return false;
+            if (!copy || !part.MakeBuffer(copy.get())) return false;
             audio.emplace_back(change.part, std::move(copy));
         }
     } catch (const std::bad_alloc&) {
@@ -405,7 +486,7 @@ bool CT2840UndoHistory::Apply(CT2840AllData* document, const tagStep& step, bool
                 }
             }
             if (!copied && part.audio && part.audio != m_aPresent[size_t(change.part)].audio)
-                bank->CEfAudioData::Assign(*part.audio);
+                part.WriteInPlace(*bank);
             if (part.audio) bank->SetContentStamp(part.stamp);
             if (part.settings) bank->AssignAudioInfo(part.settings.get());
         } else if (change.part == kGlobalPart) {

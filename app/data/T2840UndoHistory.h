@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CEfAudioData;
@@ -71,6 +72,11 @@ public:
     // lets it join the step before). True when a step was taken or joined. When the copies cannot
     // be had the history is emptied and starts again from the document as it is now.
     bool Record(CT2840AllData* document, const tagCause& cause, const tagPlace& place);
+    // The last Record found the document as the history holds it: the change changed nothing.
+    bool FoundNothingChanged() const { return m_bUnchanged; }
+    // True once after the history was emptied, or could not start, for want of memory; told once
+    // until it holds the document again.
+    bool TakeMemoryShortage() { return std::exchange(m_bShortage, false); }
 
     bool CanUndo() const { return m_iCurrent > 0; }
     bool CanRedo() const { return m_iCurrent < int(m_aSteps.size()); }
@@ -112,8 +118,8 @@ private:
     // The part's state taken from the document; false when a copy failed.
     bool TakeBank(CT2840SampleData* bank, int index, tagPart* out);
     bool TakeImage(CT2840AllData* document, int part, tagPart* out);
-    // A copy of audio, stamped anew; null when it could not be had.
-    std::shared_ptr<CEfAudioData> CopyAudio(CEfAudioData& audio);
+    // A bank's audio copied into the part, stamped anew; false when it could not be had.
+    bool CopyAudio(CEfAudioData& audio, tagPart* out);
     // Puts the parts' states of one side of a step into the document, all or nothing.
     bool Apply(CT2840AllData* document, const tagStep& step, bool after, uint32_t* parts);
     // The present takes what a part's state holds (a part left alone is not held).
@@ -123,6 +129,7 @@ private:
     void DropRedo();
     void Trim();
     double Now() const;
+    void NoteShortage();
 
     std::vector<tagPart> m_aPresent;
     std::vector<std::unique_ptr<tagStep>> m_aSteps;
@@ -135,6 +142,9 @@ private:
     size_t m_uByteLimit = size_t(256) << 20;
     bool m_bHasPresent = false;
     bool m_bKeepsPresent = false;
+    bool m_bUnchanged = false;
+    bool m_bShortage = false;      // a shortage to tell
+    bool m_bShortageTold = false;  // since the history last held the document
     uint64_t m_uNextStamp = 1;
     std::function<double()> m_fClock;
     std::function<bool(size_t)> m_fCopyCheck;

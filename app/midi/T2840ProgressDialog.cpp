@@ -33,6 +33,10 @@ void CT2840ProgressDialog::SetCancelEnable(bool enable) {
 
 void CT2840ProgressDialog::OnInitialize(void*) {}
 
+void CT2840ProgressDialog::OnHfcDialogDismiss() {
+    if (GetItemEnable(kSignature, kItemCancel)) OnEvent(kItemCancel, 0, nullptr);
+}
+
 void CT2840ProgressDialog::OnEvent(unsigned int command, int, void*) {
     if ((command == kItemCancel || command == kCommandCancel) && m_pListener)
         m_pListener->OnProgressDialogCanceled();

@@ -36,6 +36,9 @@ public:
 
     void OnInitialize(void* userData) override;
     void OnEvent(unsigned int command, int, void* userData) override;
+    // Closed by the program: Cancel, where it is offered; an operation that can't be cancelled
+    // goes on to its end, and its window with it.
+    void OnHfcDialogDismiss() override;
     const char* MacGetNibName() override { return "main"; }
     const char* GetDialogName() override { return "DialogProgress"; }
 

@@ -123,7 +123,7 @@ tagEfDataId CT2840LayerBase::DataIdOf(CEfControl* control) {
 }
 
 void CT2840LayerBase::SetDocumentModified() {
-    if (CT2840Host* host = GetT2840Host()) host->SetModified(true);
+    if (CT2840Host* host = GetT2840Host()) host->NoteChange();
 }
 
 void CT2840LayerBase::MarkDocumentChanged(const char* step) {

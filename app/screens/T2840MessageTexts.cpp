@@ -48,6 +48,7 @@ const char CT2840MessageBox::sm_aiKeyTable[kNumKeys][kKeySize] = {
     "MsgFileErrorWriteDamaged",
     "MsgRecoveryOffer",
     "MsgRecoveryCopyFailed",
+    "MsgUndoHistoryCleared",
 };
 
 std::string CT2840MessageBox::GetMessageText(unsigned int key, const std::vector<std::string>& fill) {

@@ -281,7 +281,7 @@ void CT2840SampleLibrarianLayer::OnHostMenuEditClear() {
     sample->Clear();
     UpdateBank();
     if (CT2840AudioEngine* engine = GetAudioEngine()) engine->SetEfAudioData(sample);
-    if (CT2840Host* host = GetT2840Host()) host->SetModified(true);
+    if (CT2840Host* host = GetT2840Host()) host->NoteChange();
 }
 
 void CT2840SampleLibrarianLayer::OnHostMenuEditPaste() {
@@ -303,6 +303,11 @@ void CT2840SampleLibrarianLayer::OnHostMenuEditPaste() {
     read = read && clipboard.GetData(uint32_t(type), image.data(), size);
     clipboard.Close();
     if (!read) return;
+    // The bank's own image, as it stands, changes nothing: taken in, its play end would be
+    // computed afresh, which a cleared bank does not hold.
+    int32_t from = 0;  // the bank the image names, in the machine's order
+    if (image.size() >= 8) std::memcpy(&from, image.data() + 4, 4);
+    if (image == ImageOf(sample, from)) return;
     // The image becomes a sample on its own first: a refused or too large one leaves the bank
     // exactly as it was.
     auto pasted = SampleFromImage(image.data(), size);
@@ -310,7 +315,7 @@ void CT2840SampleLibrarianLayer::OnHostMenuEditPaste() {
     sample->TakeOver(pasted.get());
     UpdateBank();
     if (CT2840AudioEngine* engine = GetAudioEngine()) engine->SetEfAudioData(sample);
-    if (CT2840Host* host = GetT2840Host()) host->SetModified(true);
+    if (CT2840Host* host = GetT2840Host()) host->NoteChange();
 }
 
 // ---- dragging banks ----

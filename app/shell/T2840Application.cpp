@@ -10,6 +10,7 @@
 #include "platform/core/HfcFourCC.h"
 #include "platform/core/HfcUtil.h"
 #include "platform/media/HfcMovieAudio.h"
+#include "platform/ui/HfcDialogStack.h"
 #include "platform/ui/HfcMenuBar.h"
 #include "platform/ui/HfcMouse.h"
 #include "platform/ui/HfcWindowBackend.h"
@@ -138,6 +139,7 @@ bool CT2840Application::OnInitInstance() {
 
 void CT2840Application::OnExitInstance() {
     StopRecovery();
+    CHfcDialogStack::StopDismissing();
     // The main window goes first; destroying it deletes the object.
     if (CT2840Host* host = GetT2840AppHost()) host->SetMainWindow(nullptr);
     SetMainWindow(nullptr);
@@ -155,8 +157,15 @@ void CT2840Application::OnExitInstance() {
 }
 
 bool CT2840Application::OnApplicationQuit() {
+    // From here the quit asks what it asks, as one with no dialog up does.
+    CHfcDialogStack::StopDismissing();
     if (CT2840Host* host = GetT2840AppHost()) host->OnMenuQuit();
     return true;
+}
+
+void CT2840Application::OnApplicationQuitHeld() {
+    CT2840Host* host = GetT2840AppHost();
+    if (host && !host->IsModified()) CHfcDialogStack::DismissAll();
 }
 
 bool CT2840Application::OnFileOpen(const char* path) {

@@ -27,6 +27,10 @@ public:
     void OnExitInstance() override;
     // Quits as the quit command does. Answers true.
     bool OnApplicationQuit() override;
+    // With nothing to lose (the document not modified), closes every dialog as its Cancel would,
+    // and any that comes up before the quit, so that the quit is carried out at once; a modified
+    // document keeps the request waiting for the dialogs' end and its save question.
+    void OnApplicationQuitHeld() override;
     // Offers a document to the host.
     bool OnFileOpen(const char* path) override;
     using CEfApplication::OnFileOpen;

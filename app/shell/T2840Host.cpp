@@ -101,8 +101,10 @@ bool CT2840Host::OnCreate() {
     // The preview reports reach the listeners on the main thread through this timer.
     m_pRelayLoop = HfcGetEventLoop();
     if (m_pRelayLoop)
-        m_uRelayTimer =
-            m_pRelayLoop->InstallTimer(uint32_t(GetTimerInterval()), [this] { RelayPreviewReports(); });
+        m_uRelayTimer = m_pRelayLoop->InstallTimer(uint32_t(GetTimerInterval()), [this] {
+            RelayPreviewReports();
+            ShowHistoryShortage();
+        });
 
     // The history starts from the document as it is made, before any file given is opened.
     ResetUndoHistory();
@@ -286,11 +288,19 @@ bool CT2840Host::IsModified() const {
 void CT2840Host::SetModified(bool modified) {
     if (CEfData* document = GetDocument()) {
         NoteModified(modified);
-        document->SetModified(modified);
-        if (m_pKeeper) m_pKeeper->OnDocumentModified(modified);
-        SendMessage(EfMakeMessage(kMessageModified, -1, -1, -1, -1));
+        ShowModified(document, modified);
     }
+}
+
+void CT2840Host::NoteChange() {
+    if (CEfData* document = GetDocument(); document && NoteModified(true)) ShowModified(document, true);
+}
+
+void CT2840Host::ShowModified(CEfData* document, bool modified) {
+    document->SetModified(modified);
+    if (m_pKeeper) m_pKeeper->OnDocumentModified(modified);
     // The main window shows the mark when message 4 reaches it.
+    SendMessage(EfMakeMessage(kMessageModified, -1, -1, -1, -1));
 }
 
 bool CT2840Host::IsDialogShown() const {

@@ -102,8 +102,11 @@ public:
     // The name the next step takes ("Import", "Paste"); kept until a step is taken or ClearStepName.
     void NameNextStep(const char* name) { m_pNextStepName = name; }
     void ClearStepName() { m_pNextStepName = nullptr; }
-    // A change of the document by the operation named: NameNextStep(step), then SetModified(true).
+    // A change of the document by the operation named: NameNextStep(step), then NoteChange().
     void MarkChanged(const char* step);
+    // A change the user made to the document: a step of the history and the modified mark, as
+    // SetModified(true) makes them; one the history finds to have changed nothing makes neither.
+    void NoteChange();
     // A step of what the document lost or gained without the user's edit (a bank converted to
     // 48 kHz by a save or a transmission), leaving the modified flag as it is.
     void RecordConversion();
@@ -253,13 +256,19 @@ private:
     void UndoOrRedo(bool redo);
     // The Undo and Redo items: named after their steps, enabled as IsUndoEnabled says.
     void UpdateUndoItems();
-    // The history's side of SetModified.
-    void NoteModified(bool modified);
+    // The history's side of SetModified; false for a change the history found to change nothing.
+    bool NoteModified(bool modified);
+    void ShowModified(CEfData* document, bool modified);
+    // A history emptied for want of memory is told: at once on the standard error, and in an
+    // alert once the operation under way and the mouse are done (from the relay's timer).
+    void NoteHistoryShortage();
+    void ShowHistoryShortage();
 
     std::unique_ptr<CT2840UndoHistory> m_pHistory;
     CT2840DocumentKeeper* m_pKeeper = nullptr;
     const char* m_pNextStepName = nullptr;
     bool m_bApplyingHistory = false;
+    bool m_bHistoryShortageToShow = false;
 
     std::atomic<uint32_t> m_uPreviewReports{0};
     CHfcEventLoop* m_pRelayLoop = nullptr;

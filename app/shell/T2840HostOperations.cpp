@@ -200,7 +200,7 @@ bool CT2840Host::OnOpenFile(const char* path) {
             NameNextStep("Load");
         }
         if (page != -1) {
-            SetModified(true);
+            NoteChange();
             SetCurrentPage(page);
             SendSimpleMessage(kMessageDocumentChanged);
             taken = true;

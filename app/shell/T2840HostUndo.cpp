@@ -6,12 +6,15 @@
 #include "app/data/T2840AllData.h"
 #include "app/data/T2840UndoHistory.h"
 #include "app/screens/T2840MainWindow.h"
+#include "app/screens/T2840MessageBox.h"
 #include "app/screens/T2840ProgramMemoryLayer.h"
+#include "app/shell/T2840DialogFlag.h"
 #include "app/shell/T2840Host.h"
 #include "app/shell/T2840HostMessages.h"
 #include "app/shell/T2840PreferencesData.h"
 #include "framework/ui/EfMenuBar.h"
 #include "platform/core/HfcFourCC.h"
+#include "platform/core/HfcUtil.h"
 #include "platform/ui/HfcMouse.h"
 
 namespace {
@@ -36,18 +39,39 @@ CT2840UndoHistory* CT2840Host::GetUndoHistory() {
 }
 
 void CT2840Host::ResetUndoHistory() {
-    if (CT2840UndoHistory* history = GetUndoHistory()) history->Reset(GetAllData());
+    if (CT2840UndoHistory* history = GetUndoHistory()) {
+        history->Reset(GetAllData());
+        NoteHistoryShortage();
+    }
+}
+
+void CT2840Host::NoteHistoryShortage() {
+    if (!m_pHistory || !m_pHistory->TakeMemoryShortage()) return;
+    HfcNotice("undo history was cleared: not enough memory to keep it");
+    // The alert waits for the operation under way and the mouse to be free (ShowHistoryShortage).
+    m_bHistoryShortageToShow = true;
+}
+
+void CT2840Host::ShowHistoryShortage() {
+    if (!m_bHistoryShortageToShow) return;
+    const CHfcMouse* mouse = CHfcMouse::GetInstance();
+    if (IsTextEditing() || (mouse && mouse->GetCapture())) return;
+    CT2840DialogFlag guard;
+    if (!guard.Show()) return;
+    m_bHistoryShortageToShow = false;
+    CT2840MessageBox().Execute(CT2840MessageBox::kKeyUndoHistoryCleared, CT2840MessageBox::kStyleError,
+                               GetDialogParent());
 }
 
 void CT2840Host::MarkChanged(const char* step) {
     NameNextStep(step);
-    SetModified(true);
+    NoteChange();
 }
 
-void CT2840Host::NoteModified(bool modified) {
-    if (m_bApplyingHistory) return;
+bool CT2840Host::NoteModified(bool modified) {
+    if (m_bApplyingHistory) return true;
     CT2840UndoHistory* history = GetUndoHistory();
-    if (!history) return;
+    if (!history) return true;
     if (modified) {
         CT2840UndoHistory::tagCause cause;
         cause.name = m_pNextStepName;
@@ -70,11 +94,14 @@ void CT2840Host::NoteModified(bool modified) {
                 : nullptr;
         if (memories) place.memory = memories->GetSelectedMemory();
         history->Record(GetAllData(), cause, place);
-    } else {
-        // What a save converted is a step of its own, before the state saved.
-        RecordConversion();
-        history->MarkClean();
+        NoteHistoryShortage();
+        // A change that changed nothing leaves the mark as it was.
+        return !history->FoundNothingChanged();
     }
+    // What a save converted is a step of its own, before the state saved.
+    RecordConversion();
+    history->MarkClean();
+    return true;
 }
 
 void CT2840Host::RecordConversion() {
@@ -86,6 +113,7 @@ void CT2840Host::RecordConversion() {
                                             GetCurrentGlobalPage(), GetCurrentExtCtrlPage(),
                                             GetCurrentExtCtrlController()};
     history->Record(GetAllData(), cause, place);
+    NoteHistoryShortage();
 }
 
 bool CT2840Host::IsUndoEnabled(bool redo) {

@@ -84,9 +84,10 @@ bool CT2840PreferencesData::Create() {
     store.ReadString(kMidiOutDeviceName, name, sizeof(name), "");
     SetName(m_szMidiOutDeviceName, name);
     m_iMidiOutDeviceIndex = store.ReadInteger(kMidiOutDeviceIndex, kNoDevice);
+    // A number beyond its range is held at the nearest end; what is no number is the default.
     const auto readRange = [&store](const char* key, int low, int high, int fallback) {
         const long value = store.ReadLong(key, fallback);
-        return value >= low && value <= high ? int(value) : fallback;
+        return int(value < low ? low : value > high ? high : value);
     };
     m_iUndoHistorySteps = readRange(kUndoHistorySteps, 0, 10000, 500);
     m_iUndoHistoryMegabytes = readRange(kUndoHistoryMegabytes, 16, 4096, 256);

@@ -146,14 +146,17 @@ bool CEfAudioFileIO::BeginChunks(CHfcFile* file) {
     m_lBufferBytes = 0;
     m_lNextHole = 0;
     m_lFileAt = -1;
+    m_bWalkFailed = false;
     if (!m_pWalkBuffer) m_pWalkBuffer.reset(new (std::nothrow) uint8_t[kWalkBufferBytes + 2 * kPageBytes]);
     // Without its buffer the walk finds nothing, as with a file it can't measure.
-    if (!m_pWalkBuffer || !file->GetPos(&here) || !file->SetPos(0, 1) || !file->GetPos(&m_lFileEnd)) {
+    if (!m_pWalkBuffer || !file->GetPos(&here) || !file->SetPos(0, CHfcFile::kFromEnd) ||
+        !file->GetPos(&m_lFileEnd) || !file->SetPos(here, CHfcFile::kFromStart)) {
         m_lFileEnd = 0;
+        m_bWalkFailed = true;
         return false;
     }
     m_lWalkPos = here;
-    return file->SetPos(here, 2);
+    return true;
 }
 
 const uint8_t* CEfAudioFileIO::BufferAtWalk(CHfcFile* file) {
@@ -170,7 +173,10 @@ const uint8_t* CEfAudioFileIO::BufferAtWalk(CHfcFile* file) {
     const auto page = reinterpret_cast<uintptr_t>(m_pWalkBuffer.get()) + kPageBytes - 1;
     m_pWalkData = reinterpret_cast<uint8_t*>(page - page % kPageBytes) + m_lWalkPos % kPageBytes;
     // Over a run of zeros the file is already where the buffer ends.
-    if (m_lFileAt != m_lWalkPos && !file->SetPos(m_lWalkPos, 2)) return nullptr;
+    if (m_lFileAt != m_lWalkPos && !file->SetPos(m_lWalkPos, CHfcFile::kFromStart)) {
+        m_bWalkFailed = true;
+        return nullptr;
+    }
     const long n = file->Read(m_pWalkData, count);
     m_lBufferBytes = n > 0 ? n : 0;
     m_lFileAt = n > 0 ? m_lWalkPos + n : -1;
@@ -220,5 +226,5 @@ bool CEfAudioFileIO::SkipChunk(const tagEfChunkHeader& header) {
 }
 
 bool CEfAudioFileIO::EnterChunk(CHfcFile* file, const tagEfChunkHeader& header) {
-    return file->SetPos(header.lStart + 8, 2);
+    return file->SetPos(header.lStart + 8, CHfcFile::kFromStart);
 }

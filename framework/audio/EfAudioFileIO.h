@@ -75,11 +75,15 @@ protected:
     // read through a buffer, and the walk keeps its own place, so passing a chunk by costs nothing;
     // EnterChunk places the file for reading a chunk's contents.
     //
-    // Notes where the file ends and where the walk starts; the walk stops at the end.
+    // Notes where the file ends and where the walk starts; the walk stops at the end. False when
+    // the file can't be measured and placed back.
     bool BeginChunks(CHfcFile* file);
-    // The next chunk header; false at the end of the file. Empty chunks (8 zero bytes, as a run of
-    // zero bytes reads) are walked over and never answered.
+    // The next chunk header; false at the end of the file, and where the file can't be placed at
+    // the header (WalkFailed tells which). Empty chunks (8 zero bytes, as a run of zero bytes
+    // reads) are walked over and never answered.
     bool ReadChunkHeader(CHfcFile* file, bool bigEndian, tagEfChunkHeader& header);
+    // True when the walk ended because the file could not be placed, not at its end.
+    bool WalkFailed() const { return m_bWalkFailed; }
     // Moves the walk past the chunk and its pad byte; false when that would leave the file.
     bool SkipChunk(const tagEfChunkHeader& header);
     // Places the file at the chunk's contents.
@@ -100,4 +104,5 @@ private:
     long m_lFileEnd = 0;
     long m_lNextHole = 0;  // no hole lies between the place this was asked at and here
     long m_lFileAt = -1;   // the file's position when the walk knows it, else -1
+    bool m_bWalkFailed = false;
 };

@@ -106,6 +106,7 @@ bool CEfApplication::InitInstance() {
     }
     // Replaces the platform layer's quit handler.
     loop->SetQuitRequestHandler([this] { OnMacApplicationQuit(); });
+    loop->SetHeldQuitRequestHandler([this] { OnApplicationQuitHeld(); });
     return true;
 }
 

@@ -29,6 +29,9 @@ public:
     virtual void OnExitInstance() {}
     // A quit request from outside (SIGINT, SIGTERM, SIGHUP). Answers true.
     virtual bool OnApplicationQuit() { return true; }
+    // One that came while a dialog or an operation holds quit requests: it waits for them to end,
+    // then comes to OnApplicationQuit. Nothing more happens meanwhile unless this does it.
+    virtual void OnApplicationQuitHeld() {}
     // An opened document offered as an open file; false leaves it.
     virtual bool OnFileOpen(CHfcFile*) { return false; }
     // A command-line argument starting with '-'; false ignores it.

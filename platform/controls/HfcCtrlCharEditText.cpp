@@ -160,7 +160,8 @@ bool CHfcCtrlCharEditText::EnterEdit(const char* text) {
 void CHfcCtrlCharEditText::RevertEdit() {
     if (!m_bEditing) return;
     m_pEngine->SetText(m_sEditStart.c_str());
-    m_pEngine->SetCursorPosition(m_pEngine->GetLength());
+    // Selected whole, as editing began: what is typed next replaces it.
+    m_pEngine->SetSelection(0, m_pEngine->GetLength());
     SetDirty(true);
 }
 

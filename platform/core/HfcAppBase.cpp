@@ -32,7 +32,10 @@ void CHfcAppBase::ExitInstance() {
     CHfcKey::Uninitialize();
     CHfcMouse::Uninitialize();
     // No quit request reaches the application after this.
-    if (CHfcEventLoop* loop = HfcGetEventLoop()) loop->SetQuitRequestHandler(nullptr);
+    if (CHfcEventLoop* loop = HfcGetEventLoop()) {
+        loop->SetQuitRequestHandler(nullptr);
+        loop->SetHeldQuitRequestHandler(nullptr);
+    }
 }
 
 int CHfcAppBase::Run(const std::vector<std::string>& arguments) {

@@ -26,6 +26,12 @@ void CHfcEventLoop::EndHold() {
     if (m_iHold > 0 && --m_iHold == 0 && !IsQuitHeld()) OnHoldEnded();
 }
 
+void CHfcEventLoop::HoldQuitRequest() {
+    m_bQuitRequestWaiting = true;
+    // A copy: the handler may replace itself.
+    if (const std::function<void()> handler = m_fHeldQuitHandler) handler();
+}
+
 void CHfcEventLoop::EndQuitHold() {
     if (m_iQuitHold > 0 && --m_iQuitHold == 0 && !IsQuitHeld()) OnHoldEnded();
 }

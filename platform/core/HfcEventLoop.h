@@ -92,6 +92,10 @@ public:
     // Forgets the quit request that waits, if any: the program's own quit, asking its question
     // when the request came, has answered it.
     virtual void DropQuitRequest() { m_bQuitRequestWaiting = false; }
+    // Called on the main thread when a quit request comes during a hold, which it then waits for
+    // as before: a program with nothing to lose may end what holds it. One handler; a later call
+    // replaces it, null removes it.
+    void SetHeldQuitRequestHandler(std::function<void()> handler) { m_fHeldQuitHandler = std::move(handler); }
 
 protected:
     // A request to stop has come: the watcher hears of it. Main thread only.
@@ -115,11 +119,14 @@ protected:
     std::atomic<bool> m_bCreated{false};
     // A quit request that came during a hold of either kind; main thread only.
     bool m_bQuitRequestWaiting = false;
+    // Keeps a quit request that came during a hold waiting, and tells the held request's handler.
+    void HoldQuitRequest();
 
 private:
     int m_iHold = 0;
     int m_iQuitHold = 0;
     std::function<void()> m_fQuitWatcher;
+    std::function<void()> m_fHeldQuitHandler;
     std::mutex m_mPostLock;
     std::deque<tagHfcEvent> m_aPosted;
     // Events taken from the queue and not yet delivered, oldest first; main thread only.

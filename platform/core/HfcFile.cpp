@@ -598,17 +598,17 @@ bool CHfcFile::FlushWrites() {
     return written;
 }
 
-bool CHfcFile::SetPos(long offset, int origin) {
+bool CHfcFile::SetPos(long offset, EOrigin origin) {
     if (!IsOpened() || !FlushWrites()) return false;
     int whence;
     switch (origin) {
-        case 0:
+        case kFromCurrent:
             whence = SEEK_CUR;
             break;
-        case 1:
+        case kFromEnd:
             whence = SEEK_END;
             break;
-        case 2:
+        case kFromStart:
             whence = SEEK_SET;
             break;
         default:

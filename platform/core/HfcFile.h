@@ -80,9 +80,12 @@ public:
     // The number of bytes actually moved; less than count at the end of the file or on an error.
     virtual long Read(void* buffer, long count);
     virtual long Write(const void* buffer, long count);
-    // origin 0: from the current position, 1: from the end of the file, 2: from the start. Any other
-    // origin leaves the position unchanged and answers false.
-    virtual bool SetPos(long offset, int origin);
+    // Where SetPos counts from. The values stay as they have always been: the start is 2, where
+    // lseek's 2 is the end.
+    enum EOrigin : int { kFromCurrent = 0, kFromEnd = 1, kFromStart = 2 };
+    // Moves the position offset bytes from origin. Any other origin, or a place before the start,
+    // leaves the position unchanged and answers false.
+    virtual bool SetPos(long offset, EOrigin origin);
     virtual bool GetPos(long* position);
     // Where the next bytes the file system holds begin, at or after from: everything between reads
     // as zeros without being stored (a hole of a sparse file). The end of the file when only a hole

@@ -368,18 +368,27 @@ long CHfcPreferences::ReadLong(const char* key, long defaultValue) {
 void CHfcPreferences::ReadString(const char* key, char* buffer, int size, const char* defaultValue) {
     if (!buffer || size < 1) return;
     std::string value;
-    if (ReadText(key, value) && value.size() < static_cast<size_t>(size)) {
-        CopyCut(buffer, size, value.c_str());
-    } else {
-        CopyCut(buffer, size, defaultValue);
-    }
+    CopyCut(buffer, size, ReadFitting(key, size, &value) ? value.c_str() : defaultValue);
 }
 
 bool CHfcPreferences::GetKey(const char* key, char* buffer, int size) {
     std::string value;
-    if (!ReadText(key, value)) return false;
+    const bool read = buffer && size >= 1 && ReadFitting(key, size, &value);
     CopyCut(buffer, size, value.c_str());
-    return true;
+    return read;
+}
+
+bool CHfcPreferences::ReadFitting(const char* key, int size, std::string* value) {
+    if (!ReadText(key, *value)) return false;
+    if (value->size() < static_cast<size_t>(size)) return true;
+    value->clear();
+    TellOnce(key, "was too long and is taken as its default");
+    return false;
+}
+
+void CHfcPreferences::TellOnce(const char* key, const std::string& what) {
+    if (!m_aToldKeys.insert(std::string(key) + '\n' + what).second) return;
+    HfcNotice("%s: the setting %s %s", GetStorePath().c_str(), key, what.c_str());
 }
 
 bool CHfcPreferences::CanWrite(const char* key) const {
@@ -400,8 +409,18 @@ void CHfcPreferences::WriteString(const char* key, const char* value) {
 }
 
 bool CHfcPreferences::SetKey(const char* key, const char* value) {
-    // Text that is not valid UTF-8 can't be stored faithfully, so it is not stored at all.
-    if (!CanWrite(key) || !value || !g_utf8_validate(value, -1, nullptr)) return false;
+    // A name that can't be a key is the program's own mistake, never a user's setting: refused
+    // without a word. Text that is not valid UTF-8 can't be stored faithfully, so it is not stored
+    // at all.
+    if (!IsStoreName(key, true)) return false;
+    const char* reason = !IsOpen()                              ? "the settings are not open"
+                         : !value                               ? "there is no text to save"
+                         : !g_utf8_validate(value, -1, nullptr) ? "its text is not valid UTF-8"
+                                                                : nullptr;
+    if (reason) {
+        TellOnce(key, std::string("was not saved: ") + reason);
+        return false;
+    }
     StoreValue(key, Escape(value));
     return true;
 }

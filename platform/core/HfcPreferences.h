@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,12 +41,16 @@ public:
 
     int ReadInteger(const char* key, int defaultValue);
     long ReadLong(const char* key, long defaultValue);
-    // The stored text when it fits in size bytes, else the default cut to size - 1 bytes.
+    // The stored text when it fits in size bytes, else the default cut to size - 1 bytes. A text
+    // that does not fit is told on the standard error, once per key for this object.
     void ReadString(const char* key, char* buffer, int size, const char* defaultValue);
+    // The same with an empty default, answering whether the stored text was given.
     bool GetKey(const char* key, char* buffer, int size);
 
     void WriteInteger(const char* key, int value);
     void WriteLong(const char* key, long value);
+    // A text that can't be stored (not valid UTF-8, or the store closed) is not, and is told on the
+    // standard error, once per key for this object.
     void WriteString(const char* key, const char* value);
     bool SetKey(const char* key, const char* value);
 
@@ -69,6 +74,11 @@ private:
     void StoreValue(const char* key, const std::string& escaped);
     bool ReadNumber(const char* key, long& value);
     bool ReadText(const char* key, std::string& value);
+    // The stored text when it fits in size bytes (terminator included); a longer one is told.
+    bool ReadFitting(const char* key, int size, std::string* value);
+    // One line on the standard error about the setting of the key (a name the store can hold),
+    // the first time for the key and what is said.
+    void TellOnce(const char* key, const std::string& what);
     bool CanWrite(const char* key) const;
     bool WriteFile(const std::string& path, std::string* reason);
 
@@ -81,4 +91,5 @@ private:
     std::map<std::pair<std::string, std::string>, size_t> m_mKeys;
     std::map<std::string, size_t> m_mGroupEnds;
     std::string m_sWriteError;
+    std::set<std::string> m_aToldKeys;
 };

@@ -54,7 +54,7 @@ long CHfcResourceFile::Write(const void*, long) {
     return 0;
 }
 
-bool CHfcResourceFile::SetPos(long offset, int origin) {
+bool CHfcResourceFile::SetPos(long offset, EOrigin origin) {
     return IsOpened() && CHfcFile::SetPos(offset, origin);
 }
 

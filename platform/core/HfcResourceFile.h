@@ -19,7 +19,7 @@ public:
     long Read(void* buffer, long count) override;
     // Resources are never written.
     long Write(const void* buffer, long count) override;
-    bool SetPos(long offset, int origin) override;
+    bool SetPos(long offset, EOrigin origin) override;
     bool GetPos(long* position) override;
 };
 

@@ -12,6 +12,9 @@ public:
     virtual void OnHfcDialogCommand(uint32_t command) = 0;
     // The user pressed the window's close box.
     virtual void OnHfcDialogCloseBox() = 0;
+    // The program closes the dialog as the user's Cancel would (CHfcDialogStack::DismissAll); a
+    // dialog without a Cancel of its own closes as by its close box.
+    virtual void OnHfcDialogDismiss() { OnHfcDialogCloseBox(); }
 };
 
 // The kinds of item a dialog description holds.
@@ -39,6 +42,11 @@ public:
 
     void SetListener(CHfcDialogWindowListener* listener) { m_pListener = listener; }
     CHfcDialogWindowListener* GetListener() const { return m_pListener; }
+    // Closes the window as the user's Cancel would, through its owner: how the dialog stack
+    // closes it.
+    void Dismiss() {
+        if (m_pListener) m_pListener->OnHfcDialogDismiss();
+    }
 
     // The toolkit's window, for handing to other platform code.
     virtual void* GetPlatformWindow() = 0;

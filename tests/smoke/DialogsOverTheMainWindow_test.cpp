@@ -545,92 +545,135 @@ GtkWindow* ShownAlert() {
         if (GTK_IS_MESSAGE_DIALOG(w) && gtk_widget_get_mapped(GTK_WIDGET(w))) return w;
     return nullptr;
 }
+// The same for a progress window.
+GtkWindow* ShownProgress() {
+    for (GtkWindow* w : Toplevels())
+        if (FindItem(w, "T284-9001") && gtk_widget_get_mapped(GTK_WIDGET(w))) return w;
+    return nullptr;
+}
 
-// A signal to quit (SIGTERM, SIGINT, SIGHUP) that comes while a dialog is up waits until the last
-// dialog has gone, then runs as one that came with none up: an unmodified document quits; a
-// modified one is asked about first, and Cancel there keeps the program running.
-TYPED_TEST(DialogsOverTheMainWindow, ASignalDuringADialogWaitsForItsEnd) {
+// A signal to quit (SIGTERM, SIGINT, SIGHUP) that comes while a dialog is up: with nothing to lose
+// (the document not modified) the dialog closes at once as its Cancel would and the quit follows,
+// no key pressed; with a modified document the signal waits until the last dialog has gone, then
+// runs as one that came with none up: the save question, where Cancel keeps the program running.
+TYPED_TEST(DialogsOverTheMainWindow, ASignalDuringADialogClosesItOrWaitsForItsEnd) {
     using Dialogs = std::vector<typename TestFixture::tagDialog>;
+    using Answer = std::function<std::string(GtkWindow*)>;
     struct Kind {
         const char* name;
-        bool modified;  // needed for the dialog to come up at all
+        bool modifiedOnly;  // the dialog comes up only for a modified document
         std::function<void()> open;
-        // The dialogs on the way; the signal comes while the last is up, just before its answer.
+        // The dialogs on the way; the signal comes while the last is up, just before its answer
+        // (what is done in the dialog first, then the key of a modified round).
         std::function<Dialogs(
-            const std::function<std::function<std::string(GtkWindow*)>(const char*)>& signal)>
+            const std::function<Answer(std::function<void(GtkWindow*)>, const char*)>& signal)>
             dialogs;
+        // After a round with nothing to lose: what the dialog's Cancel leaves.
+        std::function<void()> cancelled;
     };
     auto* self = this;
-    const auto over = [self](const char* name, GtkWindow* (*find)(),
-                             const std::function<std::string(GtkWindow*)>& answer) {
+    const auto over = [self](const char* name, GtkWindow* (*find)(), const Answer& answer) {
         return typename TestFixture::tagDialog{name, find, self->Main(), answer, nullptr};
     };
+    bool warn = false;
     const Kind kinds[] = {
-        {"Preferences", false, [self] { self->ChooseFromMenuBar("alt+e", "e"); },
+        // A check box clicked before the signal: Cancel stores nothing.
+        {"Preferences", false,
+         [self, &warn] {
+             warn = self->Prefs()->GetWarnBeforeTransmit();
+             self->ChooseFromMenuBar("alt+e", "e");
+         },
          [&](const auto& signal) {
-             return Dialogs{over("Preferences", TestFixture::Preferences, signal("Escape"))};
-         }},
+             return Dialogs{over("Preferences", TestFixture::Preferences,
+                                 signal(
+                                     [](GtkWindow* w) {
+                                         GtkToggleButton* box = GTK_TOGGLE_BUTTON(FindItem(w, "T284-8002"));
+                                         gtk_toggle_button_set_active(box,
+                                                                      !gtk_toggle_button_get_active(box));
+                                     },
+                                     "Escape"))};
+         },
+         [self, &warn] { EXPECT_EQ(self->Prefs()->GetWarnBeforeTransmit(), warn) << "nothing stored"; }},
         // Save As, which asks nothing before its chooser.
         {"the save chooser", false, [self] { self->ChooseFromMenuBar("alt+f", "a"); },
          [&](const auto& signal) {
-             return Dialogs{over("the save chooser", TestFixture::Chooser, signal("Escape"))};
-         }},
+             return Dialogs{over("the save chooser", TestFixture::Chooser, signal(nullptr, "Escape"))};
+         },
+         nullptr},
         {"New's save question", true, [self] { self->ChooseFromMenuBar("alt+f", "n"); },
          [&](const auto& signal) {
-             return Dialogs{over("New's save question", TestFixture::Alert, signal("Escape"))};
-         }},
+             return Dialogs{over("New's save question", ShownAlert, signal(nullptr, "Escape"))};
+         },
+         nullptr},
         {"an error", false,
          [self] {
+             // No port chosen and none to look for: the error comes at once.
+             self->Prefs()->SetAutoDetect(false);
              self->Prefs()->SetMidiInDeviceName("");
              self->ClickControl("BtnReceive");
          },
          [&](const auto& signal) {
-             return Dialogs{over("the error", TestFixture::Alert, signal("Return"))};
-         }},
+             return Dialogs{over("the error", ShownAlert, signal(nullptr, "Return"))};
+         },
+         [] {}},
+        // The detection is cancelled before it reaches the unit behind the silent ports.
         {"the detection's progress window", false,
          [self] {
              SelectSimulatedUnitPorts(*self->Prefs());
              self->Prefs()->SetAutoDetect(false);
+             self->Prefs()->SetCacheMidiOutDeviceName("");
              self->ChooseFromMenuBar("alt+e", "e");
          },
          [&](const auto& signal) {
              return Dialogs{
                  over("Preferences", TestFixture::Preferences,
                       [](GtkWindow* w) { return ClickOn(w, FindItem(w, "T284-8006")) + " key Return"; }),
-                 over("the progress window", TestFixture::Progress, signal("Escape"))};
+                 over("the progress window", ShownProgress, signal(nullptr, "Escape"))};
+         },
+         [self] {
+             EXPECT_STREQ(self->Prefs()->GetCacheMidiOutDeviceName(), "") << "the detection was cancelled";
          }},
     };
     CHfcEventLoop* loop = HfcGetEventLoop();
     ASSERT_NE(loop, nullptr);
-    int round = 0;
     for (const Kind& kind : kinds) {
         for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
-            SCOPED_TRACE(std::string(kind.name) + ", signal " + std::to_string(sig));
-            const bool modified = kind.modified || round++ % 2 == 1;
-            this->m_pHost->SetModified(modified);
-            // The signal, then the key that answers the dialog.
-            const auto signal = [this, sig](const char* key) {
-                return [this, sig, key](GtkWindow*) {
-                    // No input runs meanwhile: while the C library's system() waits for a
-                    // command, the whole process ignores SIGINT.
-                    if (this->m_cInput.joinable()) this->m_cInput.join();
-                    kill(getpid(), sig);
-                    // Time for the loop to take the signal while the dialog is still up.
-                    return std::string("sleep 0.3 key ") + key;
+            for (bool modified : {false, true}) {
+                if (kind.modifiedOnly && !modified) continue;
+                SCOPED_TRACE(std::string(kind.name) + ", signal " + std::to_string(sig) +
+                             (modified ? ", modified" : ", nothing to lose"));
+                this->m_pHost->SetModified(modified);
+                // What is done in the dialog, the signal, then (modified) the key that answers it;
+                // with nothing to lose no key is pressed: the dialog must go by itself.
+                const auto signal = [this, sig, modified](std::function<void(GtkWindow*)> first,
+                                                          const char* key) {
+                    return [this, sig, modified, first, key](GtkWindow* w) {
+                        if (first) first(w);
+                        // No input runs meanwhile: while the C library's system() waits for a
+                        // command, the whole process ignores SIGINT.
+                        if (this->m_cInput.joinable()) this->m_cInput.join();
+                        kill(getpid(), sig);
+                        // Time for the loop to take the signal while the dialog is still up.
+                        return modified ? std::string("sleep 0.3 key ") + key : std::string();
+                    };
                 };
-            };
-            Dialogs dialogs = kind.dialogs(signal);
-            if (modified)
-                dialogs.push_back(this->Over("the signal's save question", ShownAlert, "key Escape"));
-            kind.open();
-            this->ExpectDialogs(dialogs);
-            if (modified) {
-                EXPECT_FALSE(loop->IsQuitRequested()) << "Cancel keeps the program running";
-                EXPECT_TRUE(this->m_pHost->IsModified());
-            } else {
-                EXPECT_TRUE(this->WaitFor([&] { return loop->IsQuitRequested(); }, 20000))
-                    << "the signal was carried out once the dialog had gone";
-                loop->Run();  // takes the quit, which returns at once
+                Dialogs dialogs = kind.dialogs(signal);
+                if (modified)
+                    dialogs.push_back(this->Over("the signal's save question", ShownAlert, "key Escape"));
+                // The pointer away from where the round clicks: xdotool's synchronous move to where
+                // the pointer already is waits for a motion that never comes.
+                this->Input("mousemove 0 0");
+                kind.open();
+                this->ExpectDialogs(dialogs);
+                if (modified) {
+                    EXPECT_FALSE(loop->IsQuitRequested()) << "Cancel keeps the program running";
+                    EXPECT_TRUE(this->m_pHost->IsModified());
+                } else {
+                    EXPECT_TRUE(this->WaitFor([&] { return loop->IsQuitRequested(); }, 20000))
+                        << "the quit follows the dialog's close";
+                    if (kind.cancelled) kind.cancelled();
+                    loop->Run();  // takes the quit, which returns at once
+                }
             }
         }
     }

@@ -15,7 +15,7 @@ public:
         if (n > 0) m_llBytesRead += n;
         return n;
     }
-    bool SetPos(long offset, int origin) override { return Count() && CHfcFile::SetPos(offset, origin); }
+    bool SetPos(long offset, EOrigin origin) override { return Count() && CHfcFile::SetPos(offset, origin); }
     bool GetPos(long* position) override { return Count() && CHfcFile::GetPos(position); }
     bool GetNextDataPos(long from, long* position) override {
         ++m_lQuestions;

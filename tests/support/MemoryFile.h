@@ -26,6 +26,13 @@ public:
 
     // From now on at most limit further bytes are written; -1 removes the limit.
     void SetWriteLimit(long limit) { m_lWriteLimit = limit; }
+    // The nth SetPos from now (1: the next) fails, leaving the position where it is; 0: none.
+    void FailSeek(long nth) {
+        m_lSeekToFail = nth;
+        m_lSeeks = 0;
+    }
+    // The SetPos calls since the file was made or FailSeek was last called.
+    long Seeks() const { return m_lSeeks; }
     const std::vector<unsigned char>& Bytes() const {
         TakeCopy();
         return m_aucBytes;
@@ -66,13 +73,14 @@ public:
         m_lPos += n;
         return n;
     }
-    bool SetPos(long offset, int origin) override {
+    bool SetPos(long offset, EOrigin origin) override {
+        if (++m_lSeeks == m_lSeekToFail) return false;
         long base = 0;
-        if (origin == 0)
+        if (origin == kFromCurrent)
             base = m_lPos;
-        else if (origin == 1)
+        else if (origin == kFromEnd)
             base = Size();
-        else if (origin != 2)
+        else if (origin != kFromStart)
             return false;
         if (base + offset < 0) return false;
         m_lPos = base + offset;
@@ -105,4 +113,6 @@ private:
     size_t m_uViewSize = 0;
     long m_lPos = 0;
     long m_lWriteLimit = -1;
+    long m_lSeekToFail = 0;
+    long m_lSeeks = 0;
 };

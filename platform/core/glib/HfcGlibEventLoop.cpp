@@ -242,7 +242,7 @@ int CHfcGlibEventLoop::OnQuitSignal(void* data) {
     auto* self = static_cast<CHfcGlibEventLoop*>(data);
     self->NoteQuitRequest();
     if (self->IsQuitHeld())
-        self->m_bQuitRequestWaiting = true;
+        self->HoldQuitRequest();
     else if (self->m_fQuitHandler)
         self->m_fQuitHandler();
     return G_SOURCE_CONTINUE;

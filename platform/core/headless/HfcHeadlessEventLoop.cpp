@@ -132,7 +132,7 @@ bool CHfcHeadlessEventLoop::SetQuitRequestHandler(std::function<void()> handler)
 void CHfcHeadlessEventLoop::RequestQuit() {
     NoteQuitRequest();
     if (IsQuitHeld())
-        m_bQuitRequestWaiting = true;
+        HoldQuitRequest();
     else if (m_fQuitHandler)
         m_fQuitHandler();
 }

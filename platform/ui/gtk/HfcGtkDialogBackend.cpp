@@ -92,7 +92,9 @@ int CHfcGtkDialogBackend::RunAlert(const tagHfcAlertParam& alert) {
     HfcDebugPrintf("alert shown: %s", traced.c_str());
     int response = GTK_RESPONSE_NONE;
     {
-        CHfcDialogStack::CEntry up(dialog);
+        // Closed by the program as by its close box: the cancel button, or the default.
+        CHfcDialogStack::CEntry up(
+            dialog, [dialog] { gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_DELETE_EVENT); });
         response = gtk_dialog_run(GTK_DIALOG(dialog));
     }
     gtk_widget_destroy(dialog);

@@ -116,7 +116,7 @@ void CHfcGtkDialogWindow::Show() {
     gtk_window_set_transient_for(m_pWindow, HfcGtkToplevelOf(GetParentWindow()));
     gtk_widget_show(GTK_WIDGET(m_pWindow));
     gtk_window_present(m_pWindow);
-    CHfcDialogStack::Push(m_pWindow);
+    CHfcDialogStack::Push(m_pWindow, [this] { Dismiss(); });
 }
 
 void CHfcGtkDialogWindow::Hide() {

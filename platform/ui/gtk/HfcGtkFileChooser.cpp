@@ -179,7 +179,8 @@ int HfcGtkRunFileChooser(const tagHfcFileChooserParam& chooser, std::string* pat
     gtk_widget_show(dialog);
     gtk_window_present(GTK_WINDOW(dialog));
     {
-        CHfcDialogStack::CEntry up(dialog);
+        CHfcDialogStack::CEntry up(
+            dialog, [dialog] { gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL); });
         loop->RunModal(state.run);
     }
 

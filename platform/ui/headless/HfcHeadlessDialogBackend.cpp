@@ -52,11 +52,19 @@ int CHfcHeadlessDialogBackend::RunAlert(const tagHfcAlertParam& alert) {
         answer = kAlertDefault;
     }
     if (answer == kAlertNotShown) return answer;
+    // Closed by the program (while it is up, or as it comes) as by its close box.
+    const int closed = shown.hasCancel ? kAlertCancel : kAlertDefault;
+    if (CHfcDialogStack::IsDismissing()) answer = closed;
     shown.answer = answer;
     m_aAlerts.push_back(shown);
-    if (m_fAlertHook) {
-        CHfcDialogStack::CEntry up(&shown);
-        m_fAlertHook(shown);
+    const size_t index = m_aAlerts.size() - 1;  // the hook may show alerts of its own
+    if (m_fAlertHook && !CHfcDialogStack::IsDismissing()) {
+        bool dismissed = false;
+        {
+            CHfcDialogStack::CEntry up(&shown, [&dismissed] { dismissed = true; });
+            m_fAlertHook(shown);
+        }
+        if (dismissed) answer = m_aAlerts[index].answer = closed;
     }
     return answer;
 }

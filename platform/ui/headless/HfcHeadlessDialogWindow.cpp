@@ -77,7 +77,7 @@ void CHfcHeadlessDialogWindow::PressCloseBox() {
 
 void CHfcHeadlessDialogWindow::Show() {
     m_bShown = true;
-    CHfcDialogStack::Push(this);
+    CHfcDialogStack::Push(this, [this] { Dismiss(); });
     Record("show");
     if (m_pBackend) m_pBackend->m_aShownWindows.push_back({m_sName, GetParentWindow()});
 }

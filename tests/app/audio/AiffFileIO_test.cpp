@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/audio/T2840AiffFileIO.h"
+#include "app/audio/T2840WaveFileIO.h"
 #include "tests/app/audio/AudioFileTestUtil.h"
 #include "tests/support/TempDir.h"
 
@@ -23,6 +24,15 @@ Bytes Ssnd(const std::vector<uint8_t>& data) {
     Bytes body;
     body.Be32(0).Be32(0).Raw(data);
     return Chunk("SSND", body.v, true);
+}
+
+// An AIFF-C common chunk: AIFF's fields, the compression type and its name (a Pascal string).
+Bytes CommC(int16_t channels, uint32_t frames, int16_t bits, const std::vector<uint8_t>& rate,
+            const char* type) {
+    Bytes body;
+    body.Be16(static_cast<uint16_t>(channels)).Be32(frames).Be16(static_cast<uint16_t>(bits)).Raw(rate);
+    body.Str(type).U8(4).Str("name").U8(0);
+    return Chunk("COMM", body.v, true);
 }
 
 std::vector<uint8_t> Form(const char* type, const std::vector<uint8_t>& chunks) {
@@ -151,17 +161,111 @@ TEST_F(AiffFile, ReadsFilesWrittenBySoxAndLibsndfile) {
     }
 }
 
+// Writes one sound of pseudo-random values, the extremes first, as a WAVE (ref.wav) and as AIFF-C
+// with Python's own modules: big-endian ("NONE", none.aifc) and, of 16 bits, little-endian
+// ("sowt", sowt.aifc). Arguments: folder, channels, rate, bits, frames.
+const char kPythonWriter[] = R"(
+import aifc, random, sys, wave
+folder, channels, rate, bits, frames = sys.argv[1], *map(int, sys.argv[2:])
+width, rnd = bits // 8, random.Random(bits * 7 + channels)
+low, high = -(1 << (bits - 1)), (1 << (bits - 1)) - 1
+values = [low, high, 0, -1] + [rnd.randint(low, high) for _ in range(frames * channels - 4)]
+mask = (1 << bits) - 1
+big = b''.join((v & mask).to_bytes(width, 'big') for v in values)
+little = b''.join(((v + 128) if width == 1 else (v & mask)).to_bytes(width, 'little') for v in values)
+with wave.open(folder + '/ref.wav', 'wb') as f:
+    f.setnchannels(channels); f.setsampwidth(width); f.setframerate(rate); f.writeframes(little)
+for name, kind in [('none', b'NONE'), ('sowt', b'sowt')]:
+    if kind == b'sowt' and bits != 16: continue
+    f = aifc.open(folder + '/' + name + '.aifc', 'wb')
+    f.aifc(); f.setnchannels(channels); f.setsampwidth(width); f.setframerate(rate)
+    f.setcomptype(kind, b'not compressed')
+    f.writeframes(big)  # the module takes big-endian values and turns them round for sowt
+    f.close()
+)";
+
+TEST_F(AiffFile, UncompressedAiffCOfThreeWritersLoadsAsTheSameSoundAsWave) {
+    WriteFile(Path("writer.py"),
+              std::vector<uint8_t>(kPythonWriter, kPythonWriter + sizeof kPythonWriter - 1));
+    struct Case {
+        int channels;
+        int rate;
+        int bits;
+        int frames;
+    };
+    // The 16-bit stereo case is read straight into the bank; the others value by value.
+    const Case cases[] = {{1, 44100, 8, 3001},  {2, 48000, 8, 2000},  {2, 48000, 16, 24000},
+                          {1, 44100, 16, 4000}, {2, 44100, 24, 2500}, {1, 48000, 24, 3333}};
+    for (const Case& c : cases) {
+        const std::string what = std::to_string(c.channels) + " ch " + std::to_string(c.rate) + " Hz " +
+                                 std::to_string(c.bits) + " bits";
+        SCOPED_TRACE(what);
+        const std::string args = " " + std::to_string(c.channels) + " " + std::to_string(c.rate) + " " +
+                                 std::to_string(c.bits) + " " + std::to_string(c.frames);
+        ASSERT_EQ(
+            std::system(("python3 -W ignore " + Path("writer.py") + " " + m_mDir.Path() + args).c_str()), 0);
+        // sox writes big-endian AIFF-C, ffmpeg the little-endian kind (of 16 bits only).
+        std::vector<std::string> files = {"none.aifc", "sox.aifc"};
+        ASSERT_EQ(Sox("-D " + Path("ref.wav") + " " + Path("sox.aifc")), 0);
+        if (c.bits == 16) {
+            files.push_back("sowt.aifc");
+            files.push_back("ffmpeg.aifc");
+            ASSERT_EQ(std::system(("ffmpeg -v error -y -i " + Path("ref.wav") + " -c:a pcm_s16le " +
+                                   Path("ffmpeg.aifc"))
+                                      .c_str()),
+                      0);
+        }
+        CT2840SampleData wave;
+        wave.Clear();
+        ASSERT_EQ(Load<CT2840WaveFileIO>(Path("ref.wav"), wave), -1);
+        ASSERT_EQ(wave.GetLoadedSampleFrameLength(), c.frames);
+        ASSERT_EQ(wave.GetAudioData(0, 0), -32768);
+        ASSERT_EQ(wave.GetAudioData(0, c.channels - 1),
+                  c.channels == 1 ? -32768 : 32767 & ~(c.bits == 8 ? 255 : 0));
+        const std::vector<uint8_t> want = BankImage(wave);
+        for (const std::string& name : files) {
+            const std::vector<uint8_t> bytes = ReadFile(m_mDir.PathOf(name));
+            ASSERT_GE(bytes.size(), 12u) << name;
+            ASSERT_EQ(std::string(bytes.begin() + 8, bytes.begin() + 12), "AIFC") << name;
+            m_mSample.Clear();
+            ASSERT_EQ(Load<CT2840AiffFileIO>(m_mDir.PathOf(name), m_mSample), -1) << name;
+            EXPECT_TRUE(BankImage(m_mSample) == want) << name << ": the bank differs from the WAVE's";
+        }
+    }
+}
+
 TEST_F(AiffFile, UnsupportedFilesFailWithTheirCodeAndLeaveTheBankAsItWas) {
     ASSERT_TRUE(WriteWithSndfile(Path("good.aiff"), SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 2, 44100, 88200));
     ASSERT_EQ(Load<CT2840AiffFileIO>(Path("good.aiff"), m_mSample), -1);
     const int32_t before = m_mSample.GetAudioData(1234, 1);
     const std::vector<uint8_t> rate22050 = {0x40, 0x0D, 0xAC, 0x44, 0, 0, 0, 0, 0, 0};
+    const Bytes pcm = Ssnd(Bytes().Be16(1).Be16(2).v);
     const RefusedFile cases[] = {
-        {"-r 48000 -c 2 -b 16", {}, CT2840FileException::kAiffUnsupportCompressedFile, "aifc"},
+        // Floating-point data: compressed as AIFF-C counts it, before its 32 bits are looked at.
+        {"-r 48000 -c 2 -e floating-point -b 32",
+         {},
+         CT2840FileException::kAiffUnsupportCompressedFile,
+         "aifc"},
+        {"", Form("AIFC", CommC(1, 2, 16, kRate48000, "ulaw").Raw(pcm.v).v),
+         CT2840FileException::kAiffUnsupportCompressedFile},
+        // The types are told apart exactly: this one is not "sowt", nor is big-endian "twos" "NONE".
+        {"", Form("AIFC", CommC(1, 2, 16, kRate48000, "SOWT").Raw(pcm.v).v),
+         CT2840FileException::kAiffUnsupportCompressedFile},
+        {"", Form("AIFC", CommC(1, 2, 16, kRate48000, "twos").Raw(pcm.v).v),
+         CT2840FileException::kAiffUnsupportCompressedFile},
+        // A common chunk that ends before its compression type, and sound data ahead of the
+        // common chunk, say nothing of the compression.
+        {"", Form("AIFC", Comm(1, 2, 16, kRate48000).Raw(pcm.v).v),
+         CT2840FileException::kAiffUnsupportCompressedFile},
+        {"", Form("AIFC", Bytes(pcm).Raw(CommC(1, 2, 16, kRate48000, "NONE").v).v),
+         CT2840FileException::kAiffUnsupportCompressedFile},
+        // Uncompressed, and refused for what it holds, as AIFF is.
+        {"", Form("AIFC", CommC(1, 2, 16, rate22050, "sowt").Raw(pcm.v).v),
+         CT2840FileException::kSamplingRate},
+        {"", Form("AIFC", {}), CT2840FileException::kReadData},
         {"-r 22050 -c 1 -b 16", {}, CT2840FileException::kSamplingRate},
         {"-r 48000 -c 4 -b 16", {}, CT2840FileException::kNumChannels},
         {"-r 48000 -c 2 -b 32", {}, CT2840FileException::kNumBits},
-        {"", Form("AIFC", {}), CT2840FileException::kAiffUnsupportCompressedFile},
         {"", Form("AIFF", Comm(2, 10, 16, rate22050).v), CT2840FileException::kSamplingRate},
         {"", Form("8SVX", {}), CT2840FileException::kUnknownId},
         {"", Riff({}), CT2840FileException::kUnknownId},
@@ -204,6 +308,16 @@ TEST_F(AiffFile, HandMadeFilesWithOddChunksSignedBytesAndTheLengthCap) {
         EXPECT_EQ(m_mSample.GetAudioData(f, 0), want[f]);
         EXPECT_EQ(m_mSample.GetAudioData(f, 1), want[f]);
     }
+
+    // Little-endian AIFF-C: single bytes are signed as in every AIFF file, wider values give their
+    // two most significant bytes.
+    ASSERT_EQ(LoadBytes(Form("AIFC", CommC(1, 4, 8, kRate48000, "sowt").Raw(Ssnd(data.v).v).v)), -1);
+    for (int f = 0; f < 4; ++f) EXPECT_EQ(m_mSample.GetAudioData(f, 1), want[f]);
+    Bytes wide;
+    wide.U8(0x11).U8(0x22).U8(0x83).U8(0xFF).U8(0x34).U8(0x12);
+    ASSERT_EQ(LoadBytes(Form("AIFC", CommC(2, 1, 24, kRate44100, "sowt").Raw(Ssnd(wide.v).v).v)), -1);
+    EXPECT_EQ(m_mSample.GetAudioData(0, 0), static_cast<int16_t>(0x8322));
+    EXPECT_EQ(m_mSample.GetAudioData(0, 1), 0x1234);
 
     // 1,000,000 frames at 48 kHz: the bank takes 671,744, the tempo comes from the whole length.
     Bytes big;

@@ -100,6 +100,7 @@ TEST_F(ImporterTest, KindsByName) {
 TEST_F(ImporterTest, EveryFileKindImportsThroughTheDialogAndByName) {
     ASSERT_EQ(Sox("-n -r 44100 -c 1 -b 16 " + Path("mono.wav") + " synth 0.2 sine 440"), 0);
     ASSERT_EQ(Sox("-n -r 48000 -c 2 -b 24 " + Path("stereo.aiff") + " synth 0.3 sine 300 sine 500"), 0);
+    ASSERT_EQ(Sox("-n -r 44100 -c 2 -b 16 " + Path("stereo.aifc") + " synth 0.25 sine 200 sine 900"), 0);
     CT2840SampleData saved;
     FillOneShot(saved, 777, 48000);
     {
@@ -110,7 +111,7 @@ TEST_F(ImporterTest, EveryFileKindImportsThroughTheDialogAndByName) {
     }
     std::system(("cp " + Path("bank.q7s") + " " + Path("old.zqs")).c_str());
 
-    for (const std::string name : {"mono.wav", "stereo.aiff"}) {
+    for (const std::string name : {"mono.wav", "stereo.aiff", "stereo.aifc"}) {
         for (bool dialog : {true, false}) {
             FillOneShot(m_cBank, 1234, 48000);
             EXPECT_EQ(dialog ? ImportByDialog(Path(name)) : Import(Path(name)), 2) << name;
@@ -143,7 +144,8 @@ TEST_F(ImporterTest, TheDialogListsMovieFilesOnlyWithTheMovieFramework) {
 }
 
 TEST_F(ImporterTest, FailuresAreShownAndLeaveTheBankAsItWas) {
-    ASSERT_EQ(Sox("-n -e u-law -c 1 " + Path("loop.aifc") + " synth 0.1 sine 440"), 0);
+    // Floating-point values are a compression to AIFF-C (sox writes its "u-law" as plain bytes).
+    ASSERT_EQ(Sox("-n -e floating-point -b 32 -c 1 " + Path("loop.aifc") + " synth 0.1 sine 440"), 0);
     WriteFile(Path("text.wav"), std::vector<uint8_t>(100, 'a'));
     WriteFile(Path("notes.txt"), std::vector<uint8_t>(100, 'a'));
     mkdir(Path("folder.wav").c_str(), 0755);

@@ -30,6 +30,18 @@ void Ramp(CT2840SampleData* bank, int seed) {
     bank->SetLoadedSampleFrameLength(frames / 2);
 }
 
+// A short sound at the start of a bank of the rate, the rest of its buffer silent, as an import
+// leaves it.
+void ShortSound(CT2840SampleData* bank, int frames, int seed, int rate = 48000) {
+    bank->Clear();
+    if (rate != 48000) bank->SetSamplesPerSec(rate, true);
+    for (int i = 0; i < frames; ++i) {
+        bank->SetAudioData(i, 0, (seed * 7 + i * 31) % 20000 + 1);
+        bank->SetAudioData(i, 1, -((seed + i * 13) % 20000) - 1);
+    }
+    bank->SetLoadedSampleFrameLength(frames);
+}
+
 void SetGlobalByte(CT2840AllData& doc, int at, unsigned char value) {
     tagT2840GlobalData g = doc.GetGlobalData()->GetGlobalData();
     g.aucData[at] = value;
@@ -110,7 +122,8 @@ TEST_F(UndoHistory, AStepHoldsOnlyWhatItChanged) {
     ASSERT_TRUE(Record());
     EXPECT_LT(m_history.GetBytes(), size_t(8192)) << "a memory change holds no bank";
 
-    // A run of settings changes on a bank holds no audio; an import holds the audio before and after.
+    // A run of settings changes on a bank holds no audio; an import holds the audio before and
+    // after, of which the empty bank's silence takes nothing.
     for (int level = 0; level < 50; ++level) {
         m_doc.GetSampleData(0)->SetSampleLevel(level);
         ASSERT_TRUE(Record());
@@ -118,8 +131,8 @@ TEST_F(UndoHistory, AStepHoldsOnlyWhatItChanged) {
     EXPECT_LT(m_history.GetBytes(), size_t(64 * 1024));
     Ramp(m_doc.GetSampleData(0), 1);
     ASSERT_TRUE(Record("Import"));
-    EXPECT_GE(m_history.GetBytes(), 2 * bank);
-    EXPECT_LT(m_history.GetBytes(), 2 * bank + 64 * 1024);
+    EXPECT_GE(m_history.GetBytes(), bank - 97 * 4);
+    EXPECT_LT(m_history.GetBytes(), bank + 64 * 1024);
     // A writable look at the audio that changes nothing takes no copy and no step.
     m_doc.GetSampleData(0)->GetAudioDataPtr();
     EXPECT_FALSE(Record());
@@ -198,6 +211,67 @@ TEST_F(UndoHistory, TheStateSavedFollowsUndoRedoAndNewSteps) {
     EXPECT_TRUE(m_history.IsClean());
     EXPECT_FALSE(m_history.CanUndo());
     EXPECT_FALSE(m_history.CanRedo());
+}
+
+// A wheel run or a drag that goes on right after a save is a step of its own: the state saved
+// stays one Undo away, and the mark comes back there.
+TEST_F(UndoHistory, TheStateSavedEndsARunOfJoinedChanges) {
+    for (Join join : {Join::kRun, Join::kDrag}) {
+        const uint8_t base = join == Join::kRun ? 1 : 11;
+        SetGlobalByte(m_doc, 11, base);
+        ASSERT_TRUE(Record(nullptr, join, 5));
+        m_dNow += 0.2;
+        m_history.MarkClean();
+        const std::vector<unsigned char> saved = Saved(m_doc);
+        const int steps = m_history.GetNumSteps();
+        SetGlobalByte(m_doc, 11, base + 1);
+        ASSERT_TRUE(Record(nullptr, join, 5));
+        EXPECT_EQ(m_history.GetNumSteps(), steps + 1);
+        EXPECT_FALSE(m_history.IsClean());
+        // Changes after it join as ever.
+        m_dNow += 0.2;
+        SetGlobalByte(m_doc, 11, base + 2);
+        ASSERT_TRUE(Record(nullptr, join, 5));
+        EXPECT_EQ(m_history.GetNumSteps(), steps + 1);
+        ASSERT_TRUE(Undo());
+        EXPECT_TRUE(m_history.IsClean());
+        EXPECT_EQ(Saved(m_doc), saved);
+        m_dNow += 5.0;
+    }
+}
+
+// A bank's step keeps the frames its sound holds, not the silence after them, and counts what it
+// keeps: many short imports fit the smallest bound, and each comes back bit for bit, whether over
+// a bank of its own form (written where it lies) or of another rate (made anew).
+TEST_F(UndoHistory, AShortSoundKeepsOnlyItsFrames) {
+    m_history.SetLimits(500, size_t(16) << 20);
+    std::vector<std::vector<unsigned char>> states{Saved(m_doc)};
+    for (int i = 0; i < 60; ++i) {
+        ShortSound(m_doc.GetSampleData(i % 4), 300 + 100 * (i % 5), i, i % 7 == 3 ? 44100 : 48000);
+        ASSERT_TRUE(Record("Import"));
+        states.push_back(Saved(m_doc));
+    }
+    EXPECT_EQ(m_history.GetNumSteps(), 60);
+    EXPECT_LT(m_history.GetBytes(), size_t(1) << 20) << "each step holds a few thousand bytes";
+    for (size_t i = states.size() - 1; i > 0; --i) {
+        ASSERT_TRUE(Undo());
+        ASSERT_EQ(Saved(m_doc), states[i - 1]) << "undo " << i;
+    }
+    for (size_t i = 1; i < states.size(); ++i) {
+        ASSERT_TRUE(Redo());
+        ASSERT_EQ(Saved(m_doc), states[i]) << "redo " << i;
+    }
+
+    // A full bank cleared costs the full bank once, its silence nothing.
+    const size_t bank = size_t(CT2840SampleData::kMaxFrames) * 4;
+    ASSERT_TRUE(m_history.Reset(&m_doc));
+    Ramp(m_doc.GetSampleData(2), 9);
+    ASSERT_TRUE(Record("Import"));
+    const size_t imported = m_history.GetBytes();
+    m_doc.GetSampleData(2)->Clear();
+    ASSERT_TRUE(Record("Clear"));
+    EXPECT_LT(m_history.GetBytes(), imported + 64 * 1024);
+    EXPECT_LT(imported, bank + 64 * 1024);
 }
 
 TEST_F(UndoHistory, BoundedByStepsAndBytesKeepingTheLatest) {

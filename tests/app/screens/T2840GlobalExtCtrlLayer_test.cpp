@@ -300,14 +300,14 @@ TEST_F(SelectorTest, DraggingAnAssignmentOntoAControllerOfItsKindExchangesOrCopi
     DragFrom(S(), "A.PadXY");
     EXPECT_EQ(m_pScreen->GetTrackedDragCount(), drags);
 
-    // Onto itself: the same data, but selected and marked.
+    // Onto itself: the same data, and selected; the document, unchanged, stays unmarked.
     m_pHost->SetModified(false);
     const auto bankB = AssignmentOf(1);
     DropOn(S(), "A.BankB");
     DragFrom(S(), "A.BankB");
     EXPECT_EQ(AssignmentOf(1), bankB);
     EXPECT_EQ(m_pHost->GetCurrentExtCtrlController(), 1);
-    EXPECT_TRUE(m_pHost->IsModified());
+    EXPECT_FALSE(m_pHost->IsModified());
 
     // The button a drag started from is a button again: its next click selects.
     ClickOn(S(), "A.BankD");

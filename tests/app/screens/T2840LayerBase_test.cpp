@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/data/T2840AllData.h"
 #include "app/data/T2840GlobalData.h"
 #include "app/screens/T2840Button.h"
 #include "app/screens/T2840ControlValueParameter.h"
@@ -214,29 +215,30 @@ protected:
         m_pChannel = m_mPage.Find<CT2840ControlValueParameter>("P.GlobalCh");
         ASSERT_NE(m_pChannel, nullptr);
         m_mPage.m_fOnValue = [this](CHfcControl* c, int v) {
-            m_mPage.WriteBoundProposal(&m_mData, c, v, 2, true);
+            m_mPage.WriteBoundProposal(&Data(), c, v, 2, true);
         };
     }
     std::string Shown() { return static_cast<const char*>(m_pChannel->GetNumberField()->GetPtrValue()); }
-    int Stored() { return m_mData.GetParameter(EfMakeId(10, -1)); }
+    int Stored() { return Data().GetParameter(EfMakeId(10, -1)); }
+    // The document's global data, whose changes the history and the modified mark see.
+    CT2840GlobalData& Data() { return *m_pHost->GetAllData()->GetGlobalData(); }
 
-    CT2840GlobalData m_mData;
     CT2840ControlValueParameter* m_pChannel = nullptr;
 };
 
 TEST_F(T2840BindingTest, TheDataReachesTheControl) {
-    m_mData.SetParameter(EfMakeId(10, -1), 9);
-    m_mPage.ReloadBoundControls(&m_mData, 2);
+    Data().SetParameter(EfMakeId(10, -1), 9);
+    m_mPage.ReloadBoundControls(&Data(), 2);
     EXPECT_EQ(m_pChannel->GetValue(), 9);
     EXPECT_EQ(Shown(), "10");
     // The unbound control and other kinds are left alone.
     EXPECT_EQ(m_mPage.Find<CT2840ControlValueParameter>("Other")->GetValue(), 0);
-    m_mPage.ReloadBoundControls(&m_mData, 1);
+    m_mPage.ReloadBoundControls(&Data(), 1);
     EXPECT_EQ(m_pChannel->GetValue(), 9);
 }
 
 TEST_F(T2840BindingTest, TheControlReachesTheData) {
-    m_mPage.ReloadBoundControls(&m_mData, 2);
+    m_mPage.ReloadBoundControls(&Data(), 2);
     m_pHost->SetModified(false);
     // A step on the increment button, a typed channel, and the wheel over the number.
     ClickOn(m_pChannel->GetIncrementButton());

@@ -33,7 +33,12 @@ protected:
 
     CT2840ProgramMemoryData& Memory(int i) { return *Doc().GetProgramMemoryData(i); }
     int Program(int i) { return Memory(i).GetProgramNumber(); }
-    void SetProgram(int i, int program) { Memory(i).SetParameter(EfMakeId(0, -1, -1, -1, -1), program); }
+    // The program of memory i, set as the test starts from it: the history starts there too, so that
+    // what the page does next is compared with it.
+    void SetProgram(int i, int program) {
+        Memory(i).SetParameter(EfMakeId(0, -1, -1, -1, -1), program);
+        m_pHost->ResetUndoHistory();
+    }
     // The motion of memory i: from start to end in steps of 6 ms.
     void SetMotion(int i, int start, int end) {
         Memory(i).SetParameter(EfMakeId(6, -1, -1, -1, -1), start);
@@ -158,21 +163,21 @@ TEST_F(ProgramMemoryPageTest, EachControlReachesItsMemoryAndShowsWhatWasStored) 
              Wheel(p.x, p.y, 0);
          },
          3, 39, 0, true},
-        // Down below the first program stays there and still marks the document.
+        // Down below the first program stays there, and the document, unchanged, unmarked.
         {"the wheel down at the first",
          [&] {
              SetProgram(0, 0);
              const tagHfcPoint p = CentreOf(m_pPage, "MemoryName1");
              Wheel(p.x, p.y, -3);
          },
-         0, 0, 0, true},
+         0, 0, 0, false},
         {"the wheel up at the last",
          [&] {
              SetProgram(7, 149);
              const tagHfcPoint p = CentreOf(m_pPage, "MemoryName8");
              Wheel(p.x, p.y, 2);
          },
-         7, 149, 0, true},
+         7, 149, 0, false},
     };
     for (const Case& c : cases) {
         ClickOn(m_pPage, "BtnMemory1");
@@ -255,14 +260,14 @@ TEST_F(ProgramMemoryPageTest, DraggingAMemoryOntoAnotherExchangesOrCopiesAndSele
     EXPECT_EQ(Bytes(2), three);
     EXPECT_EQ(Lit(), std::vector<int>{3});
 
-    // Onto itself: nothing moves, the memory is selected and the document marked.
+    // Onto itself: nothing moves and the memory is selected; the document, unchanged, stays unmarked.
     m_pHost->SetModified(false);
     const auto one = Bytes(0);
     DropOn(m_pPage, "BtnMemory1");
     DragFrom(m_pPage, "BtnMemory1");
     EXPECT_EQ(Bytes(0), one);
     EXPECT_EQ(Lit(), std::vector<int>{0});
-    EXPECT_TRUE(m_pHost->IsModified());
+    EXPECT_FALSE(m_pHost->IsModified());
 
     // The button a drag started from is a button again: its next click selects.
     ClickOn(m_pPage, "BtnMemory5");

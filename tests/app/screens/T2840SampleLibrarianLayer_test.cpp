@@ -211,12 +211,15 @@ TEST_F(SampleLibrarianTest, AOneShotSampleDisablesWhatOnlyALoopUses) {
     EXPECT_EQ(ValueOf("TrigTypeReset"), Bank(0)->GetTriggerReset() ? 1 : 0);
 }
 
-TEST_F(SampleLibrarianTest, TheSelectedBeatChangesNothingThePlayTypeMarksTheDocument) {
+TEST_F(SampleLibrarianTest, TheSelectedBeatOrPlayTypeChangesNothingAnotherMarksTheDocument) {
     Click("BtnBeat4");
     Host()->SetModified(false);
     Click("BtnBeat4");
     EXPECT_FALSE(Host()->IsModified());
+    ASSERT_EQ(Bank(0)->GetSampleType(), 1);
     Click("BtnLoop");
+    EXPECT_FALSE(Host()->IsModified());
+    Click("BtnOneShot");
     EXPECT_TRUE(Host()->IsModified());
 }
 

@@ -414,7 +414,7 @@ TEST_F(SampleOperationsTest, ABankDraggedWithCtrlOrAltIsCopied) {
     }
 }
 
-TEST_F(SampleOperationsTest, ABankDraggedOntoItselfStaysButMarksTheDocument) {
+TEST_F(SampleOperationsTest, ABankDraggedOntoItselfStaysAndLeavesTheDocumentUnmarked) {
     FillBank(Bank(1), 900, 5);
     Click("BtnSampleBankB");
     const std::vector<uint8_t> b = Image(Bank(1));
@@ -422,7 +422,7 @@ TEST_F(SampleOperationsTest, ABankDraggedOntoItselfStaysButMarksTheDocument) {
     DragWillDropAt(PointOf("BtnSampleBankB", 5, 0));
     DragFrom("BtnSampleBankB");
     EXPECT_EQ(Image(Bank(1)), b);
-    EXPECT_TRUE(Host()->IsModified());
+    EXPECT_FALSE(Host()->IsModified());
     EXPECT_EQ(Host()->GetCurrentSampleBank(), 1);
 }
 

@@ -13,6 +13,7 @@
 #include "app/data/T2840GlobalData.h"
 #include "app/data/T2840ProgramMemoryData.h"
 #include "app/data/T2840UndoHistory.h"
+#include "app/screens/T2840MessageBox.h"
 #include "framework/ui/EfMenuBar.h"
 #include "platform/controls/HfcCtrlCharEditText.h"
 #include "platform/core/HfcFourCC.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/HfcMouseListener.h"
 #include "tests/app/audio/AudioFileTestUtil.h"
 #include "tests/app/screens/EditorTest.h"
+#include "tests/support/CapturedStderr.h"
 #include "tests/support/MemoryFile.h"
 #include "tests/support/TempDir.h"
 
@@ -179,6 +181,112 @@ TEST_F(UndoRedoTest, EveryKindOfStepComesBackWithItsPage) {
     }
 }
 
+// A change that changes nothing takes no step and leaves the document unmarked: clearing an empty
+// bank, a bank dragged onto itself, a cleared bank pasted back onto itself, a memory dropped on
+// itself.
+TEST_F(UndoRedoTest, AChangeThatChangesNothingTakesNoStepAndNoMark) {
+    struct tagCase {
+        const char* what;
+        std::function<void()> setUp;
+        std::function<void()> act;
+    };
+    const tagCase cases[] = {
+        {"clear an empty bank",
+         [this] {
+             Host()->SetCurrentPage(0);
+             Host()->SetCurrentSampleBank(1);
+             Host()->OnMenuEditClear();
+         },
+         [this] { Host()->OnMenuEditClear(); }},
+        {"drag a bank onto itself", [this] { Host()->SetCurrentPage(0); },
+         [this] {
+             DragWillDropAt(PointOf("BtnSampleBankA", 5, 0));
+             DragFrom("BtnSampleBankA");
+         }},
+        {"paste a cleared bank onto itself",
+         [this] {
+             Host()->SetCurrentPage(0);
+             Host()->SetCurrentSampleBank(2);
+             Host()->OnMenuEditClear();
+             Host()->OnMenuEditCopy();
+         },
+         [this] { Host()->OnMenuEditPaste(); }},
+        {"paste a bank onto itself",
+         [this] {
+             Host()->SetCurrentPage(0);
+             Host()->SetCurrentSampleBank(3);
+             Host()->OnMenuEditCopy();
+         },
+         [this] { Host()->OnMenuEditPaste(); }},
+        {"drop a memory on itself", [this] { Host()->SetCurrentPage(1); },
+         [this] {
+             DragWillDropAt(PointOf("BtnMemory2", 5, 0));
+             DragFrom("BtnMemory2");
+         }},
+    };
+    for (const tagCase& c : cases) {
+        FillDocument();
+        c.setUp();
+        Tick();
+        Host()->ResetUndoHistory();
+        Host()->SetModified(false);
+        const std::vector<unsigned char> before = Saved();
+        c.act();
+        Tick();
+        EXPECT_EQ(Saved(), before) << c.what;
+        EXPECT_FALSE(Host()->IsModified()) << c.what;
+        EXPECT_FALSE(MenuEnabled(kUndo)) << c.what;
+    }
+}
+
+// A history that can't keep a copy empties itself and says so once, on the standard error at once
+// and in an alert once the mouse is free; the change stays done. Again only once it has held the
+// document again and lost it anew.
+TEST_F(UndoRedoTest, AHistoryClearedForWantOfMemoryIsToldOnce) {
+    FillDocument();
+    CT2840UndoHistory* history = Host()->GetUndoHistory();
+    const size_t before = Keys().size();
+    CTestCapturedStderr err;
+    history->SetAudioCopyCheck([](size_t) { return false; });
+    CHfcMouse* mouse = CHfcMouse::GetInstance();
+    CHfcMouseListener holder;
+    mouse->SetCapture(&holder, nullptr);  // as during a drag
+    for (int i = 0; i < 3; ++i) {
+        FillBank(Bank(1), 1000 + i, 40 + i);
+        Host()->NoteChange();
+        Tick();
+    }
+    EXPECT_EQ(Keys().size(), before) << "no alert while the mouse is held";
+    mouse->ReleaseCapture();
+    Tick(2);
+    EXPECT_TRUE(Host()->IsModified());
+    EXPECT_FALSE(history->CanUndo());
+    const auto since = [&] {
+        const std::vector<int> keys = Keys();
+        return std::vector<int>(keys.begin() + long(before), keys.end());
+    };
+    std::vector<int> shown = since();
+    EXPECT_EQ(shown, std::vector<int>{int(CT2840MessageBox::kKeyUndoHistoryCleared)});
+    EXPECT_EQ(CT2840MessageBox::GetMessageText(CT2840MessageBox::kKeyUndoHistoryCleared),
+              "Undo history was cleared: not enough memory to keep it.");
+    // Memory again: the history holds the document and takes steps; lost anew, it is told anew.
+    history->SetAudioCopyCheck(nullptr);
+    FillBank(Bank(1), 2000, 1);
+    Host()->NoteChange();
+    FillBank(Bank(1), 2100, 2);
+    Host()->NoteChange();
+    EXPECT_TRUE(history->CanUndo());
+    history->SetAudioCopyCheck([](size_t) { return false; });
+    FillBank(Bank(1), 2200, 3);
+    Host()->NoteChange();
+    Tick(2);
+    shown = since();
+    EXPECT_EQ(shown.size(), 2u);
+    const std::string said = "zq7-editor: undo history was cleared: not enough memory to keep it\n";
+    EXPECT_EQ(err.Text(), said + said);
+    history->SetAudioCopyCheck(nullptr);
+}
+
 TEST_F(UndoRedoTest, StepsBetweenOthersUndoInOrder) {
     FillDocument();
     const std::vector<unsigned char> s0 = Saved();
@@ -309,6 +417,9 @@ TEST_F(UndoRedoTest, TypingIsOneStepOnCommitAndCtrlZInAFieldGivesBackItsText) {
     EXPECT_TRUE(Host()->IsTextEditing());
     EXPECT_EQ(field->GetEditText(), began);
     EXPECT_EQ(Host()->GetUndoHistory()->GetNumSteps(), 0);
+    // Given back selected, as the typing began: typing replaces it.
+    Type("7");
+    EXPECT_STREQ(field->GetEditText(), "7");
     // Escape abandons the typing and takes no step; Return commits it as one.
     Escape();
     Tick();

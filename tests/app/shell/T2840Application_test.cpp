@@ -37,6 +37,7 @@
 #include "platform/media/module/HfcModuleMovieAudio.h"
 #endif
 #include "platform/ui/HfcClipboardBackend.h"
+#include "platform/ui/HfcDialogStack.h"
 #include "platform/ui/HfcMenuBar.h"
 #include "platform/ui/HfcMouse.h"
 #include "platform/ui/HfcMouseListener.h"
@@ -325,6 +326,119 @@ TEST_F(T2840ApplicationTest, AQuitRequestDuringADialogWaitsForTheLastToGo) {
             app.ExitInstance();
         }
     }
+}
+
+// With nothing to lose (the document not modified), a quit request closes every dialog up as its
+// Cancel would, and any that comes up before the quit is carried out, and the quit follows at once:
+// no answer of the user's is waited for.
+TEST_F(T2840ApplicationTest, AQuitRequestWithNothingToLoseClosesTheDialogsAndQuitsAtOnce) {
+    auto* dialogs = static_cast<CHfcHeadlessDialogBackend*>(HfcGetDialogBackend());
+    const auto request = [this](const CHfcHeadlessDialogBackend::tagShownAlert&) { m_pLoop->RequestQuit(); };
+    // Preferences, a check box changed, then what else happens meanwhile (the request, unless
+    // told); the window is left to the program. Were it left open, Cancel would end it after
+    // five seconds, and a failure say so.
+    const auto preferences = [this, dialogs](std::function<void()> meanwhile) {
+        dialogs->QueueModalScript("Preferences", [this, meanwhile](CHfcHeadlessDialogWindow& w) {
+            w.Click(0x54323834, 8002);  // Warn before transmitting
+            meanwhile ? meanwhile() : m_pLoop->RequestQuit();
+        });
+        const uint64_t start = m_pLoop->GetNowMs();
+        const uint32_t watchdog = m_pLoop->InstallTimer(100, [this, dialogs, start] {
+            CHfcHeadlessDialogWindow* w = dialogs->FindWindow("Preferences");
+            if (m_pLoop->GetNowMs() - start < 5000 || !w || !w->IsRunningModal()) return;
+            ADD_FAILURE() << "Preferences stayed open";
+            w->Click(0x54323834, 8005);  // Cancel
+        });
+        GetT2840Host()->OnMenuPreferences();
+        m_pLoop->RemoveTimer(watchdog);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> show;
+        std::vector<int> answers;  // of the alerts shown meanwhile, as the program closed them
+    } cases[] = {
+        // A question's close is its cancel button, though the user would have said yes.
+        {"a question",
+         [&] {
+             dialogs->QueueAlertAnswer(CHfcDialogBackend::kAlertDefault);
+             dialogs->SetAlertHook(request);
+             CT2840MessageBox().Execute(1, CT2840MessageBox::kStyleConfirmation, nullptr);
+         },
+         {CHfcDialogBackend::kAlertCancel}},
+        {"an error",
+         [&] {
+             dialogs->SetAlertHook(request);
+             CT2840MessageBox().Execute(1, CT2840MessageBox::kStyleError, nullptr);
+         },
+         {CHfcDialogBackend::kAlertDefault}},
+        {"Preferences", [&] { preferences(nullptr); }, {}},
+        {"an alert over Preferences",
+         [&] {
+             preferences([&] {
+                 dialogs->QueueAlertAnswer(CHfcDialogBackend::kAlertDefault);
+                 dialogs->SetAlertHook(request);
+                 CT2840MessageBox().Execute(1, CT2840MessageBox::kStyleConfirmation, nullptr);
+             });
+         },
+         {CHfcDialogBackend::kAlertCancel}},
+        // An operation holds the request; the alerts it shows before its end close as they come.
+        {"an operation's alerts after the request",
+         [&] {
+             CT2840DialogFlag guard;
+             ASSERT_TRUE(guard.Show());
+             m_pLoop->RequestQuit();
+             dialogs->QueueAlertAnswer(CHfcDialogBackend::kAlertDefault);
+             CT2840MessageBox().Execute(1, CT2840MessageBox::kStyleConfirmation, nullptr);
+             CT2840MessageBox().Execute(1, CT2840MessageBox::kStyleError, nullptr);
+         },
+         {CHfcDialogBackend::kAlertCancel, CHfcDialogBackend::kAlertDefault}},
+        // A menu being tracked holds the request; a dialog window opened from it closes once it runs.
+        {"a dialog window after the request",
+         [&] {
+             m_pLoop->BeginHold();
+             m_pLoop->RequestQuit();
+             preferences([] {});
+             m_pLoop->EndHold();
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CT2840Application app;
+        ASSERT_TRUE(app.InitInstance());
+        CT2840Host* host = GetT2840Host();
+        const bool warn = host->GetPreferencesData()->GetWarnBeforeTransmit();
+        const size_t before = dialogs->GetAlerts().size();
+        c.show();
+        dialogs->SetAlertHook(nullptr);
+        std::vector<int> answers;
+        for (size_t i = before; i < dialogs->GetAlerts().size(); ++i)
+            answers.push_back(dialogs->GetAlerts()[i].answer);
+        EXPECT_EQ(answers, c.answers);
+        EXPECT_EQ(host->GetPreferencesData()->GetWarnBeforeTransmit(), warn) << "Preferences stored nothing";
+        m_pLoop->Advance(1);
+        EXPECT_TRUE(m_pLoop->IsQuitRequested());
+        EXPECT_EQ(SaveQuestions(*dialogs), 0);
+        if (m_pLoop->IsQuitRequested()) m_pLoop->Run();
+        // Once the quit is under way the program's dialogs show as ever.
+        EXPECT_FALSE(CHfcDialogStack::IsDismissing());
+        app.ExitInstance();
+    }
+
+    // Modified, a dialog stays until the user answers it, and the request waits for it.
+    CT2840Application app;
+    ASSERT_TRUE(app.InitInstance());
+    GetT2840Host()->SetModified(true);
+    dialogs->QueueAlertAnswer(CHfcDialogBackend::kAlertDefault);
+    dialogs->SetAlertHook(request);
+    CT2840MessageBox().Execute(1, CT2840MessageBox::kStyleConfirmation, nullptr);
+    dialogs->SetAlertHook(nullptr);
+    EXPECT_EQ(dialogs->GetAlerts().back().answer, CHfcDialogBackend::kAlertDefault);
+    dialogs->QueueAlertAnswer(CHfcDialogBackend::kAlertCancel);  // to the save question
+    m_pLoop->Advance(1);
+    EXPECT_EQ(SaveQuestions(*dialogs), 1);
+    EXPECT_FALSE(m_pLoop->IsQuitRequested());
+    app.ExitInstance();
 }
 
 // A quit request that comes while the save question of a quit under way is up (the quit command's

@@ -36,7 +36,18 @@ struct tagRun {
     int iSignal = 0;  // or ended by this signal
     std::string sOut;
     std::string sErr;
+    long lMsAfterStop = -1;  // from the stop's signal to the end
 };
+
+// What a file holds so far, read without moving its position (which a writer may share).
+std::string ReadSoFar(int fd) {
+    std::string text;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = pread(fd, buffer, sizeof buffer, off_t(text.size()))) > 0)
+        text.append(buffer, static_cast<size_t>(n));
+    return text;
+}
 
 std::string ReadAll(int fd) {
     std::string text;
@@ -48,13 +59,15 @@ std::string ReadAll(int fd) {
 }
 
 // Runs the editor with the arguments and the test's environment without a trace, on the given X
-// display (none: without one). With stopAfterMs >= 0 it is sent SIGTERM after that long (a run
-// that ends by itself first is just waited for). A run that doesn't end within 30 s is killed: a
-// hang fails the test instead of stalling it. program is the executable to run; resources, when
-// not null, is the resources folder the environment names ("" for none).
+// display (none: without one). With stopAfterMs >= 0 it is sent stopSignal (SIGTERM) after that
+// long (a run that ends by itself first is just waited for); with stopWhenTraced, once its trace
+// (turned on for that) has said so. A run that doesn't end within 30 s is killed: a hang fails
+// the test instead of stalling it. program is the executable to run; resources, when not null, is
+// the resources folder the environment names ("" for none).
 tagRun RunEditor(const std::vector<std::string>& arguments, int stopAfterMs = -1,
                  const std::string& display = "", const std::string& program = ZQ7_EDITOR_PATH,
-                 const char* resources = nullptr) {
+                 const char* resources = nullptr, int stopSignal = SIGTERM,
+                 const std::string& stopWhenTraced = "") {
     tagRun run;
     const int out = memfd_create("out", 0);
     const int err = memfd_create("err", 0);
@@ -66,6 +79,7 @@ tagRun RunEditor(const std::vector<std::string>& arguments, int stopAfterMs = -1
             (!resources || std::strncmp(*e, "ZQ7_RESOURCES=", 14) != 0))
             env.emplace_back(*e);
     if (resources && *resources) env.push_back(std::string("ZQ7_RESOURCES=").append(resources));
+    if (!stopWhenTraced.empty()) env.push_back("ZQ7_TRACE=1");
     if (!display.empty()) {
         env.push_back("DISPLAY=" + display);
         // Under the leak checker, what the toolkit's libraries keep for the process's life is
@@ -93,13 +107,18 @@ tagRun RunEditor(const std::vector<std::string>& arguments, int stopAfterMs = -1
     posix_spawn_file_actions_destroy(&actions);
     if (spawned == 0) {
         const auto start = std::chrono::steady_clock::now();
+        auto stoppedAt = start;
         bool stopped = false;
         int status = 0;
         while (waitpid(pid, &status, WNOHANG) == 0) {
             const auto elapsed = std::chrono::steady_clock::now() - start;
-            if (stopAfterMs >= 0 && !stopped && elapsed >= std::chrono::milliseconds(stopAfterMs)) {
-                kill(pid, SIGTERM);
+            const bool due = stopWhenTraced.empty()
+                                 ? stopAfterMs >= 0 && elapsed >= std::chrono::milliseconds(stopAfterMs)
+                                 : ReadSoFar(err).find(stopWhenTraced) != std::string::npos;
+            if (due && !stopped) {
+                kill(pid, stopSignal);
                 stopped = true;
+                stoppedAt = std::chrono::steady_clock::now();
             }
             if (elapsed >= std::chrono::seconds(30)) {
                 kill(pid, SIGKILL);
@@ -108,6 +127,10 @@ tagRun RunEditor(const std::vector<std::string>& arguments, int stopAfterMs = -1
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
+        if (stopped)
+            run.lMsAfterStop = long(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now() - stoppedAt)
+                                        .count());
         run.bExited = WIFEXITED(status);
         run.iStatus = run.bExited ? WEXITSTATUS(status) : -1;
         run.iSignal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
@@ -293,6 +316,27 @@ TEST(T2840CommandLine, StartingPrintsOnlyTheProgramsOwnLines) {
     }
     // At most one line for each service that is missing: the MIDI sequencer and the sound output.
     EXPECT_LE(count, 2) << run.sErr;
+}
+
+// Named a file it can't open (a pipe), the program starts with the alert that says so; a signal to
+// quit then closes the alert and ends the program at once, with its usual status: nothing was
+// changed that the alert could keep.
+TEST(T2840CommandLine, ASignalBehindAnAlertWithNothingToSaveEndsTheProgramAtOnce) {
+    CVirtualDisplay display;
+    if (display.Display().empty()) GTEST_SKIP() << "no Xvfb";
+    CTestTempDir dir;
+    const std::string fifo = dir.PathOf("x.wav");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        const tagRun run =
+            RunEditor({fifo}, -1, display.Display(), ZQ7_EDITOR_PATH, nullptr, sig, "alert shown:");
+        ASSERT_TRUE(run.bExited) << "signal " << sig << " ended it by signal " << run.iSignal << "\n"
+                                 << run.sErr;
+        EXPECT_EQ(run.iStatus, 0) << sig << "\n" << run.sErr;
+        EXPECT_GE(run.lMsAfterStop, 0) << sig << ": the alert was never shown\n" << run.sErr;
+        // At once: well within the time a session manager waits before it kills a program.
+        EXPECT_LT(run.lMsAfterStop, 5000) << sig;
+    }
 }
 
 // A settings file made a pipe neither holds the start up nor is written over: the program says

@@ -191,7 +191,9 @@ TEST(T2840PreferencesData, SettersWriteFromTheStoreInMemoryWithoutReadingTheFile
               "[VRELL ZQ7+ Editor]\nMidiOutDeviceName=ZQ7+ - MIDI In\nUnknownKey=kept\nMainWindow-X=5\n");
 }
 
-TEST(T2840PreferencesData, TheHistoryBoundsAreReadInTheirRangesOrAsTheDefaults) {
+// A number outside its range is taken as the nearest bound (the user who wrote 8 meant a small
+// history); only what is no number is the default.
+TEST(T2840PreferencesData, TheHistoryBoundsAreClampedToTheirRangesOrTakenAsTheDefaults) {
     struct Case {
         const char* stored;
         int steps;
@@ -201,10 +203,12 @@ TEST(T2840PreferencesData, TheHistoryBoundsAreReadInTheirRangesOrAsTheDefaults) 
         {"", 500, 256},
         {"UndoHistorySteps=0\nUndoHistoryMegabytes=16\n", 0, 16},
         {"UndoHistorySteps=10000\nUndoHistoryMegabytes=4096\n", 10000, 4096},
-        {"UndoHistorySteps=10001\nUndoHistoryMegabytes=15\n", 500, 256},
-        {"UndoHistorySteps=-1\nUndoHistoryMegabytes=4097\n", 500, 256},
+        {"UndoHistorySteps=10001\nUndoHistoryMegabytes=15\n", 10000, 16},
+        {"UndoHistorySteps=-3\nUndoHistoryMegabytes=8\n", 0, 16},
+        {"UndoHistorySteps=-1\nUndoHistoryMegabytes=4097\n", 0, 4096},
         {"UndoHistorySteps=many\nUndoHistoryMegabytes=1e3\n", 500, 256},
-        {"UndoHistorySteps=4294967796\nUndoHistoryMegabytes=4294967552\n", 500, 256},
+        {"UndoHistorySteps=\nUndoHistoryMegabytes= 12x\n", 500, 256},
+        {"UndoHistorySteps=4294967796\nUndoHistoryMegabytes=-4294967552\n", 10000, 16},
     };
     for (const Case& c : cases) {
         WriteStoreFile(c.stored);

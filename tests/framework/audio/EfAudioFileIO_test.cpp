@@ -123,8 +123,7 @@ public:
     bool SaveToFile(CHfcFile*, CT2840SampleData*) override { return false; }
     std::vector<std::pair<std::string, long>> Walk(CHfcFile* file) {
         std::vector<std::pair<std::string, long>> found;
-        file->SetPos(0, 2);
-        BeginChunks(file);
+        if (!file->SetPos(0, CHfcFile::kFromStart) || !BeginChunks(file)) return found;
         tagEfChunkHeader header;
         while (ReadChunkHeader(file, false, header)) {
             found.emplace_back(std::string(header.szId, 4), header.lStart);

@@ -91,7 +91,7 @@ TEST_F(HfcFileTest, ShortReadAtTheEnd) {
     CHfcFile file;
     ASSERT_TRUE(file.Open(PathOf("data").c_str(), 1));
     char buffer[100];
-    ASSERT_TRUE(file.SetPos(-10, 1));
+    ASSERT_TRUE(file.SetPos(-10, CHfcFile::kFromEnd));
     EXPECT_EQ(file.Read(buffer, 100), 10);
     EXPECT_EQ(file.Read(buffer, 100), 0);
     EXPECT_EQ(file.Write("y", 1), 0);  // opened for reading only
@@ -111,7 +111,7 @@ TEST_F(HfcFileTest, TheStoredBytesAndTheHolesOfASparseFileAreFound) {
     ASSERT_EQ(truncate(PathOf("sparse").c_str(), 2 * kGiB), 0);
     CHfcFile file;
     ASSERT_TRUE(file.Open(PathOf("sparse").c_str(), 1));
-    ASSERT_TRUE(file.SetPos(100, 2));
+    ASSERT_TRUE(file.SetPos(100, CHfcFile::kFromStart));
     long at = -1;
     ASSERT_TRUE(file.GetNextHolePos(0, &at));
     EXPECT_GE(at, 4096);
@@ -134,21 +134,25 @@ TEST_F(HfcFileTest, SetPosOrigins) {
     WriteFile("data", "0123456789");
     CHfcFile file;
     ASSERT_TRUE(file.Open(PathOf("data").c_str(), 1));
+    using O = CHfcFile::EOrigin;
     struct Case {
         long offset;
         int origin;
         bool ok;
         long position;  // after the call
     } cases[] = {
-        {0, 1, true, 10},                      // from the end: the file's length
-        {-4, 0, true, 6},                      // from the current position: four bytes back
-        {3, 2, true, 3},                       // from the start
-        {2, 0, true, 5},                       // forwards from the current position
-        {1, 3, false, 5},                      // unknown origins leave the position alone
-        {1, -1, false, 5}, {-1, 2, false, 5},  // before the start
+        {0, CHfcFile::kFromEnd, true, 10},      // the file's length
+        {-4, CHfcFile::kFromCurrent, true, 6},  // four bytes back
+        {3, CHfcFile::kFromStart, true, 3},     //
+        {2, CHfcFile::kFromCurrent, true, 5},   // forwards
+        {1, 3, false, 5},                       // unknown origins leave the position alone
+        {1, -1, false, 5},                      //
+        {-1, CHfcFile::kFromStart, false, 5},   // before the start
     };
+    // The values themselves have never changed.
+    static_assert(CHfcFile::kFromCurrent == 0 && CHfcFile::kFromEnd == 1 && CHfcFile::kFromStart == 2);
     for (const Case& c : cases) {
-        EXPECT_EQ(file.SetPos(c.offset, c.origin), c.ok) << c.offset << "," << c.origin;
+        EXPECT_EQ(file.SetPos(c.offset, static_cast<O>(c.origin)), c.ok) << c.offset << "," << c.origin;
         long position = -1;
         ASSERT_TRUE(file.GetPos(&position));
         EXPECT_EQ(position, c.position) << c.offset << "," << c.origin;
@@ -165,7 +169,7 @@ TEST_F(HfcFileTest, NothingOpenAnswersFalseAndZero) {
     long position;
     EXPECT_EQ(file.Read(buffer, 4), 0);
     EXPECT_EQ(file.Write(buffer, 4), 0);
-    EXPECT_FALSE(file.SetPos(0, 2));
+    EXPECT_FALSE(file.SetPos(0, CHfcFile::kFromStart));
     EXPECT_FALSE(file.GetPos(&position));
     EXPECT_FALSE(file.Close());
     EXPECT_FALSE(file.Commit());
@@ -253,7 +257,7 @@ TEST_F(HfcFileTest, ReadWriteOpenChangesInPlaceWithoutTruncating) {
     CHfcFile file;
     ASSERT_TRUE(file.Open(PathOf("data").c_str(), 3));
     EXPECT_FALSE(file.IsSaving());
-    ASSERT_TRUE(file.SetPos(2, 2));
+    ASSERT_TRUE(file.SetPos(2, CHfcFile::kFromStart));
     EXPECT_EQ(file.Write("ab", 2), 2);
     EXPECT_TRUE(file.Close());
     EXPECT_EQ(ReadFile("data"), "01ab456789");
@@ -441,10 +445,10 @@ TEST_F(HfcFileTest, GatheredWritesGoOutInWholePiecesAndTheRestWhenTheGatheringEn
     WriteFile("small", "0123456789");
     CHfcFile inPlace;
     ASSERT_TRUE(inPlace.Open(PathOf("small").c_str(), 3));
-    ASSERT_TRUE(inPlace.SetPos(1, 2));
+    ASSERT_TRUE(inPlace.SetPos(1, CHfcFile::kFromStart));
     ASSERT_TRUE(inPlace.GatherWrites(4096));
     EXPECT_EQ(inPlace.Write("ab", 2), 2);
-    ASSERT_TRUE(inPlace.SetPos(5, 2));
+    ASSERT_TRUE(inPlace.SetPos(5, CHfcFile::kFromStart));
     EXPECT_EQ(inPlace.Write("X", 1), 1);
     ASSERT_TRUE(inPlace.GatherWrites(4096));
     EXPECT_EQ(inPlace.Write("yz", 2), 2);
@@ -693,8 +697,8 @@ TEST_F(HfcFileTest, ASaveInAFolderTheUserMayNotWriteWritesTheFileInPlace) {
             std::string wrong = text;
             wrong[0] = 'x';
             const bool saved = ok && file.Write(wrong.data(), long(wrong.size())) == long(wrong.size()) &&
-                               file.SetPos(0, 2) && file.Write(text.data(), 1) == 1 && file.SetPos(0, 1) &&
-                               file.Commit() && file.Close();
+                               file.SetPos(0, CHfcFile::kFromStart) && file.Write(text.data(), 1) == 1 &&
+                               file.SetPos(0, CHfcFile::kFromEnd) && file.Commit() && file.Close();
             std::ifstream in(path);
             if (!saved || std::string(std::istreambuf_iterator<char>(in), {}) != text) failed |= 1 << way;
         }

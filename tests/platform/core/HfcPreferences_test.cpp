@@ -90,21 +90,40 @@ TEST(HfcPreferences, ValuesThatAreNotNumbersReadAsTheDefault) {
     EXPECT_EQ(store.ReadLong("Small", 7), -2147483648L);
 }
 
-TEST(HfcPreferences, ReadStringFallsBackToTheCutDefaultWhenTheValueDoesNotFit) {
-    CHfcPreferences store;
-    ASSERT_TRUE(store.Open(kId));
-    store.WriteString("Name", "abcdef");
-    char buffer[7];
-    store.ReadString("Name", buffer, sizeof(buffer), "0123456789");
-    EXPECT_STREQ(buffer, "abcdef");
+// A value too long for the reader's buffer is read as the default, by ReadString and GetKey alike,
+// and said on the standard error once per key for the store's life.
+TEST(HfcPreferences, AValueThatDoesNotFitReadsAsTheDefaultAndIsToldOncePerKey) {
+    CTestCapturedStderr err;
+    {
+        CHfcPreferences store;
+        ASSERT_TRUE(store.Open(kId));
+        store.WriteString("Name", "abcdef");
+        store.WriteString("Other", "abcdef");
+        char buffer[7];
+        store.ReadString("Name", buffer, sizeof(buffer), "0123456789");
+        EXPECT_STREQ(buffer, "abcdef");
+        EXPECT_TRUE(store.GetKey("Name", buffer, sizeof(buffer)));
+        EXPECT_STREQ(buffer, "abcdef");
+        char small[6];
+        store.ReadString("Name", small, sizeof(small), "0123456789");
+        EXPECT_STREQ(small, "01234");
+        EXPECT_FALSE(store.GetKey("Name", small, sizeof(small))) << "not the value cut short";
+        EXPECT_STREQ(small, "");
+        EXPECT_FALSE(store.GetKey("Other", small, sizeof(small)));
+        store.ReadString("Missing", small, sizeof(small), nullptr);
+        EXPECT_STREQ(small, "");
+    }
+    CHfcPreferences again;
+    ASSERT_TRUE(again.Open(kId));
     char small[6];
-    store.ReadString("Name", small, sizeof(small), "0123456789");
-    EXPECT_STREQ(small, "01234");
-    store.ReadString("Missing", small, sizeof(small), nullptr);
-    EXPECT_STREQ(small, "");
+    again.ReadString("Name", small, sizeof(small), "x");
+    const std::string line = "zq7-editor: " + CHfcPreferences::GetStorePath() + ": the setting ";
+    const std::string tooLong = " was too long and is taken as its default\n";
+    EXPECT_EQ(err.Text(), line + "Name" + tooLong + line + "Other" + tooLong + line + "Name" + tooLong);
 }
 
 TEST(HfcPreferences, NothingIsReadOrWrittenWhileClosedOrForBadKeysAndValues) {
+    CTestCapturedStderr err;
     CHfcPreferences closed;
     closed.WriteInteger("Number", 5);
     EXPECT_FALSE(closed.SetKey("Text", "x"));
@@ -123,8 +142,16 @@ TEST(HfcPreferences, NothingIsReadOrWrittenWhileClosedOrForBadKeysAndValues) {
     }
     EXPECT_FALSE(store.SetKey("Text", nullptr));
     EXPECT_FALSE(store.SetKey("Text", "\xff\xfe"));
+    store.WriteString("Text", "\xff\xfe");  // told once
     store.Close();
     EXPECT_FALSE(std::filesystem::exists(CHfcPreferences::GetStorePath()));
+    // Each text dropped is told once, with its key and why; names that can't be keys are the
+    // program's own mistakes and refused without a word.
+    const std::string line = "zq7-editor: " + CHfcPreferences::GetStorePath() + ": the setting ";
+    std::string expected = line + "Text was not saved: the settings are not open\n";
+    expected += line + "Text was not saved: there is no text to save\n";
+    expected += line + "Text was not saved: its text is not valid UTF-8\n";
+    EXPECT_EQ(err.Text(), expected);
 }
 
 TEST(HfcPreferences, WritingKeepsOtherGroupsAndReplacesTheFileWhole) {

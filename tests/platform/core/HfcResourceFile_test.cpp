@@ -47,11 +47,11 @@ TEST_F(HfcResourceFileTest, ReadsAResourceByName) {
     EXPECT_EQ(file.Read(buffer, sizeof buffer), 11);
     EXPECT_STREQ(buffer, "*Key\nvalue\n");
     EXPECT_EQ(file.Write("x", 1), 0);
-    EXPECT_TRUE(file.SetPos(0, 2));
+    EXPECT_TRUE(file.SetPos(0, CHfcFile::kFromStart));
     EXPECT_TRUE(file.Close());
     EXPECT_FALSE(file.Close());
     EXPECT_EQ(file.Read(buffer, 4), 0);
-    EXPECT_FALSE(file.SetPos(0, 2));
+    EXPECT_FALSE(file.SetPos(0, CHfcFile::kFromStart));
 }
 
 TEST_F(HfcResourceFileTest, NamesThatLeaveTheFolderAreRefused) {
