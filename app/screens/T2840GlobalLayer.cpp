@@ -91,7 +91,7 @@ void CT2840GlobalLayer::ExecuteLoad() {
     if (!global || !host) return;
     host->SetFileLock(true);
     CT2840GlobalDataIO io;
-    if (io.FileOpen(global, T2840WindowOf(this)) == 2) {
+    if (io.FileOpen(global, T2840WindowOf(this)) == CEfFileIO::kResultDone) {
         MarkDocumentChanged("Load");
         // Both sub-pages reload, the one not shown when it is shown next.
         T2840SendMessage(kMessageGlobalChanged, this);

@@ -257,7 +257,7 @@ void CT2840ProgramMemoryLayer::ExecuteLoad() {
     if (!guard.Show() || !set || !host) return;
     host->SetFileLock(true);
     CT2840ProgramMemoryDataIO io;
-    if (io.FileOpen(set, GetPageWindow()) == 2) {
+    if (io.FileOpen(set, GetPageWindow()) == CEfFileIO::kResultDone) {
         MarkDocumentChanged("Load");
         UpdateProgramMemoryName();
         UpdateProgramMemoryPadMotionLength();

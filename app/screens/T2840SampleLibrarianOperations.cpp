@@ -139,7 +139,7 @@ void CT2840SampleLibrarianLayer::ExecuteImport() {
     if (!sample || !host) return;
     host->SetFileLock(true);
     CT2840ExternalSampleImporter importer;
-    if (importer.Import(sample, GetParentWindow()) == 2) {
+    if (importer.Import(sample, GetParentWindow()) == CEfFileIO::kResultDone) {
         host->MarkChanged("Import");
         RefreshBank(sample);
     }
@@ -541,7 +541,7 @@ void CT2840SampleLibrarianLayer::OnDropFileProcess(int bank) {
         const bool imported =
             CEfFileList::OpenFirst(m_aDroppedFiles, SampleFileRefusal, [sample](const std::string& file) {
                 CT2840ExternalSampleImporter importer;
-                return importer.SpecifiedFileOpen(sample, file.c_str()) == 2;
+                return importer.SpecifiedFileOpen(sample, file.c_str()) == CEfFileIO::kResultDone;
             });
         host->SetFileLock(false);
         if (imported) {

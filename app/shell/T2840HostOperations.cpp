@@ -75,7 +75,7 @@ bool CT2840Host::InquirySaveChanges() {
             if (!document || !m_pAllDataIO) return false;
             const int32_t result = m_pAllDataIO->FileSave(document, GetDialogParent());
             RecordConversion();
-            if (result != 2) return false;
+            if (result != CEfFileIO::kResultDone) return false;
             SetModified(false);
             NoteRecentDocument();
             return true;
@@ -128,7 +128,7 @@ void CT2840Host::OnMenuFileOpen() {
     SetFileLock(true);
     CT2840AllData* document = GetAllData();
     if (document && m_pAllDataIO && InquirySaveChanges() &&
-        m_pAllDataIO->FileOpen(document, GetDialogParent()) == 2)
+        m_pAllDataIO->FileOpen(document, GetDialogParent()) == CEfFileIO::kResultDone)
         DocumentOpened();
     SetFileLock(false);
 }
@@ -144,7 +144,7 @@ void CT2840Host::SaveDocument(bool askName) {
                                        : m_pAllDataIO->FileSave(document, GetDialogParent());
         // A bank converted to 48 kHz stays so, saved or not: a step of its own.
         RecordConversion();
-        if (result == 2) {
+        if (result == CEfFileIO::kResultDone) {
             SetModified(false);
             NoteRecentDocument();
         }
@@ -177,7 +177,8 @@ bool CT2840Host::OnOpenFile(const char* path) {
     } else if (CT2840AllDataIO::CheckExtension(name.c_str())) {
         if (m_pAllDataIO && !InquirySaveChanges()) {
             CEfFileList::Refuse("not opened: the unsaved changes were kept");
-        } else if (m_pAllDataIO && m_pAllDataIO->SpecifiedFileOpen(document, path) == 2) {
+        } else if (m_pAllDataIO &&
+                   m_pAllDataIO->SpecifiedFileOpen(document, path) == CEfFileIO::kResultDone) {
             DocumentOpened();
             taken = true;
         }
@@ -187,16 +188,19 @@ bool CT2840Host::OnOpenFile(const char* path) {
         if (CT2840ExternalSampleImporter::CheckExtension(name.c_str()) !=
             CT2840ExternalSampleImporter::kKindUnknown) {
             CT2840ExternalSampleImporter importer;
-            if (importer.SpecifiedFileOpen(document->GetSampleData(GetCurrentSampleBank()), path) == 2)
+            if (importer.SpecifiedFileOpen(document->GetSampleData(GetCurrentSampleBank()), path) ==
+                CEfFileIO::kResultDone)
                 page = kPageSampleLibrarian;
             NameNextStep("Import");
         } else if (CT2840GlobalDataIO::CheckExtension(name.c_str())) {
             CT2840GlobalDataIO io;
-            if (io.SpecifiedFileOpen(document->GetGlobalData(), path) == 2) page = kPageGlobal;
+            if (io.SpecifiedFileOpen(document->GetGlobalData(), path) == CEfFileIO::kResultDone)
+                page = kPageGlobal;
             NameNextStep("Load");
         } else if (CT2840ProgramMemoryDataIO::CheckExtension(name.c_str())) {
             CT2840ProgramMemoryDataIO io;
-            if (io.SpecifiedFileOpen(document->GetProgramMemorySet(), path) == 2) page = kPageProgramMemory;
+            if (io.SpecifiedFileOpen(document->GetProgramMemorySet(), path) == CEfFileIO::kResultDone)
+                page = kPageProgramMemory;
             NameNextStep("Load");
         }
         if (page != -1) {
@@ -411,7 +415,8 @@ bool CT2840Host::OpenRecoveredDocument(const char* copy, const std::string& path
     if (!copy || !document || !m_pAllDataIO || GetFileLock()) return false;
     EndTextEdit();
     SetFileLock(true);
-    const bool taken = InquirySaveChanges() && m_pAllDataIO->SpecifiedFileOpen(document, copy) == 2;
+    const bool taken =
+        InquirySaveChanges() && m_pAllDataIO->SpecifiedFileOpen(document, copy) == CEfFileIO::kResultDone;
     if (taken) {
         if (path.empty())
             m_pAllDataIO->ForgetFile();
