@@ -5,12 +5,6 @@
 #include "app/cli/T2840CliStop.h"
 #include "platform/core/HfcTime.h"
 
-namespace {
-
-constexpr uint32_t kCommandCancel = 0x6E6F7421;  // 'not!', the standard cancel command
-
-}  // namespace
-
 // A headless window that tells the backend of its progress and of its end, and checks for a stop
 // at every step of the operation it shows.
 class CT2840CliDialogWindow : public CHfcHeadlessDialogWindow {
@@ -53,7 +47,7 @@ public:
         if (IsRunningModal())
             PressCloseBox();
         else
-            SendCommand(kCommandCancel);
+            SendCommand(CHfcDialogWindow::kCommandCancel);
     }
     void CheckStop() {
         if (T2840CliStopSignal()) Stop();

@@ -38,6 +38,6 @@ void CT2840ProgressDialog::OnHfcDialogDismiss() {
 }
 
 void CT2840ProgressDialog::OnEvent(unsigned int command, int, void*) {
-    if ((command == kItemCancel || command == kCommandCancel) && m_pListener)
+    if ((command == kItemCancel || command == CHfcDialogWindow::kCommandCancel) && m_pListener)
         m_pListener->OnProgressDialogCanceled();
 }

@@ -14,7 +14,6 @@ class CT2840ProgressDialogListener;
 class CT2840ProgressDialog : public CEfModalDialog {
 public:
     static constexpr uint32_t kSignature = HfcFourCC("T284");
-    static constexpr uint32_t kCommandCancel = HfcFourCC("not!");  // the standard cancel command
     enum { kItemCancel = 9000, kItemProgress = 9001, kItemComment = 9002 };
 
     CT2840ProgressDialog() = default;

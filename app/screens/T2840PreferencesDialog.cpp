@@ -119,7 +119,7 @@ void CT2840PreferencesDialog::StoreAndExit() {
 void CT2840PreferencesDialog::OnEvent(unsigned int command, int, void*) {
     if (command == kItemOk || command == HfcFourCC("ok  ")) {
         StoreAndExit();
-    } else if (command == kItemCancel || command == HfcFourCC("not!")) {
+    } else if (command == kItemCancel || command == CHfcDialogWindow::kCommandCancel) {
         Exit(-1);
     } else if (command == kItemAutoDetect || command == HfcFourCC("Zatd")) {
         EnablePortMenus(!GetItemCheck(kSignature, kItemAutoDetect));

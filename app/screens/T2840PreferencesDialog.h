@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/ui/EfModalDialog.h"
+#include "platform/core/HfcFourCC.h"
 
 // The settings dialog: the MIDI ports to use (or automatic detection), the warning before whole
 // transmissions and direct access. It reads the preferences when it opens and writes them only on
@@ -21,7 +22,7 @@ public:
         kItemCancel = 8005,
         kItemAutoDetect = 8006,
     };
-    static constexpr uint32_t kSignature = 0x54323834;  // 'T284'
+    static constexpr uint32_t kSignature = HfcFourCC("T284");
 
     CT2840PreferencesDialog() = default;
     ~CT2840PreferencesDialog() override = default;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/HfcFourCC.h"
+
 class CHfcMenu;
 
 // The File menu's Open Recent: the newest all-data files of the desktop's list of recent files,
@@ -16,7 +18,7 @@ public:
     // The desktop's type of an all-data file, as the program's file types declare it.
     static constexpr const char* kMimeType = "application/x-zq7-all-data";
     // The command of Clear Recent; the file items' are OpenCommand(0) to OpenCommand(kMaxShown - 1).
-    static constexpr uint32_t kClearCommand = 0x5A72636C;  // 'Zrcl'
+    static constexpr uint32_t kClearCommand = HfcFourCC("Zrcl");
     static uint32_t OpenCommand(int index);
     // The index of a file item's command; -1 for any other command.
     static int IndexOfCommand(uint32_t command);

@@ -72,6 +72,9 @@ public:
     CHfcFile(const CHfcFile&) = delete;
     CHfcFile& operator=(const CHfcFile&) = delete;
 
+    // The bits of an open mode: reading, writing (alone, a save), both (a change in place).
+    enum EMode : int { kModeRead = 1, kModeWrite = 2, kModeReadWrite = 3 };
+
     // Opens a file by path. A missing file is created when the mode includes writing; with a
     // read-only mode it fails and nothing is created. An existing file is never truncated here.
     virtual bool Open(const char* path, int mode);

@@ -321,7 +321,7 @@ bool CHfcPreferences::WriteFile(const std::string& path, std::string* reason) {
     // Saved through a temporary file renamed over the old one (over the file a link names).
     errno = 0;
     CHfcFile file;
-    bool ok = file.Open(path.c_str(), 2);
+    bool ok = file.Open(path.c_str(), CHfcFile::kModeWrite);
     ok = ok && file.Write(text.data(), long(text.size())) == long(text.size());
     ok = ok && file.Commit();
     const int error = errno;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/core/HfcFourCC.h"
 #include "platform/ui/HfcDialogStack.h"
 
 // What a dialog window reports to its owner, always on the main thread.
@@ -38,6 +39,10 @@ enum class EHfcDialogItemKind {
 // number of entries.
 class CHfcDialogWindow {
 public:
+    // The command of the standard Cancel button; a dialog shown beside an operation takes it as
+    // the operation's cancel.
+    static constexpr uint32_t kCommandCancel = HfcFourCC("not!");
+
     virtual ~CHfcDialogWindow() = default;
 
     void SetListener(CHfcDialogWindowListener* listener) { m_pListener = listener; }

@@ -61,7 +61,7 @@ TEST_F(T2840ProgressDialogTest, ShowsProgressCommentAndCancel) {
     listener.SetProgressDialogCanceled(false);
     w->SendCommand(0x12345678);
     EXPECT_FALSE(listener.IsProgressDialogCanceled());
-    w->SendCommand(CT2840ProgressDialog::kCommandCancel);
+    w->SendCommand(CHfcDialogWindow::kCommandCancel);
     EXPECT_TRUE(listener.IsProgressDialogCanceled());
 
     dialog.Destroy();
