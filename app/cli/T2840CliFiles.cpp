@@ -252,7 +252,7 @@ int InfoOfFile(CT2840CliRun& run, CInfoWriter& writer, const std::string& path) 
 int T2840CliInfo(const std::vector<std::string>& args, FILE* out, FILE* err) {
     static const char kSynopsis[] = "[--json] FILE...";
     CT2840CliRun run("info", out, err);
-    if (!run.Parse(args, {"--json"})) return run.Usage(kSynopsis, "");
+    if (!run.Start(args, {"--json"})) return run.Usage(kSynopsis, "");
     if (run.Options().help)
         return run.Help(
             kSynopsis,
@@ -283,7 +283,7 @@ int T2840CliInfo(const std::vector<std::string>& args, FILE* out, FILE* err) {
 int T2840CliExport(const std::vector<std::string>& args, FILE* out, FILE* err) {
     static const char kSynopsis[] = "DOC.q7a --bank A|B|C|D OUT.q7s|OUT.wav|OUT.aif";
     CT2840CliRun run("export", out, err);
-    if (!run.Parse(args, {"--bank"})) return run.Usage(kSynopsis, "");
+    if (!run.Start(args, {"--bank"})) return run.Usage(kSynopsis, "");
     if (run.Options().help)
         return run.Help(kSynopsis,
                         "A bank of a document as a sample file, WAVE or AIFF, by OUT's extension.\n");
@@ -311,7 +311,7 @@ int T2840CliExport(const std::vector<std::string>& args, FILE* out, FILE* err) {
 int T2840CliImport(const std::vector<std::string>& args, FILE* out, FILE* err) {
     static const char kSynopsis[] = "AUDIO... --bank A|B|C|D DOC.q7a";
     CT2840CliRun run("import", out, err);
-    if (!run.Parse(args, {"--bank"})) return run.Usage(kSynopsis, "");
+    if (!run.Start(args, {"--bank"})) return run.Usage(kSynopsis, "");
     if (run.Options().help)
         return run.Help(
             kSynopsis,
@@ -358,7 +358,7 @@ int T2840CliImport(const std::vector<std::string>& args, FILE* out, FILE* err) {
 int T2840CliConvert(const std::vector<std::string>& args, FILE* out, FILE* err) {
     static const char kSynopsis[] = "IN.zqa|IN.zqg|IN.zqs OUT.q7a|OUT.q7g|OUT.q7s";
     CT2840CliRun run("convert", out, err);
-    if (!run.Parse(args, {})) return run.Usage(kSynopsis, "");
+    if (!run.Start(args, {})) return run.Usage(kSynopsis, "");
     if (run.Options().help)
         return run.Help(kSynopsis,
                         "An earlier model's file as this model's kind, as the editor opens and saves it.\n");

@@ -101,6 +101,16 @@ bool CT2840CliRun::Parse(const std::vector<std::string>& args, const std::vector
                      m_sCommand.c_str());
         return false;
     }
+    return true;
+}
+
+bool CT2840CliRun::Start(const std::vector<std::string>& args, const std::vector<std::string>& allowed) {
+    if (!Parse(args, allowed)) return false;
+    Install();
+    return true;
+}
+
+void CT2840CliRun::Install() {
     // What the editor's code would show goes to err: its progress as a bar on a terminal, its
     // messages to the failure line.
     const bool bar = !m_mOptions.quiet && m_pErr && isatty(fileno(m_pErr));
@@ -113,7 +123,6 @@ bool CT2840CliRun::Parse(const std::vector<std::string>& args, const std::vector
             dialogs->NoteMessage(CT2840MessageBox::GetMessageText(unsigned(key)));
     });
     CHfcFile::SetSaveStopFlag(&T2840CliStopFlag());
-    return true;
 }
 
 bool CT2840CliRun::TakesValue(const std::string& option) {

@@ -29,10 +29,11 @@ public:
     CT2840CliRun(const CT2840CliRun&) = delete;
     CT2840CliRun& operator=(const CT2840CliRun&) = delete;
 
-    // Parses the arguments: allowed lists the options the command takes beside those of every
-    // command ("--bank", "--memories", "--global", "--json", "--find"). False (the usage error said) for an
-    // option not allowed, a missing value or a bank outside A-D.
-    bool Parse(const std::vector<std::string>& args, const std::vector<std::string>& allowed);
+    // Parses the arguments, then, when they are sound, sets the run up: allowed lists the options
+    // the command takes beside those of every command ("--bank", "--memories", "--global",
+    // "--json", "--find"). False (the usage error said, nothing set up) for an option not allowed,
+    // a missing value or a bank outside A-D.
+    bool Start(const std::vector<std::string>& args, const std::vector<std::string>& allowed);
     const tagT2840CliOptions& Options() const { return m_mOptions; }
 
     // The options that take a value, as the next argument or after '='.
@@ -60,6 +61,12 @@ public:
     FILE* Err() const { return m_pErr; }
 
 private:
+    // Reads the arguments into the options and nothing else; false with the usage error said.
+    bool Parse(const std::vector<std::string>& args, const std::vector<std::string>& allowed);
+    // Installs the run's dialogs (to err, a bar on a terminal unless quiet), the display of a
+    // caught error as a message for the failure line, and the stop of a save by a stop signal.
+    void Install();
+
     std::string m_sCommand;
     FILE* m_pOut;
     FILE* m_pErr;

@@ -194,7 +194,7 @@ std::string StoppedTransmission(const tagT2840CliOptions& o, int done) {
 int T2840CliPorts(const std::vector<std::string>& args, FILE* out, FILE* err) {
     static const char kSynopsis[] = "[--find] [--json]";
     CT2840CliRun run("ports", out, err);
-    if (!run.Parse(args, {"--find", "--json"})) return run.Usage(kSynopsis, "");
+    if (!run.Start(args, {"--find", "--json"})) return run.Usage(kSynopsis, "");
     if (run.Options().help)
         return run.Help(kSynopsis,
                         "The MIDI ports, in and out; '*' marks those the editor's preferences choose.\n"
@@ -247,7 +247,7 @@ int T2840CliPorts(const std::vector<std::string>& args, FILE* out, FILE* err) {
 int T2840CliReceive(const std::vector<std::string>& args, FILE* out, FILE* err) {
     static const char kSynopsis[] = "OUT [--bank A|B|C|D | --memories | --global]";
     CT2840CliRun run("receive", out, err);
-    if (!run.Parse(args, {"--bank", "--memories", "--global"})) return run.Usage(kSynopsis, "");
+    if (!run.Start(args, {"--bank", "--memories", "--global"})) return run.Usage(kSynopsis, "");
     const tagT2840CliOptions& o = run.Options();
     if (o.help)
         return run.Help(kSynopsis, (std::string("From the unit into a file.\n") + kMidiOptions).c_str());
@@ -293,7 +293,7 @@ int T2840CliReceive(const std::vector<std::string>& args, FILE* out, FILE* err) 
 int T2840CliTransmit(const std::vector<std::string>& args, FILE* out, FILE* err) {
     static const char kSynopsis[] = "IN [--bank A|B|C|D | --memories | --global]";
     CT2840CliRun run("transmit", out, err);
-    if (!run.Parse(args, {"--bank", "--memories", "--global"})) return run.Usage(kSynopsis, "");
+    if (!run.Start(args, {"--bank", "--memories", "--global"})) return run.Usage(kSynopsis, "");
     const tagT2840CliOptions& o = run.Options();
     if (o.help)
         return run.Help(kSynopsis,
