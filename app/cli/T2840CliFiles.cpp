@@ -12,15 +12,13 @@
 #include "app/audio/T2840WaveExporter.h"
 #include "app/audio/T2840ZQ7SampleExporter.h"
 #include "app/cli/T2840Cli.h"
+#include "app/cli/T2840CliData.h"
 #include "app/cli/T2840CliFileKinds.h"
 #include "app/cli/T2840CliRun.h"
 #include "app/data/T2840AllData.h"
 #include "app/data/T2840AllDataIO.h"
 #include "app/data/T2840GlobalData.h"
-#include "app/data/T2840GlobalDataIO.h"
 #include "app/data/T2840ProgramMemoryData.h"
-#include "app/data/T2840ProgramMemoryDataIO.h"
-#include "app/data/T2840ProgramMemorySet.h"
 #include "app/data/T2840SampleData.h"
 #include "app/screens/T2840GlobalGlobalLayout.h"
 #include "app/shell/T2840StringTable.h"
@@ -31,10 +29,6 @@ namespace {
 
 constexpr const char* kOpenFailed = "the file could not be read";
 constexpr const char* kSaveFailed = "the file could not be written";
-
-bool Done(int32_t result) {
-    return result == CEfFileIO::kResultDone;
-}
 
 int32_t Parameter(CT2840GlobalData* data, const tagEfControlInformation& control) {
     return data->GetParameter(EfMakeId(control.m_iParameterNumber, control.m_iSubIndex));
@@ -200,48 +194,34 @@ private:
     std::string m_sGlobal;
 };
 
-// A document that a load replaces whole starts empty: without File New's cleared banks, whose
-// memory the load would only give back.
+// What info calls each kind, and which of the four a file of it holds.
+struct tagInfoKind {
+    ET2840CliKind kind;
+    const char* name;
+    ET2840CliWhat what;
+};
+constexpr tagInfoKind kInfoKinds[] = {
+    {ET2840CliKind::kAllData, "all data", ET2840CliWhat::kAllData},
+    {ET2840CliKind::kSample, "sample", ET2840CliWhat::kBank},
+    {ET2840CliKind::kAudio, "audio", ET2840CliWhat::kBank},
+    {ET2840CliKind::kMemories, "program memories", ET2840CliWhat::kMemories},
+    {ET2840CliKind::kGlobal, "global data", ET2840CliWhat::kGlobal},
+};
+
 int InfoOfFile(CT2840CliRun& run, CInfoWriter& writer, const std::string& path) {
-    switch (T2840CliKindOf(path)) {
-        case ET2840CliKind::kAllData: {
-            auto doc = std::make_unique<CT2840AllData>();
-            if (!T2840CliOpenDocument(doc.get(), path)) return run.Fail(path, kOpenFailed);
-            writer.Begin(path, "all data");
-            for (int b = 0; b < 4; ++b) writer.Bank(b, doc->GetSampleData(b));
-            for (int m = 0; m < 8; ++m) writer.Memory(m, doc->GetProgramMemoryData(m));
-            writer.Global(doc->GetGlobalData());
-            break;
-        }
-        case ET2840CliKind::kSample:
-        case ET2840CliKind::kAudio: {
-            auto sample = std::make_unique<CT2840SampleData>();
-            tagT2840CliImported imported;
-            if (!T2840CliImportSample(sample.get(), path, &imported)) return run.Fail(path, kOpenFailed);
-            writer.Begin(path, T2840CliKindOf(path) == ET2840CliKind::kSample ? "sample" : "audio");
-            if (imported.cut) writer.Cut(T2840CliCutText(sample.get(), imported));
-            writer.Bank(-1, sample.get());
-            break;
-        }
-        case ET2840CliKind::kMemories: {
-            auto set = std::make_unique<CT2840ProgramMemorySet>();
-            CT2840ProgramMemoryDataIO io;
-            if (!Done(io.SpecifiedFileOpen(set.get(), path.c_str()))) return run.Fail(path, kOpenFailed);
-            writer.Begin(path, "program memories");
-            for (int m = 0; m < 8; ++m) writer.Memory(m, set->GetProgramMemory(m));
-            break;
-        }
-        case ET2840CliKind::kGlobal: {
-            auto global = std::make_unique<CT2840GlobalData>();
-            CT2840GlobalDataIO io;
-            if (!Done(io.SpecifiedFileOpen(global.get(), path.c_str()))) return run.Fail(path, kOpenFailed);
-            writer.Begin(path, "global data");
-            writer.Global(global.get());
-            break;
-        }
-        default:
-            return run.Fail(path, T2840CliKindsText().c_str());
-    }
+    const ET2840CliKind kind = T2840CliKindOf(path);
+    const tagInfoKind* info = nullptr;
+    for (const tagInfoKind& k : kInfoKinds)
+        if (k.kind == kind) info = &k;
+    if (!info) return run.Fail(path, T2840CliKindsText().c_str());
+    CT2840CliData data(info->what);
+    tagT2840CliImported imported;
+    if (!data.Open(path, &imported)) return run.Fail(path, kOpenFailed);
+    writer.Begin(path, info->name);
+    if (imported.cut) writer.Cut(T2840CliCutText(data.Sample(), imported));
+    for (int b = 0; b < data.NumBanks(); ++b) writer.Bank(data.BankNumber(b), data.Bank(b));
+    for (int m = 0; m < data.NumMemories(); ++m) writer.Memory(m, data.Memory(m));
+    if (CT2840GlobalData* global = data.Global()) writer.Global(global);
     writer.End();
     run.ForgetMessages();
     return 0;
@@ -369,24 +349,11 @@ int T2840CliConvert(const std::vector<std::string>& args, FILE* out, FILE* err) 
     const std::string from = T2840CliExtension(in), to = T2840CliExtension(outPath);
     if (!((from == "zqa" && to == "q7a") || (from == "zqg" && to == "q7g") || (from == "zqs" && to == "q7s")))
         return run.Usage(kSynopsis, "converts .zqa to .q7a, .zqg to .q7g and .zqs to .q7s");
-    bool written = false;
-    if (from == "zqa") {
-        auto doc = std::make_unique<CT2840AllData>();
-        if (!T2840CliOpenDocument(doc.get(), in)) return run.Fail(in, kOpenFailed);
-        if (CT2840CliRun::StopAsked()) return run.Stopped();
-        written = T2840CliSaveDocument(doc.get(), outPath);
-    } else if (from == "zqg") {
-        auto global = std::make_unique<CT2840GlobalData>();
-        CT2840GlobalDataIO io;
-        if (!Done(io.SpecifiedFileOpen(global.get(), in.c_str()))) return run.Fail(in, kOpenFailed);
-        if (CT2840CliRun::StopAsked()) return run.Stopped();
-        written = Done(io.SpecifiedFileSave(global.get(), outPath.c_str()));
-    } else {
-        auto sample = std::make_unique<CT2840SampleData>();
-        if (!T2840CliImportSample(sample.get(), in)) return run.Fail(in, kOpenFailed);
-        if (CT2840CliRun::StopAsked()) return run.Stopped();
-        written = T2840CliExportSample(sample.get(), ET2840CliExportKind::kSample, outPath);
-    }
-    if (!written) return run.Fail(outPath, kSaveFailed);
+    CT2840CliData data(from == "zqa"   ? ET2840CliWhat::kAllData
+                       : from == "zqg" ? ET2840CliWhat::kGlobal
+                                       : ET2840CliWhat::kBank);
+    if (!data.Open(in)) return run.Fail(in, kOpenFailed);
+    if (CT2840CliRun::StopAsked()) return run.Stopped();
+    if (!data.Save(outPath)) return run.Fail(outPath, kSaveFailed);
     return 0;
 }

@@ -8,21 +8,15 @@
 #include <vector>
 
 #include "app/cli/T2840Cli.h"
+#include "app/cli/T2840CliData.h"
 #include "app/cli/T2840CliDialogBackend.h"
 #include "app/cli/T2840CliFileKinds.h"
 #include "app/cli/T2840CliRun.h"
 #include "app/cli/T2840CliStop.h"
-#include "app/data/T2840AllData.h"
-#include "app/data/T2840GlobalData.h"
-#include "app/data/T2840GlobalDataIO.h"
-#include "app/data/T2840ProgramMemoryDataIO.h"
-#include "app/data/T2840ProgramMemorySet.h"
-#include "app/data/T2840SampleData.h"
 #include "app/midi/T2840MidiManager.h"
 #include "app/shell/T2840PreferencesData.h"
 #include "framework/core/EfException.h"
 #include "framework/core/EfText.h"
-#include "framework/data/EfFileIO.h"
 #include "platform/midi/HfcMidi.h"
 
 namespace {
@@ -51,28 +45,26 @@ public:
                 m_pPrefs->SetMidiOutDeviceIndex(0);
             }
         }
-        m_pManager = new CT2840MidiManager;
-        m_pManager->SetPreferencesData(m_pPrefs.get());
-        m_pManager->Create();
+        m_mManager.SetPreferencesData(m_pPrefs.get());
+        m_mManager.Create();
         // The progress bar counts the transfer's bytes on the wire.
         if (CT2840CliDialogBackend* dialogs = T2840GetCliDialogBackend()) {
-            CHfcMidi* midi = m_pManager->GetMidi();
+            CHfcMidi* midi = m_mManager.GetMidi();
             dialogs->SetByteCounter([midi] { return midi->GetBytesMoved(); });
         }
     }
+    // The manager's own end closes its ports, after the counter that reads them is gone.
     ~CCliMidi() {
         if (CT2840CliDialogBackend* dialogs = T2840GetCliDialogBackend()) dialogs->SetByteCounter(nullptr);
-        m_pManager->Destroy();
-        m_pManager->Release();
     }
     CCliMidi(const CCliMidi&) = delete;
     CCliMidi& operator=(const CCliMidi&) = delete;
 
     // False without a MIDI service: the MIDI layer has said so already.
-    bool HasService() const { return m_pManager->GetMidi() && m_pManager->GetMidi()->HasClient(); }
+    bool HasService() const { return m_mManager.GetMidi() && m_mManager.GetMidi()->HasClient(); }
     // The name of a port the options give that is not among the system's, or empty when each is.
     std::string MissingPort(const tagT2840CliOptions& options) const {
-        CHfcMidi* midi = m_pManager->GetMidi();
+        CHfcMidi* midi = m_mManager.GetMidi();
         for (const bool input : {true, false}) {
             const std::string& wanted = input ? options.midiIn : options.midiOut;
             if (wanted.empty()) continue;
@@ -97,7 +89,7 @@ public:
         run.Say("no MIDI port named " + missing + "; `zq7-cli ports` lists them");
         return false;
     }
-    CT2840MidiManager& Manager() { return *m_pManager; }
+    CT2840MidiManager& Manager() { return m_mManager; }
     CT2840PreferencesData& Prefs() { return *m_pPrefs; }
 
     // The ports a transfer used, for its failure line.
@@ -121,16 +113,9 @@ public:
 
 private:
     std::unique_ptr<CT2840PreferencesData> m_pPrefs = std::make_unique<CT2840PreferencesData>();
-    CT2840MidiManager* m_pManager = nullptr;
+    // Ended before the preferences it reads.
+    CT2840MidiManager m_mManager;
 };
-
-// The file kind a transfer's WHAT goes with.
-const char* ExtensionFor(const tagT2840CliOptions& o) {
-    if (o.bank >= 0) return "q7s";
-    if (o.memories) return "q7p";
-    if (o.global) return "q7g";
-    return "q7a";
-}
 
 // Why a file of that kind is not sent as WHAT says; empty when it is.
 std::string KindMismatch(const tagT2840CliOptions& o, ET2840CliKind kind) {
@@ -253,8 +238,9 @@ int T2840CliReceive(const std::vector<std::string>& args, FILE* out, FILE* err) 
         return run.Help(kSynopsis, (std::string("From the unit into a file.\n") + kMidiOptions).c_str());
     if (o.positional.size() != 1) return run.Usage(kSynopsis, "one file to write is needed");
     const std::string& path = o.positional[0];
-    if (T2840CliExtension(path) != ExtensionFor(o))
-        return run.Usage(kSynopsis, "'" + path + "' is no ." + ExtensionFor(o));
+    const char* extension = T2840CliExtensionOf(T2840CliWhatOf(o));
+    if (T2840CliExtension(path) != extension)
+        return run.Usage(kSynopsis, "'" + path + "' is no ." + extension);
     // The file is to be written where the save will write it: the unit is not asked for what
     // can't be kept.
     if (!T2840CliCheckSave(path)) return run.Fail(path, "the file could not be written");
@@ -262,29 +248,9 @@ int T2840CliReceive(const std::vector<std::string>& args, FILE* out, FILE* err) 
     CCliMidi midi(o);
     if (!midi.Ready(run, o)) return 1;
     CT2840MidiManager& manager = midi.Manager();
-    bool received = false, written = false;
-    if (o.bank >= 0) {
-        auto sample = std::make_unique<CT2840SampleData>();
-        received = CCliMidi::Run([&] { return manager.ReceiveSampleData(o.bank, sample.get()); });
-        if (received && !CT2840CliRun::StopAsked())
-            written = T2840CliExportSample(sample.get(), ET2840CliExportKind::kSample, path);
-    } else if (o.memories) {
-        auto set = std::make_unique<CT2840ProgramMemorySet>();
-        received = CCliMidi::Run([&] { return manager.ReceiveProgramSet(set.get()); });
-        CT2840ProgramMemoryDataIO io;
-        if (received && !CT2840CliRun::StopAsked())
-            written = io.SpecifiedFileSave(set.get(), path.c_str()) == CEfFileIO::kResultDone;
-    } else if (o.global) {
-        auto global = std::make_unique<CT2840GlobalData>();
-        received = CCliMidi::Run([&] { return manager.ReceiveGlobalData(global.get()); });
-        CT2840GlobalDataIO io;
-        if (received && !CT2840CliRun::StopAsked())
-            written = io.SpecifiedFileSave(global.get(), path.c_str()) == CEfFileIO::kResultDone;
-    } else {
-        auto doc = std::make_unique<CT2840AllData>();
-        received = CCliMidi::Run([&] { return manager.ReceiveAllData(doc.get()); });
-        if (received && !CT2840CliRun::StopAsked()) written = T2840CliSaveDocument(doc.get(), path);
-    }
+    CT2840CliData data(T2840CliWhatOf(o), o.bank);
+    const bool received = CCliMidi::Run([&] { return data.Receive(manager); });
+    const bool written = received && !CT2840CliRun::StopAsked() && data.Save(path);
     if (!received) return run.Fail(midi.Subject(), "the unit's data did not arrive");
     if (!written) return run.Fail(path, "the file could not be written");
     return 0;
@@ -308,35 +274,15 @@ int T2840CliTransmit(const std::vector<std::string>& args, FILE* out, FILE* err)
     if (kind == ET2840CliKind::kUnknown) return run.Fail(path, T2840CliKindsText().c_str());
     const std::string mismatch = KindMismatch(o, kind);
     if (!mismatch.empty()) return run.Usage(kSynopsis, mismatch);
-    auto sample = std::make_unique<CT2840SampleData>();
-    auto set = std::make_unique<CT2840ProgramMemorySet>();
-    auto global = std::make_unique<CT2840GlobalData>();
-    auto doc = std::make_unique<CT2840AllData>();
+    CT2840CliData data(T2840CliWhatOf(o), o.bank);
     tagT2840CliImported imported;
-    bool loaded = false;
-    if (o.bank >= 0) {
-        loaded = T2840CliImportSample(sample.get(), path, &imported);
-    } else if (o.memories) {
-        CT2840ProgramMemoryDataIO io;
-        loaded = io.SpecifiedFileOpen(set.get(), path.c_str()) == CEfFileIO::kResultDone;
-    } else if (o.global) {
-        CT2840GlobalDataIO io;
-        loaded = io.SpecifiedFileOpen(global.get(), path.c_str()) == CEfFileIO::kResultDone;
-    } else {
-        loaded = T2840CliOpenDocument(doc.get(), path);
-    }
-    if (!loaded) return run.Fail(path, "the file could not be read");
-    if (imported.cut) run.Say(path + ": " + T2840CliCutText(sample.get(), imported));
+    if (!data.Open(path, &imported)) return run.Fail(path, "the file could not be read");
+    if (imported.cut) run.Say(path + ": " + T2840CliCutText(data.Sample(), imported));
     if (CT2840CliRun::StopAsked()) return run.Stopped();
     CCliMidi midi(o);
     if (!midi.Ready(run, o)) return 1;
     CT2840MidiManager& manager = midi.Manager();
-    const bool sent = CCliMidi::Run([&] {
-        if (o.bank >= 0) return manager.DumpSampleData(o.bank, sample.get());
-        if (o.memories) return manager.DumpProgramSet(set.get());
-        if (o.global) return manager.DumpGlobalData(global.get());
-        return manager.DumpAllData(doc.get());
-    });
+    const bool sent = CCliMidi::Run([&] { return data.Transmit(manager); });
     // A transmission stopped part-way ends as a cancelled one does in the editor: what reached
     // the unit stays there.
     if (CT2840CliRun::StopAsked()) {
