@@ -188,13 +188,44 @@ std::string BuiltResources() {
     return (std::filesystem::path(ZQ7_EDITOR_PATH).parent_path() / "resources").string();
 }
 
+// A copy of the build's resources as the folder named, made with the folders above it.
+void CopyBuiltResources(const std::string& folder) {
+    std::filesystem::create_directories(std::filesystem::path(folder).parent_path());
+    std::filesystem::copy(BuiltResources(), folder);
+}
+
+// A copy of the program in a tree of its own, laid out as an installation lays it out: the program
+// in bin/, and once installed, its resources in share/zq7-editor/resources.
+class CInstalledTree {
+public:
+    explicit CInstalledTree(const CTestTempDir& dir)
+        : m_sRoot(dir.PathOf("tree")), m_sProgram(m_sRoot + "/bin/zq7-editor") {
+        std::filesystem::create_directories(m_sRoot + "/bin");
+        std::filesystem::copy_file(ZQ7_EDITOR_PATH, m_sProgram);
+    }
+    const std::string& Root() const { return m_sRoot; }
+    const std::string& Program() const { return m_sProgram; }
+    // The folders the program looks in for its resources, first the build tree's, as it names them.
+    std::string ResourceFolders() const {
+        return m_sRoot + "/bin/resources, " + m_sRoot + "/share/zq7-editor/resources";
+    }
+    void InstallResources() const { CopyBuiltResources(m_sRoot + "/share/zq7-editor/resources"); }
+
+private:
+    std::string m_sRoot;
+    std::string m_sProgram;
+};
+
+const std::string kNoDisplay =
+    "zq7-editor: no display: the editor needs a graphical display (is DISPLAY set?)\n";
+
 // Without a display the program says so in one line of its own, before anything else starts, and
 // ends with an error status.
 TEST(T2840CommandLine, WithoutADisplayTheProgramSaysSoAndFails) {
     const tagRun run = RunEditor({}, 10000);
     ASSERT_TRUE(run.bExited) << "signal " << run.iSignal;
     EXPECT_EQ(run.iStatus, 1);
-    EXPECT_EQ(run.sErr, "zq7-editor: no display: the editor needs a graphical display (is DISPLAY set?)\n");
+    EXPECT_EQ(run.sErr, kNoDisplay);
     EXPECT_EQ(run.sOut, "");
 }
 
@@ -203,30 +234,25 @@ TEST(T2840CommandLine, WithoutADisplayTheProgramSaysSoAndFails) {
 // tree's, found from the executable's own folder wherever the tree lies.
 TEST(T2840CommandLine, WithoutItsResourcesTheProgramNamesWhereItLookedAndFails) {
     const CTestTempDir dir("zq7-moved");
-    const std::string tree = dir.PathOf("tree"), program = tree + "/bin/zq7-editor";
-    std::filesystem::create_directories(tree + "/bin");
-    std::filesystem::copy_file(ZQ7_EDITOR_PATH, program);
+    const CInstalledTree tree(dir);
     const std::string noResources =
         "zq7-editor: no resources: the editor's resource folder is not in any of the places looked in: ";
-    const std::string noDisplay =
-        "zq7-editor: no display: the editor needs a graphical display (is DISPLAY set?)\n";
 
-    tagRun run = RunEditor({}, 10000, "", program, "");
+    tagRun run = RunEditor({}, 10000, "", tree.Program(), "");
     ASSERT_TRUE(run.bExited) << "signal " << run.iSignal;
     EXPECT_EQ(run.iStatus, 1);
-    EXPECT_EQ(run.sErr, noResources + tree + "/bin/resources, " + tree + "/share/zq7-editor/resources\n");
+    EXPECT_EQ(run.sErr, noResources + tree.ResourceFolders() + "\n");
     EXPECT_EQ(run.sOut, "");
     // A folder named in the environment is the only one looked in.
-    run = RunEditor({}, 10000, "", program, dir.PathOf("elsewhere").c_str());
+    run = RunEditor({}, 10000, "", tree.Program(), dir.PathOf("elsewhere").c_str());
     EXPECT_EQ(run.iStatus, 1);
     EXPECT_EQ(run.sErr, noResources + dir.PathOf("elsewhere") + "\n");
 
     // The installed tree's folder is found: the program goes on, to the display it lacks here.
-    std::filesystem::create_directories(tree + "/share/zq7-editor");
-    std::filesystem::copy(BuiltResources(), tree + "/share/zq7-editor/resources");
-    run = RunEditor({}, 10000, "", program, "");
+    tree.InstallResources();
+    run = RunEditor({}, 10000, "", tree.Program(), "");
     EXPECT_EQ(run.iStatus, 1);
-    EXPECT_EQ(run.sErr, noDisplay);
+    EXPECT_EQ(run.sErr, kNoDisplay);
 }
 
 // Every resource the build ships is listed, and the build's folder holds each one.
@@ -242,15 +268,37 @@ TEST(T2840CommandLine, TheShippedResourcesAreAllInTheBuildsFolder) {
         EXPECT_NE(std::find(shipped.begin(), shipped.end(), name), shipped.end()) << name;
 }
 
+// The runs of the program on a display of its own, skipped where no virtual display can be started.
+class T2840CommandLineOnADisplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (m_mDisplay.Display().empty()) GTEST_SKIP() << "no Xvfb";
+    }
+    const std::string& Display() const { return m_mDisplay.Display(); }
+
+    // Starts the program on the display and stops it with SIGTERM, which ends it through its quit
+    // once its loop runs; a signal that comes before the handler is installed kills it, and the
+    // run is tried again, later.
+    tagRun RunUntilQuit() {
+        tagRun run;
+        for (int delay = 1000; delay <= 16000; delay *= 4) {
+            run = RunEditor({}, delay, Display());
+            if (run.iSignal != SIGTERM) break;
+        }
+        return run;
+    }
+
+private:
+    CVirtualDisplay m_mDisplay;
+};
+
 // A broken installation, missing some of its resources (an empty folder, one of another program,
 // or files gone), names each file missing in a line of its own and ends with an error status,
 // on a display too, before any window is shown.
-TEST(T2840CommandLine, ABrokenInstallationNamesEachMissingResourceAndShowsNothing) {
-    CVirtualDisplay display;
-    if (display.Display().empty()) GTEST_SKIP() << "no Xvfb";
+TEST_F(T2840CommandLineOnADisplay, ABrokenInstallationNamesEachMissingResourceAndShowsNothing) {
     const CTestTempDir dir("zq7-broken");
     const std::string broken = dir.PathOf("broken"), empty = dir.PathOf("empty"), other = dir.PathOf("other");
-    std::filesystem::copy(BuiltResources(), broken);
+    CopyBuiltResources(broken);
     for (const char* name :
          {"main.ui", "BG_About.png", "TrebuchetMS12P.png", "Messages.txt", "ZQ7StringResources.txt"})
         std::filesystem::remove(broken + "/" + name);
@@ -285,7 +333,7 @@ TEST(T2840CommandLine, ABrokenInstallationNamesEachMissingResourceAndShowsNothin
         {other, linesFor(other, all)},
     };
     for (const Case& c : cases) {
-        const tagRun run = RunEditor({}, 20000, display.Display(), ZQ7_EDITOR_PATH, c.folder.c_str());
+        const tagRun run = RunEditor({}, 20000, Display(), ZQ7_EDITOR_PATH, c.folder.c_str());
         ASSERT_TRUE(run.bExited) << c.folder << ": signal " << run.iSignal;
         EXPECT_EQ(run.iStatus, 1) << c.folder;
         EXPECT_EQ(run.sErr, c.err) << c.folder;
@@ -295,16 +343,8 @@ TEST(T2840CommandLine, ABrokenInstallationNamesEachMissingResourceAndShowsNothin
 
 // Whatever sound hardware the machine has or lacks, what the program prints on starting is its own
 // lines (a missing device says so in one), never the sound libraries' probing.
-TEST(T2840CommandLine, StartingPrintsOnlyTheProgramsOwnLines) {
-    CVirtualDisplay display;
-    if (display.Display().empty()) GTEST_SKIP() << "no Xvfb";
-    tagRun run;
-    // SIGTERM ends the program through its quit once its loop runs; a signal that comes before the
-    // handler is installed kills it, and the run is tried again, later.
-    for (int delay = 1000; delay <= 16000; delay *= 4) {
-        run = RunEditor({}, delay, display.Display());
-        if (run.iSignal != SIGTERM) break;
-    }
+TEST_F(T2840CommandLineOnADisplay, StartingPrintsOnlyTheProgramsOwnLines) {
+    const tagRun run = RunUntilQuit();
     ASSERT_TRUE(run.bExited) << "signal " << run.iSignal << "\n" << run.sErr;
     EXPECT_EQ(run.iStatus, 0) << run.sErr;
     std::istringstream lines(run.sErr);
@@ -321,15 +361,12 @@ TEST(T2840CommandLine, StartingPrintsOnlyTheProgramsOwnLines) {
 // Named a file it can't open (a pipe), the program starts with the alert that says so; a signal to
 // quit then closes the alert and ends the program at once, with its usual status: nothing was
 // changed that the alert could keep.
-TEST(T2840CommandLine, ASignalBehindAnAlertWithNothingToSaveEndsTheProgramAtOnce) {
-    CVirtualDisplay display;
-    if (display.Display().empty()) GTEST_SKIP() << "no Xvfb";
+TEST_F(T2840CommandLineOnADisplay, ASignalBehindAnAlertWithNothingToSaveEndsTheProgramAtOnce) {
     CTestTempDir dir;
     const std::string fifo = dir.PathOf("x.wav");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
-        const tagRun run =
-            RunEditor({fifo}, -1, display.Display(), ZQ7_EDITOR_PATH, nullptr, sig, "alert shown:");
+        const tagRun run = RunEditor({fifo}, -1, Display(), ZQ7_EDITOR_PATH, nullptr, sig, "alert shown:");
         ASSERT_TRUE(run.bExited) << "signal " << sig << " ended it by signal " << run.iSignal << "\n"
                                  << run.sErr;
         EXPECT_EQ(run.iStatus, 0) << sig << "\n" << run.sErr;
@@ -341,17 +378,11 @@ TEST(T2840CommandLine, ASignalBehindAnAlertWithNothingToSaveEndsTheProgramAtOnce
 
 // A settings file made a pipe neither holds the start up nor is written over: the program says
 // once that it can't read it, runs, and quits on SIGTERM (which writes the window's position).
-TEST(T2840CommandLine, ASettingsFileThatIsAPipeIsToldAndLeftAlone) {
-    CVirtualDisplay display;
-    if (display.Display().empty()) GTEST_SKIP() << "no Xvfb";
+TEST_F(T2840CommandLineOnADisplay, ASettingsFileThatIsAPipeIsToldAndLeftAlone) {
     const std::string path = std::string(std::getenv("XDG_CONFIG_HOME")) + "/zq7-editor/preferences.ini";
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-    tagRun run;
-    for (int delay = 1000; delay <= 16000; delay *= 4) {
-        run = RunEditor({}, delay, display.Display());
-        if (run.iSignal != SIGTERM) break;
-    }
+    const tagRun run = RunUntilQuit();
     ASSERT_TRUE(run.bExited) << "signal " << run.iSignal << "\n" << run.sErr;
     EXPECT_EQ(run.iStatus, 0) << run.sErr;
     EXPECT_NE(
