@@ -39,7 +39,7 @@ bool CT2840FileIO::OnConfirmSaveOverChangedFile() {
     CT2840Host* host = GetT2840Host();
     CT2840MessageBox box;
     return box.Execute(CT2840MessageBox::kKeyFileChangedOnDisk, CT2840MessageBox::kStyleConfirmation,
-                       host ? host->GetDialogParent() : nullptr) == 2;
+                       host ? host->GetDialogParent() : nullptr) == CT2840MessageBox::kAnswerYes;
 }
 
 void CT2840FileIO::ConfigureSave(CHfcFileDialog* dialog, const char* title, const char* defaultName,

@@ -21,7 +21,7 @@ constexpr int kCommandCount = 4;
 
 bool Confirmed(unsigned key, CHfcWindow* window) {
     CT2840MessageBox box;
-    return box.Execute(key, CT2840MessageBox::kStyleConfirmation, window) == 2;
+    return box.Execute(key, CT2840MessageBox::kStyleConfirmation, window) == CT2840MessageBox::kAnswerYes;
 }
 
 }  // namespace

@@ -16,6 +16,8 @@ public:
     static constexpr unsigned int kStyleError = 0x22;         // OK, stop icon
     static constexpr unsigned int kStyleConfirmation = 0x8C;  // Yes and No, caution icon
     static constexpr unsigned int kStyleCaution = 0x82;       // OK, caution icon
+    // A confirmation's Yes.
+    static constexpr int kAnswerYes = 2;
 
     // The question before a save writes over a file another program changed.
     static constexpr unsigned int kKeyFileChangedOnDisk = 36;

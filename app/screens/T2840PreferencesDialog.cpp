@@ -113,14 +113,14 @@ void CT2840PreferencesDialog::StoreAndExit() {
         StorePort(m_mIn, true);
         StorePort(m_mOut, false);
     }
-    Exit(1);
+    Exit(kResultStored);
 }
 
 void CT2840PreferencesDialog::OnEvent(unsigned int command, int, void*) {
     if (command == kItemOk || command == HfcFourCC("ok  ")) {
         StoreAndExit();
     } else if (command == kItemCancel || command == CHfcDialogWindow::kCommandCancel) {
-        Exit(-1);
+        Exit(kResultCanceled);
     } else if (command == kItemAutoDetect || command == HfcFourCC("Zatd")) {
         EnablePortMenus(!GetItemCheck(kSignature, kItemAutoDetect));
     }

@@ -23,6 +23,8 @@ public:
         kItemAutoDetect = 8006,
     };
     static constexpr uint32_t kSignature = HfcFourCC("T284");
+    // What Execute answers: OK, the settings stored; Cancel.
+    enum { kResultStored = 1, kResultCanceled = -1 };
 
     CT2840PreferencesDialog() = default;
     ~CT2840PreferencesDialog() override = default;

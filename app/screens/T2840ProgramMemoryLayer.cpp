@@ -294,7 +294,8 @@ void CT2840ProgramMemoryLayer::ExecuteTransmit() {
     CT2840PreferencesData* preferences = host ? host->GetPreferencesData() : nullptr;
     if (preferences && preferences->GetWarnBeforeTransmit()) {
         CT2840MessageBox box;
-        if (box.Execute(kKeyWarningProgramMemory, CT2840MessageBox::kStyleConfirmation, GetPageWindow()) != 2)
+        if (box.Execute(kKeyWarningProgramMemory, CT2840MessageBox::kStyleConfirmation, GetPageWindow()) !=
+            CT2840MessageBox::kAnswerYes)
             return;
     }
     if (CT2840ProgramMemorySet* set = GetProgramMemorySet()) set->Transmit();

@@ -119,7 +119,8 @@ std::vector<unsigned char> ImageOf(CT2840SampleData* sample, int bank) {
 bool Confirm(unsigned key, bool ask) {
     if (!ask) return true;
     CT2840MessageBox box;
-    return box.Execute(key, CT2840MessageBox::kStyleConfirmation, MainWindow()) == 2;
+    return box.Execute(key, CT2840MessageBox::kStyleConfirmation, MainWindow()) ==
+           CT2840MessageBox::kAnswerYes;
 }
 
 }  // namespace

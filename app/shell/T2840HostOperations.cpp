@@ -70,7 +70,7 @@ bool CT2840Host::InquirySaveChanges() {
     CEfFileList::CAside aside;
     CT2840Alert alert;
     switch (alert.SaveAlert(GetFileName(), GetDialogParent())) {
-        case 2: {
+        case CT2840Alert::kAnswerSave: {
             CT2840AllData* document = GetAllData();
             if (!document || !m_pAllDataIO) return false;
             const int32_t result = m_pAllDataIO->FileSave(document, GetDialogParent());
@@ -80,7 +80,7 @@ bool CT2840Host::InquirySaveChanges() {
             NoteRecentDocument();
             return true;
         }
-        case 3:
+        case CT2840Alert::kAnswerDontSave:
             return true;
         default:
             return false;
@@ -239,7 +239,8 @@ void CT2840Host::OnMenuReceiveAllData() {
 bool CT2840Host::AskConfirmation(unsigned key, bool ask) {
     if (!ask) return true;
     CT2840MessageBox box;
-    return box.Execute(key, CT2840MessageBox::kStyleConfirmation, GetDialogParent()) == 2;
+    return box.Execute(key, CT2840MessageBox::kStyleConfirmation, GetDialogParent()) ==
+           CT2840MessageBox::kAnswerYes;
 }
 
 bool CT2840Host::isTransmitMacOSX7() {
@@ -369,7 +370,9 @@ void CT2840Host::OnMenuPreferences() {
     if (!guard.Show()) return;
     // Only what this OK could not save is told, once for all its settings.
     if (m_pPreferences) m_pPreferences->TakeWriteFailure(nullptr);
-    if (dialog.Execute(GetDialogParent(), nullptr) != 1 || !m_pPreferences) return;
+    if (dialog.Execute(GetDialogParent(), nullptr) != CT2840PreferencesDialog::kResultStored ||
+        !m_pPreferences)
+        return;
     std::string reason;
     if (m_pPreferences->TakeWriteFailure(&reason)) {
         CT2840MessageBox box;

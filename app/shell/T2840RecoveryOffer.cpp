@@ -22,9 +22,9 @@ CT2840RecoveryOffer::EAnswer CT2840RecoveryOffer::Ask(const std::string& title, 
                                                       CHfcWindow* parent) {
     const std::string text = Text(title, time);
     switch (CEfAlert::Question("ZQ7+ Editor", text.c_str(), "Recover", "Later", "Discard", parent)) {
-        case 2:
+        case CEfAlert::kAnswerDefault:
             return EAnswer::kRecover;
-        case 3:
+        case CEfAlert::kAnswerAlternate:
             return EAnswer::kDiscard;
         default:
             return EAnswer::kLater;

@@ -45,16 +45,16 @@ bool CEfAlert::MakeAlertParam(int style, tagHfcAlertParam* alert) {
 int CEfAlert::AnswerForButton(int style, int button, int unexpected) {
     switch (style & 0xF) {
         case 2:
-            return 1;
+            return kAnswerOk;
         case 3:
-            if (button == CHfcDialogBackend::kAlertDefault) return 1;
-            if (button == CHfcDialogBackend::kAlertCancel) return 0;
+            if (button == CHfcDialogBackend::kAlertDefault) return kAnswerOk;
+            if (button == CHfcDialogBackend::kAlertCancel) return kAnswerNone;
             return unexpected;
         case 12:
         case 13:
-            if (button == CHfcDialogBackend::kAlertDefault) return 2;
-            if (button == CHfcDialogBackend::kAlertCancel) return 3;
-            if ((style & 0xF) == 13 && button == CHfcDialogBackend::kAlertOther) return 0;
+            if (button == CHfcDialogBackend::kAlertDefault) return kAnswerDefault;
+            if (button == CHfcDialogBackend::kAlertCancel) return kAnswerAlternate;
+            if ((style & 0xF) == 13 && button == CHfcDialogBackend::kAlertOther) return kAnswerNone;
             return unexpected;
         default:
             return unexpected;
@@ -83,7 +83,7 @@ int CEfAlert::SaveAlert(const char* documentName, CHfcWindow* parent) {
 int CEfAlert::Question(const char* message, const char* informative, const char* defaultButton,
                        const char* cancelButton, const char* otherButton, CHfcWindow* parent) {
     CHfcDialogBackend* backend = HfcGetDialogBackend();
-    if (!backend) return 0;
+    if (!backend) return kAnswerNone;
     tagHfcAlertParam alert;
     alert.parentWindow = HfcToolkitWindowOf(parent);
     alert.message = message;
@@ -94,10 +94,10 @@ int CEfAlert::Question(const char* message, const char* informative, const char*
     alert.otherButton = otherButton;
     switch (backend->RunAlert(alert)) {
         case CHfcDialogBackend::kAlertDefault:
-            return 2;
+            return kAnswerDefault;
         case CHfcDialogBackend::kAlertOther:
-            return 3;
+            return kAnswerAlternate;
         default:
-            return 0;
+            return kAnswerNone;
     }
 }

@@ -11,6 +11,11 @@ class CHfcWindow;
 // parent window given (or over the newest dialog up) and stays above it.
 class CEfAlert {
 public:
+    // The answers by name, each function saying which of its buttons gives which: none (a cancel,
+    // or a question that could not be shown), OK, the default button, and the second answer (No,
+    // Don't Save, a question's other button).
+    enum { kAnswerNone = 0, kAnswerOk = 1, kAnswerDefault = 2, kAnswerAlternate = 3 };
+
     CEfAlert() = default;
     virtual ~CEfAlert() = default;
 
