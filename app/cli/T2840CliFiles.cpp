@@ -2,6 +2,7 @@
 // operations (the data files' open and save, the Import, the three exports).
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -347,11 +348,18 @@ int T2840CliConvert(const std::vector<std::string>& args, FILE* out, FILE* err) 
     const std::string& in = o.positional[0];
     const std::string& outPath = o.positional[1];
     const std::string from = T2840CliExtension(in), to = T2840CliExtension(outPath);
-    if (!((from == "zqa" && to == "q7a") || (from == "zqg" && to == "q7g") || (from == "zqs" && to == "q7s")))
+    // The earlier model's kinds, each read as what this model's kind of the same letter holds.
+    const struct {
+        const char* from;
+        ET2840CliWhat what;
+    } kConversions[] = {
+        {"zqa", ET2840CliWhat::kAllData}, {"zqg", ET2840CliWhat::kGlobal}, {"zqs", ET2840CliWhat::kBank}};
+    const auto conversion =
+        std::find_if(std::begin(kConversions), std::end(kConversions),
+                     [&](const auto& c) { return from == c.from && to == T2840CliExtensionOf(c.what); });
+    if (conversion == std::end(kConversions))
         return run.Usage(kSynopsis, "converts .zqa to .q7a, .zqg to .q7g and .zqs to .q7s");
-    CT2840CliData data(from == "zqa"   ? ET2840CliWhat::kAllData
-                       : from == "zqg" ? ET2840CliWhat::kGlobal
-                                       : ET2840CliWhat::kBank);
+    CT2840CliData data(conversion->what);
     if (!data.Open(in)) return run.Fail(in, kOpenFailed);
     if (CT2840CliRun::StopAsked()) return run.Stopped();
     if (!data.Save(outPath)) return run.Fail(outPath, kSaveFailed);

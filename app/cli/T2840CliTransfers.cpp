@@ -131,23 +131,15 @@ std::string KindMismatch(const tagT2840CliOptions& o, ET2840CliKind kind) {
 
 // A transmission's parts in the order they are sent, and what a stop after `done` of them has
 // left on the unit: "stopped after bank A: the unit holds bank A from the file, the rest as it was".
-std::string StoppedTransmission(const tagT2840CliOptions& o, int done) {
-    std::vector<std::string> parts;
-    int banks = 0, memories = 0, global = 0;
-    if (o.bank >= 0) {
-        banks = done;
-    } else if (o.memories) {
-        memories = done;
-    } else if (o.global) {
-        global = done;
-    } else {
-        banks = std::min(done, 4);
-        memories = std::clamp(done - 4, 0, 8);
-        global = done > 12;
-    }
-    const int total = o.bank >= 0 || o.global ? 1 : o.memories ? 8 : 13;
+std::string StoppedTransmission(const CT2840CliData& data, int done) {
+    const int bankCount = data.NumBanks(), memoryCount = data.NumMemories(),
+              globalCount = data.Global() ? 1 : 0;
+    const int banks = std::min(done, bankCount);
+    const int memories = std::clamp(done - bankCount, 0, memoryCount);
+    const int global = std::clamp(done - bankCount - memoryCount, 0, globalCount);
+    const int total = bankCount + memoryCount + globalCount;
     if (done <= 0) return "stopped before anything reached the unit: the unit is as it was";
-    const char first = o.bank >= 0 ? T2840CliBankLetter(o.bank) : 'A';
+    const char first = bankCount > 0 ? T2840CliBankLetter(data.BankNumber(0)) : 'A';
     std::vector<std::string> held;
     std::string last;
     if (banks > 0) {
@@ -287,7 +279,7 @@ int T2840CliTransmit(const std::vector<std::string>& args, FILE* out, FILE* err)
     // the unit stays there.
     if (CT2840CliRun::StopAsked()) {
         run.ForgetMessages();
-        run.Say(StoppedTransmission(o, manager.GetPartsTransmitted()));
+        run.Say(StoppedTransmission(data, manager.GetPartsTransmitted()));
         return T2840CliStopStatus();
     }
     if (!sent) return run.Fail(midi.Subject(), "the data did not reach the unit");
