@@ -72,7 +72,11 @@ void ControlChangeOnAgainstOff(benchmark::State& state, CT2840Host* host,
     int value = 0;
     const auto changes = [&](bool on, double& seconds) {
         history->SetLimits(on ? 500 : 0, size_t(256) << 20);
-        if (on) host->ResetUndoHistory();
+        // The history starts again only when it no longer holds the document (the keeper of the
+        // recovery copy keeps it while off): a start copies every bank, and the changes timed
+        // would find the caches emptied by it.
+        tagT2840DocumentParts present;
+        if (on && !history->GetPresent(&present)) host->ResetUndoHistory();
         const auto start = BenchClock::now();
         for (int i = 0; i < kChanges; ++i) change(value++ % 100 + 1);
         seconds = SecondsSince(start) / kChanges;
