@@ -2,20 +2,23 @@
 // of a bank's change and of Receive All Data against copying the audio they give back, and what
 // the history holds after many changes.
 //
-// A control's change is timed twice: bare, the global data's setting written and the host's
-// modified mark set (which takes the step); and whole, as the editor makes it, the value a control
-// of the Global page reports handed to its page, which writes the setting, shows it again on its
-// controls and marks the document. Each with the history on and with it off (0 steps), in turn in
-// each iteration. Undo and Redo are timed against memcpy of the frames they give back,
-// in turn too. Every undo and redo is checked against the document it must give back.
+// A control's change is timed twice: bare, the global data's setting written and the host told of
+// the change of the global data (which takes the step); and whole, as the editor makes it, the
+// value a control of the Global page reports handed to its page, which writes the setting, shows
+// it again on its controls and marks the document. Each with the history on and with it off (0
+// steps), in turn in each iteration, by one helper given the change. Undo and Redo are timed
+// against memcpy of the frames they give back, in turn too. Every undo and redo is checked against
+// the document it must give back.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "app/data/T2840AllData.h"
+#include "app/data/T2840DocumentParts.h"
 #include "app/data/T2840GlobalData.h"
 #include "app/data/T2840SampleData.h"
 #include "app/data/T2840UndoHistory.h"
@@ -59,6 +62,35 @@ double CopyBanks(int count) {
     return SecondsSince(start);
 }
 
+// Times a control's change, made by change, with the history on and with it off (0 steps), in turn
+// in each iteration, and reports the one against the other. Every run must have left the document
+// modified, and a run with the history on must have taken a step.
+void ControlChangeOnAgainstOff(benchmark::State& state, CT2840Host* host,
+                               const std::function<void(int)>& change) {
+    CT2840UndoHistory* history = host->GetUndoHistory();
+    constexpr int kChanges = 200;
+    int value = 0;
+    const auto changes = [&](bool on, double& seconds) {
+        history->SetLimits(on ? 500 : 0, size_t(256) << 20);
+        // The history starts again only when it no longer holds the document (the keeper of the
+        // recovery copy keeps it while off): a start copies every bank, and the changes timed
+        // would find the caches emptied by it.
+        tagT2840DocumentParts present;
+        if (on && !history->GetPresent(&present)) host->ResetUndoHistory();
+        const auto start = BenchClock::now();
+        for (int i = 0; i < kChanges; ++i) change(value++ % 100 + 1);
+        seconds = SecondsSince(start) / kChanges;
+        return host->IsModified() && (!on || history->CanUndo());
+    };
+    std::vector<std::vector<double>> times;
+    if (!RunIterationsInTurn(
+            state,
+            {[&](double& s) { return changes(true, s); }, [&](double& s) { return changes(false, s); }},
+            times, "the change was not made or no step was taken"))
+        return;
+    ReportAgainstFloor(state, Median(times[0]), "history_off", Median(times[1]), 1.1);
+}
+
 void BM_ControlChange(benchmark::State& state) {
     HfcInstallHeadlessBackends();
     auto host = std::make_unique<CT2840Host>(false);
@@ -68,28 +100,11 @@ void BM_ControlChange(benchmark::State& state) {
     }
     FillFullBanks(*host->GetAllData());
     CT2840GlobalData* global = host->GetAllData()->GetGlobalData();
-    CT2840UndoHistory* history = host->GetUndoHistory();
-    constexpr int kChanges = 200;
-    int value = 0;
     // One change: a setting written and the document marked, as a knob's turn does it.
-    const auto changes = [&](bool on, double& seconds) {
-        history->SetLimits(on ? 500 : 0, size_t(256) << 20);
-        if (on) host->ResetUndoHistory();
-        const auto start = BenchClock::now();
-        for (int i = 0; i < kChanges; ++i) {
-            global->SetParameter(EfMakeId(1, -1, -1, -1, -1), (value++ % 100) + 1);
-            host->SetModified(true);
-        }
-        seconds = SecondsSince(start) / kChanges;
-        return !on || history->CanUndo();
-    };
-    std::vector<std::vector<double>> times;
-    if (!RunIterationsInTurn(
-            state,
-            {[&](double& s) { return changes(true, s); }, [&](double& s) { return changes(false, s); }},
-            times, "no step was taken"))
-        return;
-    ReportAgainstFloor(state, Median(times[0]), "history_off", Median(times[1]), 1.1);
+    ControlChangeOnAgainstOff(state, host.get(), [&](int value) {
+        global->SetParameter(EfMakeId(1, -1, -1, -1, -1), value);
+        host->NoteChange(tagT2840Touched::Global());
+    });
     host->Destroy();
 }
 BENCHMARK(BM_ControlChange)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(30);
@@ -112,26 +127,9 @@ void BM_ControlChangeThroughThePage(benchmark::State& state) {
         return;
     }
     CHfcControl* reporting = place.control->GetHfcControl();
-    CT2840UndoHistory* history = host->GetUndoHistory();
-    constexpr int kChanges = 200;
-    int value = 0;
     // One change: the value the control proposes, handed to its page as the control hands it.
-    const auto changes = [&](bool on, double& seconds) {
-        history->SetLimits(on ? 500 : 0, size_t(256) << 20);
-        if (on) host->ResetUndoHistory();
-        const auto start = BenchClock::now();
-        for (int i = 0; i < kChanges; ++i)
-            place.layer->OnHfcCtrlIntValueChanged(reporting, value++ % 100 + 1);
-        seconds = SecondsSince(start) / kChanges;
-        return host->IsModified() && (!on || history->CanUndo());
-    };
-    std::vector<std::vector<double>> times;
-    if (!RunIterationsInTurn(
-            state,
-            {[&](double& s) { return changes(true, s); }, [&](double& s) { return changes(false, s); }},
-            times, "the change was not made or no step was taken"))
-        return;
-    ReportAgainstFloor(state, Median(times[0]), "history_off", Median(times[1]), 1.1);
+    ControlChangeOnAgainstOff(state, host,
+                              [&](int value) { place.layer->OnHfcCtrlIntValueChanged(reporting, value); });
     application->ExitInstance();
 }
 BENCHMARK(BM_ControlChangeThroughThePage)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(30);

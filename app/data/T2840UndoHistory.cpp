@@ -16,6 +16,12 @@ namespace {
 // A run of wheel turns or keys ends after a pause this long, in seconds.
 constexpr double kRunPause = 1.0;
 
+// The check every Record makes of the parts a change did not name; none in the program.
+std::function<void(uint32_t)>& TouchedCheck() {
+    static std::function<void(uint32_t)> s_fCheck;
+    return s_fCheck;
+}
+
 double SteadySeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -186,27 +192,35 @@ bool CT2840UndoHistory::CopyAudio(CEfAudioData& audio, tagPart* out) {
     return true;
 }
 
-bool CT2840UndoHistory::TakeBank(CT2840SampleData* bank, int index, tagPart* out) {
+bool CT2840UndoHistory::TakeBank(CT2840SampleData* bank, int index, bool withAudio, tagPart* out) {
     const bool hadPresent = m_bHasPresent && index < int(m_aPresent.size());
     const tagPart* present = hadPresent ? &m_aPresent[size_t(index)] : nullptr;
-    const uint64_t stamp = bank->GetContentStamp();
-    // The audio of the present, or of another bank moved here by an exchange, is shared rather
-    // than copied; so is the same content written to without being changed (a writable look).
-    const tagPart* same = nullptr;
-    if (present && stamp != 0 && stamp == present->stamp) same = present;
-    for (const tagPart& other : m_aPresent) {
-        if (!same && stamp != 0 && other.audio && other.stamp == stamp) same = &other;
+    if (!withAudio && present && present->audio) {
+        // The change left the audio alone: it is the present's, unlooked at.
+        out->audio = present->audio;
+        out->frames = present->frames;
+        out->whole = present->whole;
+        out->stamp = present->stamp;
+    } else {
+        const uint64_t stamp = bank->GetContentStamp();
+        // The audio of the present, or of another bank moved here by an exchange, is shared rather
+        // than copied; so is the same content written to without being changed (a writable look).
+        const tagPart* same = nullptr;
+        if (present && stamp != 0 && stamp == present->stamp) same = present;
+        for (const tagPart& other : m_aPresent) {
+            if (!same && stamp != 0 && other.audio && other.stamp == stamp) same = &other;
+        }
+        if (!same && present && present->SameAudio(*bank)) same = present;
+        if (same) {
+            out->audio = same->audio;
+            out->frames = same->frames;
+            out->whole = same->whole;
+        } else if (!CopyAudio(*bank, out)) {
+            return false;
+        }
+        out->stamp = out->audio->GetContentStamp();
+        bank->SetContentStamp(out->stamp);
     }
-    if (!same && present && present->SameAudio(*bank)) same = present;
-    if (same) {
-        out->audio = same->audio;
-        out->frames = same->frames;
-        out->whole = same->whole;
-    } else if (!CopyAudio(*bank, out)) {
-        return false;
-    }
-    out->stamp = out->audio->GetContentStamp();
-    bank->SetContentStamp(out->stamp);
     if (present && present->settings && bank->AudioInfoDifference(*present->settings) == 0) {
         out->settings = present->settings;
     } else {
@@ -218,16 +232,21 @@ bool CT2840UndoHistory::TakeBank(CT2840SampleData* bank, int index, tagPart* out
     return true;
 }
 
+bool CT2840UndoHistory::Take(CT2840AllData* document, int part, bool withAudio, tagPart* out) {
+    return part < tagT2840Part::kNumBanks ? TakeBank(document->GetSampleData(part), part, withAudio, out)
+                                          : TakeImage(document, part, out);
+}
+
 bool CT2840UndoHistory::TakeImage(CT2840AllData* document, int part, tagPart* out) {
     const unsigned char* block = nullptr;
     size_t size = 0;
-    if (part == kGlobalPart) {
+    if (part == tagT2840Part::kGlobal) {
         CT2840GlobalData* global = document->GetGlobalData();
         if (!global) return false;
         block = global->GetGlobalData().aucData;
         size = CT2840GlobalData::kBlockBytes;
     } else {
-        CT2840ProgramMemoryData* memory = document->GetProgramMemoryData(part - kNumBanks);
+        CT2840ProgramMemoryData* memory = document->GetProgramMemoryData(part - tagT2840Part::kFirstMemory);
         if (!memory) return false;
         block = memory->GetProgramMemoryData().aucData;
         size = CT2840ProgramMemoryData::kBlockBytes;
@@ -249,12 +268,9 @@ bool CT2840UndoHistory::Reset(CT2840AllData* document, bool saved) {
     if (!saved) m_iClean = -1;
     if (!KeepsPresent() || !document || !document->IsComplete()) return false;
     try {
-        std::vector<tagPart> present(kNumParts);
-        for (int part = 0; part < kNumParts; ++part) {
-            const bool taken = part < kNumBanks
-                                   ? TakeBank(document->GetSampleData(part), part, &present[size_t(part)])
-                                   : TakeImage(document, part, &present[size_t(part)]);
-            if (!taken) {
+        std::vector<tagPart> present(tagT2840Part::kCount);
+        for (int part = 0; part < tagT2840Part::kCount; ++part) {
+            if (!Take(document, part, true, &present[size_t(part)])) {
                 NoteShortage();
                 return false;
             }
@@ -339,6 +355,115 @@ void CT2840UndoHistory::Trim() {
     }
 }
 
+std::function<void(uint32_t)> CT2840UndoHistory::SetTouchedCheck(
+    std::function<void(uint32_t unnamed)> check) {
+    return std::exchange(TouchedCheck(), std::move(check));
+}
+
+void CT2840UndoHistory::Compare(CT2840AllData* document, const tagT2840Touched& touched, tagStep* step) {
+    const std::function<void(uint32_t)>& check = TouchedCheck();
+    const bool checking = bool(check);
+    uint32_t unnamed = 0;
+    for (int part = 0; part < tagT2840Part::kCount; ++part) {
+        const uint32_t bit = 1u << part;
+        if (!(touched.parts & bit) && !checking) continue;
+        tagPart now;
+        if (!Take(document, part, (touched.audio & bit) || checking, &now)) throw std::bad_alloc();
+        const tagPart& before = m_aPresent[size_t(part)];
+        if (now.audio == before.audio && now.settings == before.settings && now.image == before.image)
+            continue;
+        const bool named = (touched.parts & bit) && (now.audio == before.audio || (touched.audio & bit));
+        if (!named) unnamed |= bit;
+        AddChange(step, part, before, now);
+    }
+    if (unnamed && checking) check(unnamed);
+}
+
+void CT2840UndoHistory::AddChange(tagStep* step, int part, const tagPart& before, const tagPart& now) {
+    tagStep::tagChange change{part, before, now, {}};
+    // A step holds only what it changed: a bank's audio or settings left alone are not kept.
+    if (now.audio == before.audio) {
+        change.before.audio = change.after.audio = nullptr;
+        change.before.stamp = change.after.stamp = 0;
+    }
+    if (now.settings == before.settings) change.before.settings = change.after.settings = nullptr;
+    if (part < tagT2840Part::kNumBanks) {
+        uint32_t bits = now.settings->AudioInfoDifference(*before.settings);
+        if (now.audio != before.audio) bits |= 1u << 31;
+        change.touched.resize(4);
+        std::memcpy(change.touched.data(), &bits, 4);
+    } else {
+        change.touched.resize(now.image->size());
+        for (size_t i = 0; i < now.image->size(); ++i)
+            change.touched[i] = (*now.image)[i] ^ (*before.image)[i];
+    }
+    step->changes.push_back(std::move(change));
+}
+
+CT2840UndoHistory::tagStep* CT2840UndoHistory::StepToJoin(const tagStep& step, const tagCause& cause,
+                                                          double time) const {
+    // A drag goes on as long as the same press holds it; a run while the turns come within a
+    // second of each other on the same field. Either only on the step last taken, and the
+    // parts it changed.
+    tagStep* last = m_iCurrent > 0 && m_iCurrent == int(m_aSteps.size()) ? m_aSteps.back().get() : nullptr;
+    // The state saved ends a run: the step that led to it stays as it was.
+    if (!last || m_iClean == m_iCurrent || cause.name || cause.join == Join::kNever ||
+        last->join != cause.join || last->changes.size() != step.changes.size())
+        return nullptr;
+    if (cause.join == Join::kDrag && last->press != cause.press) return nullptr;
+    if (cause.join == Join::kRun && time - last->time >= kRunPause) return nullptr;
+    for (size_t i = 0; i < step.changes.size(); ++i) {
+        const auto& was = last->changes[i];
+        const auto& now = step.changes[i];
+        if (was.part != now.part) return nullptr;
+        if (cause.join == Join::kRun) {
+            bool shared = false;
+            for (size_t b = 0; !shared && b < was.touched.size() && b < now.touched.size(); ++b)
+                shared = (was.touched[b] & now.touched[b]) != 0;
+            if (!shared) return nullptr;
+        }
+    }
+    return last;
+}
+
+void CT2840UndoHistory::JoinInto(tagStep* last, tagStep& step, double time) {
+    for (size_t i = 0; i < step.changes.size(); ++i) {
+        // What the step had left alone until now was, before the step, as it was before
+        // this change.
+        auto& was = last->changes[i];
+        auto& now = step.changes[i];
+        if (now.after.audio) {
+            if (!was.before.audio) {
+                was.before.audio = now.before.audio;
+                was.before.stamp = now.before.stamp;
+            }
+            was.after.audio = now.after.audio;
+            was.after.stamp = now.after.stamp;
+        }
+        if (now.after.settings) {
+            if (!was.before.settings) was.before.settings = now.before.settings;
+            was.after.settings = now.after.settings;
+        }
+        if (now.after.image) was.after.image = now.after.image;
+        was.touched = std::move(now.touched);
+    }
+    last->time = time;
+}
+
+CT2840UndoHistory::tagStep* CT2840UndoHistory::Commit(std::unique_ptr<tagStep> step, const tagCause& cause,
+                                                      const tagPlace& place, double time) {
+    step->name = cause.name ? cause.name : "";
+    step->place = place;
+    step->join = cause.join;
+    step->press = cause.press;
+    step->time = time;
+    DropRedo();
+    Count(*step, +1);
+    m_aSteps.push_back(std::move(step));
+    ++m_iCurrent;
+    return m_aSteps.back().get();
+}
+
 bool CT2840UndoHistory::Record(CT2840AllData* document, const tagCause& cause, const tagPlace& place) {
     m_bUnchanged = false;
     if (!KeepsPresent() || !document || !document->IsComplete()) return false;
@@ -350,95 +475,19 @@ bool CT2840UndoHistory::Record(CT2840AllData* document, const tagCause& cause, c
     }
     try {
         auto step = std::make_unique<tagStep>();
-        for (int part = 0; part < kNumParts; ++part) {
-            tagPart now;
-            const bool taken = part < kNumBanks ? TakeBank(document->GetSampleData(part), part, &now)
-                                                : TakeImage(document, part, &now);
-            if (!taken) throw std::bad_alloc();
-            const tagPart& before = m_aPresent[size_t(part)];
-            if (now.audio == before.audio && now.settings == before.settings && now.image == before.image)
-                continue;
-            tagStep::tagChange change{part, before, now, {}};
-            // A step holds only what it changed: a bank's audio or settings left alone are not kept.
-            if (now.audio == before.audio) {
-                change.before.audio = change.after.audio = nullptr;
-                change.before.stamp = change.after.stamp = 0;
-            }
-            if (now.settings == before.settings) change.before.settings = change.after.settings = nullptr;
-            if (part < kNumBanks) {
-                uint32_t touched = now.settings->AudioInfoDifference(*before.settings);
-                if (now.audio != before.audio) touched |= 1u << 31;
-                change.touched.resize(4);
-                std::memcpy(change.touched.data(), &touched, 4);
-            } else {
-                change.touched.resize(now.image->size());
-                for (size_t i = 0; i < now.image->size(); ++i)
-                    change.touched[i] = (*now.image)[i] ^ (*before.image)[i];
-            }
-            step->changes.push_back(std::move(change));
-        }
+        Compare(document, cause.touched, step.get());
         if (step->changes.empty()) {
             m_bUnchanged = true;
             return false;
         }
         const double time = Now();
-
-        // A drag goes on as long as the same press holds it; a run while the turns come within a
-        // second of each other on the same field. Either only on the step last taken, and the
-        // parts it changed.
-        tagStep* last =
-            m_iCurrent > 0 && m_iCurrent == int(m_aSteps.size()) ? m_aSteps.back().get() : nullptr;
-        // The state saved ends a run: the step that led to it stays as it was.
-        bool join = last && m_iClean != m_iCurrent && !cause.name && cause.join != Join::kNever &&
-                    last->join == cause.join && last->changes.size() == step->changes.size();
-        if (join && cause.join == Join::kDrag) join = last->press == cause.press;
-        if (join && cause.join == Join::kRun) join = time - last->time < kRunPause;
-        for (size_t i = 0; join && i < step->changes.size(); ++i) {
-            const auto& was = last->changes[i];
-            const auto& now = step->changes[i];
-            join = was.part == now.part;
-            if (join && cause.join == Join::kRun) {
-                bool shared = false;
-                for (size_t b = 0; b < was.touched.size() && b < now.touched.size(); ++b)
-                    shared = shared || (was.touched[b] & now.touched[b]) != 0;
-                join = shared;
-            }
-        }
-        if (join) {
+        tagStep* last = StepToJoin(*step, cause, time);
+        if (last) {
             Count(*last, -1);
-            for (size_t i = 0; i < step->changes.size(); ++i) {
-                // What the step had left alone until now was, before the step, as it was before
-                // this change.
-                auto& was = last->changes[i];
-                auto& now = step->changes[i];
-                if (now.after.audio) {
-                    if (!was.before.audio) {
-                        was.before.audio = now.before.audio;
-                        was.before.stamp = now.before.stamp;
-                    }
-                    was.after.audio = now.after.audio;
-                    was.after.stamp = now.after.stamp;
-                }
-                if (now.after.settings) {
-                    if (!was.before.settings) was.before.settings = now.before.settings;
-                    was.after.settings = now.after.settings;
-                }
-                if (now.after.image) was.after.image = now.after.image;
-                was.touched = std::move(now.touched);
-            }
-            last->time = time;
+            JoinInto(last, *step, time);
             Count(*last, +1);
         } else {
-            step->name = cause.name ? cause.name : "";
-            step->place = place;
-            step->join = cause.join;
-            step->press = cause.press;
-            step->time = time;
-            DropRedo();
-            Count(*step, +1);
-            m_aSteps.push_back(std::move(step));
-            ++m_iCurrent;
-            last = m_aSteps.back().get();
+            last = Commit(std::move(step), cause, place, time);
         }
         for (const auto& change : last->changes) Keep(m_aPresent[size_t(change.part)], change.after);
         Trim();
@@ -461,7 +510,7 @@ bool CT2840UndoHistory::Apply(CT2840AllData* document, const tagStep& step, bool
     try {
         for (const auto& change : step.changes) {
             const tagPart& part = after ? change.after : change.before;
-            if (change.part >= kNumBanks || !part.audio ||
+            if (change.part >= tagT2840Part::kNumBanks || !part.audio ||
                 part.audio == m_aPresent[size_t(change.part)].audio ||
                 part.CanWriteInPlace(*document->GetSampleData(change.part)))
                 continue;
@@ -476,7 +525,7 @@ bool CT2840UndoHistory::Apply(CT2840AllData* document, const tagStep& step, bool
     uint32_t touched = 0;
     for (const auto& change : step.changes) {
         const tagPart& part = after ? change.after : change.before;
-        if (change.part < kNumBanks) {
+        if (change.part < tagT2840Part::kNumBanks) {
             CT2840SampleData* bank = document->GetSampleData(change.part);
             bool copied = false;
             for (auto& [index, copy] : audio) {
@@ -489,14 +538,15 @@ bool CT2840UndoHistory::Apply(CT2840AllData* document, const tagStep& step, bool
                 part.WriteInPlace(*bank);
             if (part.audio) bank->SetContentStamp(part.stamp);
             if (part.settings) bank->AssignAudioInfo(part.settings.get());
-        } else if (change.part == kGlobalPart) {
+        } else if (change.part == tagT2840Part::kGlobal) {
             tagT2840GlobalData block;
             std::memcpy(block.aucData, part.image->data(), sizeof(block.aucData));
             document->GetGlobalData()->SetGlobalData(&block);
         } else {
             tagT2840ProgramMemoryData block;
             std::memcpy(block.aucData, part.image->data(), sizeof(block.aucData));
-            document->GetProgramMemoryData(change.part - kNumBanks)->SetProgramMemoryData(&block);
+            document->GetProgramMemoryData(change.part - tagT2840Part::kFirstMemory)
+                ->SetProgramMemoryData(&block);
         }
         Keep(m_aPresent[size_t(change.part)], part);
         touched |= 1u << change.part;
@@ -524,18 +574,18 @@ bool CT2840UndoHistory::Redo(CT2840AllData* document, tagPlace* place, uint32_t*
 }
 
 bool CT2840UndoHistory::GetPresent(tagT2840DocumentParts* parts) const {
-    if (!parts || !m_bHasPresent || m_aPresent.size() != size_t(kNumParts)) return false;
-    for (int bank = 0; bank < kNumBanks; ++bank) {
+    if (!parts || !m_bHasPresent || m_aPresent.size() != size_t(tagT2840Part::kCount)) return false;
+    for (int bank = 0; bank < tagT2840Part::kNumBanks; ++bank) {
         const tagPart& part = m_aPresent[size_t(bank)];
         if (!part.audio || !part.settings) return false;
         parts->banks[bank].audio = part.audio;
         parts->banks[bank].settings = part.settings;
     }
-    for (int memory = 0; memory < kNumMemories; ++memory) {
-        parts->memories[memory] = m_aPresent[size_t(kNumBanks + memory)].image;
+    for (int memory = 0; memory < tagT2840Part::kNumMemories; ++memory) {
+        parts->memories[memory] = m_aPresent[size_t(tagT2840Part::kFirstMemory + memory)].image;
         if (!parts->memories[memory]) return false;
     }
-    parts->global = m_aPresent[size_t(kGlobalPart)].image;
+    parts->global = m_aPresent[size_t(tagT2840Part::kGlobal)].image;
     return parts->global != nullptr;
 }
 

@@ -9,23 +9,23 @@
 #include <utility>
 #include <vector>
 
+#include "app/data/T2840DocumentParts.h"
+
 class CEfAudioData;
 class CT2840AllData;
 class CT2840SampleData;
-struct tagT2840DocumentParts;
 
 // The history of the document's changes, for Undo and Redo. It keeps a copy of the document as it
 // stands (the present) and, for each step, the parts the step changed as they were before and
 // after it: a bank's audio and its play settings, a memory's image or the global data's image.
 // Copies are shared and never changed once made, so a bank's audio that a run of steps leaves
 // alone is held once, and a step that changes only a bank's settings holds no audio at all.
-// A step is taken by comparing the document with the present (a bank's audio by its content
-// stamp, so an untouched bank costs nothing to compare). Undo and Redo give the document back
+// A step is taken by comparing the parts the change names with the present (a bank's audio by its
+// content stamp, so an untouched bank costs little to compare). Undo and Redo give the document back
 // its parts bit for bit. Bounded by a number of steps and by the bytes the steps hold; the
 // oldest go first, and the latest step is always kept.
 class CT2840UndoHistory {
 public:
-    enum { kNumBanks = 4, kNumMemories = 8, kNumParts = kNumBanks + kNumMemories + 1, kGlobalPart = 12 };
     // How a change may join the step before it: never; as a drag (while the mouse is held by the
     // same press); as a run of wheel turns or keys (within a second of the last, on the same field).
     enum class Join { kNever, kDrag, kRun };
@@ -35,6 +35,8 @@ public:
         const char* name = nullptr;  // the step's name, or null for none
         Join join = Join::kNever;
         uint64_t press = 0;  // the press a drag belongs to
+        // The parts the change touched: only they are compared with the present.
+        tagT2840Touched touched = tagT2840Touched::All();
     };
     // Where the step happened, shown again when it is undone or redone.
     struct tagPlace {
@@ -68,10 +70,15 @@ public:
     // Lets go of everything held; the next Record starts from Reset again.
     void Clear();
 
-    // After a change: compares the document with the present and takes a step of what differs (or
-    // lets it join the step before). True when a step was taken or joined. When the copies cannot
-    // be had the history is emptied and starts again from the document as it is now.
+    // After a change: compares the parts the cause names with the present and takes a step of what
+    // differs (or lets it join the step before). True when a step was taken or joined. When the
+    // copies cannot be had the history is emptied and starts again from the document as it is now.
     bool Record(CT2840AllData* document, const tagCause& cause, const tagPlace& place);
+    // With a check (the tests set one; the program none) every Record compares the parts the cause
+    // did not name too, takes them into the step as the others, and calls the check with the mask
+    // of those that changed: a change that names the wrong part fails a test and loses no step.
+    // Answers the check set before.
+    static std::function<void(uint32_t)> SetTouchedCheck(std::function<void(uint32_t unnamed)> check);
     // The last Record found the document as the history holds it: the change changed nothing.
     bool FoundNothingChanged() const { return m_bUnchanged; }
     // True once after the history was emptied, or could not start, for want of memory; told once
@@ -84,8 +91,7 @@ public:
     std::string GetUndoName() const;
     std::string GetRedoName() const;
     // Gives the document back its state before (Undo) or after (Redo) the step. The place of the
-    // step and the parts it changed are given back: bits 0-3 the banks, 4-11 the memories, 12 the
-    // global data. False, and the document
+    // step and the parts it changed (a mask of tagT2840Part) are given back. False, and the document
     // unchanged, when there is no step or the copy of a bank's audio could not be had.
     bool Undo(CT2840AllData* document, tagPlace* place, uint32_t* parts);
     bool Redo(CT2840AllData* document, tagPlace* place, uint32_t* parts);
@@ -116,10 +122,22 @@ private:
     struct tagStep;
 
     // The part's state taken from the document; false when a copy failed.
-    bool TakeBank(CT2840SampleData* bank, int index, tagPart* out);
+    bool TakeBank(CT2840SampleData* bank, int index, bool withAudio, tagPart* out);
     bool TakeImage(CT2840AllData* document, int part, tagPart* out);
     // A bank's audio copied into the part, stamped anew; false when it could not be had.
     bool CopyAudio(CEfAudioData& audio, tagPart* out);
+    // The part's state taken from the document, of a bank its audio only when withAudio (else the
+    // present's); false when a copy failed.
+    bool Take(CT2840AllData* document, int part, bool withAudio, tagPart* out);
+    // The steps of Record: the parts that differ from the present, as the changes of a step (and
+    // what the check finds); each change holding only what changed, and what it touched for a run;
+    // the step before that the new one joins, or null; the new one joined to it; the new one taken.
+    // Compare throws bad_alloc when a copy failed.
+    void Compare(CT2840AllData* document, const tagT2840Touched& touched, tagStep* step);
+    static void AddChange(tagStep* step, int part, const tagPart& before, const tagPart& now);
+    tagStep* StepToJoin(const tagStep& step, const tagCause& cause, double time) const;
+    static void JoinInto(tagStep* last, tagStep& step, double time);
+    tagStep* Commit(std::unique_ptr<tagStep> step, const tagCause& cause, const tagPlace& place, double time);
     // Puts the parts' states of one side of a step into the document, all or nothing.
     bool Apply(CT2840AllData* document, const tagStep& step, bool after, uint32_t* parts);
     // The present takes what a part's state holds (a part left alone is not held).

@@ -122,5 +122,5 @@ void CT2840ExtCtrlParamLayerBase::OnStandardParameterChanged(CEfControl* control
     global->SetParameter(EfMakeId(ParameterOf(info), info->m_iSubIndex, -1, -1, -1), value);
     // Shown when the message arrives, with the selector.
     T2840SendMessage(kMessageExtCtrlChanged, this);
-    SetDocumentModified();
+    SetDocumentModified(tagT2840Touched::Global());
 }

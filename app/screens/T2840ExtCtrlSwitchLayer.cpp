@@ -82,5 +82,5 @@ void CT2840ExtCtrlSwitchLayer::OnAssignTypeChanged(int value) {
         global->SetParameter(EfMakeId(parameter, kSubRealTime, -1, -1, -1), value - 1);
     }
     T2840SendMessage(kMessageExtCtrlChanged, this);
-    SetDocumentModified();
+    SetDocumentModified(tagT2840Touched::Global());
 }

@@ -171,13 +171,13 @@ void CT2840GlobalExtCtrlLayer::OnXyPadPatternSelected(int pattern) {
     if (CT2840Host* host = GetT2840Host())
         host->SetCurrentExtCtrlController(CT2840GlobalData::kControllerXyPad);
     T2840SendMessage(kMessageExtCtrlChanged, this);
-    SetDocumentModified();
+    SetDocumentModified(tagT2840Touched::Global());
 }
 
 void CT2840GlobalExtCtrlLayer::AssignmentChanged() {
     UpdateAllParameters(false);
     T2840SendMessage(kMessageExtCtrlChanged, this);
-    SetDocumentModified();
+    SetDocumentModified(tagT2840Touched::Global());
 }
 
 // ---- clipboard ----
@@ -314,7 +314,7 @@ void CT2840GlobalExtCtrlLayer::OnDropSwapExtCtrlData(int target, CHfcDragFlavor*
     global->SetExtCtrlData(target, &dropped);
     OnControllerSelected(target);
     UpdateAllParameters(false);
-    MarkDocumentChanged("Swap");
+    MarkDocumentChanged("Swap", tagT2840Touched::Global());
 }
 
 void CT2840GlobalExtCtrlLayer::OnDropCopyExtCtrlData(int target, CHfcDragFlavor* flavor) {
@@ -323,5 +323,5 @@ void CT2840GlobalExtCtrlLayer::OnDropCopyExtCtrlData(int target, CHfcDragFlavor*
     if (!global || !ReadDragBlock(flavor, &dropped) || !global->SetExtCtrlData(target, &dropped)) return;
     OnControllerSelected(target);
     UpdateAllParameters(false);
-    MarkDocumentChanged("Drop");
+    MarkDocumentChanged("Drop", tagT2840Touched::Global());
 }

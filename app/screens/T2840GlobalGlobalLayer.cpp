@@ -99,7 +99,7 @@ void CT2840GlobalGlobalLayer::OnStandardParameterChanged(CEfControl* control, in
     const tagEfControlInformation* info = control->GetControlInformation();
     global->SetParameter(IdOf(info, info->m_iSubIndex), value);
     UpdateStandardParameters(false);
-    SetDocumentModified();
+    SetDocumentModified(tagT2840Touched::Global());
 }
 
 void CT2840GlobalGlobalLayer::UpdateScrollText(bool force) {
@@ -137,5 +137,5 @@ void CT2840GlobalGlobalLayer::OnScrollTextEntered(char* text) {
     if (!text || !global) return;
     global->SetDisplayText(text);
     UpdateScrollText(false);
-    SetDocumentModified();
+    SetDocumentModified(tagT2840Touched::Global());
 }

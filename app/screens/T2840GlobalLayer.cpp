@@ -92,7 +92,7 @@ void CT2840GlobalLayer::ExecuteLoad() {
     host->SetFileLock(true);
     CT2840GlobalDataIO io;
     if (io.FileOpen(global, T2840WindowOf(this)) == CEfFileIO::kResultDone) {
-        MarkDocumentChanged("Load");
+        MarkDocumentChanged("Load", tagT2840Touched::Global());
         // Both sub-pages reload, the one not shown when it is shown next.
         T2840SendMessage(kMessageGlobalChanged, this);
     }
@@ -116,7 +116,7 @@ void CT2840GlobalLayer::ExecuteReceive() {
     if (!guard.Show()) return;
     CT2840GlobalData* global = GetGlobalData();
     if (!global || !global->Receive()) return;
-    MarkDocumentChanged("Receive");
+    MarkDocumentChanged("Receive", tagT2840Touched::Global());
     T2840SendMessage(kMessageGlobalChanged, this);
 }
 

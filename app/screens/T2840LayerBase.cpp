@@ -122,13 +122,13 @@ tagEfDataId CT2840LayerBase::DataIdOf(CEfControl* control) {
     return EfMakeId(info->m_iParameterNumber, info->m_iSubIndex, -1, -1, -1);
 }
 
-void CT2840LayerBase::SetDocumentModified() {
-    if (CT2840Host* host = GetT2840Host()) host->NoteChange();
+void CT2840LayerBase::SetDocumentModified(const tagT2840Touched& touched) {
+    if (CT2840Host* host = GetT2840Host()) host->NoteChange(touched);
 }
 
-void CT2840LayerBase::MarkDocumentChanged(const char* step) {
+void CT2840LayerBase::MarkDocumentChanged(const char* step, const tagT2840Touched& touched) {
     if (CT2840Host* host = GetT2840Host()) host->NameNextStep(step);
-    SetDocumentModified();
+    SetDocumentModified(touched);
 }
 
 bool CT2840LayerBase::DescribeControl(CHfcControl* control, tagHfcAccessible* out) {

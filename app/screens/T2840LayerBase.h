@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/data/T2840DocumentParts.h"
 #include "app/screens/T2840ControlDescription.h"
 #include "app/screens/T2840ControlParams.h"
 #include "framework/controls/EfControlParams.h"
@@ -84,16 +85,16 @@ public:
     void ReloadBoundControls(TData* data, int kind);
     // A bound control's proposal: the typing of the page ends, the value is written to the data,
     // the controls are reloaded when reload is set (a page that reloads by message posts it
-    // instead), and the document is marked modified. False, and nothing done, for a control that
-    // is not bound.
+    // instead), and the document is marked modified (all of it: the data may be any part). False,
+    // and nothing done, for a control that is not bound.
     template <class TData>
     bool WriteBoundProposal(TData* data, CHfcControl* control, int value, int kind, bool reload);
 
 protected:
-    // Marks the document modified (the host's flag); nothing without a host.
-    virtual void SetDocumentModified();
+    // Marks the document modified (the host's flag) in the parts touched; nothing without a host.
+    virtual void SetDocumentModified(const tagT2840Touched& touched);
     // The same for an operation that names its step in the history ("Load", "Receive").
-    void MarkDocumentChanged(const char* step);
+    void MarkDocumentChanged(const char* step, const tagT2840Touched& touched);
 
 private:
     tagT2840DescriptionCache m_mDescriptions;
@@ -116,6 +117,6 @@ bool CT2840LayerBase::WriteBoundProposal(TData* data, CHfcControl* control, int 
     LeaveAllTextEdit();
     data->SetParameter(DataIdOf(bound), value);
     if (reload) ReloadBoundControls(data, kind);
-    SetDocumentModified();
+    SetDocumentModified(tagT2840Touched::All());
     return true;
 }

@@ -167,8 +167,8 @@ void CT2840ProgramMemoryLayer::SelectMemory(int memory) {
     UpdateProgramMemoryNumberButton();
 }
 
-void CT2840ProgramMemoryLayer::MemoryReplaced(int memory) {
-    SetDocumentModified();
+void CT2840ProgramMemoryLayer::MemoryReplaced(int memory, const tagT2840Touched& touched) {
+    SetDocumentModified(touched);
     m_iSelectedMemory = ClipInt(memory, 0, kT2840MemoryCount - 1);
     UpdateAll();
 }
@@ -227,7 +227,7 @@ void CT2840ProgramMemoryLayer::OpenProgramMenu(CEfControl* name, int memory) {
     // change.
     if (chosen < 0 || chosen == ClipInt(current, 0, CountOf("ProgramName") - 1)) return;
     data->SetParameter(EfMakeId(0, -1, -1, -1, -1), chosen);
-    SetDocumentModified();
+    SetDocumentModified(tagT2840Touched::Memory(memory));
     UpdateProgramMemoryName();
 }
 
@@ -244,7 +244,7 @@ void CT2840ProgramMemoryLayer::OnProgramMemoryNameMouseWheel(CEfControl*, int me
     const int program = data->GetParameter(EfMakeId(0, -1, -1, -1, -1));
     const int stepped = delta < 1 ? program - 1 : program + 1;
     data->SetParameter(EfMakeId(0, -1, -1, -1, -1), ClipInt(stepped, 0, CountOf("ProgramName") - 1));
-    SetDocumentModified();
+    SetDocumentModified(tagT2840Touched::Memory(memory));
     UpdateProgramMemoryName();
 }
 
@@ -258,7 +258,7 @@ void CT2840ProgramMemoryLayer::ExecuteLoad() {
     host->SetFileLock(true);
     CT2840ProgramMemoryDataIO io;
     if (io.FileOpen(set, GetPageWindow()) == CEfFileIO::kResultDone) {
-        MarkDocumentChanged("Load");
+        MarkDocumentChanged("Load", tagT2840Touched::Memories());
         UpdateProgramMemoryName();
         UpdateProgramMemoryPadMotionLength();
     }
@@ -281,7 +281,7 @@ void CT2840ProgramMemoryLayer::ExecuteReceive() {
     CT2840ProgramMemorySet* set = GetProgramMemorySet();
     if (!guard.Show() || !set) return;
     if (set->Receive()) {
-        MarkDocumentChanged("Receive");
+        MarkDocumentChanged("Receive", tagT2840Touched::Memories());
         UpdateProgramMemoryName();
         UpdateProgramMemoryPadMotionLength();
     }
@@ -325,7 +325,7 @@ void CT2840ProgramMemoryLayer::OnHostMenuEditClear() {
     if (!memory) return;
     memory->Init(m_iSelectedMemory);
     UpdateAll();
-    SetDocumentModified();
+    SetDocumentModified(tagT2840Touched::Memory(m_iSelectedMemory));
 }
 
 void CT2840ProgramMemoryLayer::OnHostMenuEditPaste() {
@@ -334,7 +334,7 @@ void CT2840ProgramMemoryLayer::OnHostMenuEditPaste() {
     if (!memory || !T2840ReadClipboard(kBlockType, kMaxBlockSize, &image)) return;
     if (!memory->SetBlockData(image.data(), int(image.size()))) return;
     UpdateAll();
-    SetDocumentModified();
+    SetDocumentModified(tagT2840Touched::Memory(m_iSelectedMemory));
 }
 
 // ---- drags ----
@@ -402,7 +402,9 @@ void CT2840ProgramMemoryLayer::OnDropSwap(int target, CHfcDragFlavor* flavor) {
     if (from && from != to) from->Assign(to);
     to->SetBlockData(image.data(), int(image.size()));
     if (CT2840Host* host = GetT2840Host()) host->NameNextStep(from && from != to ? "Swap" : "Drop");
-    MemoryReplaced(target);
+    tagT2840Touched touched = tagT2840Touched::Memory(target);
+    if (from && from != to) touched = touched | tagT2840Touched::Memory(source);
+    MemoryReplaced(target, touched);
 }
 
 void CT2840ProgramMemoryLayer::OnDropCopy(int target, CHfcDragFlavor* flavor) {
@@ -412,5 +414,5 @@ void CT2840ProgramMemoryLayer::OnDropCopy(int target, CHfcDragFlavor* flavor) {
         !to->SetBlockData(image.data(), int(image.size())))
         return;
     if (CT2840Host* host = GetT2840Host()) host->NameNextStep("Drop");
-    MemoryReplaced(target);
+    MemoryReplaced(target, tagT2840Touched::Memory(target));
 }

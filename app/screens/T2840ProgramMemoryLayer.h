@@ -89,8 +89,9 @@ private:
     CHfcWindow* GetPageWindow();
     void SelectMemory(int memory);
     void UpdateAll();
-    // Memory and data changed: the document is modified, the target selected, and every row shown.
-    void MemoryReplaced(int memory);
+    // Memory and data changed: the document is modified in the memories touched, the target
+    // selected, and every row shown.
+    void MemoryReplaced(int memory, const tagT2840Touched& touched);
     // The selected memory's image on the clipboard; true when it was put there.
     bool CopyToClipboard();
     void OpenProgramMenu(CEfControl* name, int memory);

@@ -280,7 +280,8 @@ void CT2840SampleLibrarianLayer::OnIdle(int elapsedMs) {
 // ---- editing the bank ----
 
 void CT2840SampleLibrarianLayer::ParametersChanged(CT2840SampleData* sample) {
-    if (CT2840Host* host = GetT2840Host()) host->NoteChange();
+    if (CT2840Host* host = GetT2840Host())
+        host->NoteChange(tagT2840Touched::BankSettings(GetSampleBankNumber()));
     if (CT2840AudioEngine* engine = Engine()) engine->SetAudioDataInfo(sample);
 }
 
@@ -500,7 +501,8 @@ void CT2840SampleLibrarianLayer::OnHfcCtrlIntValueChanged(CHfcControl* control, 
                 sample->SetTriggerReset(value != 0);
             else
                 sample->SetTriggerGate(value != 0);
-            if (CT2840Host* host = GetT2840Host()) host->NoteChange();
+            if (CT2840Host* host = GetT2840Host())
+                host->NoteChange(tagT2840Touched::BankSettings(GetSampleBankNumber()));
             UpdateSampleType();
         }
     }

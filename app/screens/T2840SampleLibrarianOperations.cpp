@@ -141,7 +141,7 @@ void CT2840SampleLibrarianLayer::ExecuteImport() {
     host->SetFileLock(true);
     CT2840ExternalSampleImporter importer;
     if (importer.Import(sample, GetParentWindow()) == CEfFileIO::kResultDone) {
-        host->MarkChanged("Import");
+        host->MarkChanged("Import", tagT2840Touched::Bank(GetSampleBankNumber()));
         RefreshBank(sample);
     }
     host->SetFileLock(false);
@@ -212,7 +212,8 @@ void CT2840SampleLibrarianLayer::ExecuteNormalize() {
     CT2840SampleData* sample = CurrentSample();
     if (!engine || !sample) return;
     sample->ExecuteNormalize();
-    if (CT2840Host* host = GetT2840Host()) host->MarkChanged("Normalize");
+    if (CT2840Host* host = GetT2840Host())
+        host->MarkChanged("Normalize", tagT2840Touched::Bank(GetSampleBankNumber()));
     engine->SetEfAudioData(sample);
     UpdateSampleGraph();
 }
@@ -227,7 +228,8 @@ void CT2840SampleLibrarianLayer::ExecuteSampleReceive() {
     // Delivered once the transfer dispatches events.
     SendPageMessage(EfMakeMessage(kMessageStopPreview, -1, -1, -1, -1), this);
     if (sample->Receive(GetSampleBankNumber()))
-        if (CT2840Host* host = GetT2840Host()) host->MarkChanged("Receive");
+        if (CT2840Host* host = GetT2840Host())
+            host->MarkChanged("Receive", tagT2840Touched::Bank(GetSampleBankNumber()));
     RefreshBank(sample);
 }
 
@@ -282,7 +284,7 @@ void CT2840SampleLibrarianLayer::OnHostMenuEditClear() {
     sample->Clear();
     UpdateBank();
     if (CT2840AudioEngine* engine = GetAudioEngine()) engine->SetEfAudioData(sample);
-    if (CT2840Host* host = GetT2840Host()) host->NoteChange();
+    if (CT2840Host* host = GetT2840Host()) host->NoteChange(tagT2840Touched::Bank(GetSampleBankNumber()));
 }
 
 void CT2840SampleLibrarianLayer::OnHostMenuEditPaste() {
@@ -316,7 +318,7 @@ void CT2840SampleLibrarianLayer::OnHostMenuEditPaste() {
     sample->TakeOver(pasted.get());
     UpdateBank();
     if (CT2840AudioEngine* engine = GetAudioEngine()) engine->SetEfAudioData(sample);
-    if (CT2840Host* host = GetT2840Host()) host->NoteChange();
+    if (CT2840Host* host = GetT2840Host()) host->NoteChange(tagT2840Touched::Bank(GetSampleBankNumber()));
 }
 
 // ---- dragging banks ----
@@ -489,7 +491,10 @@ void CT2840SampleLibrarianLayer::TakeDraggedBank(int target, CHfcDragFlavor* fla
         targetSample->TakeOver(dropped.get());
     }
     if (m_pTapTempo) m_pTapTempo->AdjustQueueSize(targetSample->GetBeatDirect());
-    if (CT2840Host* host = GetT2840Host()) host->MarkChanged(sourceSample ? "Swap" : "Copy Bank");
+    if (CT2840Host* host = GetT2840Host())
+        host->MarkChanged(sourceSample ? "Swap" : "Copy Bank",
+                          sourceSample ? tagT2840Touched::Bank(target) | tagT2840Touched::Bank(source)
+                                       : tagT2840Touched::Bank(target));
     SetSampleBankNumber(target);
 }
 
@@ -546,7 +551,7 @@ void CT2840SampleLibrarianLayer::OnDropFileProcess(int bank) {
             });
         host->SetFileLock(false);
         if (imported) {
-            host->MarkChanged("Import");
+            host->MarkChanged("Import", tagT2840Touched::Bank(bank));
             if (m_pTapTempo) m_pTapTempo->AdjustQueueSize(sample->GetBeatDirect());
             SetSampleBankNumber(ClipInt(bank, 0, 3));
             UpdateSampleBankButton();

@@ -287,13 +287,14 @@ bool CT2840Host::IsModified() const {
 
 void CT2840Host::SetModified(bool modified) {
     if (CEfData* document = GetDocument()) {
-        NoteModified(modified);
+        NoteModified(modified, tagT2840Touched::All());
         ShowModified(document, modified);
     }
 }
 
-void CT2840Host::NoteChange() {
-    if (CEfData* document = GetDocument(); document && NoteModified(true)) ShowModified(document, true);
+void CT2840Host::NoteChange(const tagT2840Touched& touched) {
+    if (CEfData* document = GetDocument(); document && NoteModified(true, touched))
+        ShowModified(document, true);
 }
 
 void CT2840Host::ShowModified(CEfData* document, bool modified) {

@@ -28,6 +28,7 @@ class CT2840MainWindow;
 class CT2840MidiManager;
 class CT2840PreferencesData;
 class CT2840UndoHistory;
+struct tagT2840Touched;
 
 // The application's hub: the services it owns, the user-interface state several screens share,
 // the document's modified flag, the file lock and the dialog guard's flag.
@@ -103,10 +104,11 @@ public:
     void NameNextStep(const char* name) { m_pNextStepName = name; }
     void ClearStepName() { m_pNextStepName = nullptr; }
     // A change of the document by the operation named: NameNextStep(step), then NoteChange().
-    void MarkChanged(const char* step);
-    // A change the user made to the document: a step of the history and the modified mark, as
-    // SetModified(true) makes them; one the history finds to have changed nothing makes neither.
-    void NoteChange();
+    void MarkChanged(const char* step, const tagT2840Touched& touched);
+    // A change the user made to the parts of the document it names: a step of the history and the
+    // modified mark, as SetModified(true) makes them (which names all); one the history finds to
+    // have changed nothing makes neither.
+    void NoteChange(const tagT2840Touched& touched);
     // A step of what the document lost or gained without the user's edit (a bank converted to
     // 48 kHz by a save or a transmission), leaving the modified flag as it is.
     void RecordConversion();
@@ -256,8 +258,9 @@ private:
     void UndoOrRedo(bool redo);
     // The Undo and Redo items: named after their steps, enabled as IsUndoEnabled says.
     void UpdateUndoItems();
-    // The history's side of SetModified; false for a change the history found to change nothing.
-    bool NoteModified(bool modified);
+    // The history's side of SetModified, for a change of the parts touched; false for a change the
+    // history found to change nothing.
+    bool NoteModified(bool modified, const tagT2840Touched& touched);
     void ShowModified(CEfData* document, bool modified);
     // A history emptied for want of memory is told: at once on the standard error, and in an
     // alert once the operation under way and the mouse are done (from the relay's timer).

@@ -204,7 +204,9 @@ bool CT2840Host::OnOpenFile(const char* path) {
             NameNextStep("Load");
         }
         if (page != -1) {
-            NoteChange();
+            NoteChange(page == kPageSampleLibrarian ? tagT2840Touched::Bank(GetCurrentSampleBank())
+                       : page == kPageGlobal        ? tagT2840Touched::Global()
+                                                    : tagT2840Touched::Memories());
             SetCurrentPage(page);
             SendSimpleMessage(kMessageDocumentChanged);
             taken = true;
@@ -231,7 +233,7 @@ void CT2840Host::OnMenuReceiveAllData() {
     SendSimpleMessage(kMessageStopPreview);
     CT2840AllData* document = GetAllData();
     if (document && document->Receive()) {
-        MarkChanged("Receive All Data");
+        MarkChanged("Receive All Data", tagT2840Touched::All());
         SendSimpleMessage(kMessageDocumentChanged);
     }
 }

@@ -21,11 +21,6 @@ namespace {
 
 using namespace t2840host;
 
-// The parts of the document as the history numbers them.
-constexpr uint32_t kBankParts = 0xF;
-constexpr uint32_t kMemoryParts = 0xFF0;
-constexpr uint32_t kGlobalParts = 0x1000;
-
 }  // namespace
 
 CT2840UndoHistory* CT2840Host::GetUndoHistory() {
@@ -63,18 +58,19 @@ void CT2840Host::ShowHistoryShortage() {
                                GetDialogParent());
 }
 
-void CT2840Host::MarkChanged(const char* step) {
+void CT2840Host::MarkChanged(const char* step, const tagT2840Touched& touched) {
     NameNextStep(step);
-    NoteChange();
+    NoteChange(touched);
 }
 
-bool CT2840Host::NoteModified(bool modified) {
+bool CT2840Host::NoteModified(bool modified, const tagT2840Touched& touched) {
     if (m_bApplyingHistory) return true;
     CT2840UndoHistory* history = GetUndoHistory();
     if (!history) return true;
     if (modified) {
         CT2840UndoHistory::tagCause cause;
         cause.name = m_pNextStepName;
+        cause.touched = touched;
         m_pNextStepName = nullptr;
         // A change while the mouse is held belongs to that press's drag; one without, to a run of
         // wheel turns or keys. A named operation stands alone.
@@ -157,16 +153,16 @@ void CT2840Host::UndoOrRedo(bool redo) {
     // Where the change happened becomes the one shown: a page of the kind of part it changed,
     // or the page it was made on when it changed several kinds.
     int page = place.page;
-    if ((parts & ~kBankParts) == 0) page = kPageSampleLibrarian;
-    if ((parts & ~kMemoryParts) == 0) page = kPageProgramMemory;
-    if ((parts & ~kGlobalParts) == 0) page = kPageGlobal;
+    if ((parts & ~tagT2840Part::kBanks) == 0) page = kPageSampleLibrarian;
+    if ((parts & ~tagT2840Part::kMemories) == 0) page = kPageProgramMemory;
+    if ((parts & ~tagT2840Part::kGlobalBlock) == 0) page = kPageGlobal;
     SetCurrentPage(page);
-    if (parts & kBankParts) {
+    if (parts & tagT2840Part::kBanks) {
         // The bank the step was made on, or else the first it changed.
         int bank = place.bank;
-        if (bank < 0 || bank > 3 || !(parts & (1u << bank))) {
+        if (bank < 0 || bank >= tagT2840Part::kNumBanks || !(parts & tagT2840Part::Bank(bank))) {
             bank = 0;
-            while (!(parts & (1u << bank))) ++bank;
+            while (!(parts & tagT2840Part::Bank(bank))) ++bank;
         }
         SetCurrentSampleBank(bank);
     }
@@ -177,11 +173,11 @@ void CT2840Host::UndoOrRedo(bool redo) {
     }
     // The memory the step was made on, or else the first it changed, is the one the page selects.
     int memory = -1;
-    if (parts & kMemoryParts) {
+    if (parts & tagT2840Part::kMemories) {
         memory = place.memory;
-        if (memory < 0 || memory > 7 || !(parts & (1u << (memory + 4)))) {
+        if (memory < 0 || memory >= tagT2840Part::kNumMemories || !(parts & tagT2840Part::Memory(memory))) {
             memory = 0;
-            while (!(parts & (1u << (memory + 4)))) ++memory;
+            while (!(parts & tagT2840Part::Memory(memory))) ++memory;
         }
     }
     m_bApplyingHistory = true;

@@ -150,6 +150,7 @@ protected:
             }
             sample->SetLoadedSampleFrameLength(4800);
         }
+        m_pHost->ResetUndoHistory();  // the changes the tests make start from these banks
         ASSERT_TRUE(Xdo("windowfocus --sync " + std::to_string(m_pGtk->GetXid())));
         ASSERT_TRUE(GtkWaitFor([&] { return m_pWindow->IsPlatformWindowActive(); }, 20000));
     }

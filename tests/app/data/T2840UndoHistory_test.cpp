@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "app/data/T2840AllData.h"
@@ -145,6 +146,73 @@ TEST_F(UndoHistory, AStepHoldsOnlyWhatItChanged) {
     m_history.SetAudioCopyCheck([](size_t) { return false; });
     m_doc.GetSampleData(0)->SwapAudioData(*m_doc.GetSampleData(3));
     EXPECT_TRUE(Record("Swap")) << "an exchange back needs no copy either";
+}
+
+TEST_F(UndoHistory, AChangeIsComparedInThePartsItNamesAndTheCheckFindsAPartLeftUnnamed) {
+    // The check the tests run with gives way to one that lists what it is told, for this test.
+    std::vector<uint32_t> told;
+    struct tagRestore {
+        std::function<void(uint32_t)> check;
+        ~tagRestore() { CT2840UndoHistory::SetTouchedCheck(std::move(check)); }
+    } restore{CT2840UndoHistory::SetTouchedCheck([&told](uint32_t unnamed) { told.push_back(unnamed); })};
+    const auto record = [&](const tagT2840Touched& touched) {
+        CT2840UndoHistory::tagCause cause;
+        cause.touched = touched;
+        return m_history.Record(&m_doc, cause, CT2840UndoHistory::tagPlace{});
+    };
+
+    struct tagCase {
+        const char* what;
+        void (*change)(CT2840AllData&);
+        tagT2840Touched touched;
+        uint32_t unnamed;  // the parts the check is to be told of
+    };
+    const tagCase cases[] = {
+        {"a memory, named", [](CT2840AllData& d) { SetMemoryByte(d, 3, 20, 0x11); },
+         tagT2840Touched::Memory(3), 0},
+        {"a memory, named as the global data", [](CT2840AllData& d) { SetMemoryByte(d, 3, 20, 0x22); },
+         tagT2840Touched::Global(), tagT2840Part::Memory(3)},
+        {"a bank's settings, named", [](CT2840AllData& d) { d.GetSampleData(2)->SetSampleLevel(30); },
+         tagT2840Touched::BankSettings(2), 0},
+        {"a bank's audio, named as its settings", [](CT2840AllData& d) { Ramp(d.GetSampleData(2), 3); },
+         tagT2840Touched::BankSettings(2), tagT2840Part::Bank(2)},
+        {"two banks, one named",
+         [](CT2840AllData& d) {
+             Ramp(d.GetSampleData(0), 4);
+             d.GetSampleData(1)->SetSampleLevel(50);
+         },
+         tagT2840Touched::Bank(0), tagT2840Part::Bank(1)},
+        {"everything, named as all",
+         [](CT2840AllData& d) {
+             Ramp(d.GetSampleData(3), 6);
+             SetMemoryByte(d, 7, 5, 0x33);
+             SetGlobalByte(d, 9, 0x44);
+         },
+         tagT2840Touched::All(), 0},
+    };
+    for (const tagCase& c : cases) {
+        told.clear();
+        const std::vector<unsigned char> before = Saved(m_doc);
+        c.change(m_doc);
+        const std::vector<unsigned char> after = Saved(m_doc);
+        ASSERT_TRUE(record(c.touched)) << c.what;
+        EXPECT_EQ(told, c.unnamed ? std::vector<uint32_t>{c.unnamed} : std::vector<uint32_t>{}) << c.what;
+        // Named or not, the step holds the whole change.
+        ASSERT_TRUE(Undo()) << c.what;
+        EXPECT_EQ(Saved(m_doc), before) << c.what;
+        ASSERT_TRUE(Redo()) << c.what;
+        EXPECT_EQ(Saved(m_doc), after) << c.what;
+    }
+
+    // Without the check, as in the program, only the parts named are looked at: a change of
+    // another part is not seen, nor a bank's audio under its settings' name.
+    CT2840UndoHistory::SetTouchedCheck(nullptr);
+    SetMemoryByte(m_doc, 5, 20, 0x55);
+    EXPECT_FALSE(record(tagT2840Touched::Global()));
+    EXPECT_TRUE(m_history.FoundNothingChanged());
+    Ramp(m_doc.GetSampleData(0), 9);
+    EXPECT_FALSE(record(tagT2840Touched::BankSettings(0)));
+    EXPECT_TRUE(told.empty());
 }
 
 TEST_F(UndoHistory, ADragIsOneStepAndARunEndsAfterASecond) {

@@ -391,6 +391,7 @@ TEST_F(MainWindowTest, WhileAFieldIsTypedIntoTheEditCommandsLeaveThePageAlone) {
     // A loop, whose tempo can be typed.
     FillBank(Bank(0), 2000, 5);
     Bank(0)->SetSampleType(1);
+    Host()->ResetUndoHistory();  // the typing starts from the bank filled
     Page()->UpdateSampleInfo();
     // Something to paste, so that Paste is enabled once the typing ends.
     Chord('c', 2);

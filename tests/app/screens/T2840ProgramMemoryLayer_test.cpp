@@ -75,6 +75,7 @@ protected:
     void Mark(int i) {
         SetProgram(i, 10 + i * 7);
         SetMotion(i, i, 100 + i * 13);
+        m_pHost->ResetUndoHistory();
     }
 
     CT2840ProgramMemoryLayer* m_pPage = nullptr;

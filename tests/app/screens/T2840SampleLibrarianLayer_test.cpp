@@ -303,6 +303,7 @@ TEST_F(SampleLibrarianTest, ThePreviewEndsOnItsOwnLoopsAfreshAndTheMetersShowWha
         return dynamic_cast<CHfcCtrlHorizontalVuMeter*>(Control(name)->GetHfcControl())->GetPeak();
     };
     FillBank(Bank(0), 4800, 1);
+    Host()->ResetUndoHistory();  // the test starts from the bank filled
     Click("BtnWavePreview");
     ASSERT_TRUE(Engine()->IsSamplePlaying());
 

@@ -330,6 +330,7 @@ TEST_F(SampleOperationsTest, ATransferTheUnitSpoilsLeavesTheBankAndTheDocumentUn
 TEST_F(SampleOperationsTest, CopyAndPasteCarryAWholeBank) {
     FillBank(Bank(0), 900, 5);
     Bank(0)->SetOriginalTempo(97.0);
+    Host()->ResetUndoHistory();  // the edits start from the bank filled
     const std::vector<uint8_t> a = Image(Bank(0));
     Host()->OnMenuEditCopy();
     Click("BtnSampleBankC");
@@ -404,6 +405,7 @@ TEST_F(SampleOperationsTest, ABankDraggedWithCtrlOrAltIsCopied) {
     for (int modifier : {2, 4}) {
         FillBank(Bank(0), 900, 5);
         FillBank(Bank(2), 300, 77);
+        Host()->ResetUndoHistory();  // the drag starts from the banks filled
         Click("BtnSampleBankA");
         const std::vector<uint8_t> a = Image(Bank(0));
         DragWillDropAt(PointOf("BtnSampleBankC"), modifier);

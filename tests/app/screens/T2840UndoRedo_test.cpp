@@ -253,7 +253,7 @@ TEST_F(UndoRedoTest, AHistoryClearedForWantOfMemoryIsToldOnce) {
     mouse->SetCapture(&holder, nullptr);  // as during a drag
     for (int i = 0; i < 3; ++i) {
         FillBank(Bank(1), 1000 + i, 40 + i);
-        Host()->NoteChange();
+        Host()->NoteChange(tagT2840Touched::Bank(1));
         Tick();
     }
     EXPECT_EQ(Keys().size(), before) << "no alert while the mouse is held";
@@ -272,13 +272,13 @@ TEST_F(UndoRedoTest, AHistoryClearedForWantOfMemoryIsToldOnce) {
     // Memory again: the history holds the document and takes steps; lost anew, it is told anew.
     history->SetAudioCopyCheck(nullptr);
     FillBank(Bank(1), 2000, 1);
-    Host()->NoteChange();
+    Host()->NoteChange(tagT2840Touched::Bank(1));
     FillBank(Bank(1), 2100, 2);
-    Host()->NoteChange();
+    Host()->NoteChange(tagT2840Touched::Bank(1));
     EXPECT_TRUE(history->CanUndo());
     history->SetAudioCopyCheck([](size_t) { return false; });
     FillBank(Bank(1), 2200, 3);
-    Host()->NoteChange();
+    Host()->NoteChange(tagT2840Touched::Bank(1));
     Tick(2);
     shown = since();
     EXPECT_EQ(shown.size(), 2u);

@@ -118,7 +118,7 @@ protected:
     void Change(int level) {
         if (Bank(0)->GetLoadedSampleFrameLength() == 0) FillBank(Bank(0), 1000, 1);
         Bank(0)->SetSampleLevel(level);
-        Host()->MarkChanged("Level");
+        Host()->MarkChanged("Level", tagT2840Touched::Bank(0));
     }
     // Bank A's level in the copy.
     static int CopyLevel() {
