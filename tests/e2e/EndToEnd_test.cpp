@@ -62,19 +62,19 @@
 #include "platform/audio/null/HfcNullAudioOutput.h"
 #include "platform/controls/HfcCtrlCharEditText.h"
 #include "platform/core/HfcBackends.h"
-#include "platform/core/HfcCriticalSection.h"
 #include "platform/core/HfcFile.h"
 #include "platform/core/HfcMemory.h"
 #include "platform/ui/HfcAccessible.h"
 #include "platform/ui/HfcMouse.h"
 #include "platform/ui/gtk/HfcGtkWindow.h"
 #include "tests/support/ControlPlace.h"
+#include "tests/support/ExceptionDisplay.h"
 #include "tests/support/GtkToplevels.h"
 #include "tests/support/Patience.h"
 #include "tests/support/SimulatedUnitPorts.h"
 #include "tests/support/SimulatedZq7Unit.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/VirtualMidiScope.h"
+#include "tests/support/ToolkitEditor.h"
 #include "tests/support/XInputScript.h"
 
 extern char** environ;
@@ -182,6 +182,14 @@ protected:
         m_sDocument = m_cDir.PathOf("session.q7a");
         WriteWave(m_sWaveA, 1);
         WriteWave(m_sWaveB, 2);
+    }
+
+    // The program as its main() prepares it, on the real toolkit, with the unit on a virtual wire in
+    // place of the system's MIDI and the null sink for the sound; the test runs it.
+    void InstallEditor() {
+        HfcMapLargeBuffersSeparately();
+        ASSERT_NO_FATAL_FAILURE(m_cEditor.InstallToolkit({.nullSound = true}));
+        m_cEditor.AddUnit();
     }
 
     // The program's objects, once the loop runs.
@@ -563,12 +571,45 @@ protected:
                 [button] { return ClickOn(Dialog(), FindButton(Dialog(), button)); }),
         };
     }
-    // Once the dialogs are gone, the main window given the keyboard again (there is no window
-    // manager to give it back).
+    // The main window given the keyboard, as there is no window manager to give it.
+    static std::string FocusMainWindow() { return "windowfocus --sync " + std::to_string(Xid()); }
+    // Once the dialogs are gone, the main window given the keyboard again.
     static CXInputScript::tagStep FocusMain(const std::string& name) {
         return Step(
-            name + ": main window again", [] { return MainWindowAlone(); }, nullptr,
-            [] { return "windowfocus --sync " + std::to_string(Xid()); });
+            name + ": main window again", [] { return MainWindowAlone(); }, nullptr, FocusMainWindow);
+    }
+    // The first step: the window up alone on its first page (check runs then), given the focus.
+    static CXInputScript::tagStep WindowShown(std::function<void()> check = nullptr) {
+        return Step(
+            "shown", [] { return MainWindowAlone() && Librarian(); }, std::move(check), FocusMainWindow);
+    }
+    // The document saved under the path typed into the save dialog, and the main window focused
+    // again.
+    static std::vector<CXInputScript::tagStep> SaveAs(const std::string& path) {
+        std::vector<CXInputScript::tagStep> steps = TypePathInto("Save ZQ7+ All Data File", path, false);
+        steps.push_back(FocusMain("save"));
+        return steps;
+    }
+    // Once the scroll text's field has taken a click: its text typed over, then the input given.
+    static std::vector<CXInputScript::tagStep> TypeScrollText(const std::string& text,
+                                                              const std::string& then) {
+        return {Step(
+                    "scroll text selected", [] { return ScrollText() && ScrollText()->IsEditing(); }, nullptr,
+                    Input("key ctrl+a " + Typed(text))),
+                Step(
+                    "scroll text typed", [text] { return ScrollText()->GetEditText() == text; }, nullptr,
+                    Input(then))};
+    }
+    // A memory's button dragged by the mouse onto another's (numbered from 1), as a hand drags it.
+    static std::string DragMemory(int from, int onto) {
+        const std::string to = "BtnMemory" + std::to_string(onto);
+        return "mousemove --sync " + At(("BtnMemory" + std::to_string(from)).c_str()) +
+               " mousedown 1 sleep 0.1 mousemove_relative --sync 2 8 " + "sleep 0.3 mousemove --sync " +
+               At(to.c_str(), 0, -6) + " sleep 0.3 mousemove --sync " + At(to.c_str()) +
+               " sleep 0.4 mouseup 1";
+    }
+    static void Add(std::vector<CXInputScript::tagStep>& steps, std::vector<CXInputScript::tagStep> more) {
+        for (CXInputScript::tagStep& s : more) steps.push_back(std::move(s));
     }
     static std::string Title() {
         const char* title =
@@ -625,6 +666,7 @@ protected:
                Region(ring.left + 2, middle, 1, 1) != std::vector<uint32_t>(1, 0xE6EAF0u);
     }
 
+    CTestToolkitEditor m_cEditor;
     CTestTempDir m_cDir;
     std::string m_sWaveA, m_sWaveB, m_sDocument;
     std::vector<uint32_t> m_aLast;  // the last picture's pixels, 700 a row
@@ -654,15 +696,8 @@ Bytes NativeOf(CT2840SampleData* bank) {
 }
 
 TEST_F(EndToEndTest, AUserImportsPlaysTransmitsReceivesAndSavesABankWithRealInput) {
-    HfcMapLargeBuffersSeparately();
-    CT2840Application application;
-    CHfcUiLock::GetLock();
-    HfcInstallRealBackends();
-    ASSERT_NE(HfcGetWindowBackend(), nullptr) << "no display";
-    // The unit on a virtual wire in place of the system's MIDI, and the null sink for the sound.
-    CVirtualMidiScope midi;
-    CSimulatedZq7Unit unit(midi.Wire());
-    HfcSetAudioOutputFactory(&CHfcNullAudioOutput::Create, &CHfcNullAudioOutput::Create);
+    ASSERT_NO_FATAL_FAILURE(InstallEditor());
+    CSimulatedZq7Unit& unit = m_cEditor.Unit();
 
     std::vector<uint32_t> librarianPage, bankAButton;
     std::unique_ptr<CDragSource> dragSource;
@@ -713,7 +748,7 @@ TEST_F(EndToEndTest, AUserImportsPlaysTransmitsReceivesAndSavesABankWithRealInpu
                 if (CT2840MidiManager* manager = GetT2840MidiManager())
                     manager->SetMidiTimeout(int(kPatientMs));
             },
-            [] { return "windowfocus --sync " + std::to_string(Xid()); }),
+            FocusMainWindow),
         Step(
             "first picture", [this] { return MainWindowAlone() && Picture("sample-librarian"); },
             [&] {
@@ -746,9 +781,7 @@ TEST_F(EndToEndTest, AUserImportsPlaysTransmitsReceivesAndSavesABankWithRealInpu
             },
             [] { return ClickAt("BtnWaveImport"); }),
     };
-    auto add = [&steps](std::vector<CXInputScript::tagStep> more) {
-        for (CXInputScript::tagStep& s : more) steps.push_back(std::move(s));
-    };
+    auto add = [&steps](std::vector<CXInputScript::tagStep> more) { Add(steps, std::move(more)); };
     add(TypePathInto("Import", m_sWaveA, true));
     add({
         FocusMain("import"),
@@ -883,7 +916,7 @@ TEST_F(EndToEndTest, AUserImportsPlaysTransmitsReceivesAndSavesABankWithRealInpu
             },
             [&] { EXPECT_EQ(NativeOf(Bank(1)), transmitted); },
             // The main window has the keyboard again after the transfer's window; the memories.
-            [] { return "windowfocus --sync " + std::to_string(Xid()) + " " + ClickAt("PageProgMemory"); }),
+            [] { return FocusMainWindow() + " " + ClickAt("PageProgMemory"); }),
         // A memory's program stepped by the wheel over its name, then memory 1 dragged onto memory 3.
         Step(
             "memories", [this] { return Container()->GetCurrentPage() == 1 && Picture("memories"); },
@@ -893,13 +926,7 @@ TEST_F(EndToEndTest, AUserImportsPlaysTransmitsReceivesAndSavesABankWithRealInpu
             [] { return "mousemove --sync " + At("MemoryName2") + " click 4"; }),
         Step(
             "program stepped", [&] { return ProgramOf(1) != programs[1] && Picture("program-stepped"); },
-            [&] { programs[1] = ProgramOf(1); },
-            [] {
-                return "mousemove --sync " + At("BtnMemory1") +
-                       " mousedown 1 sleep 0.1 mousemove_relative --sync 2 8 " +
-                       "sleep 0.3 mousemove --sync " + At("BtnMemory3", 0, -6) +
-                       " sleep 0.3 mousemove --sync " + At("BtnMemory3") + " sleep 0.4 mouseup 1";
-            }),
+            [&] { programs[1] = ProgramOf(1); }, [] { return DragMemory(1, 3); }),
         Step(
             "memories exchanged",
             [&] {
@@ -987,7 +1014,7 @@ TEST_F(EndToEndTest, AUserImportsPlaysTransmitsReceivesAndSavesABankWithRealInpu
                 EXPECT_NE(ControlRegion("MotionLen5"), motionBefore[0]) << "the new length is shown";
             },
             // The main window has the keyboard again after the transfer's window.
-            [] { return "windowfocus --sync " + std::to_string(Xid()) + " " + ClickAt("MotionLen5"); }),
+            [] { return FocusMainWindow() + " " + ClickAt("MotionLen5"); }),
         // Memory 7's motion length made memory 5's: memory 5 (chosen by a click on its length)
         // copied through the Edit menu, memory 7 chosen and the copy pasted with its shortcut.
         Step(
@@ -1170,12 +1197,9 @@ TEST_F(EndToEndTest, AUserImportsPlaysTransmitsReceivesAndSavesABankWithRealInpu
                        TextOf("P.Clock") == StringOf("Clock", clock) && Picture("clock-chosen");
             },
             nullptr, [] { return ClickAt("P.ScrText"); }),
-        Step(
-            "scroll text selected", [] { return ScrollText() && ScrollText()->IsEditing(); }, nullptr,
-            Input("key ctrl+a " + Typed("E2E RUN"))),
-        Step(
-            "scroll text typed", [] { return ScrollText()->GetEditText() == std::string("E2E RUN"); },
-            nullptr, Input("key Return")),
+    });
+    add(TypeScrollText("E2E RUN", "key Return"));
+    add({
         Step(
             "scroll text entered",
             [this] {
@@ -1220,16 +1244,15 @@ TEST_F(EndToEndTest, AUserImportsPlaysTransmitsReceivesAndSavesABankWithRealInpu
                 EXPECT_NE(ControlRegion("P.GlobalCh"), channelField);
                 EXPECT_EQ(GlobalParameter(kSliderParameter, 1), 74) << "the rest is the unit's, as sent";
             },
-            [] { return "windowfocus --sync " + std::to_string(Xid()) + " " + ClickAt("PageSampleLib"); }),
+            [] { return FocusMainWindow() + " " + ClickAt("PageSampleLib"); }),
         Step(
             "librarian for the save", [] { return Container()->GetCurrentPage() == 0; }, nullptr,
             [] { return ClickAt("BtnSave"); }),
     });
     // All data saved under a new name; then a change, and the program quit through the question.
-    add(TypePathInto("Save ZQ7+ All Data File", m_sDocument, false));
+    add(SaveAs(m_sDocument));
     double tempo = 0;
     add({
-        FocusMain("save"),
         Step(
             "saved", [this] { return MainWindowAlone() && !Host()->IsModified() && Picture("saved"); },
             [this] {
@@ -1248,16 +1271,7 @@ TEST_F(EndToEndTest, AUserImportsPlaysTransmitsReceivesAndSavesABankWithRealInpu
     add(Answer("quit", "Save"));
 
     CXInputScript script;
-    // A fault ends the program instead of hanging the test: every dialog goes, then the loop.
-    script.Start(std::move(steps), 240000, [] {
-        for (GtkWindow* t : Toplevels())
-            if (!Window() ||
-                gtk_widget_get_toplevel(GTK_WIDGET(t)) != Window()->GetPlatformWindow()->GetToolkitWindow())
-                gtk_window_close(t);
-        if (CHfcEventLoop* loop = HfcGetEventLoop()) loop->Quit();
-    });
-    const int status = application.Run({});
-    script.Stop();
+    const int status = RunScript(m_cEditor.App(), script, std::move(steps), 240000);
     g_signal_remove_emission_hook(dragMotion, dragHook);
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(script.AllTaken()) << "stopped at step " << script.StepsTaken() << "; the drag source said: "
@@ -1265,7 +1279,7 @@ TEST_F(EndToEndTest, AUserImportsPlaysTransmitsReceivesAndSavesABankWithRealInpu
                                    << "; the window saw the drag at " << dragSeen.x << ", " << dragSeen.y;
 
     // Errors from here on are the test's to see, in no window.
-    CT2840Exception::SetDisplayHook(nullptr);
+    CTestExceptionDisplay::End();
     // The file holds what the user saw last: the received bank with its last tempo, the dropped one.
     ASSERT_TRUE(std::filesystem::exists(m_sDocument));
     CT2840AllData saved;
@@ -1287,7 +1301,7 @@ TEST_F(EndToEndTest, AUserImportsPlaysTransmitsReceivesAndSavesABankWithRealInpu
 // Undo would take; a value stepped by its button, then Ctrl+Z, shows the value it had; a memory
 // dragged onto another, then Ctrl+Z, shows both as they were.
 TEST_F(EndToEndTest, UndoGivesBackWhatDeleteTypingAValueStepAndADragChangedWithRealInput) {
-    HfcMapLargeBuffersSeparately();
+    ASSERT_NO_FATAL_FAILURE(InstallEditor());
     // The document: bank A a full bank of the test's sound, saved as the file the editor opens.
     {
         CT2840AllData doc;
@@ -1307,14 +1321,6 @@ TEST_F(EndToEndTest, UndoGivesBackWhatDeleteTypingAValueStepAndADragChangedWithR
     const Bytes opened((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(opened.empty());
 
-    CT2840Application application;
-    CHfcUiLock::GetLock();
-    HfcInstallRealBackends();
-    ASSERT_NE(HfcGetWindowBackend(), nullptr) << "no display";
-    CVirtualMidiScope midi;
-    CSimulatedZq7Unit unit(midi.Wire());
-    HfcSetAudioOutputFactory(&CHfcNullAudioOutput::Create, &CHfcNullAudioOutput::Create);
-
     const auto full = [] { return Bank(0)->GetLoadedSampleFrameLength() == CT2840SampleData::kMaxFrames; };
     const auto holdsSound = [] {
         for (int f : {0, 1, 4321, CT2840SampleData::kMaxFrames - 1})
@@ -1326,10 +1332,7 @@ TEST_F(EndToEndTest, UndoGivesBackWhatDeleteTypingAValueStepAndADragChangedWithR
     std::vector<int> programs;
     std::vector<std::vector<uint32_t>> names;
     std::vector<CXInputScript::tagStep> steps = {
-        Step(
-            "shown", [] { return MainWindowAlone() && Librarian(); },
-            [this] { Host()->OnOpenFile(m_sDocument.c_str()); },
-            [] { return "windowfocus --sync " + std::to_string(Xid()); }),
+        WindowShown([this] { Host()->OnOpenFile(m_sDocument.c_str()); }),
         Step(
             "opened",
             [&] { return full() && holdsSound() && !Host()->IsModified() && Picture("undo-opened"); },
@@ -1356,10 +1359,9 @@ TEST_F(EndToEndTest, UndoGivesBackWhatDeleteTypingAValueStepAndADragChangedWithR
     };
     // A file named anew: a file given by name is not remembered for Save.
     const std::string savedPath = m_cDir.PathOf("again.q7a");
-    for (auto& step : TypePathInto("Save ZQ7+ All Data File", savedPath, false))
-        steps.push_back(std::move(step));
-    const std::vector<CXInputScript::tagStep> rest = {
-        FocusMain("save"),
+    auto add = [&steps](std::vector<CXInputScript::tagStep> more) { Add(steps, std::move(more)); };
+    add(SaveAs(savedPath));
+    add({
         Step(
             "saved",
             [&] {
@@ -1384,12 +1386,9 @@ TEST_F(EndToEndTest, UndoGivesBackWhatDeleteTypingAValueStepAndADragChangedWithR
                 return true;
             },
             nullptr, [] { return ClickAt("P.ScrText"); }),
-        Step(
-            "scroll text being typed", [] { return ScrollText() && ScrollText()->IsEditing(); }, nullptr,
-            Input("key ctrl+a " + Typed("NOT KEPT"))),
-        Step(
-            "scroll text typed", [] { return ScrollText()->GetEditText() == std::string("NOT KEPT"); },
-            nullptr, Input("key ctrl+z")),
+    });
+    add(TypeScrollText("NOT KEPT", "key ctrl+z"));
+    add({
         Step(
             "scroll text given back",
             [&] { return ScrollText()->IsEditing() && ScrollText()->GetEditText() == scrollText; },
@@ -1431,12 +1430,7 @@ TEST_F(EndToEndTest, UndoGivesBackWhatDeleteTypingAValueStepAndADragChangedWithR
                 names = {ControlRegion("MemoryName1"), ControlRegion("MemoryName3")};
                 EXPECT_NE(programs[0], programs[2]) << "the drag would show nothing";
             },
-            [] {
-                return "mousemove --sync " + At("BtnMemory1") +
-                       " mousedown 1 sleep 0.1 mousemove_relative --sync 2 8 " +
-                       "sleep 0.3 mousemove --sync " + At("BtnMemory3", 0, -6) +
-                       " sleep 0.3 mousemove --sync " + At("BtnMemory3") + " sleep 0.4 mouseup 1";
-            }),
+            [] { return DragMemory(1, 3); }),
         Step(
             "memories dragged",
             [&] {
@@ -1455,13 +1449,11 @@ TEST_F(EndToEndTest, UndoGivesBackWhatDeleteTypingAValueStepAndADragChangedWithR
                        ControlRegion("MemoryName3") == names[1];
             },
             nullptr, Input("key ctrl+q")),
-    };
-    steps.insert(steps.end(), rest.begin(), rest.end());
+    });
 
     CXInputScript script;
-    EXPECT_EQ(RunScript(application, script, std::move(steps), 60000), 0);
+    EXPECT_EQ(RunScript(m_cEditor.App(), script, std::move(steps), 60000), 0);
     EXPECT_TRUE(script.AllTaken()) << "stopped at step " << script.StepsTaken();
-    CT2840Exception::SetDisplayHook(nullptr);
 }
 
 // The editor from the keyboard alone, with real input: a bank chosen by the arrows, a sample
@@ -1470,13 +1462,7 @@ TEST_F(EndToEndTest, UndoGivesBackWhatDeleteTypingAValueStepAndADragChangedWithR
 // and its channel stepped; Preferences opened and closed; the document saved under a name. Each
 // step shows the focus ring round its control, and the file holds what was done.
 TEST_F(EndToEndTest, EveryTaskIsDoneFromTheKeyboardAloneWithRealInput) {
-    CT2840Application application;
-    CHfcUiLock::GetLock();
-    HfcInstallRealBackends();
-    ASSERT_NE(HfcGetWindowBackend(), nullptr) << "no display";
-    CVirtualMidiScope midi;
-    CSimulatedZq7Unit unit(midi.Wire());
-    HfcSetAudioOutputFactory(&CHfcNullAudioOutput::Create, &CHfcNullAudioOutput::Create);
+    ASSERT_NO_FATAL_FAILURE(InstallEditor());
     const auto focusedShown = [this](const char* name, const char* picture) {
         return FocusedName() == name && Window()->IsFocusRingShown() && Picture(picture);
     };
@@ -1484,9 +1470,7 @@ TEST_F(EndToEndTest, EveryTaskIsDoneFromTheKeyboardAloneWithRealInput) {
     CT2840GlobalData* global = nullptr;
     int program = -1;
     std::vector<CXInputScript::tagStep> steps = {
-        Step(
-            "shown", [] { return MainWindowAlone() && Librarian(); }, nullptr,
-            [] { return "windowfocus --sync " + std::to_string(Xid()); }),
+        WindowShown(),
         Step(
             "focused", [] { return Window()->IsPlatformWindowActive(); }, nullptr,
             [] { return TabsTo("Bank A") + " Right"; }),
@@ -1495,9 +1479,7 @@ TEST_F(EndToEndTest, EveryTaskIsDoneFromTheKeyboardAloneWithRealInput) {
             [&] { return Host()->GetCurrentSampleBank() == 1 && focusedShown("Bank B", "keys-bank-b"); },
             ringShown, [] { return TabsTo("Import sample") + " Return"; }),
     };
-    auto add = [&steps](std::vector<CXInputScript::tagStep> more) {
-        for (CXInputScript::tagStep& s : more) steps.push_back(std::move(s));
-    };
+    auto add = [&steps](std::vector<CXInputScript::tagStep> more) { Add(steps, std::move(more)); };
     add(TypePathInto("Import", m_sWaveA, true));
     add({
         FocusMain("import"),
@@ -1566,19 +1548,19 @@ TEST_F(EndToEndTest, EveryTaskIsDoneFromTheKeyboardAloneWithRealInput) {
         Step(
             "back", [] { return !Shown("Preferences"); }, nullptr, Input("key ctrl+shift+s")),
     });
-    add(TypePathInto("Save ZQ7+ All Data File", m_sDocument, false));
+    add(SaveAs(m_sDocument));
     add({
-        FocusMain("save"),
         Step(
             "saved", [this] { return MainWindowAlone() && !Host()->IsModified(); }, nullptr,
             Input("key ctrl+q")),
     });
 
     CXInputScript script;
-    EXPECT_EQ(RunScript(application, script, std::move(steps), 120000), 0);
+    EXPECT_EQ(RunScript(m_cEditor.App(), script, std::move(steps), 120000), 0);
     EXPECT_TRUE(script.AllTaken()) << "stopped at step " << script.StepsTaken() << " with the focus on "
                                    << FocusedName();
-    CT2840Exception::SetDisplayHook(nullptr);
+    // Errors from here on are the test's to see, in no window.
+    CTestExceptionDisplay::End();
     // The file holds what the keys did.
     ASSERT_TRUE(std::filesystem::exists(m_sDocument));
     CT2840AllData saved;

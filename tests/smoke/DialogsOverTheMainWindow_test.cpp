@@ -36,14 +36,11 @@
 #include "framework/ui/EfWindowLayer.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/core/HfcEventLoop.h"
-#include "platform/ui/gtk/HfcGtkDialogBackend.h"
-#include "platform/ui/gtk/HfcGtkMenuBar.h"
-#include "tests/support/CapturedStderr.h"
 #include "tests/support/GtkToplevels.h"
 #include "tests/support/GtkWaitFor.h"
 #include "tests/support/SimulatedUnitPorts.h"
 #include "tests/support/SimulatedZq7Unit.h"
-#include "tests/support/VirtualMidiScope.h"
+#include "tests/support/ToolkitEditor.h"
 #include "tests/support/XInputScript.h"
 
 // After the toolkit's X headers.
@@ -68,6 +65,9 @@ struct CWindowManager {
 class CRunningWindowManager {
 public:
     bool Start() {
+        const char* found = std::getenv("GSETTINGS_BACKEND");
+        m_sFoundSettings = found ? found : "";
+        m_bSettingsSet = true;
         setenv("GSETTINGS_BACKEND", "memory", 1);
         char* argv[] = {const_cast<char*>("metacity"), const_cast<char*>("--sm-disable"),
                         const_cast<char*>("--compositor=none"), nullptr};
@@ -101,16 +101,26 @@ public:
         XCloseDisplay(display);
         return taken;
     }
+    // The process's environment as it was found, too.
     void Stop() {
-        if (m_iPid <= 0) return;
-        kill(m_iPid, SIGTERM);
-        int status = 0;
-        waitpid(m_iPid, &status, 0);
-        m_iPid = -1;
+        if (m_iPid > 0) {
+            kill(m_iPid, SIGTERM);
+            int status = 0;
+            waitpid(m_iPid, &status, 0);
+            m_iPid = -1;
+        }
+        if (!m_bSettingsSet) return;
+        m_bSettingsSet = false;
+        if (m_sFoundSettings.empty())
+            unsetenv("GSETTINGS_BACKEND");
+        else
+            setenv("GSETTINGS_BACKEND", m_sFoundSettings.c_str(), 1);
     }
 
 private:
     pid_t m_iPid = -1;
+    bool m_bSettingsSet = false;
+    std::string m_sFoundSettings;  // "" when it was not set
 };
 
 CRunningWindowManager g_mWindowManager;
@@ -137,34 +147,20 @@ protected:
         if (kWindowManager) {
             ASSERT_TRUE(s_bManaged) << "the window manager did not take the screen";
         }
-        HfcInstallRealBackends();
-        ASSERT_NE(dynamic_cast<CHfcGtkDialogBackend*>(HfcGetDialogBackend()), nullptr) << "no display";
+        ASSERT_NO_FATAL_FAILURE(m_cEditor.InstallToolkit());
         // Ports that never answer come first, so that a detection takes its time before it finds
         // the unit at the end.
-        m_pMidi = std::make_unique<CVirtualMidiScope>();
         for (int i = 0; i < kSilentPorts; ++i)
-            m_pMidi->Wire().AddDestination(("Silent " + std::to_string(i)).c_str(), "In",
-                                           [](const uint8_t*, int) {});
-        m_pUnit = std::make_unique<CSimulatedZq7Unit>(m_pMidi->Wire());
-        // A machine without sound says so once, as the program asks for it after the window's first
-        // frame; anything else said on the way stays in sight.
-        CTestCapturedStderr starting;
-        ASSERT_TRUE(m_mApp.InitInstance());
-        m_bStarted = true;
-        m_pHost = m_mApp.GetT2840AppHost();
-        ASSERT_NE(m_pHost, nullptr);
-        m_pWindow = m_pHost->GetMainWindow();
-        ASSERT_NE(m_pWindow, nullptr);
+            m_cEditor.Wire().AddDestination(("Silent " + std::to_string(i)).c_str(), "In",
+                                            [](const uint8_t*, int) {});
+        m_pUnit = &m_cEditor.AddUnit();
+        ASSERT_NO_FATAL_FAILURE(m_cEditor.Start());
+        m_pHost = m_cEditor.Host();
+        m_pWindow = m_cEditor.Window();
         SelectSimulatedUnitPorts(*m_pHost->GetPreferencesData());
-        m_pMain = GTK_WINDOW(m_pWindow->GetToolkitWindow());
+        m_pMain = m_cEditor.Toplevel();
         m_uKeyHandler = g_signal_connect(m_pMain, "key-press-event", G_CALLBACK(CountKey), &m_iMainKeys);
-        ASSERT_TRUE(WaitFor(
-            [&] {
-                return gtk_widget_get_mapped(HfcGtkGetMenuBarWidget(m_mApp.GetMenuBar())) && IsUp(m_pMain);
-            },
-            20000));
-        ASSERT_TRUE(WaitFor([&] { return !m_pHost->GetAudioEngine()->IsSetUpPending(); }, 20000));
-        starting.PassOnAllBut({"no sound output device: preview is silent"});
+        ASSERT_NO_FATAL_FAILURE(m_cEditor.WaitUntilUp([&] { return IsUp(m_pMain); }));
     }
     void TearDown() override {
         m_cScript.Stop();
@@ -172,13 +168,9 @@ protected:
         if (m_pMain && m_uKeyHandler) g_signal_handler_disconnect(m_pMain, m_uKeyHandler);
         m_pMain = nullptr;
         m_pWindow = nullptr;
-        if (m_bStarted) m_mApp.ExitInstance();
         m_pHost = nullptr;
-        m_pUnit.reset();
-        m_pMidi.reset();
-        CT2840Exception::SetDisplayHook(nullptr);
-        CHfcBackend<CHfcDialogBackend>::Install(nullptr);
-        CHfcBackend<CHfcEventLoop>::Install(nullptr);
+        m_pUnit = nullptr;
+        m_cEditor.Stop();
     }
 
     static gboolean CountKey(GtkWidget*, GdkEvent*, gpointer count) {
@@ -391,10 +383,8 @@ protected:
     CT2840PreferencesData* Prefs() const { return m_pHost->GetPreferencesData(); }
 
     static bool s_bManaged;
-    std::unique_ptr<CVirtualMidiScope> m_pMidi;
-    std::unique_ptr<CSimulatedZq7Unit> m_pUnit;
-    CT2840Application m_mApp;
-    bool m_bStarted = false;
+    CTestToolkitEditor m_cEditor;
+    CSimulatedZq7Unit* m_pUnit = nullptr;
     CT2840Host* m_pHost = nullptr;
     CT2840MainWindow* m_pWindow = nullptr;
     GtkWindow* m_pMain = nullptr;

@@ -36,15 +36,13 @@
 #include "framework/ui/EfWindow.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/core/HfcFile.h"
-#include "platform/ui/gtk/HfcGtkDialogBackend.h"
 #include "platform/ui/gtk/HfcGtkMenuBar.h"
 #include "platform/ui/gtk/HfcGtkWindow.h"
-#include "tests/support/CapturedStderr.h"
 #include "tests/support/GtkToplevels.h"
 #include "tests/support/GtkWaitFor.h"
 #include "tests/support/RecentFilesListed.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/VirtualMidiScope.h"
+#include "tests/support/ToolkitEditor.h"
 #include "tests/support/XInputScript.h"
 #include "tests/support/XwdImage.h"
 
@@ -59,19 +57,15 @@ protected:
     // The real backends, and the wire's ports standing in for the system's. Skips without xdotool.
     void StartToolkit() {
         if (std::system("xdotool version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
-        HfcInstallRealBackends();
-        ASSERT_NE(dynamic_cast<CHfcGtkDialogBackend*>(HfcGetDialogBackend()), nullptr) << "no display";
-        m_pMidi = std::make_unique<CVirtualMidiScope>();
-        m_pMidi->Wire().AddSource("Synth", "Out");
-        m_pMidi->Wire().AddSource("ZQ7+", "MIDI Out");
-        m_pMidi->Wire().AddDestination("ZQ7+", "MIDI In", [](const uint8_t*, int) {});
+        ASSERT_NO_FATAL_FAILURE(m_cEditor.InstallToolkit());
+        m_cEditor.Wire().AddSource("Synth", "Out");
+        m_cEditor.Wire().AddSource("ZQ7+", "MIDI Out");
+        m_cEditor.Wire().AddDestination("ZQ7+", "MIDI In", [](const uint8_t*, int) {});
     }
+    // The program, when it was started, ends first.
     void StopToolkit() {
         StopWatching();
-        m_pMidi.reset();
-        CT2840Exception::SetDisplayHook(nullptr);
-        CHfcBackend<CHfcDialogBackend>::Install(nullptr);
-        CHfcBackend<CHfcEventLoop>::Install(nullptr);
+        m_cEditor.Stop();
     }
 
     // One step of the user's input: xdotool's arguments, run once ready answers true.
@@ -238,7 +232,7 @@ protected:
         prefs->SetMidiOutDeviceName("");
     }
 
-    std::unique_ptr<CVirtualMidiScope> m_pMidi;
+    CTestToolkitEditor m_cEditor;
     CT2840Host* m_pHost = nullptr;
     CTestTempDir m_cDir;
     CXInputScript m_cScript;
@@ -301,26 +295,15 @@ protected:
     void SetUp() override {
         StartToolkit();
         if (IsSkipped() || HasFatalFailure()) return;
-        // A machine without sound says so once, as the program asks for it after the window's first
-        // frame; anything else said on the way stays in sight.
-        CTestCapturedStderr starting;
-        ASSERT_TRUE(m_mApp.InitInstance());
-        m_bStarted = true;
-        m_pHost = m_mApp.GetT2840AppHost();
-        ASSERT_NE(m_pHost, nullptr);
-        ASSERT_NE(m_mApp.GetMenuBar(), nullptr);
-        m_pWindow = m_pHost->GetMainWindow();
-        ASSERT_NE(m_pWindow, nullptr);
-        ASSERT_TRUE(WaitFor(
-            [&] { return gtk_widget_get_mapped(HfcGtkGetMenuBarWidget(m_mApp.GetMenuBar())); }, 10000));
-        ASSERT_TRUE(WaitFor([&] { return !m_pHost->GetAudioEngine()->IsSetUpPending(); }, 20000));
-        starting.PassOnAllBut({"no sound output device: preview is silent"});
+        ASSERT_NO_FATAL_FAILURE(m_cEditor.Start());
+        m_pHost = m_cEditor.Host();
+        m_pWindow = m_cEditor.Window();
+        ASSERT_NO_FATAL_FAILURE(m_cEditor.WaitUntilUp(nullptr, 10000));
     }
     void TearDown() override {
         StopWatching();
         if (m_cMenuInput.joinable()) m_cMenuInput.join();
         m_pWindow = nullptr;
-        if (m_bStarted) m_mApp.ExitInstance();
         m_pHost = nullptr;
         StopToolkit();
     }
@@ -488,10 +471,8 @@ protected:
         EXPECT_TRUE(image.SavePng(ZQ7_ABOUT_SCREENSHOT, content.left, content.top, 300, 300));
     }
 
-    CT2840Application m_mApp;
     CEfWindow* m_pWindow = nullptr;  // the application's main window
     std::thread m_cMenuInput;
-    bool m_bStarted = false;
 };
 
 // Save As of a name typed without its extension writes the name with it: the question before
@@ -661,7 +642,7 @@ TEST_F(FileDialogsFromTheMenuBarTest, OpenRecentOpensTheFileClickedAndClearRecen
     ChooseFromMenuBar("alt+f", "Escape");
     ASSERT_TRUE(WaitFor([] { return !MenuShown(); }, 10000));
     GtkWidget* recent = nullptr;
-    GtkWidget* bar = HfcGtkGetMenuBarWidget(m_mApp.GetMenuBar());
+    GtkWidget* bar = HfcGtkGetMenuBarWidget(m_cEditor.App().GetMenuBar());
     GList* tops = gtk_container_get_children(GTK_CONTAINER(bar));
     GtkWidget* fileMenu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(tops->data));
     g_list_free(tops);

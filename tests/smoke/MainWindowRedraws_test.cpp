@@ -38,14 +38,11 @@
 #include "app/shell/T2840Application.h"
 #include "app/shell/T2840Exception.h"
 #include "app/shell/T2840Host.h"
-#include "platform/audio/null/HfcNullAudioOutput.h"
-#include "platform/core/HfcBackends.h"
 #include "platform/ui/HfcAccessible.h"
-#include "platform/ui/HfcDialogBackend.h"
 #include "platform/ui/gtk/HfcGtkWindow.h"
 #include "tests/support/ControlPlace.h"
 #include "tests/support/GtkWaitFor.h"
-#include "tests/support/VirtualMidiScope.h"
+#include "tests/support/ToolkitEditor.h"
 
 // After the toolkit's X headers.
 #include <X11/Xutil.h>
@@ -109,21 +106,13 @@ protected:
         if (std::system("xdotool version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
         ASSERT_TRUE(s_bServer || s_bToolkitOpen) << "no X server of the test's own (Xvfb)";
         m_iScale = GetParam();
-        if (!gdk_display_get_default()) setenv("GDK_SCALE", std::to_string(m_iScale).c_str(), 1);
-        HfcInstallRealBackends();
-        GdkDisplay* display = gdk_display_get_default();
-        ASSERT_NE(display, nullptr) << "no display";
-        gdk_x11_display_set_window_scale(display, m_iScale);
-        m_pMidi = std::make_unique<CVirtualMidiScope>();
-        HfcSetAudioOutputFactory(&CHfcNullAudioOutput::Create, &CHfcNullAudioOutput::Create);
-        ASSERT_TRUE(m_mApp.InitInstance());
-        m_bStarted = true;
-        m_pHost = m_mApp.GetT2840AppHost();
-        ASSERT_NE(m_pHost, nullptr);
-        m_pWindow = m_pHost->GetMainWindow();
-        ASSERT_NE(m_pWindow, nullptr);
-        m_pGtk = static_cast<CHfcGtkWindow*>(m_pWindow->GetPlatformWindow());
-        m_pArea = m_pGtk->GetDrawingArea();
+        ASSERT_NO_FATAL_FAILURE(m_cEditor.InstallToolkit({.scale = m_iScale, .nullSound = true}));
+        // Started, the loop not run yet: every frame is counted, the first too.
+        ASSERT_NO_FATAL_FAILURE(m_cEditor.Start());
+        m_pHost = m_cEditor.Host();
+        m_pWindow = m_cEditor.Window();
+        m_pGtk = m_cEditor.Gtk();
+        m_pArea = m_cEditor.Area();
         m_uDrawHook =
             g_signal_add_emission_hook(g_signal_lookup("draw", GTK_TYPE_WIDGET), 0, &OnDraw, this, nullptr);
         ASSERT_TRUE(GtkWaitFor([&] { return gtk_widget_get_mapped(m_pArea) && m_iDraws > 0; }, 20000));
@@ -132,7 +121,7 @@ protected:
         m_uAfterPaint = g_signal_connect(gtk_widget_get_frame_clock(m_pArea), "after-paint",
                                          G_CALLBACK(OnAfterPaint), this);
         // The whole window on the screen, where it can be read back.
-        Display* x = gdk_x11_display_get_xdisplay(display);
+        Display* x = gdk_x11_display_get_xdisplay(gdk_display_get_default());
         const int screenWidth = DisplayWidth(x, DefaultScreen(x)),
                   screenHeight = DisplayHeight(x, DefaultScreen(x));
         const GdkRectangle r = Content();
@@ -161,15 +150,10 @@ protected:
             g_signal_handler_disconnect(gtk_widget_get_frame_clock(m_pArea), m_uAfterPaint);
         m_pArea = nullptr;
         m_pWindow = nullptr;
-        if (m_bStarted) m_mApp.ExitInstance();
+        m_pGtk = nullptr;
         m_pHost = nullptr;
-        m_pMidi.reset();
-        CT2840Exception::SetDisplayHook(nullptr);
-        CHfcBackend<CHfcDialogBackend>::Install(nullptr);
-        CHfcBackend<CHfcEventLoop>::Install(nullptr);
-        // The display stays the process's: the suites after this one in it find it at scale 1.
-        if (GdkDisplay* display = gdk_display_get_default()) gdk_x11_display_set_window_scale(display, 1);
-        unsetenv("GDK_SCALE");
+        // The display stays the process's: the suites after this one in it find it as it was.
+        m_cEditor.Stop();
     }
 
     // Every draw of the content, with the logical rectangle it paints.
@@ -283,9 +267,7 @@ protected:
     }
 
     int m_iScale = 1;
-    std::unique_ptr<CVirtualMidiScope> m_pMidi;
-    CT2840Application m_mApp;
-    bool m_bStarted = false;
+    CTestToolkitEditor m_cEditor;
     CT2840Host* m_pHost = nullptr;
     CT2840MainWindow* m_pWindow = nullptr;
     CHfcGtkWindow* m_pGtk = nullptr;

@@ -9,12 +9,18 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/HfcStderrCapture.h"
+
 // Catches what is written to the standard error from its making until Text(): the messages a test
 // expects the code under test to print, which a passing run keeps to itself. A test that ends
-// before Text() puts what was caught back out, so that nothing of a failure is lost.
+// before Text() puts what was caught back out, so that nothing of a failure is lost. Captures nest:
+// an inner one (the test's, or the program's own while it probes a library) takes what is written
+// while it is on, and the outer one the rest.
 class CTestCapturedStderr {
 public:
-    CTestCapturedStderr() { testing::internal::CaptureStderr(); }
+    CTestCapturedStderr() : m_bCapturing(m_cCapture.Begin()) {
+        EXPECT_TRUE(m_bCapturing) << "the standard error could not be caught";
+    }
     ~CTestCapturedStderr() {
         if (m_bCapturing) std::fputs(Text().c_str(), stderr);
     }
@@ -25,7 +31,7 @@ public:
     std::string Text() {
         if (!m_bCapturing) return m_sText;
         m_bCapturing = false;
-        return m_sText = testing::internal::GetCapturedStderr();
+        return m_sText = m_cCapture.End();
     }
 
     // Ends the capture and puts back out every line caught but those holding one of the expected
@@ -45,6 +51,7 @@ public:
     }
 
 private:
-    bool m_bCapturing = true;
+    CHfcStderrCapture m_cCapture;
+    bool m_bCapturing;
     std::string m_sText;
 };

@@ -10,6 +10,7 @@
 #include "platform/core/HfcBackends.h"
 #include "platform/core/headless/HfcHeadlessEventLoop.h"
 #include "platform/ui/headless/HfcHeadlessDialogBackend.h"
+#include "tests/support/ExceptionDisplay.h"
 #include "tests/support/ShownMessages.h"
 
 // A created host on the headless backends, with the loop's virtual clock at hand; destroyed and the
@@ -38,14 +39,11 @@ protected:
     void SetUp() override {
         HeadlessHostTest::SetUp();
         m_pDialogs = static_cast<CHfcHeadlessDialogBackend*>(HfcGetDialogBackend());
-        CT2840MessageBox::InstallExceptionDisplay();
-    }
-    void TearDown() override {
-        CT2840Exception::SetDisplayHook(nullptr);
-        HeadlessHostTest::TearDown();
+        m_cErrors.Show();
     }
     // The message keys shown so far.
     std::vector<int> Keys() const { return ShownMessageKeys(*m_pDialogs); }
 
+    CTestExceptionDisplay m_cErrors;
     CHfcHeadlessDialogBackend* m_pDialogs = nullptr;
 };

@@ -20,6 +20,7 @@
 #include "platform/midi/HfcMidi.h"
 #include "platform/ui/HfcDialogBackend.h"
 #include "platform/ui/headless/HfcHeadlessDialogBackend.h"
+#include "tests/support/ExceptionDisplay.h"
 #include "tests/support/Patience.h"
 #include "tests/support/SimulatedUnitPorts.h"
 #include "tests/support/SimulatedZq7Unit.h"
@@ -55,7 +56,7 @@ protected:
         Manager()->SetMidiTimeout(static_cast<int>(kPatientMs));
         Manager()->SetDetectTimeout(static_cast<int>(kPatientMs));
         Manager()->SetDumpTickPeriod(static_cast<int>(kPatientMs / 91 + 1));
-        CT2840MessageBox::InstallExceptionDisplay();
+        m_cErrors.Show();
     }
     void TearDown() override {
         m_pUnit->SetFaultListener(nullptr);
@@ -72,7 +73,6 @@ protected:
         m_pHost.reset();
         m_pUnit.reset();
         m_pScope.reset();
-        CT2840Exception::SetDisplayHook(nullptr);
     }
 
     // A new wire, unit and host, for the next case of a table.
@@ -200,6 +200,7 @@ protected:
         return b;
     }
 
+    CTestExceptionDisplay m_cErrors;
     std::unique_ptr<CVirtualMidiScope> m_pScope;
     std::unique_ptr<Unit> m_pUnit;
     std::unique_ptr<CT2840Host> m_pHost;

@@ -29,6 +29,7 @@
 #include "platform/ui/HfcMenuBar.h"
 #include "platform/ui/headless/HfcHeadlessDialogBackend.h"
 #include "platform/ui/headless/HfcHeadlessMenuBackend.h"
+#include "tests/support/ExceptionDisplay.h"
 #include "tests/support/HeadlessWindows.h"
 #include "tests/support/Patience.h"
 #include "tests/support/ShownMessages.h"
@@ -102,7 +103,6 @@ protected:
         m_pApp.reset();
         m_pUnit.reset();
         m_pScope.reset();
-        CT2840Exception::SetDisplayHook(nullptr);
         HeadlessWindowsTest::TearDown();
     }
     // What a test arranges before the program starts (the display's size, say).
@@ -244,6 +244,7 @@ protected:
         sample->SetLoadedSampleFrameLength(frames);
     }
 
+    CTestExceptionDisplay m_cErrors;  // the program's start shows them in its message boxes
     CHfcHeadlessDialogBackend* m_pDialogs = nullptr;
     CHfcHeadlessMenuBackend* m_pMenus = nullptr;
     std::unique_ptr<CVirtualMidiScope> m_pScope;

@@ -20,6 +20,7 @@
 #include "platform/ui/HfcOffscreenContext.h"
 #include "platform/ui/headless/HfcHeadlessDialogBackend.h"
 #include "platform/ui/headless/HfcHeadlessMenuBackend.h"
+#include "tests/support/ExceptionDisplay.h"
 #include "tests/support/HeadlessWindows.h"
 #include "tests/support/Patience.h"
 #include "tests/support/ShownMessages.h"
@@ -52,7 +53,7 @@ protected:
         RegistApplication(m_pApplication.get());
         m_pHost = std::make_unique<CT2840Host>(false);
         ASSERT_TRUE(m_pHost->Create());
-        CT2840MessageBox::InstallExceptionDisplay();
+        m_cErrors.Show();
         if (UsesUnit()) {
             SelectSimulatedUnitPorts(*m_pHost->GetPreferencesData());
             if (CT2840MidiManager* manager = GetT2840MidiManager()) {
@@ -78,7 +79,6 @@ protected:
         m_pHost.reset();
         RegistApplication(nullptr);
         m_pApplication.reset();
-        CT2840Exception::SetDisplayHook(nullptr);
         m_pUnit.reset();
         m_pScope.reset();
         HeadlessWindowsTest::TearDown();
@@ -192,6 +192,7 @@ protected:
     uint32_t ScreenPixel(int x, int y) { return Win()->GetScreen().GetPixel(x, y); }
     std::vector<int> Keys() const { return ShownMessageKeys(*m_pDialogs); }
 
+    CTestExceptionDisplay m_cErrors;
     std::unique_ptr<CVirtualMidiScope> m_pScope;
     std::unique_ptr<CSimulatedZq7Unit> m_pUnit;
     std::unique_ptr<CEfApplication> m_pApplication;

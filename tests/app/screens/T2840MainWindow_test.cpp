@@ -17,7 +17,6 @@
 #include "platform/controls/HfcCtrlCharEditText.h"
 #include "platform/core/HfcFile.h"
 #include "platform/core/HfcFourCC.h"
-#include "platform/core/HfcStderrCapture.h"
 #include "platform/ui/HfcClipboardBackend.h"
 #include "platform/ui/HfcDialogBackend.h"
 #include "tests/app/screens/EditorTest.h"
@@ -347,11 +346,10 @@ TEST_F(MainWindowTest, ADropGoesOnPastAFileThatCannotBeOpened) {
                                             dir.PathOf("second.q7a"), SavedDocument(dir, "good.q7a", 7),
                                             SavedDocument(dir, "after.q7a", 8)};
     for (size_t i = 0; i < 3; ++i) std::ofstream(files[i]) << "not a document";
-    CHfcStderrCapture capture;
-    ASSERT_TRUE(capture.Begin());
+    CTestCapturedStderr capture;
     EXPECT_EQ(DropFiles({600, 60}, files), 1);
     Tick();
-    const std::string said = capture.End();
+    const std::string said = capture.Text();
     EXPECT_EQ(MarkOf(Host()->GetAllData()), 7);
     EXPECT_EQ(Title(), "good.q7a - ZQ7+ Editor");
     EXPECT_EQ(Keys().size(), 1u) << "the damaged files' message, once";

@@ -10,6 +10,7 @@
 #include "app/screens/T2840Alert.h"
 #include "app/shell/T2840Exception.h"
 #include "platform/core/HfcResourceFile.h"
+#include "tests/support/ExceptionDisplay.h"
 #include "tests/support/HeadlessDialogs.h"
 
 namespace {
@@ -28,9 +29,9 @@ protected:
     }
     void TearDown() override {
         HfcMacSetBundle(nullptr);
-        CT2840Exception::SetDisplayHook(nullptr);
         HeadlessDialogTest::TearDown();
     }
+    CTestExceptionDisplay m_cErrors;
     std::string m_sFolder;
 };
 

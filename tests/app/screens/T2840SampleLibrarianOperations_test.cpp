@@ -15,7 +15,6 @@
 #include "app/shell/T2840DialogFlag.h"
 #include "app/shell/T2840Exception.h"
 #include "framework/data/EfClipboardTypeManager.h"
-#include "platform/core/HfcStderrCapture.h"
 #include "platform/ui/HfcClipboardBackend.h"
 #include "platform/ui/HfcDialogBackend.h"
 #include "platform/ui/headless/HfcHeadlessClipboard.h"
@@ -153,11 +152,10 @@ TEST_F(SampleOperationsTest, ADropGoesOnPastASampleThatCannotBeImported) {
                                             WriteWave("after.wav", 300, 60)};
     std::ofstream(files[0]) << "x";
     const size_t shown = Keys().size();
-    CHfcStderrCapture capture;
-    ASSERT_TRUE(capture.Begin());
+    CTestCapturedStderr capture;
     EXPECT_EQ(DropFiles(PointOf("BtnSampleBankC"), files), 2);
     Tick();
-    const std::string said = capture.End();
+    const std::string said = capture.Text();
     EXPECT_EQ(Content(Bank(2)), std::make_pair(50, 700));
     EXPECT_EQ(Keys().size(), shown + 1) << "the damaged files' message, once";
     const std::string lines[] = {

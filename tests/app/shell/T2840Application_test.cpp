@@ -28,7 +28,6 @@
 #include "platform/core/HfcFile.h"
 #include "platform/core/HfcFourCC.h"
 #include "platform/core/HfcPreferences.h"
-#include "platform/core/HfcStderrCapture.h"
 #include "platform/core/headless/HfcHeadlessEventLoop.h"
 #include "platform/media/HfcMovieAudio.h"
 #include "platform/media/HfcMovieModule.h"
@@ -588,10 +587,9 @@ TEST_F(T2840ApplicationTest, AFileNamedOnTheCommandLineThatCannotBeOpenedSaysSo)
     CT2840Host* host = GetT2840Host();
     ASSERT_NE(host, nullptr);
     auto* dialogs = static_cast<CHfcHeadlessDialogBackend*>(HfcGetDialogBackend());
-    CHfcStderrCapture capture;
-    ASSERT_TRUE(capture.Begin());
+    CTestCapturedStderr capture;
     m_pLoop->Advance(10);
-    const std::string said = capture.End();
+    const std::string said = capture.Text();
     // Four that could not be opened, told once; the good one in between loaded.
     EXPECT_EQ(ShownMessageKeys(*dialogs), std::vector<int>(1, 1));
     for (const char* name : {"missing.wav", "nowhere/song.q7a", "notes/set.q7p", "zero.wav"})
@@ -629,10 +627,9 @@ TEST_F(T2840ApplicationTest, FilesLeftAloneOnTheCommandLineLeaveTheNextToOpen) {
     ASSERT_NE(host, nullptr);
     host->SetCurrentSampleBank(1);
     auto* dialogs = static_cast<CHfcHeadlessDialogBackend*>(HfcGetDialogBackend());
-    CHfcStderrCapture capture;
-    ASSERT_TRUE(capture.Begin());
+    CTestCapturedStderr capture;
     m_pLoop->Advance(10);
-    const std::string said = capture.End();
+    const std::string said = capture.Text();
     EXPECT_EQ(host->GetAllData()->GetSampleData(1)->GetLoadedSampleFrameLength(), 480);
     EXPECT_TRUE(host->IsModified());
     const std::vector<int> keys = ShownMessageKeys(*dialogs);

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/core/HfcStderrCapture.h"
+#include "tests/support/CapturedStderr.h"
 #include "tests/support/TraceSwitch.h"
 
 namespace {
@@ -15,11 +15,10 @@ TEST(HfcAlsaTrace, TheLibrarysErrorsGoToTheTrace) {
     HfcRouteAlsaMessagesToTrace();
     for (const bool traced : {false, true}) {
         const CTestTraceSwitch trace(traced);
-        CHfcStderrCapture seen;
-        ASSERT_TRUE(seen.Begin());
+        CTestCapturedStderr seen;
         snd_pcm_t* pcm = nullptr;
         EXPECT_LT(snd_pcm_open(&pcm, "zq7_no_such_device", SND_PCM_STREAM_PLAYBACK, 0), 0);
-        const std::string text = seen.End();
+        const std::string text = seen.Text();
         if (traced) {
             EXPECT_EQ(text.rfind("zq7-editor trace: ALSA ", 0), 0u) << text;
             EXPECT_NE(text.find("zq7_no_such_device"), std::string::npos) << text;

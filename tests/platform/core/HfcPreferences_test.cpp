@@ -342,11 +342,10 @@ TEST(HfcPreferences, AFailedWriteIsToldWithTheFileAndTheReason) {
         CHfcPreferences store;
         ASSERT_TRUE(store.Open(kId));
         store.WriteInteger("Number", 3);
-        CHfcStderrCapture capture;
-        ASSERT_TRUE(capture.Begin());
+        CTestCapturedStderr capture;
         EXPECT_FALSE(store.Synchronize());
         EXPECT_FALSE(store.Synchronize());
-        const std::string said = capture.End();
+        const std::string said = capture.Text();
         EXPECT_EQ(LinesWith(said, CHfcPreferences::GetStorePath() + kCouldNotBeSaved), 2) << said;
         EXPECT_EQ(store.GetWriteError(), "not a directory");
     }

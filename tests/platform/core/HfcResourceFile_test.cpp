@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/HfcStderrCapture.h"
+#include "tests/support/CapturedStderr.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -110,11 +110,10 @@ TEST_F(HfcResourceFileTest, MissingResourcesAreNamedWithTheirReasons) {
     EXPECT_TRUE(HfcFindMissingResources({}).empty());
 
     // Said on the standard error, a line for each.
-    CHfcStderrCapture capture;
-    ASSERT_TRUE(capture.Begin());
+    CTestCapturedStderr capture;
     const bool allThere = HfcCheckResources({"table.txt", "gone.png"});
     const bool noneAsked = HfcCheckResources({});
-    EXPECT_EQ(capture.End(),
+    EXPECT_EQ(capture.Text(),
               "zq7-editor: missing resource: " + folder + "/gone.png: No such file or directory\n");
     EXPECT_FALSE(allThere);
     EXPECT_TRUE(noneAsked);
