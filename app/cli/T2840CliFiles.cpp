@@ -14,6 +14,7 @@
 #include "app/cli/T2840Cli.h"
 #include "app/cli/T2840CliFileKinds.h"
 #include "app/cli/T2840CliRun.h"
+#include "app/core/T2840StringTable.h"
 #include "app/data/T2840AllData.h"
 #include "app/data/T2840AllDataIO.h"
 #include "app/data/T2840GlobalData.h"
@@ -23,7 +24,6 @@
 #include "app/data/T2840ProgramMemorySet.h"
 #include "app/data/T2840SampleData.h"
 #include "app/screens/T2840GlobalGlobalLayout.h"
-#include "app/shell/T2840StringTable.h"
 #include "framework/core/EfText.h"
 #include "framework/data/EfFileIO.h"
 

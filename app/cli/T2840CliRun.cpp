@@ -8,8 +8,8 @@
 
 #include "app/cli/T2840CliDialogBackend.h"
 #include "app/cli/T2840CliStop.h"
+#include "app/core/T2840Exception.h"
 #include "app/screens/T2840MessageBox.h"
-#include "app/shell/T2840Exception.h"
 #include "framework/core/EfText.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/core/HfcFile.h"

@@ -1,4 +1,4 @@
-#include "app/shell/T2840DialogFlag.h"
+#include "app/core/T2840DialogFlag.h"
 
 #include "app/screens/T2840MainWindow.h"
 #include "app/shell/T2840Host.h"

@@ -6,6 +6,7 @@
 #include <new>
 #include <utility>
 
+#include "app/core/T2840Exception.h"
 #include "app/data/T2840DataFile.h"
 #include "app/data/T2840DataProgress.h"
 #include "app/data/T2840DataTransfer.h"
@@ -16,7 +17,6 @@
 #include "app/data/T2840SampleData.h"
 #include "app/data/T2840SampleSet.h"
 #include "app/midi/T2840MidiManager.h"
-#include "app/shell/T2840Exception.h"
 #include "platform/core/HfcFile.h"
 #include "platform/core/HfcFourCC.h"
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <new>
 
-#include "app/shell/T2840Exception.h"
+#include "app/core/T2840Exception.h"
 #include "framework/core/EfObject.h"
 #include "framework/data/EfFileIO.h"
 

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "app/core/T2840Exception.h"
 #include "app/data/T2840DataFile.h"
 #include "app/data/T2840DataTransfer.h"
 #include "app/midi/T2840MidiManager.h"
-#include "app/shell/T2840Exception.h"
 
 namespace {
 

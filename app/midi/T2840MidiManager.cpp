@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/core/T2840Exception.h"
+#include "app/core/T2840PreferencesData.h"
 #include "app/data/T2840GlobalData.h"
 #include "app/data/T2840ProgramMemoryData.h"
 #include "app/midi/T2840MidiPortScanner.h"
 #include "app/midi/T2840ProgressDialog.h"
-#include "app/shell/T2840Exception.h"
 #include "app/shell/T2840Host.h"
-#include "app/shell/T2840PreferencesData.h"
 #include "framework/core/EfMessageManager.h"
 #include "platform/core/HfcTime.h"
 #include "platform/midi/HfcMidi.h"

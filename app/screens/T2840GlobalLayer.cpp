@@ -1,13 +1,13 @@
 #include "app/screens/T2840GlobalLayer.h"
 
+#include "app/core/T2840DialogFlag.h"
+#include "app/core/T2840PreferencesData.h"
 #include "app/data/T2840GlobalData.h"
 #include "app/data/T2840GlobalDataIO.h"
 #include "app/screens/T2840BlockTransfer.h"
 #include "app/screens/T2840GlobalLayout.h"
 #include "app/screens/T2840MessageBox.h"
-#include "app/shell/T2840DialogFlag.h"
 #include "app/shell/T2840Host.h"
-#include "app/shell/T2840PreferencesData.h"
 #include "framework/core/EfResourceManager.h"
 
 namespace {

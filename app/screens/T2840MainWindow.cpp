@@ -2,10 +2,10 @@
 
 #include <new>
 
+#include "app/core/T2840DialogFlag.h"
 #include "app/data/T2840AllDataIO.h"
 #include "app/screens/T2840MainContainer.h"
 #include "app/screens/T2840WindowIcon.h"
-#include "app/shell/T2840DialogFlag.h"
 #include "app/shell/T2840Host.h"
 #include "framework/core/EfFileList.h"
 #include "framework/core/EfObject.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/shell/T2840Exception.h"
+#include "app/core/T2840Exception.h"
 #include "app/shell/T2840Host.h"
 #include "framework/core/EfFileList.h"
 #include "framework/ui/EfAlert.h"

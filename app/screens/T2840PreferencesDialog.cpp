@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/core/T2840PreferencesData.h"
 #include "app/midi/T2840MidiManager.h"
 #include "app/shell/T2840Host.h"
-#include "app/shell/T2840PreferencesData.h"
 #include "platform/core/HfcFourCC.h"
 #include "platform/midi/HfcMidi.h"
 

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "app/core/T2840DialogFlag.h"
+#include "app/core/T2840PreferencesData.h"
 #include "app/data/T2840AllData.h"
 #include "app/data/T2840ProgramMemoryData.h"
 #include "app/data/T2840ProgramMemoryDataIO.h"
@@ -13,9 +15,7 @@
 #include "app/screens/T2840PageSupport.h"
 #include "app/screens/T2840ProgramMemoryLayout.h"
 #include "app/screens/T2840ProgramMemoryMenu.h"
-#include "app/shell/T2840DialogFlag.h"
 #include "app/shell/T2840Host.h"
-#include "app/shell/T2840PreferencesData.h"
 #include "framework/controls/EfControlStaticText.h"
 #include "framework/core/EfResourceManager.h"
 #include "framework/core/EfStringTable.h"

@@ -4,6 +4,10 @@
 #include <new>
 
 #include "app/audio/T2840AudioEngine.h"
+#include "app/core/T2840FontManager.h"
+#include "app/core/T2840PreferencesData.h"
+#include "app/core/T2840ResourceManager.h"
+#include "app/core/T2840StringTable.h"
 #include "app/data/T2840AllData.h"
 #include "app/data/T2840AllDataIO.h"
 #include "app/data/T2840ClipboardTypeManager.h"
@@ -13,10 +17,6 @@
 #include "app/screens/T2840AboutWindow.h"
 #include "app/screens/T2840MainWindow.h"
 #include "app/shell/T2840DocumentKeeper.h"
-#include "app/shell/T2840FontManager.h"
-#include "app/shell/T2840PreferencesData.h"
-#include "app/shell/T2840ResourceManager.h"
-#include "app/shell/T2840StringTable.h"
 #include "framework/data/EfData.h"
 #include "framework/ui/EfMenuBar.h"
 #include "platform/core/HfcBackends.h"

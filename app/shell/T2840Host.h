@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/T2840HostListener.h"
+#include "app/core/T2840HostListener.h"
 #include "app/shell/T2840RecentFiles.h"
 #include "framework/core/EfHost.h"
 #include "framework/core/EfMessageManager.h"

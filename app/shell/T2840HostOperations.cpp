@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/audio/T2840ExternalSampleImporter.h"
+#include "app/core/T2840DialogFlag.h"
+#include "app/core/T2840PreferencesData.h"
 #include "app/data/T2840AllData.h"
 #include "app/data/T2840AllDataIO.h"
 #include "app/data/T2840GlobalData.h"
@@ -18,11 +20,9 @@
 #include "app/screens/T2840MainWindow.h"
 #include "app/screens/T2840MessageBox.h"
 #include "app/screens/T2840PreferencesDialog.h"
-#include "app/shell/T2840DialogFlag.h"
 #include "app/shell/T2840DocumentKeeper.h"
 #include "app/shell/T2840Host.h"
 #include "app/shell/T2840HostMessages.h"
-#include "app/shell/T2840PreferencesData.h"
 #include "framework/core/EfFileList.h"
 #include "framework/data/EfClipboardTypeManager.h"
 #include "framework/data/EfDataId.h"

@@ -4,8 +4,8 @@
 
 #include <memory>
 
+#include "app/core/T2840Exception.h"
 #include "app/screens/T2840MessageBox.h"
-#include "app/shell/T2840Exception.h"
 #include "app/shell/T2840Host.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/core/headless/HfcHeadlessEventLoop.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "app/core/T2840Exception.h"
 #include "app/data/T2840DataFile.h"
 #include "app/data/T2840SampleData.h"
-#include "app/shell/T2840Exception.h"
 #include "platform/core/HfcBackends.h"
 #include "tests/app/data/DataFileTestUtil.h"
 #include "tests/app/data/SampleTestUtil.h"

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "app/core/T2840Exception.h"
+#include "app/core/T2840PreferencesData.h"
 #include "app/midi/T2840MidiManager.h"
 #include "app/midi/T2840ProgressDialog.h"
 #include "app/screens/T2840MessageBox.h"
-#include "app/shell/T2840Exception.h"
 #include "app/shell/T2840Host.h"
-#include "app/shell/T2840PreferencesData.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/core/HfcEventLoop.h"
 #include "platform/midi/HfcMidi.h"

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "app/core/T2840Exception.h"
+#include "app/core/T2840PreferencesData.h"
 #include "app/data/T2840AllData.h"
 #include "app/data/T2840GlobalData.h"
 #include "app/midi/T2840MidiManager.h"
 #include "app/screens/T2840MessageBox.h"
-#include "app/shell/T2840Exception.h"
 #include "app/shell/T2840Host.h"
-#include "app/shell/T2840PreferencesData.h"
 #include "framework/controls/EfControl.h"
 #include "framework/core/EfApplication.h"
 #include "framework/ui/EfWindow.h"
