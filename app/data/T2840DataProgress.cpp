@@ -2,14 +2,14 @@
 
 #include <new>
 
+#include "app/core/T2840HostState.h"
 #include "app/midi/T2840MidiManager.h"
 #include "app/midi/T2840ProgressDialog.h"
-#include "app/shell/T2840Host.h"
 #include "framework/core/EfMessageManager.h"
 
 bool CT2840DataProgress::HasMainWindow() {
-    CT2840Host* host = GetT2840Host();
-    return host && host->GetMainWindow();
+    CT2840HostState* host = GetT2840HostState();
+    return host && host->GetDialogParent();
 }
 
 void CT2840DataProgress::Show(CT2840ProgressDialogListener* listener, int maximum, const char* comment,

@@ -1,7 +1,7 @@
 #include "app/data/T2840DataTransfer.h"
 
+#include "app/core/T2840HostState.h"
 #include "app/midi/T2840MidiManager.h"
-#include "app/shell/T2840Host.h"
 #include "framework/core/EfException.h"
 
 namespace {
@@ -9,7 +9,7 @@ namespace {
 // The file lock, taken for the transfer and released on every way out.
 class CTransferLock {
 public:
-    explicit CTransferLock(CT2840Host* host) : m_pHost(host) {
+    explicit CTransferLock(CT2840HostState* host) : m_pHost(host) {
         if (m_pHost) m_pHost->SetFileLock(true);
     }
     ~CTransferLock() {
@@ -19,13 +19,13 @@ public:
     CTransferLock& operator=(const CTransferLock&) = delete;
 
 private:
-    CT2840Host* m_pHost;
+    CT2840HostState* m_pHost;
 };
 
 }  // namespace
 
 bool T2840RunMidiTransfer(const std::function<bool(CT2840MidiManager&)>& transfer) {
-    CT2840Host* host = GetT2840Host();
+    CT2840HostState* host = GetT2840HostState();
     // Transfers never nest: one asked for while a file or MIDI operation holds the lock (from
     // inside the progress window's event dispatch, say) would release the lock of the other one.
     if (host && host->GetFileLock()) return false;

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "app/core/T2840HostState.h"
 #include "app/screens/T2840MessageBox.h"
-#include "app/shell/T2840Host.h"
 #include "platform/core/HfcUtil.h"
 #include "platform/ui/HfcFileDialog.h"
 
@@ -25,7 +25,7 @@ void CT2840FileIO::ShowFileError(int code) {
 void CT2840FileIO::OnFileError(int error) {
     if (error == kFileErrorWriteDamaged) {
         // Not the write error's "left as it was": the old file is gone, the new one incomplete.
-        CT2840Host* host = GetT2840Host();
+        CT2840HostState* host = GetT2840HostState();
         CT2840MessageBox box;
         box.Execute(CT2840MessageBox::kKeyFileWriteDamaged, CT2840MessageBox::kStyleCaution,
                     host ? host->GetDialogParent() : nullptr);
@@ -36,7 +36,7 @@ void CT2840FileIO::OnFileError(int error) {
 }
 
 bool CT2840FileIO::OnConfirmSaveOverChangedFile() {
-    CT2840Host* host = GetT2840Host();
+    CT2840HostState* host = GetT2840HostState();
     CT2840MessageBox box;
     return box.Execute(CT2840MessageBox::kKeyFileChangedOnDisk, CT2840MessageBox::kStyleConfirmation,
                        host ? host->GetDialogParent() : nullptr) == 2;

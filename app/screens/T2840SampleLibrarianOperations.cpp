@@ -13,6 +13,7 @@
 #include "app/audio/T2840WaveExporter.h"
 #include "app/audio/T2840ZQ7SampleExporter.h"
 #include "app/core/T2840DialogFlag.h"
+#include "app/core/T2840HostState.h"
 #include "app/core/T2840PreferencesData.h"
 #include "app/core/T2840StringTable.h"
 #include "app/data/T2840SampleData.h"
@@ -21,7 +22,6 @@
 #include "app/screens/T2840MessageBox.h"
 #include "app/screens/T2840SampleLibrarianLayer.h"
 #include "app/screens/T2840SampleLibrarianLayout.h"
-#include "app/shell/T2840Host.h"
 #include "framework/controls/EfControlButton.h"
 #include "framework/core/EfFileList.h"
 #include "framework/data/EfClipboardTypeManager.h"
@@ -65,8 +65,8 @@ void SendPageMessage(tagEfMessage message, CEfMessageManagerListener* sender) {
 }
 
 CHfcWindow* MainWindow() {
-    CT2840Host* host = GetT2840Host();
-    return host ? host->GetMainWindow() : nullptr;
+    CT2840HostState* host = GetT2840HostState();
+    return host ? host->GetDialogParent() : nullptr;
 }
 
 // A sample made from a bank image, ready to be handed to a bank; null when the image is refused
@@ -125,7 +125,7 @@ bool Confirm(unsigned key, bool ask) {
 }  // namespace
 
 bool CT2840SampleLibrarianLayer::IsBusy() {
-    CT2840Host* host = GetT2840Host();
+    CT2840HostState* host = GetT2840HostState();
     return !host || host->IsDialogShown() || host->GetFileLock();
 }
 
@@ -135,7 +135,7 @@ void CT2840SampleLibrarianLayer::ExecuteImport() {
     CT2840DialogFlag guard;
     if (!guard.Show()) return;
     CT2840SampleData* sample = CurrentSample();
-    CT2840Host* host = GetT2840Host();
+    CT2840HostState* host = GetT2840HostState();
     if (!sample || !host) return;
     host->SetFileLock(true);
     CT2840ExternalSampleImporter importer;
@@ -150,7 +150,7 @@ void CT2840SampleLibrarianLayer::ExecuteExport() {
     CT2840DialogFlag guard;
     if (!guard.Show()) return;
     CT2840SampleData* sample = CurrentSample();
-    CT2840Host* host = GetT2840Host();
+    CT2840HostState* host = GetT2840HostState();
     CT2840StringTable* strings = GetT2840StringTable();
     CEfControl* button = EfGetControlByName("BtnWaveExport");
     if (!sample || !host || !button) return;
@@ -211,7 +211,7 @@ void CT2840SampleLibrarianLayer::ExecuteNormalize() {
     CT2840SampleData* sample = CurrentSample();
     if (!engine || !sample) return;
     sample->ExecuteNormalize();
-    if (CT2840Host* host = GetT2840Host()) host->MarkChanged("Normalize");
+    if (CT2840HostState* host = GetT2840HostState()) host->MarkChanged("Normalize");
     engine->SetEfAudioData(sample);
     UpdateSampleGraph();
 }
@@ -226,7 +226,7 @@ void CT2840SampleLibrarianLayer::ExecuteSampleReceive() {
     // Delivered once the transfer dispatches events.
     SendPageMessage(EfMakeMessage(kMessageStopPreview, -1, -1, -1, -1), this);
     if (sample->Receive(GetSampleBankNumber()))
-        if (CT2840Host* host = GetT2840Host()) host->MarkChanged("Receive");
+        if (CT2840HostState* host = GetT2840HostState()) host->MarkChanged("Receive");
     RefreshBank(sample);
 }
 
@@ -235,7 +235,7 @@ void CT2840SampleLibrarianLayer::ExecuteSampleTransmit() {
     // nothing (a drop, an open, a quit) can change the bank between the answer and its sending.
     CT2840DialogFlag guard;
     if (!guard.Show()) return;
-    CT2840Host* host = GetT2840Host();
+    CT2840HostState* host = GetT2840HostState();
     const CT2840PreferencesData* preferences = host ? host->GetPreferencesData() : nullptr;
     const uint32_t version = HfcGetSystemVersion();
     if (version >= 0x1070 && version <= 0x107F &&
@@ -281,7 +281,7 @@ void CT2840SampleLibrarianLayer::OnHostMenuEditClear() {
     sample->Clear();
     UpdateBank();
     if (CT2840AudioEngine* engine = GetAudioEngine()) engine->SetEfAudioData(sample);
-    if (CT2840Host* host = GetT2840Host()) host->NoteChange();
+    if (CT2840HostState* host = GetT2840HostState()) host->NoteChange();
 }
 
 void CT2840SampleLibrarianLayer::OnHostMenuEditPaste() {
@@ -315,7 +315,7 @@ void CT2840SampleLibrarianLayer::OnHostMenuEditPaste() {
     sample->TakeOver(pasted.get());
     UpdateBank();
     if (CT2840AudioEngine* engine = GetAudioEngine()) engine->SetEfAudioData(sample);
-    if (CT2840Host* host = GetT2840Host()) host->NoteChange();
+    if (CT2840HostState* host = GetT2840HostState()) host->NoteChange();
 }
 
 // ---- dragging banks ----
@@ -488,7 +488,7 @@ void CT2840SampleLibrarianLayer::TakeDraggedBank(int target, CHfcDragFlavor* fla
         targetSample->TakeOver(dropped.get());
     }
     if (m_pTapTempo) m_pTapTempo->AdjustQueueSize(targetSample->GetBeatDirect());
-    if (CT2840Host* host = GetT2840Host()) host->MarkChanged(sourceSample ? "Swap" : "Copy Bank");
+    if (CT2840HostState* host = GetT2840HostState()) host->MarkChanged(sourceSample ? "Swap" : "Copy Bank");
     SetSampleBankNumber(target);
 }
 
@@ -533,7 +533,7 @@ bool CT2840SampleLibrarianLayer::OnDropFile(int bank, CHfcDragFlavor* flavor) {
 void CT2840SampleLibrarianLayer::OnDropFileProcess(int bank) {
     CT2840DialogFlag guard;
     if (!guard.Show()) return;
-    CT2840Host* host = GetT2840Host();
+    CT2840HostState* host = GetT2840HostState();
     if (!host || host->GetFileLock()) return;
     CT2840SampleData* sample = GetSampleData(bank);
     if (sample && m_bDropPending) {
