@@ -1,4 +1,4 @@
-#include "app/data/T2840DataTransfer.h"
+#include "app/midi/T2840DataTransfer.h"
 
 #include "app/core/T2840HostState.h"
 #include "app/midi/T2840MidiManager.h"
@@ -38,4 +38,38 @@ bool T2840RunMidiTransfer(const std::function<bool(CT2840MidiManager&)>& transfe
         e.DisplayErrorString();
         return false;
     }
+}
+
+bool T2840Transmit(CT2840GlobalData& global) {
+    return T2840RunMidiTransfer([&global](CT2840MidiManager& m) { return m.DumpGlobalData(&global); });
+}
+
+bool T2840Receive(CT2840GlobalData& global) {
+    return T2840RunMidiTransfer([&global](CT2840MidiManager& m) { return m.ReceiveGlobalData(&global); });
+}
+
+bool T2840Transmit(CT2840ProgramMemorySet& memories) {
+    return T2840RunMidiTransfer([&memories](CT2840MidiManager& m) { return m.DumpProgramSet(&memories); });
+}
+
+bool T2840Receive(CT2840ProgramMemorySet& memories) {
+    return T2840RunMidiTransfer([&memories](CT2840MidiManager& m) { return m.ReceiveProgramSet(&memories); });
+}
+
+bool T2840Transmit(CT2840SampleData& sample, int bank) {
+    return T2840RunMidiTransfer(
+        [&sample, bank](CT2840MidiManager& m) { return m.DumpSampleData(bank, &sample); });
+}
+
+bool T2840Receive(CT2840SampleData& sample, int bank) {
+    return T2840RunMidiTransfer(
+        [&sample, bank](CT2840MidiManager& m) { return m.ReceiveSampleData(bank, &sample); });
+}
+
+bool T2840Transmit(CT2840AllData& document) {
+    return T2840RunMidiTransfer([&document](CT2840MidiManager& m) { return m.DumpAllData(&document); });
+}
+
+bool T2840Receive(CT2840AllData& document) {
+    return T2840RunMidiTransfer([&document](CT2840MidiManager& m) { return m.ReceiveAllData(&document); });
 }

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/core/T2840HostAccess.h"
+#include "app/core/T2840ProgressDialogListener.h"
 #include "app/midi/ReceivedMidiBuffer.h"
-#include "app/midi/T2840ProgressDialogListener.h"
 #include "framework/core/EfObject.h"
 #include "platform/midi/HfcMidiListener.h"
 

@@ -5,6 +5,7 @@
 #include "app/core/T2840PreferencesData.h"
 #include "app/data/T2840GlobalData.h"
 #include "app/data/T2840GlobalDataIO.h"
+#include "app/midi/T2840DataTransfer.h"
 #include "app/screens/T2840BlockTransfer.h"
 #include "app/screens/T2840GlobalLayout.h"
 #include "app/screens/T2840MessageBox.h"
@@ -115,7 +116,7 @@ void CT2840GlobalLayer::ExecuteReceive() {
     CT2840DialogFlag guard;
     if (!guard.Show()) return;
     CT2840GlobalData* global = GetGlobalData();
-    if (!global || !global->Receive()) return;
+    if (!global || !T2840Receive(*global)) return;
     MarkDocumentChanged("Receive");
     T2840SendMessage(kMessageGlobalChanged, this);
 }
@@ -134,5 +135,5 @@ void CT2840GlobalLayer::ExecuteTransmit() {
     if (global->GetParameter(EfMakeId(kParameterSysExFilter, -1, -1, -1, -1)) == 0 &&
         !Confirmed(kKeyWarningSysEx, T2840WindowOf(this)))
         return;
-    global->Transmit();
+    T2840Transmit(*global);
 }

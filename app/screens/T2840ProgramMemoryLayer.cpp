@@ -11,6 +11,7 @@
 #include "app/data/T2840ProgramMemoryData.h"
 #include "app/data/T2840ProgramMemoryDataIO.h"
 #include "app/data/T2840ProgramMemorySet.h"
+#include "app/midi/T2840DataTransfer.h"
 #include "app/screens/T2840BlockTransfer.h"
 #include "app/screens/T2840MessageBox.h"
 #include "app/screens/T2840PageSupport.h"
@@ -280,7 +281,7 @@ void CT2840ProgramMemoryLayer::ExecuteReceive() {
     CT2840DialogFlag guard;
     CT2840ProgramMemorySet* set = GetProgramMemorySet();
     if (!guard.Show() || !set) return;
-    if (set->Receive()) {
+    if (T2840Receive(*set)) {
         MarkDocumentChanged("Receive");
         UpdateProgramMemoryName();
         UpdateProgramMemoryPadMotionLength();
@@ -297,7 +298,7 @@ void CT2840ProgramMemoryLayer::ExecuteTransmit() {
         if (box.Execute(kKeyWarningProgramMemory, CT2840MessageBox::kStyleConfirmation, GetPageWindow()) != 2)
             return;
     }
-    if (CT2840ProgramMemorySet* set = GetProgramMemorySet()) set->Transmit();
+    if (CT2840ProgramMemorySet* set = GetProgramMemorySet()) T2840Transmit(*set);
 }
 
 // ---- clipboard ----

@@ -17,6 +17,7 @@
 #include "app/core/T2840PreferencesData.h"
 #include "app/core/T2840StringTable.h"
 #include "app/data/T2840SampleData.h"
+#include "app/midi/T2840DataTransfer.h"
 #include "app/screens/T2840Button.h"
 #include "app/screens/T2840MainWindow.h"
 #include "app/screens/T2840MessageBox.h"
@@ -225,7 +226,7 @@ void CT2840SampleLibrarianLayer::ExecuteSampleReceive() {
     if (!sample) return;
     // Delivered once the transfer dispatches events.
     SendPageMessage(EfMakeMessage(kMessageStopPreview, -1, -1, -1, -1), this);
-    if (sample->Receive(GetSampleBankNumber()))
+    if (T2840Receive(*sample, GetSampleBankNumber()))
         if (CT2840HostState* host = GetT2840HostState()) host->MarkChanged("Receive");
     RefreshBank(sample);
 }
@@ -246,7 +247,7 @@ void CT2840SampleLibrarianLayer::ExecuteSampleTransmit() {
     if (!sample) return;
     SendPageMessage(EfMakeMessage(kMessageStopPreview, -1, -1, -1, -1), this);
     // A 44.1 kHz bank is converted first; the engine then plays what was sent.
-    const bool sent = sample->Transmit(GetSampleBankNumber());
+    const bool sent = T2840Transmit(*sample, GetSampleBankNumber());
     // The conversion stays in the document, sent or not: a step of its own.
     if (host) host->RecordConversion();
     if (sent)

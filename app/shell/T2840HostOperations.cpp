@@ -14,6 +14,7 @@
 #include "app/data/T2840ProgramMemoryDataIO.h"
 #include "app/data/T2840ProgramMemorySet.h"
 #include "app/data/T2840UndoHistory.h"
+#include "app/midi/T2840DataTransfer.h"
 #include "app/midi/T2840MidiManager.h"
 #include "app/screens/T2840AboutWindow.h"
 #include "app/screens/T2840Alert.h"
@@ -226,7 +227,7 @@ void CT2840Host::OnMenuReceiveAllData() {
     EndTextEdit();
     SendSimpleMessage(kMessageStopPreview);
     CT2840AllData* document = GetAllData();
-    if (document && document->Receive()) {
+    if (document && T2840Receive(*document)) {
         MarkChanged("Receive All Data");
         SendSimpleMessage(kMessageDocumentChanged);
     }
@@ -270,7 +271,7 @@ void CT2840Host::OnMenuTransmitAllData() {
         !AskConfirmation(kKeySysExFilter, true))
         return;
     SendSimpleMessage(kMessageStopPreview);
-    document->Transmit();
+    T2840Transmit(*document);
     RecordConversion();
 }
 
