@@ -40,6 +40,17 @@ public:
     // Shows a file error of the given code as the program shows every caught error.
     static void ShowFileError(int code);
 
+    // What a file operation tells and asks the user, shown by the program that has windows, which
+    // installs them at its start. Without them nothing is told, and a changed file is not written
+    // over.
+    struct tagQuestions {
+        // A save in place failed after it began to write over the file.
+        void (*pfnTellWriteDamaged)() = nullptr;
+        // Whether to write over a file another program changed; true for Yes.
+        bool (*pfnConfirmSaveOverChangedFile)() = nullptr;
+    };
+    static void SetQuestions(const tagQuestions& questions);
+
 protected:
     // The save dialog's title and the proposed name: the remembered one, else defaultName. With an
     // extension, the name written ends in it (appended to a typed name that does not).

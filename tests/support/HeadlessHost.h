@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/core/T2840Exception.h"
-#include "app/screens/T2840MessageBox.h"
+#include "app/screens/T2840UserPrompts.h"
 #include "app/shell/T2840Host.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/core/headless/HfcHeadlessEventLoop.h"
@@ -32,13 +32,14 @@ protected:
     std::unique_ptr<CT2840Host> m_pHost;
 };
 
-// The same with the headless dialogs at hand, and caught errors shown in their message boxes.
+// The same with the headless dialogs at hand, and what the data tell and ask (caught errors among
+// them) shown in their windows.
 class HeadlessHostDialogTest : public HeadlessHostTest {
 protected:
     void SetUp() override {
         HeadlessHostTest::SetUp();
         m_pDialogs = static_cast<CHfcHeadlessDialogBackend*>(HfcGetDialogBackend());
-        CT2840MessageBox::InstallExceptionDisplay();
+        T2840InstallUserPrompts();
     }
     void TearDown() override {
         CT2840Exception::SetDisplayHook(nullptr);

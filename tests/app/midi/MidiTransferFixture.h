@@ -14,6 +14,7 @@
 #include "app/midi/T2840MidiManager.h"
 #include "app/midi/T2840ProgressDialog.h"
 #include "app/screens/T2840MessageBox.h"
+#include "app/screens/T2840UserPrompts.h"
 #include "app/shell/T2840Host.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/core/HfcEventLoop.h"
@@ -55,7 +56,7 @@ protected:
         Manager()->SetMidiTimeout(static_cast<int>(kPatientMs));
         Manager()->SetDetectTimeout(static_cast<int>(kPatientMs));
         Manager()->SetDumpTickPeriod(static_cast<int>(kPatientMs / 91 + 1));
-        CT2840MessageBox::InstallExceptionDisplay();
+        T2840InstallUserPrompts();
     }
     void TearDown() override {
         m_pUnit->SetFaultListener(nullptr);

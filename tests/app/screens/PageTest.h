@@ -10,7 +10,7 @@
 #include "app/data/T2840AllData.h"
 #include "app/data/T2840GlobalData.h"
 #include "app/midi/T2840MidiManager.h"
-#include "app/screens/T2840MessageBox.h"
+#include "app/screens/T2840UserPrompts.h"
 #include "app/shell/T2840Host.h"
 #include "framework/controls/EfControl.h"
 #include "framework/core/EfApplication.h"
@@ -52,7 +52,7 @@ protected:
         RegistApplication(m_pApplication.get());
         m_pHost = std::make_unique<CT2840Host>(false);
         ASSERT_TRUE(m_pHost->Create());
-        CT2840MessageBox::InstallExceptionDisplay();
+        T2840InstallUserPrompts();
         if (UsesUnit()) {
             SelectSimulatedUnitPorts(*m_pHost->GetPreferencesData());
             if (CT2840MidiManager* manager = GetT2840MidiManager()) {
