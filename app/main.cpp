@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "app/core/T2840ShippedResources.h"
+#include "app/core/T2840Version.h"
 #include "app/shell/T2840Application.h"
 #include "app/shell/T2840CommandLine.h"
-#include "app/shell/T2840ShippedResources.h"
-#include "app/shell/T2840Version.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/core/HfcCriticalSection.h"
 #include "platform/core/HfcEventLoop.h"

@@ -18,8 +18,8 @@
 
 #include "app/audio/T2840AiffFileIO.h"
 #include "app/audio/T2840WaveFileIO.h"
+#include "app/core/T2840Exception.h"
 #include "app/data/T2840SampleData.h"
-#include "app/shell/T2840Exception.h"
 #include "bench/BenchMemory.h"
 #include "bench/BenchTiming.h"
 #include "platform/core/HfcByteOrder.h"

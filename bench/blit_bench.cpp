@@ -10,8 +10,8 @@
 #include <cstring>
 #include <random>
 
-#include "app/shell/T2840FontManager.h"
-#include "app/shell/T2840ResourceManager.h"
+#include "app/core/T2840FontManager.h"
+#include "app/core/T2840ResourceManager.h"
 #include "bench/BenchTiming.h"
 #include "platform/ui/HfcBlit.h"
 #include "platform/ui/HfcBmp.h"

@@ -16,12 +16,12 @@
 
 #include "app/audio/T2840WaveExporter.h"
 #include "app/cli/T2840Cli.h"
+#include "app/core/T2840PreferencesData.h"
 #include "app/data/T2840AllData.h"
 #include "app/data/T2840AllDataIO.h"
 #include "app/data/T2840NativeSampleInfo.h"
 #include "app/data/T2840SampleData.h"
 #include "app/midi/T2840MidiManager.h"
-#include "app/shell/T2840PreferencesData.h"
 #include "bench/BenchTiming.h"
 #include "bench/FullBanks.h"
 #include "platform/core/HfcBackends.h"

@@ -27,14 +27,14 @@
 #include <string>
 #include <vector>
 
+#include "app/core/T2840Exception.h"
+#include "app/core/T2840PreferencesData.h"
 #include "app/data/T2840AllData.h"
 #include "app/data/T2840GlobalData.h"
 #include "app/data/T2840NativeSampleInfo.h"
 #include "app/data/T2840ProgramMemoryData.h"
 #include "app/data/T2840SampleData.h"
 #include "app/midi/T2840MidiManager.h"
-#include "app/shell/T2840Exception.h"
-#include "app/shell/T2840PreferencesData.h"
 #include "bench/BenchMemory.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/core/HfcMemory.h"

@@ -17,7 +17,7 @@ foreach(name IN LISTS names)
   string(APPEND entries "        \"${name}\",\n")
 endforeach()
 set(content "// Made by the build from the resources it ships (cmake/ShippedResources.cmake).
-#include \"app/shell/T2840ShippedResources.h\"
+#include \"app/core/T2840ShippedResources.h\"
 
 const std::vector<std::string>& T2840ShippedResources() {
     static const std::vector<std::string> s_aNames = {

@@ -35,6 +35,17 @@ function(zq7_layer name dir)
   zq7_warnings(${name})
 endfunction()
 
+# One room of the app's as a library: the sources directly inside the folders app/<dir> given.
+function(zq7_room name)
+  set(sources "")
+  foreach(dir IN LISTS ARGN)
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  add_library(${name} STATIC ${sources} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  zq7_warnings(${name})
+endfunction()
+
 # One library of backends: every source under platform/<subsystem>/<kind>/ for the kinds given.
 function(zq7_backends name kinds)
   set(sources "")

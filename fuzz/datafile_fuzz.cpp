@@ -11,13 +11,13 @@
 #include <type_traits>
 #include <vector>
 
+#include "app/core/T2840Exception.h"
 #include "app/data/T2840AllData.h"
 #include "app/data/T2840GlobalData.h"
 #include "app/data/T2840ProgramMemoryData.h"
 #include "app/data/T2840ProgramMemorySet.h"
 #include "app/data/T2840SampleData.h"
 #include "app/data/T2840SampleSet.h"
-#include "app/shell/T2840Exception.h"
 #include "fuzz/KeptBank.h"
 #include "tests/support/MemoryFile.h"
 

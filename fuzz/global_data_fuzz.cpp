@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "app/core/T2840Exception.h"
 #include "app/data/T2840GlobalData.h"
-#include "app/shell/T2840Exception.h"
 #include "tests/support/MemoryFile.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "app/audio/T2840QuickTimeFileIO.h"
+#include "app/core/T2840Exception.h"
 #include "app/data/T2840SampleData.h"
-#include "app/shell/T2840Exception.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/media/HfcMovieAudio.h"
 #include "platform/media/ffmpeg/HfcFfmpegMovieAudio.h"

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include "app/core/T2840Exception.h"
 #include "app/data/T2840ProgramMemoryData.h"
 #include "app/data/T2840ProgramMemorySet.h"
-#include "app/shell/T2840Exception.h"
 #include "tests/support/MemoryFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

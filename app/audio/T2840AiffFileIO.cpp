@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/audio/T2840WaveFileIO.h"
+#include "app/core/T2840Exception.h"
 #include "app/data/T2840SampleData.h"
-#include "app/shell/T2840Exception.h"
 #include "platform/core/HfcFile.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "app/audio/T2840AudioEngine.h"
 
+#include "app/core/T2840HostState.h"
 #include "app/data/T2840SampleData.h"
-#include "app/shell/T2840Host.h"
 #include "framework/core/EfObject.h"
 #include "platform/core/HfcUtil.h"
 
@@ -161,7 +161,7 @@ bool CT2840AudioEngine::OnRendering(int frames, uint8_t* buffer) {
         m_aiLevel[1] = peak[1];
     }
     // After the semaphore is released; the host hands these over to the main thread.
-    if (CT2840Host* host = GetT2840Host()) {
+    if (CT2840HostState* host = GetT2840HostState()) {
         if (finished) {
             host->SamplePreviewFinish();
         } else if (looped) {

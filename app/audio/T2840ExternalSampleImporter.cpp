@@ -3,7 +3,7 @@
 #include "app/audio/T2840AiffFileIO.h"
 #include "app/audio/T2840QuickTimeFileIO.h"
 #include "app/audio/T2840WaveFileIO.h"
-#include "app/shell/T2840Host.h"
+#include "app/core/T2840HostState.h"
 #include "platform/core/HfcFile.h"
 #include "platform/media/HfcMovieAudio.h"
 #include "platform/ui/HfcFileDialog.h"
@@ -11,7 +11,7 @@
 bool CT2840ExternalSampleImporter::IsMovieFrameworkEntered() {
     // A program without a host (the command-line program) has the movie import whenever it has
     // its backend, as the application enters the framework at its start when it has.
-    CT2840Host* host = GetT2840Host();
+    CT2840HostState* host = GetT2840HostState();
     return host ? host->IsMovieFrameworkEntered() : HfcGetMovieAudio() != nullptr;
 }
 

@@ -6,8 +6,8 @@
 #include <new>
 #include <vector>
 
+#include "app/core/T2840Exception.h"
 #include "app/data/T2840SampleData.h"
-#include "app/shell/T2840Exception.h"
 #include "framework/audio/EfAudioFileIO.h"
 #include "platform/core/HfcByteOrder.h"
 #include "platform/media/HfcMovieAudio.h"

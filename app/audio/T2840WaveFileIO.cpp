@@ -3,8 +3,8 @@
 #include <cstring>
 #include <memory>
 
+#include "app/core/T2840Exception.h"
 #include "app/data/T2840SampleData.h"
-#include "app/shell/T2840Exception.h"
 #include "platform/core/HfcFile.h"
 #include "platform/core/HfcMemory.h"
 

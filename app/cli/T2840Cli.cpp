@@ -1,7 +1,7 @@
 #include "app/cli/T2840Cli.h"
 
 #include "app/cli/T2840CliRun.h"
-#include "app/shell/T2840Version.h"
+#include "app/core/T2840Version.h"
 
 const tagT2840CliCommandEntry g_aT2840CliCommands[] = {
     {"ports", &T2840CliPorts, "[--find] [--json]", "the MIDI ports, in and out"},

@@ -8,8 +8,9 @@
 
 #include "app/cli/T2840CliDialogBackend.h"
 #include "app/cli/T2840CliStop.h"
+#include "app/core/T2840Exception.h"
 #include "app/screens/T2840MessageBox.h"
-#include "app/shell/T2840Exception.h"
+#include "app/screens/T2840UserPrompts.h"
 #include "framework/core/EfText.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/core/HfcFile.h"
@@ -117,7 +118,9 @@ void CT2840CliRun::Install() {
     auto dialogs = std::make_unique<CT2840CliDialogBackend>(m_pErr, bar);
     m_pDialogs = dialogs.get();
     CHfcBackend<CHfcDialogBackend>::Install(std::move(dialogs));
-    // A caught error's message goes where the run says its failure, as its message box would show it.
+    // The data's questions and progress reach the dialogs above; a caught error's message goes
+    // where the run says its failure, as its message box would show it.
+    T2840InstallUserPrompts();
     CT2840Exception::SetDisplayHook([](int key, int) {
         if (CT2840CliDialogBackend* dialogs = T2840GetCliDialogBackend())
             dialogs->NoteMessage(CT2840MessageBox::GetMessageText(unsigned(key)));

@@ -6,17 +6,15 @@
 #include <new>
 #include <utility>
 
+#include "app/core/T2840Exception.h"
 #include "app/data/T2840DataFile.h"
 #include "app/data/T2840DataProgress.h"
-#include "app/data/T2840DataTransfer.h"
 #include "app/data/T2840DocumentParts.h"
 #include "app/data/T2840GlobalData.h"
 #include "app/data/T2840ProgramMemoryData.h"
 #include "app/data/T2840ProgramMemorySet.h"
 #include "app/data/T2840SampleData.h"
 #include "app/data/T2840SampleSet.h"
-#include "app/midi/T2840MidiManager.h"
-#include "app/shell/T2840Exception.h"
 #include "platform/core/HfcFile.h"
 #include "platform/core/HfcFourCC.h"
 
@@ -284,12 +282,4 @@ bool CT2840AllData::LoadChunk(CHfcFile* file, int count) {
         throw CT2840FileException(e.GetErrorCode());
     }
     return ok;
-}
-
-bool CT2840AllData::Transmit() {
-    return T2840RunMidiTransfer([this](CT2840MidiManager& m) { return m.DumpAllData(this); });
-}
-
-bool CT2840AllData::Receive() {
-    return T2840RunMidiTransfer([this](CT2840MidiManager& m) { return m.ReceiveAllData(this); });
 }

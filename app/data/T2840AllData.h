@@ -78,11 +78,6 @@ public:
     // choice, to be reported as a cancelled save rather than a failure.
     bool IsSaveCanceled() const { return m_bSaveCanceled; }
 
-    // Everything to or from the unit, as the banks' Transmit and Receive; a receive replaces the
-    // document only once all of it has arrived.
-    bool Transmit();
-    bool Receive();
-
     virtual void SetParameter(tagEfDataId, int) {}
     virtual int32_t GetParameter(tagEfDataId) { return 0; }
 

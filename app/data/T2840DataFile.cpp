@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/shell/T2840Exception.h"
+#include "app/core/T2840Exception.h"
 #include "platform/core/HfcFile.h"
 
 uint16_t CalcCheckSum(const unsigned char* data, int size) {

@@ -1,40 +1,45 @@
 #include "app/data/T2840DataProgress.h"
 
-#include <new>
+#include <atomic>
 
-#include "app/midi/T2840MidiManager.h"
-#include "app/midi/T2840ProgressDialog.h"
-#include "app/shell/T2840Host.h"
+#include "app/core/T2840HostState.h"
 #include "framework/core/EfMessageManager.h"
 
+namespace {
+
+std::atomic<CT2840DataProgress::WindowMaker> g_pfnWindowMaker{nullptr};
+
+}  // namespace
+
+void CT2840DataProgress::SetWindowMaker(WindowMaker maker) {
+    g_pfnWindowMaker.store(maker);
+}
+
+CT2840DataProgress::WindowMaker CT2840DataProgress::GetWindowMaker() {
+    return g_pfnWindowMaker.load();
+}
+
 bool CT2840DataProgress::HasMainWindow() {
-    CT2840Host* host = GetT2840Host();
-    return host && host->GetMainWindow();
+    CT2840HostState* host = GetT2840HostState();
+    return host && host->GetDialogParent();
 }
 
 void CT2840DataProgress::Show(CT2840ProgressDialogListener* listener, int maximum, const char* comment,
                               bool cancelEnable) {
     Close();
-    m_pDialog = new (std::nothrow) CT2840ProgressDialog;
-    if (!m_pDialog) return;
+    WindowMaker maker = GetWindowMaker();
+    m_pWindow = maker ? maker(listener, maximum, comment, cancelEnable) : nullptr;
+    if (!m_pWindow) return;
     m_iProgress = 0;
-    m_pDialog->SetListener(listener);
-    m_pDialog->SetMaxProgress(maximum);
-    m_pDialog->ShowModalWindow(T2840GetDialogParent(), true, nullptr);
-    m_pDialog->SetComment(comment);
-    if (!cancelEnable) m_pDialog->SetCancelEnable(false);
     ProcessMessage();
 }
 
 void CT2840DataProgress::Step() {
-    if (!m_pDialog) return;
-    m_pDialog->SetProgress(++m_iProgress);
+    if (!m_pWindow) return;
+    m_pWindow->SetProgress(++m_iProgress);
     ProcessMessage();
 }
 
 void CT2840DataProgress::Close() {
-    if (!m_pDialog) return;
-    m_pDialog->Destroy();
-    delete m_pDialog;
-    m_pDialog = nullptr;
+    m_pWindow.reset();
 }

@@ -3,10 +3,18 @@
 #include <cstring>
 #include <string>
 
-#include "app/screens/T2840MessageBox.h"
-#include "app/shell/T2840Host.h"
 #include "platform/core/HfcUtil.h"
 #include "platform/ui/HfcFileDialog.h"
+
+namespace {
+
+CT2840FileIO::tagQuestions g_tQuestions;
+
+}  // namespace
+
+void CT2840FileIO::SetQuestions(const tagQuestions& questions) {
+    g_tQuestions = questions;
+}
 
 const char* CT2840FileIO::ExtensionOf(const char* name) {
     if (!name) return "";
@@ -25,10 +33,7 @@ void CT2840FileIO::ShowFileError(int code) {
 void CT2840FileIO::OnFileError(int error) {
     if (error == kFileErrorWriteDamaged) {
         // Not the write error's "left as it was": the old file is gone, the new one incomplete.
-        CT2840Host* host = GetT2840Host();
-        CT2840MessageBox box;
-        box.Execute(CT2840MessageBox::kKeyFileWriteDamaged, CT2840MessageBox::kStyleCaution,
-                    host ? host->GetDialogParent() : nullptr);
+        if (g_tQuestions.pfnTellWriteDamaged) g_tQuestions.pfnTellWriteDamaged();
         return;
     }
     ShowFileError(error == kFileErrorWrite ? CT2840FileException::kWriteData
@@ -36,10 +41,7 @@ void CT2840FileIO::OnFileError(int error) {
 }
 
 bool CT2840FileIO::OnConfirmSaveOverChangedFile() {
-    CT2840Host* host = GetT2840Host();
-    CT2840MessageBox box;
-    return box.Execute(CT2840MessageBox::kKeyFileChangedOnDisk, CT2840MessageBox::kStyleConfirmation,
-                       host ? host->GetDialogParent() : nullptr) == CT2840MessageBox::kAnswerYes;
+    return g_tQuestions.pfnConfirmSaveOverChangedFile && g_tQuestions.pfnConfirmSaveOverChangedFile();
 }
 
 void CT2840FileIO::ConfigureSave(CHfcFileDialog* dialog, const char* title, const char* defaultName,

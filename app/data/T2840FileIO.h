@@ -3,7 +3,7 @@
 #include <functional>
 #include <new>
 
-#include "app/shell/T2840Exception.h"
+#include "app/core/T2840Exception.h"
 #include "framework/core/EfObject.h"
 #include "framework/data/EfFileIO.h"
 
@@ -39,6 +39,17 @@ public:
 
     // Shows a file error of the given code as the program shows every caught error.
     static void ShowFileError(int code);
+
+    // What a file operation tells and asks the user, shown by the program that has windows, which
+    // installs them at its start. Without them nothing is told, and a changed file is not written
+    // over.
+    struct tagQuestions {
+        // A save in place failed after it began to write over the file.
+        void (*pfnTellWriteDamaged)() = nullptr;
+        // Whether to write over a file another program changed; true for Yes.
+        bool (*pfnConfirmSaveOverChangedFile)() = nullptr;
+    };
+    static void SetQuestions(const tagQuestions& questions);
 
 protected:
     // The save dialog's title and the proposed name: the remembered one, else defaultName. With an

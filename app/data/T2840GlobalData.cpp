@@ -2,10 +2,8 @@
 
 #include <cstring>
 
+#include "app/core/T2840Exception.h"
 #include "app/data/T2840DataFile.h"
-#include "app/data/T2840DataTransfer.h"
-#include "app/midi/T2840MidiManager.h"
-#include "app/shell/T2840Exception.h"
 
 namespace {
 
@@ -245,12 +243,4 @@ bool CT2840GlobalData::LoadFromFile(CHfcFile* file) {
     CT2840DataFile::ReadFileHeader(file, header);
     if (header[4] == 0) throw CT2840FileException(CT2840FileException::kUnknownId);
     return LoadChunk(file);
-}
-
-bool CT2840GlobalData::Transmit() {
-    return T2840RunMidiTransfer([this](CT2840MidiManager& m) { return m.DumpGlobalData(this); });
-}
-
-bool CT2840GlobalData::Receive() {
-    return T2840RunMidiTransfer([this](CT2840MidiManager& m) { return m.ReceiveGlobalData(this); });
 }

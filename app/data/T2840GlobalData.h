@@ -75,11 +75,6 @@ public:
 
     // Copies a received block in; null is ignored.
     void SetGlobalData(const tagT2840GlobalData* block);
-    // Sends the block to the unit, or fetches it from there, under the host's file lock; a failure
-    // is shown to the user and answers false, and so does a transfer asked for while the lock is
-    // held by another file or MIDI operation.
-    bool Transmit();
-    bool Receive();
     const tagT2840GlobalData& GetGlobalData() const { return m_mGlobalData; }
 
     // The field rule of a table row, applied to data at the row's byte.

@@ -2,11 +2,9 @@
 
 #include <new>
 
+#include "app/core/T2840Exception.h"
 #include "app/data/T2840DataFile.h"
-#include "app/data/T2840DataTransfer.h"
 #include "app/data/T2840ProgramMemoryData.h"
-#include "app/midi/T2840MidiManager.h"
-#include "app/shell/T2840Exception.h"
 
 namespace {
 
@@ -81,12 +79,4 @@ bool CT2840ProgramMemorySet::LoadFromFile(CHfcFile* file) {
     CT2840DataFile::ReadFileHeader(file, header);
     if (header[5] != kMemories) throw CT2840FileException(CT2840FileException::kUnknownId);
     return LoadChunk(file);
-}
-
-bool CT2840ProgramMemorySet::Transmit() {
-    return T2840RunMidiTransfer([this](CT2840MidiManager& m) { return m.DumpProgramSet(this); });
-}
-
-bool CT2840ProgramMemorySet::Receive() {
-    return T2840RunMidiTransfer([this](CT2840MidiManager& m) { return m.ReceiveProgramSet(this); });
 }

@@ -30,10 +30,6 @@ public:
     // The memory at index (0-7), or null.
     CT2840ProgramMemoryData* GetProgramMemory(int index);
 
-    // The eight memories to or from the unit, as the global data's Transmit and Receive.
-    bool Transmit();
-    bool Receive();
-
 protected:
     CEfData* NewData() override;
 };

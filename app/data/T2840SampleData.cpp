@@ -5,8 +5,6 @@
 #include <cstring>
 
 #include "app/audio/FloatUtil.h"
-#include "app/data/T2840DataTransfer.h"
-#include "app/midi/T2840MidiManager.h"
 #include "platform/core/HfcFourCC.h"
 #include "platform/core/HfcUtil.h"
 
@@ -314,13 +312,4 @@ bool CT2840SampleData::SetBlockData(const void* buf, int size) {
     m_bTriggerReset = image[kOffReset] != 0;
     CalcPlayEndPoint();
     return true;
-}
-
-bool CT2840SampleData::Transmit(int bank) {
-    return T2840RunMidiTransfer([this, bank](CT2840MidiManager& m) { return m.DumpSampleData(bank, this); });
-}
-
-bool CT2840SampleData::Receive(int bank) {
-    return T2840RunMidiTransfer(
-        [this, bank](CT2840MidiManager& m) { return m.ReceiveSampleData(bank, this); });
 }

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "app/core/T2840ProgressDialogListener.h"
 #include "app/data/T2840NativeSampleInfo.h"
-#include "app/midi/T2840ProgressDialogListener.h"
 #include "framework/data/EfAudioData.h"
 #include "framework/data/EfDataId.h"
 #include "framework/data/EfT2840Data.h"
@@ -149,12 +149,6 @@ public:
     // The same conversion as a save needs it: false when cancelled; throws CT2840FileException 5
     // when memory was short, so 44.1 kHz audio is never written as 48 kHz.
     bool ConvertForSaving();
-
-    // This bank to or from the unit's bank 0-3, under the host's file lock; a failure is shown to
-    // the user and answers false, and so does a transfer asked for while the lock is held. A
-    // 44.1 kHz bank is converted to 48 kHz before it is sent, and stays so.
-    bool Transmit(int bank);
-    bool Receive(int bank);
 
 private:
     // Native frames first .. first + count - 1 of audio, as GetNativeSampleData writes them.

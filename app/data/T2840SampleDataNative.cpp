@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "app/audio/FsConvertTo48k.h"
+#include "app/core/T2840Exception.h"
 #include "app/data/T2840DataFile.h"
 #include "app/data/T2840DataProgress.h"
 #include "app/data/T2840SampleData.h"
-#include "app/shell/T2840Exception.h"
 #include "platform/core/HfcByteOrder.h"
 #include "platform/core/HfcFile.h"
 #include "platform/core/HfcFourCC.h"

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/core/T2840Exception.h"
+#include "app/core/T2840HostState.h"
+#include "app/core/T2840PreferencesData.h"
 #include "app/data/T2840GlobalData.h"
 #include "app/data/T2840ProgramMemoryData.h"
 #include "app/midi/T2840MidiPortScanner.h"
 #include "app/midi/T2840ProgressDialog.h"
-#include "app/shell/T2840Exception.h"
-#include "app/shell/T2840Host.h"
-#include "app/shell/T2840PreferencesData.h"
 #include "framework/core/EfMessageManager.h"
 #include "platform/core/HfcTime.h"
 #include "platform/midi/HfcMidi.h"
@@ -77,16 +77,6 @@ void CopyName(char* dst, const char* src) {
 }
 
 }  // namespace
-
-CT2840MidiManager* GetT2840MidiManager() {
-    CT2840Host* host = GetT2840Host();
-    return host ? host->GetMidiManager() : nullptr;
-}
-
-CHfcWindow* T2840GetDialogParent() {
-    CT2840Host* host = GetT2840Host();
-    return host ? host->GetDialogParent() : nullptr;
-}
 
 const uint8_t CT2840MidiManager::sm_abIdentityRequest[6] = {0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7};
 const uint8_t CT2840MidiManager::sm_abGlobalDumpRequest[8] = {0xF0, 0x42, 0x30, 0x00, 0x01, 0x1A, 0x0E, 0xF7};
@@ -422,7 +412,7 @@ void CT2840MidiManager::OnHfcMidiOutSysExSendComplete(CHfcMidi*, int) {
 
 CT2840PreferencesData* CT2840MidiManager::GetPreferencesData() const {
     if (m_pPreferences) return m_pPreferences;
-    CT2840Host* host = GetT2840Host();
+    CT2840HostState* host = GetT2840HostState();
     return host ? host->GetPreferencesData() : nullptr;
 }
 

@@ -5,8 +5,9 @@
 #include <functional>
 #include <vector>
 
+#include "app/core/T2840HostAccess.h"
+#include "app/core/T2840ProgressDialogListener.h"
 #include "app/midi/ReceivedMidiBuffer.h"
-#include "app/midi/T2840ProgressDialogListener.h"
 #include "framework/core/EfObject.h"
 #include "platform/midi/HfcMidiListener.h"
 
@@ -247,8 +248,3 @@ private:
     std::atomic<int32_t> m_iDumpTickPeriodMs = 50;
     int32_t m_iPartsTransmitted = 0;
 };
-
-// The host's MIDI manager, or null while there is no host.
-CT2840MidiManager* GetT2840MidiManager();
-// The window the transfer and detection progress windows are shown over.
-CHfcWindow* T2840GetDialogParent();

@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "app/core/T2840Exception.h"
 #include "app/data/T2840AllData.h"
 #include "app/data/T2840GlobalData.h"
 #include "app/data/T2840NativeSampleInfo.h"
@@ -8,7 +9,6 @@
 #include "app/data/T2840SampleData.h"
 #include "app/midi/T2840DumpProgressDialog.h"
 #include "app/midi/T2840MidiManager.h"
-#include "app/shell/T2840Exception.h"
 #include "platform/midi/HfcMidi.h"
 
 namespace {

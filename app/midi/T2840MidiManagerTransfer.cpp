@@ -1,8 +1,8 @@
 #include <vector>
 
+#include "app/core/T2840Exception.h"
 #include "app/midi/T2840MidiManager.h"
 #include "app/midi/T2840ProgressDialog.h"
-#include "app/shell/T2840Exception.h"
 #include "framework/core/EfMessageManager.h"
 
 // The frame every transfer shares: opening, the progress window, identification, and closing on

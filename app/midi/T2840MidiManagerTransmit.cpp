@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "app/core/T2840Exception.h"
 #include "app/data/T2840AllData.h"
 #include "app/data/T2840GlobalData.h"
 #include "app/data/T2840ProgramMemoryData.h"
@@ -11,7 +12,6 @@
 #include "app/data/T2840SampleData.h"
 #include "app/midi/T2840MidiManager.h"
 #include "app/midi/T2840ProgressDialog.h"
-#include "app/shell/T2840Exception.h"
 #include "framework/core/EfMessageManager.h"
 #include "platform/midi/HfcMidi.h"
 

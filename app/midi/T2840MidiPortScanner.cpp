@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "app/core/T2840HostAccess.h"
 #include "app/midi/T2840MidiManager.h"
 #include "app/midi/T2840ProgressDialog.h"
-#include "app/shell/T2840Host.h"
 #include "framework/core/EfMessageManager.h"
 #include "platform/core/HfcSemaphore.h"
 #include "platform/midi/HfcMidi.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/midi/T2840ProgressDialogListener.h"
+#include "app/core/T2840ProgressDialogListener.h"
 #include "platform/midi/HfcMidiListener.h"
 
 class CHfcMidi;

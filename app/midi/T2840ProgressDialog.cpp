@@ -1,6 +1,6 @@
 #include "app/midi/T2840ProgressDialog.h"
 
-#include "app/midi/T2840ProgressDialogListener.h"
+#include "app/core/T2840ProgressDialogListener.h"
 
 int CT2840ProgressDialog::Percent(int progress, int maximum) {
     if (maximum < 1) maximum = 1;

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "app/core/T2840Version.h"
 #include "app/screens/T2840ControlDescription.h"
-#include "app/shell/T2840Version.h"
 #include "framework/controls/EfControlStaticText.h"
 #include "framework/core/EfResourceManager.h"
 #include "framework/ui/EfWindow.h"

@@ -1,11 +1,11 @@
 #include "app/screens/T2840ExtCtrlContainer.h"
 
+#include "app/core/T2840HostState.h"
 #include "app/screens/T2840ExtCtrlSliderLayer.h"
 #include "app/screens/T2840ExtCtrlSwitchLayer.h"
 #include "app/screens/T2840ExtCtrlXyPadLayer.h"
 #include "app/screens/T2840GlobalExtCtrlLayer.h"
 #include "app/screens/T2840GlobalExtCtrlLayout.h"
-#include "app/shell/T2840Host.h"
 
 CT2840ExtCtrlContainer::CT2840ExtCtrlContainer() : CT2840SubPageContainer(kPageCount) {
     SetMyNameText("CT2840ExtCtrlContainer");
@@ -32,7 +32,7 @@ CEfWindowLayer* CT2840ExtCtrlContainer::CreatePage(int page) {
 }
 
 int CT2840ExtCtrlContainer::GetHostPage() const {
-    CT2840Host* host = GetT2840Host();
+    CT2840HostState* host = GetT2840HostState();
     return host ? host->GetCurrentExtCtrlPage() : kPageSwitch;
 }
 

@@ -1,9 +1,9 @@
 #include "app/screens/T2840ExtCtrlParamLayerBase.h"
 
+#include "app/core/T2840HostState.h"
 #include "app/data/T2840GlobalData.h"
 #include "app/screens/T2840BlockTransfer.h"
 #include "app/screens/T2840ExtCtrlParamLayout.h"
-#include "app/shell/T2840Host.h"
 #include "framework/core/EfResourceManager.h"
 #include "framework/core/EfStringTable.h"
 
@@ -41,7 +41,7 @@ int CT2840ExtCtrlParamLayerBase::ControllerIndexToId(int index) {
 
 int CT2840ExtCtrlParamLayerBase::ParameterOf(const tagEfControlInformation* info) const {
     if (info->m_iParameterNumber != kT2840SelectedController) return info->m_iParameterNumber;
-    CT2840Host* host = GetT2840Host();
+    CT2840HostState* host = GetT2840HostState();
     return ControllerIndexToId(host ? host->GetCurrentExtCtrlController() : 0);
 }
 
@@ -86,7 +86,7 @@ void CT2840ExtCtrlParamLayerBase::UpdateAllParameters() {
 }
 
 void CT2840ExtCtrlParamLayerBase::UpdateCaptions() {
-    CT2840Host* host = GetT2840Host();
+    CT2840HostState* host = GetT2840HostState();
     CEfStringTable* table = GetStringTable();
     const char* name =
         host && table ? table->GetString("ExtControllerName", host->GetCurrentExtCtrlController()) : nullptr;

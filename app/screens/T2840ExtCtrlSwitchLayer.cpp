@@ -1,9 +1,9 @@
 #include "app/screens/T2840ExtCtrlSwitchLayer.h"
 
+#include "app/core/T2840HostState.h"
 #include "app/data/T2840GlobalData.h"
 #include "app/screens/T2840BlockTransfer.h"
 #include "app/screens/T2840ExtCtrlParamLayout.h"
-#include "app/shell/T2840Host.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ bool CT2840ExtCtrlSwitchLayer::OnCreate() {
 }
 
 void CT2840ExtCtrlSwitchLayer::UpdateStandardParameters() {
-    CT2840Host* host = GetT2840Host();
+    CT2840HostState* host = GetT2840HostState();
     const int parameter = ControllerIndexToId(host ? host->GetCurrentExtCtrlController() : 0);
     const bool on = Read(parameter, kSubOn) != 0;
     const int realTime = Read(parameter, kSubRealTime);
@@ -70,7 +70,7 @@ void CT2840ExtCtrlSwitchLayer::OnHfcCtrlIntValueChanged(CHfcControl* control, in
 
 void CT2840ExtCtrlSwitchLayer::OnAssignTypeChanged(int value) {
     CT2840GlobalData* global = GetGlobalData();
-    CT2840Host* host = GetT2840Host();
+    CT2840HostState* host = GetT2840HostState();
     if (!global || !host) return;
     LeaveAllTextEdit();
     const int parameter = ControllerIndexToId(host->GetCurrentExtCtrlController());

@@ -1,10 +1,10 @@
 #include "app/screens/T2840GlobalContainer.h"
 
+#include "app/core/T2840HostState.h"
 #include "app/screens/T2840ExtCtrlContainer.h"
 #include "app/screens/T2840GlobalGlobalLayer.h"
 #include "app/screens/T2840GlobalLayer.h"
 #include "app/screens/T2840GlobalLayout.h"
-#include "app/shell/T2840Host.h"
 
 CT2840GlobalContainer::CT2840GlobalContainer() : CT2840SubPageContainer(kPageCount) {
     SetMyNameText("CT2840GlobalContainer");
@@ -23,7 +23,7 @@ CEfWindowLayer* CT2840GlobalContainer::CreatePage(int page) {
 }
 
 int CT2840GlobalContainer::GetHostPage() const {
-    CT2840Host* host = GetT2840Host();
+    CT2840HostState* host = GetT2840HostState();
     return host ? host->GetCurrentGlobalPage() : kPageExtCtrl;
 }
 
@@ -40,7 +40,7 @@ CT2840ExtCtrlContainer* CT2840GlobalContainer::GetExtCtrlContainer() const {
 }
 
 CT2840ExtCtrlContainer* CT2840GlobalContainer::EditTarget() const {
-    CT2840Host* host = GetT2840Host();
+    CT2840HostState* host = GetT2840HostState();
     return host && host->GetCurrentGlobalPage() == kPageExtCtrl ? GetExtCtrlContainer() : nullptr;
 }
 

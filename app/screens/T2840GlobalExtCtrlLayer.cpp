@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/core/T2840HostState.h"
 #include "app/data/T2840GlobalData.h"
 #include "app/screens/T2840BlockTransfer.h"
 #include "app/screens/T2840GlobalExtCtrlLayout.h"
-#include "app/shell/T2840Host.h"
 #include "framework/controls/EfControlBitmapList.h"
 #include "framework/core/EfResourceManager.h"
 #include "framework/core/EfStringTable.h"
@@ -64,7 +64,7 @@ bool CT2840GlobalExtCtrlLayer::OnDestroy() {
 }
 
 int CT2840GlobalExtCtrlLayer::SelectedController() const {
-    CT2840Host* host = GetT2840Host();
+    CT2840HostState* host = GetT2840HostState();
     return host ? host->GetCurrentExtCtrlController() : -1;
 }
 
@@ -150,7 +150,7 @@ void CT2840GlobalExtCtrlLayer::OnButtonPressed(CEfControl* control) {
 
 void CT2840GlobalExtCtrlLayer::OnControllerSelected(int controller) {
     // The host shows the controller's page first, then stores it.
-    if (CT2840Host* host = GetT2840Host()) host->SetCurrentExtCtrlController(controller);
+    if (CT2840HostState* host = GetT2840HostState()) host->SetCurrentExtCtrlController(controller);
     T2840SendMessage(kMessageExtCtrlChanged, this);
 }
 
@@ -168,7 +168,7 @@ void CT2840GlobalExtCtrlLayer::OnXyPadPatternSelected(int pattern) {
     if (!global) return;
     LeaveAllTextEdit();
     global->SetParameter(EfMakeId(kPatternParameter, -1, -1, -1, -1), pattern);
-    if (CT2840Host* host = GetT2840Host())
+    if (CT2840HostState* host = GetT2840HostState())
         host->SetCurrentExtCtrlController(CT2840GlobalData::kControllerXyPad);
     T2840SendMessage(kMessageExtCtrlChanged, this);
     SetDocumentModified(tagT2840Touched::Global());

@@ -1,13 +1,14 @@
 #include "app/screens/T2840GlobalLayer.h"
 
+#include "app/core/T2840DialogFlag.h"
+#include "app/core/T2840HostState.h"
+#include "app/core/T2840PreferencesData.h"
 #include "app/data/T2840GlobalData.h"
 #include "app/data/T2840GlobalDataIO.h"
+#include "app/midi/T2840DataTransfer.h"
 #include "app/screens/T2840BlockTransfer.h"
 #include "app/screens/T2840GlobalLayout.h"
 #include "app/screens/T2840MessageBox.h"
-#include "app/shell/T2840DialogFlag.h"
-#include "app/shell/T2840Host.h"
-#include "app/shell/T2840PreferencesData.h"
 #include "framework/core/EfResourceManager.h"
 
 namespace {
@@ -52,7 +53,7 @@ bool CT2840GlobalLayer::OnDestroy() {
 }
 
 void CT2840GlobalLayer::UpdatePageButton() {
-    CT2840Host* host = GetT2840Host();
+    CT2840HostState* host = GetT2840HostState();
     const int page = host ? host->GetCurrentGlobalPage() : -1;
     if (page < 0 || page > 1) return;
     if (CEfControl* tab = EfGetControlByName("PageGlblGlobal")) tab->SetValue(page == 0 ? 1 : 0, true);
@@ -60,7 +61,7 @@ void CT2840GlobalLayer::UpdatePageButton() {
 }
 
 void CT2840GlobalLayer::OnPageButtonPressed(int page) {
-    if (CT2840Host* host = GetT2840Host()) host->SetCurrentGlobalPage(page);
+    if (CT2840HostState* host = GetT2840HostState()) host->SetCurrentGlobalPage(page);
     // A refused change leaves the tabs on the sub-page shown.
     UpdatePageButton();
 }
@@ -87,7 +88,7 @@ void CT2840GlobalLayer::ExecuteLoad() {
     CT2840DialogFlag guard;
     if (!guard.Show()) return;
     CT2840GlobalData* global = GetGlobalData();
-    CT2840Host* host = GetT2840Host();
+    CT2840HostState* host = GetT2840HostState();
     if (!global || !host) return;
     host->SetFileLock(true);
     CT2840GlobalDataIO io;
@@ -103,7 +104,7 @@ void CT2840GlobalLayer::ExecuteSave() {
     CT2840DialogFlag guard;
     if (!guard.Show()) return;
     CT2840GlobalData* global = GetGlobalData();
-    CT2840Host* host = GetT2840Host();
+    CT2840HostState* host = GetT2840HostState();
     if (!global || !host) return;
     host->SetFileLock(true);
     CT2840GlobalDataIO io;
@@ -115,7 +116,7 @@ void CT2840GlobalLayer::ExecuteReceive() {
     CT2840DialogFlag guard;
     if (!guard.Show()) return;
     CT2840GlobalData* global = GetGlobalData();
-    if (!global || !global->Receive()) return;
+    if (!global || !T2840Receive(*global)) return;
     MarkDocumentChanged("Receive", tagT2840Touched::Global());
     T2840SendMessage(kMessageGlobalChanged, this);
 }
@@ -125,7 +126,7 @@ void CT2840GlobalLayer::ExecuteTransmit() {
     if (!guard.Show()) return;
     CT2840GlobalData* global = GetGlobalData();
     if (!global) return;
-    CT2840Host* host = GetT2840Host();
+    CT2840HostState* host = GetT2840HostState();
     CT2840PreferencesData* preferences = host ? host->GetPreferencesData() : nullptr;
     if (preferences && preferences->GetWarnBeforeTransmit() &&
         !Confirmed(kKeyWarningGlobal, T2840WindowOf(this)))
@@ -134,5 +135,5 @@ void CT2840GlobalLayer::ExecuteTransmit() {
     if (global->GetParameter(EfMakeId(kParameterSysExFilter, -1, -1, -1, -1)) == 0 &&
         !Confirmed(kKeyWarningSysEx, T2840WindowOf(this)))
         return;
-    global->Transmit();
+    T2840Transmit(*global);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/T2840Host.h"
+#include "app/core/T2840HostState.h"
 
 // A screen's place among the host's listeners: taken by Add, given back by Remove or at the end
 // of the registration's life, so that no listener outlives its screen in the host's list.
@@ -14,14 +14,14 @@ public:
     // Nothing without a host.
     void Add(CT2840HostListener* listener) {
         Remove();
-        CT2840Host* host = GetT2840Host();
+        CT2840HostState* host = GetT2840HostState();
         if (!host || !listener) return;
         host->AddListener(listener);
         m_pListener = listener;
     }
     void Remove() {
         if (!m_pListener) return;
-        if (CT2840Host* host = GetT2840Host()) host->DeleteListener(m_pListener);
+        if (CT2840HostState* host = GetT2840HostState()) host->DeleteListener(m_pListener);
         m_pListener = nullptr;
     }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/core/T2840HostState.h"
 #include "app/screens/T2840Button.h"
 #include "app/screens/T2840CheckBox.h"
 #include "app/screens/T2840ControlValueParameter.h"
@@ -14,7 +15,6 @@
 #include "app/screens/T2840PopupStaticText.h"
 #include "app/screens/T2840StaticText.h"
 #include "app/screens/T2840TextButton.h"
-#include "app/shell/T2840Host.h"
 #include "framework/controls/EfControlButton.h"
 #include "framework/controls/EfControlCheckBox.h"
 #include "framework/controls/EfControlEditText.h"
@@ -123,11 +123,11 @@ tagEfDataId CT2840LayerBase::DataIdOf(CEfControl* control) {
 }
 
 void CT2840LayerBase::SetDocumentModified(const tagT2840Touched& touched) {
-    if (CT2840Host* host = GetT2840Host()) host->NoteChange(touched);
+    if (CT2840HostState* host = GetT2840HostState()) host->NoteChange(touched);
 }
 
 void CT2840LayerBase::MarkDocumentChanged(const char* step, const tagT2840Touched& touched) {
-    if (CT2840Host* host = GetT2840Host()) host->NameNextStep(step);
+    if (CT2840HostState* host = GetT2840HostState()) host->NameNextStep(step);
     SetDocumentModified(touched);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/data/T2840DocumentParts.h"
+#include "app/core/T2840DocumentPartNumbers.h"
 #include "app/screens/T2840ControlDescription.h"
 #include "app/screens/T2840ControlParams.h"
 #include "framework/controls/EfControlParams.h"

@@ -2,12 +2,12 @@
 
 #include <new>
 
+#include "app/core/T2840HostState.h"
 #include "app/screens/T2840GlobalContainer.h"
 #include "app/screens/T2840ProgramMemoryLayer.h"
 #include "app/screens/T2840SampleLibrarianLayer.h"
 #include "app/screens/T2840SystemLayer.h"
 #include "app/screens/T2840SystemLayerLayout.h"
-#include "app/shell/T2840Host.h"
 
 CT2840MainContainer::CT2840MainContainer() : CT2840SubPageContainer(kPageCount) {
     SetMyNameText("CT2840MainContainer");
@@ -40,6 +40,6 @@ CEfWindowLayer* CT2840MainContainer::CreatePage(int page) {
 }
 
 int CT2840MainContainer::GetHostPage() const {
-    CT2840Host* host = GetT2840Host();
+    CT2840HostState* host = GetT2840HostState();
     return host ? host->GetCurrentPage() : kPageSampleLibrarian;
 }

@@ -2,11 +2,11 @@
 
 #include <new>
 
+#include "app/core/T2840DialogFlag.h"
+#include "app/core/T2840HostState.h"
 #include "app/data/T2840AllDataIO.h"
 #include "app/screens/T2840MainContainer.h"
 #include "app/screens/T2840WindowIcon.h"
-#include "app/shell/T2840DialogFlag.h"
-#include "app/shell/T2840Host.h"
 #include "framework/core/EfFileList.h"
 #include "framework/core/EfObject.h"
 #include "framework/data/EfFileIO.h"
@@ -76,7 +76,7 @@ void CT2840MainWindow::OnDestroy() {
 }
 
 void CT2840MainWindow::OnMoved(int x, int y) {
-    if (CT2840Host* host = GetT2840Host()) host->OnWindowPositionChanged(x, y);
+    if (CT2840HostState* host = GetT2840HostState()) host->OnWindowPositionChanged(x, y);
 }
 
 bool CT2840MainWindow::OnClose() {
@@ -84,7 +84,7 @@ bool CT2840MainWindow::OnClose() {
     if (!guard.Show()) return false;
     // What is being typed is committed first, so that the question knows of it.
     LeaveAllTextEdit();
-    CT2840Host* host = GetT2840Host();
+    CT2840HostState* host = GetT2840HostState();
     const bool quit = !host || host->InquirySaveChanges();
     CHfcEventLoop* loop = HfcGetEventLoop();
     // A signal to quit that came during the question was this quit's, as it is for the command.
@@ -100,19 +100,19 @@ void CT2840MainWindow::OnFirstPaint() {
     // Posted, so that it runs once this frame has reached the screen.
     if (CHfcEventLoop* loop = HfcGetEventLoop())
         if (loop->PostEvent(HfcMakeEvent(kDeferredServicesEventClass, 1, GetEventTargetHandle()))) return;
-    if (CT2840Host* host = GetT2840Host()) host->SetUpDeferredServices();
+    if (CT2840HostState* host = GetT2840HostState()) host->SetUpDeferredServices();
 }
 
 bool CT2840MainWindow::OnHfcEvent(const tagHfcEvent& event) {
     if (event.m_uClass == kDeferredServicesEventClass) {
-        if (CT2840Host* host = GetT2840Host()) host->SetUpDeferredServices();
+        if (CT2840HostState* host = GetT2840HostState()) host->SetUpDeferredServices();
         return true;
     }
     return CEfWindow::OnHfcEvent(event);
 }
 
 bool CT2840MainWindow::OnPageKey(int direction) {
-    CT2840Host* host = GetT2840Host();
+    CT2840HostState* host = GetT2840HostState();
     if (!host) return false;
     // The pages in turn, the Global page once for each of its sub-pages.
     struct tagStop {
@@ -132,7 +132,7 @@ bool CT2840MainWindow::OnPageKey(int direction) {
 }
 
 void CT2840MainWindow::UpdateWindowTitle() {
-    CT2840Host* host = GetT2840Host();
+    CT2840HostState* host = GetT2840HostState();
     std::string title = host ? std::string(host->GetFileName()).substr(0, kMaxTitle) : "Untitled";
     const bool modified = host && host->IsModified();
     if (modified) title += " *";
@@ -215,7 +215,7 @@ bool CT2840MainWindow::OnDropFile() {
     }
     // The host decides by the name what the file is and asks whether to save the changes; it
     // runs outside the lock.
-    CT2840Host* host = GetT2840Host();
+    CT2840HostState* host = GetT2840HostState();
     const bool opened = CEfFileList::OpenFirst(files, AllDataFileRefusal, [host](const std::string& file) {
         return host && host->OnOpenFile(file.c_str());
     });

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/shell/T2840Exception.h"
-#include "app/shell/T2840Host.h"
+#include "app/core/T2840Exception.h"
+#include "app/core/T2840HostState.h"
 #include "framework/core/EfFileList.h"
 #include "framework/ui/EfAlert.h"
 #include "platform/ui/HfcDialogBackend.h"
@@ -40,7 +40,7 @@ int CT2840MessageBox::Execute(unsigned int key, unsigned int style, CHfcWindow* 
 
 namespace {
 void ShowExceptionMessage(int key, int style) {
-    CT2840Host* host = GetT2840Host();
+    CT2840HostState* host = GetT2840HostState();
     CT2840MessageBox box;
     box.Execute(unsigned(key), unsigned(style), host ? host->GetDialogParent() : nullptr);
 }

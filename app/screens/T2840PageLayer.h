@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
+#include "app/core/T2840HostListener.h"
 #include "app/screens/T2840HostRegistration.h"
 #include "app/screens/T2840LayerBase.h"
-#include "app/shell/T2840HostListener.h"
 
 class CT2840AllData;
 class CT2840GlobalData;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/core/T2840FontRecords.h"
 #include "app/screens/T2840ControlParams.h"
 #include "app/screens/T2840ControlValueParameter.h"
 #include "app/screens/T2840PopupParameter.h"
-#include "app/shell/T2840FontRecords.h"
 #include "framework/controls/EfControlInformation.h"
 #include "framework/controls/EfControlParams.h"
 

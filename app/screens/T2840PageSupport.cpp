@@ -1,7 +1,7 @@
 #include "app/screens/T2840PageSupport.h"
 
+#include "app/core/T2840HostState.h"
 #include "app/data/T2840AllData.h"
-#include "app/shell/T2840Host.h"
 #include "framework/core/EfHost.h"
 #include "framework/data/EfDataManager.h"
 #include "framework/ui/EfWindowBase.h"

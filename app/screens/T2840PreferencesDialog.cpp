@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/core/T2840HostState.h"
+#include "app/core/T2840PreferencesData.h"
 #include "app/midi/T2840MidiManager.h"
-#include "app/shell/T2840Host.h"
-#include "app/shell/T2840PreferencesData.h"
 #include "platform/core/HfcFourCC.h"
 #include "platform/midi/HfcMidi.h"
 
@@ -14,7 +14,7 @@ namespace {
 constexpr int kNameSize = CT2840PreferencesData::kNameSize;
 
 CT2840PreferencesData* Preferences() {
-    CT2840Host* host = GetT2840Host();
+    CT2840HostState* host = GetT2840HostState();
     return host ? host->GetPreferencesData() : nullptr;
 }
 

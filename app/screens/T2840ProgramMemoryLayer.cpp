@@ -4,18 +4,19 @@
 #include <cstring>
 #include <vector>
 
+#include "app/core/T2840DialogFlag.h"
+#include "app/core/T2840HostState.h"
+#include "app/core/T2840PreferencesData.h"
 #include "app/data/T2840AllData.h"
 #include "app/data/T2840ProgramMemoryData.h"
 #include "app/data/T2840ProgramMemoryDataIO.h"
 #include "app/data/T2840ProgramMemorySet.h"
+#include "app/midi/T2840DataTransfer.h"
 #include "app/screens/T2840BlockTransfer.h"
 #include "app/screens/T2840MessageBox.h"
 #include "app/screens/T2840PageSupport.h"
 #include "app/screens/T2840ProgramMemoryLayout.h"
 #include "app/screens/T2840ProgramMemoryMenu.h"
-#include "app/shell/T2840DialogFlag.h"
-#include "app/shell/T2840Host.h"
-#include "app/shell/T2840PreferencesData.h"
 #include "framework/controls/EfControlStaticText.h"
 #include "framework/core/EfResourceManager.h"
 #include "framework/core/EfStringTable.h"
@@ -253,7 +254,7 @@ void CT2840ProgramMemoryLayer::OnProgramMemoryNameMouseWheel(CEfControl*, int me
 void CT2840ProgramMemoryLayer::ExecuteLoad() {
     CT2840DialogFlag guard;
     CT2840ProgramMemorySet* set = GetProgramMemorySet();
-    CT2840Host* host = GetT2840Host();
+    CT2840HostState* host = GetT2840HostState();
     if (!guard.Show() || !set || !host) return;
     host->SetFileLock(true);
     CT2840ProgramMemoryDataIO io;
@@ -268,7 +269,7 @@ void CT2840ProgramMemoryLayer::ExecuteLoad() {
 void CT2840ProgramMemoryLayer::ExecuteSave() {
     CT2840DialogFlag guard;
     CT2840ProgramMemorySet* set = GetProgramMemorySet();
-    CT2840Host* host = GetT2840Host();
+    CT2840HostState* host = GetT2840HostState();
     if (!guard.Show() || !set || !host) return;
     host->SetFileLock(true);
     CT2840ProgramMemoryDataIO io;
@@ -280,7 +281,7 @@ void CT2840ProgramMemoryLayer::ExecuteReceive() {
     CT2840DialogFlag guard;
     CT2840ProgramMemorySet* set = GetProgramMemorySet();
     if (!guard.Show() || !set) return;
-    if (set->Receive()) {
+    if (T2840Receive(*set)) {
         MarkDocumentChanged("Receive", tagT2840Touched::Memories());
         UpdateProgramMemoryName();
         UpdateProgramMemoryPadMotionLength();
@@ -290,7 +291,7 @@ void CT2840ProgramMemoryLayer::ExecuteReceive() {
 void CT2840ProgramMemoryLayer::ExecuteTransmit() {
     CT2840DialogFlag guard;
     if (!guard.Show()) return;
-    CT2840Host* host = GetT2840Host();
+    CT2840HostState* host = GetT2840HostState();
     CT2840PreferencesData* preferences = host ? host->GetPreferencesData() : nullptr;
     if (preferences && preferences->GetWarnBeforeTransmit()) {
         CT2840MessageBox box;
@@ -298,7 +299,7 @@ void CT2840ProgramMemoryLayer::ExecuteTransmit() {
             CT2840MessageBox::kAnswerYes)
             return;
     }
-    if (CT2840ProgramMemorySet* set = GetProgramMemorySet()) set->Transmit();
+    if (CT2840ProgramMemorySet* set = GetProgramMemorySet()) T2840Transmit(*set);
 }
 
 // ---- clipboard ----
@@ -401,7 +402,7 @@ void CT2840ProgramMemoryLayer::OnDropSwap(int target, CHfcDragFlavor* flavor) {
     CT2840ProgramMemoryData* from = GetProgramMemoryData(source);
     if (from && from != to) from->Assign(to);
     to->SetBlockData(image.data(), int(image.size()));
-    if (CT2840Host* host = GetT2840Host()) host->NameNextStep(from && from != to ? "Swap" : "Drop");
+    if (CT2840HostState* host = GetT2840HostState()) host->NameNextStep(from && from != to ? "Swap" : "Drop");
     tagT2840Touched touched = tagT2840Touched::Memory(target);
     if (from && from != to) touched = touched | tagT2840Touched::Memory(source);
     MemoryReplaced(target, touched);
@@ -413,6 +414,6 @@ void CT2840ProgramMemoryLayer::OnDropCopy(int target, CHfcDragFlavor* flavor) {
     if (!to || !T2840ReadDragRecord(flavor, kBlockType, kMaxBlockSize, &image) ||
         !to->SetBlockData(image.data(), int(image.size())))
         return;
-    if (CT2840Host* host = GetT2840Host()) host->NameNextStep("Drop");
+    if (CT2840HostState* host = GetT2840HostState()) host->NameNextStep("Drop");
     MemoryReplaced(target, tagT2840Touched::Memory(target));
 }

@@ -10,12 +10,12 @@
 
 #include "app/audio/T2840AudioEngine.h"
 #include "app/audio/T2840TapTempoQueue.h"
+#include "app/core/T2840HostState.h"
 #include "app/data/T2840AllData.h"
 #include "app/data/T2840SampleData.h"
 #include "app/screens/T2840Button.h"
 #include "app/screens/T2840ControlWaveGraph.h"
 #include "app/screens/T2840SampleLibrarianLayout.h"
-#include "app/shell/T2840Host.h"
 #include "framework/controls/EfControlEditText.h"
 #include "framework/controls/EfControlHorizontalVuMeter.h"
 #include "framework/core/EfHost.h"
@@ -96,12 +96,12 @@ CT2840SampleData* CT2840SampleLibrarianLayer::GetSampleData(int bank) const {
 }
 
 int CT2840SampleLibrarianLayer::GetSampleBankNumber() const {
-    CT2840Host* host = GetT2840Host();
+    CT2840HostState* host = GetT2840HostState();
     return host ? host->GetCurrentSampleBank() : 0;
 }
 
 void CT2840SampleLibrarianLayer::SetSampleBankNumber(int bank) {
-    if (CT2840Host* host = GetT2840Host()) host->SetCurrentSampleBank(bank);
+    if (CT2840HostState* host = GetT2840HostState()) host->SetCurrentSampleBank(bank);
 }
 
 CHfcControl* CT2840SampleLibrarianLayer::Platform(const char* name) {
@@ -280,7 +280,7 @@ void CT2840SampleLibrarianLayer::OnIdle(int elapsedMs) {
 // ---- editing the bank ----
 
 void CT2840SampleLibrarianLayer::ParametersChanged(CT2840SampleData* sample) {
-    if (CT2840Host* host = GetT2840Host())
+    if (CT2840HostState* host = GetT2840HostState())
         host->NoteChange(tagT2840Touched::BankSettings(GetSampleBankNumber()));
     if (CT2840AudioEngine* engine = Engine()) engine->SetAudioDataInfo(sample);
 }
@@ -501,7 +501,7 @@ void CT2840SampleLibrarianLayer::OnHfcCtrlIntValueChanged(CHfcControl* control, 
                 sample->SetTriggerReset(value != 0);
             else
                 sample->SetTriggerGate(value != 0);
-            if (CT2840Host* host = GetT2840Host())
+            if (CT2840HostState* host = GetT2840HostState())
                 host->NoteChange(tagT2840Touched::BankSettings(GetSampleBankNumber()));
             UpdateSampleType();
         }

@@ -12,16 +12,17 @@
 #include "app/audio/T2840TapTempoQueue.h"
 #include "app/audio/T2840WaveExporter.h"
 #include "app/audio/T2840ZQ7SampleExporter.h"
+#include "app/core/T2840DialogFlag.h"
+#include "app/core/T2840HostState.h"
+#include "app/core/T2840PreferencesData.h"
+#include "app/core/T2840StringTable.h"
 #include "app/data/T2840SampleData.h"
+#include "app/midi/T2840DataTransfer.h"
 #include "app/screens/T2840Button.h"
 #include "app/screens/T2840MainWindow.h"
 #include "app/screens/T2840MessageBox.h"
 #include "app/screens/T2840SampleLibrarianLayer.h"
 #include "app/screens/T2840SampleLibrarianLayout.h"
-#include "app/shell/T2840DialogFlag.h"
-#include "app/shell/T2840Host.h"
-#include "app/shell/T2840PreferencesData.h"
-#include "app/shell/T2840StringTable.h"
 #include "framework/controls/EfControlButton.h"
 #include "framework/core/EfFileList.h"
 #include "framework/data/EfClipboardTypeManager.h"
@@ -65,8 +66,8 @@ void SendPageMessage(tagEfMessage message, CEfMessageManagerListener* sender) {
 }
 
 CHfcWindow* MainWindow() {
-    CT2840Host* host = GetT2840Host();
-    return host ? host->GetMainWindow() : nullptr;
+    CT2840HostState* host = GetT2840HostState();
+    return host ? host->GetDialogParent() : nullptr;
 }
 
 // A sample made from a bank image, ready to be handed to a bank; null when the image is refused
@@ -126,7 +127,7 @@ bool Confirm(unsigned key, bool ask) {
 }  // namespace
 
 bool CT2840SampleLibrarianLayer::IsBusy() {
-    CT2840Host* host = GetT2840Host();
+    CT2840HostState* host = GetT2840HostState();
     return !host || host->IsDialogShown() || host->GetFileLock();
 }
 
@@ -136,7 +137,7 @@ void CT2840SampleLibrarianLayer::ExecuteImport() {
     CT2840DialogFlag guard;
     if (!guard.Show()) return;
     CT2840SampleData* sample = CurrentSample();
-    CT2840Host* host = GetT2840Host();
+    CT2840HostState* host = GetT2840HostState();
     if (!sample || !host) return;
     host->SetFileLock(true);
     CT2840ExternalSampleImporter importer;
@@ -151,7 +152,7 @@ void CT2840SampleLibrarianLayer::ExecuteExport() {
     CT2840DialogFlag guard;
     if (!guard.Show()) return;
     CT2840SampleData* sample = CurrentSample();
-    CT2840Host* host = GetT2840Host();
+    CT2840HostState* host = GetT2840HostState();
     CT2840StringTable* strings = GetT2840StringTable();
     CEfControl* button = EfGetControlByName("BtnWaveExport");
     if (!sample || !host || !button) return;
@@ -212,7 +213,7 @@ void CT2840SampleLibrarianLayer::ExecuteNormalize() {
     CT2840SampleData* sample = CurrentSample();
     if (!engine || !sample) return;
     sample->ExecuteNormalize();
-    if (CT2840Host* host = GetT2840Host())
+    if (CT2840HostState* host = GetT2840HostState())
         host->MarkChanged("Normalize", tagT2840Touched::Bank(GetSampleBankNumber()));
     engine->SetEfAudioData(sample);
     UpdateSampleGraph();
@@ -227,8 +228,8 @@ void CT2840SampleLibrarianLayer::ExecuteSampleReceive() {
     if (!sample) return;
     // Delivered once the transfer dispatches events.
     SendPageMessage(EfMakeMessage(kMessageStopPreview, -1, -1, -1, -1), this);
-    if (sample->Receive(GetSampleBankNumber()))
-        if (CT2840Host* host = GetT2840Host())
+    if (T2840Receive(*sample, GetSampleBankNumber()))
+        if (CT2840HostState* host = GetT2840HostState())
             host->MarkChanged("Receive", tagT2840Touched::Bank(GetSampleBankNumber()));
     RefreshBank(sample);
 }
@@ -238,7 +239,7 @@ void CT2840SampleLibrarianLayer::ExecuteSampleTransmit() {
     // nothing (a drop, an open, a quit) can change the bank between the answer and its sending.
     CT2840DialogFlag guard;
     if (!guard.Show()) return;
-    CT2840Host* host = GetT2840Host();
+    CT2840HostState* host = GetT2840HostState();
     const CT2840PreferencesData* preferences = host ? host->GetPreferencesData() : nullptr;
     const uint32_t version = HfcGetSystemVersion();
     if (version >= 0x1070 && version <= 0x107F &&
@@ -249,7 +250,7 @@ void CT2840SampleLibrarianLayer::ExecuteSampleTransmit() {
     if (!sample) return;
     SendPageMessage(EfMakeMessage(kMessageStopPreview, -1, -1, -1, -1), this);
     // A 44.1 kHz bank is converted first; the engine then plays what was sent.
-    const bool sent = sample->Transmit(GetSampleBankNumber());
+    const bool sent = T2840Transmit(*sample, GetSampleBankNumber());
     // The conversion stays in the document, sent or not: a step of its own.
     if (host) host->RecordConversion();
     if (sent)
@@ -284,7 +285,8 @@ void CT2840SampleLibrarianLayer::OnHostMenuEditClear() {
     sample->Clear();
     UpdateBank();
     if (CT2840AudioEngine* engine = GetAudioEngine()) engine->SetEfAudioData(sample);
-    if (CT2840Host* host = GetT2840Host()) host->NoteChange(tagT2840Touched::Bank(GetSampleBankNumber()));
+    if (CT2840HostState* host = GetT2840HostState())
+        host->NoteChange(tagT2840Touched::Bank(GetSampleBankNumber()));
 }
 
 void CT2840SampleLibrarianLayer::OnHostMenuEditPaste() {
@@ -318,7 +320,8 @@ void CT2840SampleLibrarianLayer::OnHostMenuEditPaste() {
     sample->TakeOver(pasted.get());
     UpdateBank();
     if (CT2840AudioEngine* engine = GetAudioEngine()) engine->SetEfAudioData(sample);
-    if (CT2840Host* host = GetT2840Host()) host->NoteChange(tagT2840Touched::Bank(GetSampleBankNumber()));
+    if (CT2840HostState* host = GetT2840HostState())
+        host->NoteChange(tagT2840Touched::Bank(GetSampleBankNumber()));
 }
 
 // ---- dragging banks ----
@@ -491,7 +494,7 @@ void CT2840SampleLibrarianLayer::TakeDraggedBank(int target, CHfcDragFlavor* fla
         targetSample->TakeOver(dropped.get());
     }
     if (m_pTapTempo) m_pTapTempo->AdjustQueueSize(targetSample->GetBeatDirect());
-    if (CT2840Host* host = GetT2840Host())
+    if (CT2840HostState* host = GetT2840HostState())
         host->MarkChanged(sourceSample ? "Swap" : "Copy Bank",
                           sourceSample ? tagT2840Touched::Bank(target) | tagT2840Touched::Bank(source)
                                        : tagT2840Touched::Bank(target));
@@ -539,7 +542,7 @@ bool CT2840SampleLibrarianLayer::OnDropFile(int bank, CHfcDragFlavor* flavor) {
 void CT2840SampleLibrarianLayer::OnDropFileProcess(int bank) {
     CT2840DialogFlag guard;
     if (!guard.Show()) return;
-    CT2840Host* host = GetT2840Host();
+    CT2840HostState* host = GetT2840HostState();
     if (!host || host->GetFileLock()) return;
     CT2840SampleData* sample = GetSampleData(bank);
     if (sample && m_bDropPending) {

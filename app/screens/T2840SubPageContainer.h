@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/core/T2840HostListener.h"
 #include "app/screens/T2840HostRegistration.h"
 #include "app/screens/T2840PageSupport.h"
-#include "app/shell/T2840HostListener.h"
 #include "framework/ui/EfContainerLayer.h"
 
 // A container of the editor that always shows one layer of its own (the main window's tool bar,

@@ -1,7 +1,7 @@
 #include "app/screens/T2840SystemLayer.h"
 
+#include "app/core/T2840HostState.h"
 #include "app/screens/T2840SystemLayerLayout.h"
-#include "app/shell/T2840Host.h"
 #include "framework/core/EfResourceManager.h"
 #include "platform/ui/HfcMouse.h"
 
@@ -35,7 +35,7 @@ bool CT2840SystemLayer::OnCreate() {
 }
 
 void CT2840SystemLayer::UpdatePageButton() {
-    CT2840Host* host = GetT2840Host();
+    CT2840HostState* host = GetT2840HostState();
     const int page = host ? host->GetCurrentPage() : -1;
     if (page < 0 || page > 2) return;
     static const char* const kTabs[] = {"PageSampleLib", "PageProgMemory", "PageGlobal"};
@@ -46,7 +46,7 @@ void CT2840SystemLayer::UpdatePageButton() {
 void CT2840SystemLayer::OnButtonPressed(CEfControl* control) {
     if (CHfcMouse* mouse = CHfcMouse::GetInstance())
         if (mouse->GetCapture()) mouse->ReleaseCapture();
-    CT2840Host* host = GetT2840Host();
+    CT2840HostState* host = GetT2840HostState();
     if (!control || !host) return;
     const tagEfControlInformation* info = control->GetControlInformation();
     if (info->m_iKind == kT2840ToolBarKindTab) {

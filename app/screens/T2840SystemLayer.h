@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/core/T2840HostListener.h"
 #include "app/screens/T2840HostRegistration.h"
 #include "app/screens/T2840LayerBase.h"
-#include "app/shell/T2840HostListener.h"
 
 // The tool bar: Open, Save, Receive and Transmit for the whole document, and the three page tabs,
 // the tab of the host's current page lit.

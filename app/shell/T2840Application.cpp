@@ -4,7 +4,7 @@
 #include <new>
 
 #include "app/screens/T2840MainWindow.h"
-#include "app/screens/T2840MessageBox.h"
+#include "app/screens/T2840UserPrompts.h"
 #include "app/shell/T2840Host.h"
 #include "app/shell/T2840RecoveryKeeper.h"
 #include "platform/core/HfcFourCC.h"
@@ -32,8 +32,9 @@ CT2840Host* CT2840Application::GetT2840AppHost() const {
 }
 
 bool CT2840Application::InitInstance() {
-    // A caught error shows its message box from here on.
-    CT2840MessageBox::InstallExceptionDisplay();
+    // A caught error shows its message box from here on, and the data's questions and progress
+    // their windows.
+    T2840InstallUserPrompts();
     m_pHost = new (std::nothrow) CT2840Host(false);
     if (!m_pHost) return false;
     m_pHost->Create();  // a service that does not start leaves a host that still runs

@@ -1,6 +1,6 @@
 #include "app/shell/T2840CommandLine.h"
 
-#include "app/shell/T2840Version.h"
+#include "app/core/T2840Version.h"
 
 namespace {
 

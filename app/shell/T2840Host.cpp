@@ -4,6 +4,10 @@
 #include <new>
 
 #include "app/audio/T2840AudioEngine.h"
+#include "app/core/T2840FontManager.h"
+#include "app/core/T2840PreferencesData.h"
+#include "app/core/T2840ResourceManager.h"
+#include "app/core/T2840StringTable.h"
 #include "app/data/T2840AllData.h"
 #include "app/data/T2840AllDataIO.h"
 #include "app/data/T2840ClipboardTypeManager.h"
@@ -13,10 +17,6 @@
 #include "app/screens/T2840AboutWindow.h"
 #include "app/screens/T2840MainWindow.h"
 #include "app/shell/T2840DocumentKeeper.h"
-#include "app/shell/T2840FontManager.h"
-#include "app/shell/T2840PreferencesData.h"
-#include "app/shell/T2840ResourceManager.h"
-#include "app/shell/T2840StringTable.h"
 #include "framework/data/EfData.h"
 #include "framework/ui/EfMenuBar.h"
 #include "platform/core/HfcBackends.h"
@@ -29,14 +29,9 @@ namespace {
 // Message type 4: the document's modified flag was set or cleared.
 constexpr int kMessageModified = 4;
 
-// The external-controller page each controller belongs to: switches, sliders, the XY pad.
-int ExtCtrlPageOf(int controller) {
-    return controller <= 13 ? 0 : controller <= 15 ? 1 : 2;
-}
-
 }  // namespace
 
-CT2840Host::CT2840Host(bool isPlugin) : CEfHost(isPlugin) {
+CT2840Host::CT2840Host(bool isPlugin) : CT2840HostState(isPlugin) {
     SetMyNameText("T2840Host");
     T2840RegisterHost(this, true);
 }
@@ -175,6 +170,14 @@ void CT2840Host::SetUpDeferredServices() {
     if (m_pKeeper) m_pKeeper->OnMainWindowShown();
 }
 
+CHfcWindow* CT2840Host::GetDialogParent() const {
+    return m_pMainWindow;
+}
+
+void CT2840Host::EnableFileDrops(bool enable) {
+    if (m_pMainWindow) m_pMainWindow->SetDragReceiveEnable(enable);
+}
+
 void CT2840Host::SetMainWindow(CT2840MainWindow* window) {
     m_pMainWindow = window;
     // The window shows the menu bar: the host's menu bar object works on it from here.
@@ -210,68 +213,6 @@ void CT2840Host::OnWindowPositionChanged(int x, int y) {
     m_iWindowY = y;
 }
 
-void CT2840Host::AddListener(CT2840HostListener* listener) {
-    try {
-        m_aListeners.push_back(listener);
-    } catch (...) {
-    }
-}
-
-void CT2840Host::DeleteListener(CT2840HostListener* listener) {
-    auto it = std::find(m_aListeners.begin(), m_aListeners.end(), listener);
-    if (it != m_aListeners.end()) m_aListeners.erase(it);
-}
-
-CT2840HostListener* CT2840Host::GetPageListener(int page) const {
-    for (CT2840HostListener* listener : m_aListeners)
-        if (listener && listener->GetHostMenuTarget() == page) return listener;
-    return nullptr;
-}
-
-bool CT2840Host::ChangeWithListeners(int value, int32_t& field, bool (CT2840HostListener::*changing)(int),
-                                     void (CT2840HostListener::*changed)(int)) {
-    for (size_t i = 0; i < m_aListeners.size(); ++i)
-        if (m_aListeners[i] && !(m_aListeners[i]->*changing)(value)) return false;
-    field = value;
-    for (size_t i = 0; i < m_aListeners.size(); ++i)
-        if (m_aListeners[i]) (m_aListeners[i]->*changed)(value);
-    return true;
-}
-
-void CT2840Host::TellListeners(void (CT2840HostListener::*report)()) {
-    for (size_t i = 0; i < m_aListeners.size(); ++i)
-        if (m_aListeners[i]) (m_aListeners[i]->*report)();
-}
-
-void CT2840Host::SetCurrentPage(int page) {
-    if (unsigned(page) > 2) return;
-    ChangeWithListeners(page, m_iCurrentPage, &CT2840HostListener::OnHostPageChanging,
-                        &CT2840HostListener::OnHostPageChanged);
-}
-
-void CT2840Host::SetCurrentSampleBank(int bank) {
-    if (unsigned(bank) > 3) return;
-    m_iCurrentSampleBank = bank;
-}
-
-void CT2840Host::SetCurrentGlobalPage(int subPage) {
-    if (unsigned(subPage) > 1) return;
-    ChangeWithListeners(subPage, m_iCurrentGlobalPage, &CT2840HostListener::OnHostGlobalPageChanging,
-                        &CT2840HostListener::OnHostGlobalPageChanged);
-}
-
-void CT2840Host::SetCurrentExtCtrlPage(int page) {
-    if (unsigned(page) > 2) return;
-    ChangeWithListeners(page, m_iCurrentExtCtrlPage, &CT2840HostListener::OnHostExtCtrlPageChanging,
-                        &CT2840HostListener::OnHostExtCtrlPageChanged);
-}
-
-void CT2840Host::SetCurrentExtCtrlController(int controller) {
-    if (unsigned(controller) > 16) return;
-    SetCurrentExtCtrlPage(ExtCtrlPageOf(controller));
-    m_iCurrentExtCtrlController = controller;
-}
-
 CEfData* CT2840Host::GetDocument() const {
     return m_pDataManager && m_iDataId != -1 ? m_pDataManager->GetData(uint32_t(m_iDataId)) : nullptr;
 }
@@ -302,11 +243,6 @@ void CT2840Host::ShowModified(CEfData* document, bool modified) {
     if (m_pKeeper) m_pKeeper->OnDocumentModified(modified);
     // The main window shows the mark when message 4 reaches it.
     SendMessage(EfMakeMessage(kMessageModified, -1, -1, -1, -1));
-}
-
-bool CT2840Host::IsDialogShown() const {
-    CEfAutoLock guard(m_pFileLockGuard);
-    return m_bDialogShown;
 }
 
 void CT2840Host::SetDialogShown(bool shown) {

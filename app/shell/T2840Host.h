@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/T2840HostListener.h"
+#include "app/core/T2840HostState.h"
 #include "app/shell/T2840RecentFiles.h"
-#include "framework/core/EfHost.h"
 #include "framework/core/EfMessageManager.h"
 #include "platform/core/HfcFile.h"
 #include "platform/ui/HfcMenuBarListener.h"
@@ -28,11 +27,11 @@ class CT2840MainWindow;
 class CT2840MidiManager;
 class CT2840PreferencesData;
 class CT2840UndoHistory;
-struct tagT2840Touched;
 
-// The application's hub: the services it owns, the user-interface state several screens share,
-// the document's modified flag, the file lock and the dialog guard's flag.
-class CT2840Host : public CEfHost, public CHfcMenuBarListener {
+// The application's hub: it makes the services and the main window, keeps the document and its
+// history, and carries out the user's operations with their windows and dialogs. What the rooms
+// below the shell share of it is its CT2840HostState.
+class CT2840Host : public CT2840HostState, public CHfcMenuBarListener {
 public:
     explicit CT2840Host(bool isPlugin);
     ~CT2840Host() override;
@@ -43,20 +42,14 @@ public:
     // The timer period of every window of the program, in milliseconds.
     int GetTimerInterval() override { return 30; }
 
-    CT2840PreferencesData* GetPreferencesData() const { return m_pPreferences; }
-    // The preview engine, made at start-up and kept for the whole run.
-    CT2840AudioEngine* GetAudioEngine() const { return m_pAudioEngine; }
     CT2840MainWindow* GetMainWindow() const { return m_pMainWindow; }
-    // The window the program's dialogs, choosers and alerts are opened over: the main window, or
-    // null while there is none.
-    CHfcWindow* GetDialogParent() const;
+    CHfcWindow* GetDialogParent() const override;
     // The About window once the user has asked for it (OnMenuAbout), else null.
     CT2840AboutWindow* GetAboutWindow() const { return m_pAboutWindow; }
-    CT2840MidiManager* GetMidiManager() const { return m_pMidiManager; }
     void SetMainWindow(CT2840MainWindow* window);
     // Sets up what start-up leaves until the main window is on the screen: the preview's sound
     // output (which the preview's first use sets up too, if it comes first).
-    void SetUpDeferredServices();
+    void SetUpDeferredServices() override;
     // The host's menu bar object: made by OnCreate, bound by SetMenuBar; null before and after.
     CEfMenuBar* GetMenuBar() const { return m_pMenuBar; }
     // Binds the menu bar object to the application's menu bar, whose menus opening and shortcuts
@@ -67,51 +60,30 @@ public:
     // The document the data manager holds under GetDataId(), or null.
     CT2840AllData* GetAllData() const;
     // The document's file name; "Untitled" while it has none.
-    const char* GetFileName() const;
+    const char* GetFileName() const override;
     // The document's open and save dialogs, which remember its file; null before OnCreate.
     CT2840AllDataIO* GetAllDataIO() const { return m_pAllDataIO; }
     void GetWindowPosition(int& x, int& y) const;
-    void OnWindowPositionChanged(int x, int y);
-
-    // Listeners, in registration order; not owned.
-    void AddListener(CT2840HostListener* listener);
-    void DeleteListener(CT2840HostListener* listener);
-    void ClearListener() { m_aListeners.clear(); }
-    // The first listener whose GetHostMenuTarget() is page, or null.
-    CT2840HostListener* GetPageListener(int page) const;
-
-    // The setters ignore values out of range (negative ones too). The page setters ask every
-    // listener first; any one of them may refuse.
-    int GetCurrentPage() const { return m_iCurrentPage; }
-    void SetCurrentPage(int page);
-    int GetCurrentSampleBank() const { return m_iCurrentSampleBank; }
-    void SetCurrentSampleBank(int bank);
-    int GetCurrentGlobalPage() const { return m_iCurrentGlobalPage; }
-    void SetCurrentGlobalPage(int subPage);
-    int GetCurrentExtCtrlPage() const { return m_iCurrentExtCtrlPage; }
-    void SetCurrentExtCtrlPage(int page);
-    int GetCurrentExtCtrlController() const { return m_iCurrentExtCtrlController; }
-    // Shows the controller's page first; the controller is stored even when that was refused.
-    void SetCurrentExtCtrlController(int controller);
+    void OnWindowPositionChanged(int x, int y) override;
 
     // The document's modified flag; false without a document.
-    bool IsModified() const;
+    bool IsModified() const override;
     // Sets the document's flag and sends message 4, changed or not. Set, it takes a step of the
     // history of what changed (named as NameNextStep said); cleared after a save, the document as
     // it is becomes the one saved in the history too.
     void SetModified(bool modified);
     // The name the next step takes ("Import", "Paste"); kept until a step is taken or ClearStepName.
-    void NameNextStep(const char* name) { m_pNextStepName = name; }
+    void NameNextStep(const char* name) override { m_pNextStepName = name; }
     void ClearStepName() { m_pNextStepName = nullptr; }
     // A change of the document by the operation named: NameNextStep(step), then NoteChange().
-    void MarkChanged(const char* step, const tagT2840Touched& touched);
+    void MarkChanged(const char* step, const tagT2840Touched& touched) override;
     // A change the user made to the parts of the document it names: a step of the history and the
     // modified mark, as SetModified(true) makes them (which names all); one the history finds to
     // have changed nothing makes neither.
-    void NoteChange(const tagT2840Touched& touched);
+    void NoteChange(const tagT2840Touched& touched) override;
     // A step of what the document lost or gained without the user's edit (a bank converted to
     // 48 kHz by a save or a transmission), leaving the modified flag as it is.
-    void RecordConversion();
+    void RecordConversion() override;
     // The history of changes, made with the preferences' bounds on first use; null without memory.
     CT2840UndoHistory* GetUndoHistory();
     // The document was replaced (New, Open): the history starts again from it.
@@ -122,21 +94,15 @@ public:
     void OnMenuEditRedo();
     bool IsUndoEnabled(bool redo);
 
-    // Guard file and MIDI operations against each other; read and written under "HostFileLock".
-    void SetFileLock(bool lock);
-    bool GetFileLock() const;
-    bool IsDialogShown() const;
-    void SetDialogShown(bool shown);
-
-    bool IsMovieFrameworkEntered() const { return m_bMovieFrameworkEntered; }
-    void SetMovieFrameworkEntered(bool entered) { m_bMovieFrameworkEntered = entered; }
+    void SetDialogShown(bool shown) override;
+    void EnableFileDrops(bool enable) override;
 
     // The preview engine's reports. Called on the audio thread: they only note the report, without
     // locking or allocating, and the listeners hear of it on the main thread at the next tick of
     // the host's relay timer. Reports repeated before that tick are heard once.
-    void SamplePreviewStart();
-    void SamplePreviewFinish();
-    void SamplePreviewLooped();
+    void SamplePreviewStart() override;
+    void SamplePreviewFinish() override;
+    void SamplePreviewLooped() override;
 
     // Sends message through the message manager with no sender.
     void SendMessage(tagEfMessage message);
@@ -144,11 +110,11 @@ public:
     // The user's operations, started by the menu commands and the tool bar. Each does nothing while
     // another dialog or long operation runs; the file operations also wait for the file lock.
     void OnMenuFileNew();
-    void OnMenuFileOpen();
+    void OnMenuFileOpen() override;
     void OnMenuFileSave();
-    void OnMenuFileSaveAs();
-    void OnMenuReceiveAllData();
-    void OnMenuTransmitAllData();
+    void OnMenuFileSaveAs() override;
+    void OnMenuReceiveAllData() override;
+    void OnMenuTransmitAllData() override;
     void OnMenuEditCut();
     void OnMenuEditCopy();
     void OnMenuEditPaste();
@@ -166,7 +132,7 @@ public:
     void OnMenuQuit();
     // The quit's question was answered to go on (the document saved, or its changes given up):
     // the keeper of the document's copy hears that the document is left.
-    void QuitAnswered();
+    void QuitAnswered() override;
     // What keeps a copy of the unsaved document: told of every change (SetModified), of the quit
     // (QuitAnswered) and of the main window on the screen. Not owned; null for none.
     void SetDocumentKeeper(CT2840DocumentKeeper* keeper) { m_pKeeper = keeper; }
@@ -178,9 +144,9 @@ public:
     // Opens one given file by the kind its name tells: an all-data file (after the save-changes
     // question), a sample into the current bank, global data or program memories into the
     // document. True when the file was taken.
-    bool OnOpenFile(const char* path);
+    bool OnOpenFile(const char* path) override;
     // True to go on: the document was not modified, was saved, or the user chose not to save.
-    bool InquirySaveChanges();
+    bool InquirySaveChanges() override;
     // The confirmations before a transmission, each under its own dialog guard; false without
     // asking when another dialog holds the guard, and false for No.
     bool isTransmitMacOSX7();
@@ -203,11 +169,6 @@ public:
 private:
     enum : uint32_t { kPreviewStart = 1, kPreviewFinish = 2, kPreviewLooped = 4 };
 
-    // Two-phase change: every Changing call may refuse; then the value is stored and every Changed
-    // call follows. The count is read before each call, so a listener added meanwhile is called too.
-    bool ChangeWithListeners(int value, int32_t& field, bool (CT2840HostListener::*changing)(int),
-                             void (CT2840HostListener::*changed)(int));
-    void TellListeners(void (CT2840HostListener::*report)());
     void NotePreviewReport(uint32_t report);
     void RelayPreviewReports();
     CEfData* GetDocument() const;
@@ -225,28 +186,15 @@ private:
     // The document's file goes on the desktop's list of recent files.
     void NoteRecentDocument();
 
-    std::vector<CT2840HostListener*> m_aListeners;
     CT2840RecentFiles m_mRecentFiles;
     CT2840MainWindow* m_pMainWindow = nullptr;
     CT2840AboutWindow* m_pAboutWindow = nullptr;  // owned; destroying it deletes it
     CEfMenuBar* m_pMenuBar = nullptr;
     CHfcMenuBar* m_pPlatformMenuBar = nullptr;  // the application's, while bound
-    CT2840PreferencesData* m_pPreferences = nullptr;
     CT2840AllDataIO* m_pAllDataIO = nullptr;
-    CT2840MidiManager* m_pMidiManager = nullptr;
-    CT2840AudioEngine* m_pAudioEngine = nullptr;
-    CEfCriticalSection* m_pFileLockGuard = nullptr;
     int32_t m_iDataId = -1;
-    int32_t m_iCurrentPage = 0;
-    int32_t m_iCurrentSampleBank = 0;
-    int32_t m_iCurrentGlobalPage = 1;
-    int32_t m_iCurrentExtCtrlPage = 0;
-    int32_t m_iCurrentExtCtrlController = 4;
     int32_t m_iWindowX = 0;
     int32_t m_iWindowY = 0;
-    bool m_bFileLock = false;
-    bool m_bDialogShown = false;
-    bool m_bMovieFrameworkEntered = false;
     bool m_bCreated = false;
     bool m_bResources = false;
     bool m_bFonts = false;
@@ -278,11 +226,8 @@ private:
     uint32_t m_uRelayTimer = 0;
 };
 
-// The application's host as the application's class, or null.
-CT2840Host* GetT2840Host();
-// Every host notes itself here while it lives, so that GetT2840Host finds the application's host
-// among them. Kept apart from the host's own code, so that a program that makes no host (the
-// command-line program) does not take in the windows and services a host brings.
-void T2840RegisterHost(CT2840Host* host, bool live);
-// The host's preview engine, or null without a host.
-CT2840AudioEngine* GetAudioEngine();
+// The application's host as the application's class, or null. Every host state the program
+// makes is this host.
+inline CT2840Host* GetT2840Host() {
+    return static_cast<CT2840Host*>(GetT2840HostState());
+}

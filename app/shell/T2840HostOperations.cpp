@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/audio/T2840ExternalSampleImporter.h"
+#include "app/core/T2840DialogFlag.h"
+#include "app/core/T2840PreferencesData.h"
 #include "app/data/T2840AllData.h"
 #include "app/data/T2840AllDataIO.h"
 #include "app/data/T2840GlobalData.h"
@@ -12,17 +14,16 @@
 #include "app/data/T2840ProgramMemoryDataIO.h"
 #include "app/data/T2840ProgramMemorySet.h"
 #include "app/data/T2840UndoHistory.h"
+#include "app/midi/T2840DataTransfer.h"
 #include "app/midi/T2840MidiManager.h"
 #include "app/screens/T2840AboutWindow.h"
 #include "app/screens/T2840Alert.h"
 #include "app/screens/T2840MainWindow.h"
 #include "app/screens/T2840MessageBox.h"
 #include "app/screens/T2840PreferencesDialog.h"
-#include "app/shell/T2840DialogFlag.h"
 #include "app/shell/T2840DocumentKeeper.h"
 #include "app/shell/T2840Host.h"
 #include "app/shell/T2840HostMessages.h"
-#include "app/shell/T2840PreferencesData.h"
 #include "framework/core/EfFileList.h"
 #include "framework/data/EfClipboardTypeManager.h"
 #include "framework/data/EfDataId.h"
@@ -232,7 +233,7 @@ void CT2840Host::OnMenuReceiveAllData() {
     EndTextEdit();
     SendSimpleMessage(kMessageStopPreview);
     CT2840AllData* document = GetAllData();
-    if (document && document->Receive()) {
+    if (document && T2840Receive(*document)) {
         MarkChanged("Receive All Data", tagT2840Touched::All());
         SendSimpleMessage(kMessageDocumentChanged);
     }
@@ -277,7 +278,7 @@ void CT2840Host::OnMenuTransmitAllData() {
         !AskConfirmation(kKeySysExFilter, true))
         return;
     SendSimpleMessage(kMessageStopPreview);
-    document->Transmit();
+    T2840Transmit(*document);
     RecordConversion();
 }
 

@@ -3,15 +3,15 @@
 
 #include <string>
 
+#include "app/core/T2840DialogFlag.h"
+#include "app/core/T2840PreferencesData.h"
 #include "app/data/T2840AllData.h"
 #include "app/data/T2840UndoHistory.h"
 #include "app/screens/T2840MainWindow.h"
 #include "app/screens/T2840MessageBox.h"
 #include "app/screens/T2840ProgramMemoryLayer.h"
-#include "app/shell/T2840DialogFlag.h"
 #include "app/shell/T2840Host.h"
 #include "app/shell/T2840HostMessages.h"
-#include "app/shell/T2840PreferencesData.h"
 #include "framework/ui/EfMenuBar.h"
 #include "platform/core/HfcFourCC.h"
 #include "platform/core/HfcUtil.h"

@@ -5,15 +5,15 @@
 #include <cstring>
 #include <vector>
 
+#include "app/core/T2840DialogFlag.h"
+#include "app/core/T2840PreferencesData.h"
 #include "app/data/T2840AllDataIO.h"
 #include "app/data/T2840DocumentParts.h"
 #include "app/data/T2840RecoveryCopy.h"
 #include "app/data/T2840RecoveryWriter.h"
 #include "app/data/T2840UndoHistory.h"
 #include "app/screens/T2840MessageBox.h"
-#include "app/shell/T2840DialogFlag.h"
 #include "app/shell/T2840Host.h"
-#include "app/shell/T2840PreferencesData.h"
 #include "app/shell/T2840RecoveryOffer.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/core/HfcEventLoop.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "app/core/T2840PreferencesData.h"
 #include "app/data/T2840NativeSampleInfo.h"
 #include "app/data/T2840SampleData.h"
 #include "app/shell/T2840Application.h"
-#include "app/shell/T2840PreferencesData.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/core/HfcCriticalSection.h"
 #include "platform/core/HfcMemory.h"

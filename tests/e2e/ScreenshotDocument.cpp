@@ -10,11 +10,11 @@
 
 #include "app/audio/T2840ExternalSampleImporter.h"
 #include "app/audio/T2840WaveFileIO.h"
+#include "app/core/T2840Exception.h"
 #include "app/data/T2840AllData.h"
 #include "app/data/T2840GlobalData.h"
 #include "app/data/T2840ProgramMemoryData.h"
 #include "app/data/T2840SampleData.h"
-#include "app/shell/T2840Exception.h"
 #include "framework/data/EfDataId.h"
 #include "platform/core/HfcFile.h"
 

@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "app/audio/T2840AudioEngine.h"
+#include "app/core/T2840Exception.h"
+#include "app/core/T2840PreferencesData.h"
 #include "app/data/T2840AllData.h"
 #include "app/data/T2840SampleData.h"
 #include "app/midi/T2840MidiManager.h"
@@ -30,9 +32,7 @@
 #include "app/screens/T2840MessageBox.h"
 #include "app/screens/T2840SystemLayer.h"
 #include "app/shell/T2840Application.h"
-#include "app/shell/T2840Exception.h"
 #include "app/shell/T2840Host.h"
-#include "app/shell/T2840PreferencesData.h"
 #include "framework/ui/EfWindowLayer.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/core/HfcEventLoop.h"

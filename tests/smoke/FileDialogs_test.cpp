@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "app/audio/T2840AudioEngine.h"
+#include "app/core/T2840Exception.h"
+#include "app/core/T2840PreferencesData.h"
 #include "app/data/T2840AllData.h"
 #include "app/data/T2840AllDataIO.h"
 #include "app/data/T2840GlobalData.h"
@@ -28,9 +30,7 @@
 #include "app/screens/T2840MainWindow.h"
 #include "app/screens/T2840MessageBox.h"
 #include "app/shell/T2840Application.h"
-#include "app/shell/T2840Exception.h"
 #include "app/shell/T2840Host.h"
-#include "app/shell/T2840PreferencesData.h"
 #include "framework/core/EfApplication.h"
 #include "framework/core/EfResourceManager.h"
 #include "framework/ui/EfWindow.h"

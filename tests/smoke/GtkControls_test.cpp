@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "app/core/T2840FontManager.h"
+#include "app/core/T2840ResourceManager.h"
+#include "app/core/T2840StringTable.h"
 #include "app/screens/T2840ControlValueParameter.h"
 #include "app/screens/T2840EditText.h"
 #include "app/screens/T2840PopupParameter.h"
-#include "app/shell/T2840FontManager.h"
-#include "app/shell/T2840ResourceManager.h"
-#include "app/shell/T2840StringTable.h"
 #include "framework/controls/EfControlButton.h"
 #include "framework/controls/EfControlEditText.h"
 #include "framework/controls/EfControlStaticText.h"

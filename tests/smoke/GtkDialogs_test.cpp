@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/core/T2840ProgressDialogListener.h"
 #include "app/midi/T2840ProgressDialog.h"
-#include "app/midi/T2840ProgressDialogListener.h"
 #include "app/screens/T2840Alert.h"
 #include "app/screens/T2840MessageBox.h"
 #include "framework/ui/EfModalDialog.h"

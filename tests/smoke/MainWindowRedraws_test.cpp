@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "app/audio/T2840AudioEngine.h"
+#include "app/core/T2840Exception.h"
 #include "app/data/T2840AllData.h"
 #include "app/data/T2840GlobalData.h"
 #include "app/data/T2840ProgramMemoryData.h"
@@ -36,7 +37,6 @@
 #include "app/screens/T2840ProgramMemoryLayer.h"
 #include "app/screens/T2840SampleLibrarianLayer.h"
 #include "app/shell/T2840Application.h"
-#include "app/shell/T2840Exception.h"
 #include "app/shell/T2840Host.h"
 #include "platform/ui/HfcAccessible.h"
 #include "platform/ui/gtk/HfcGtkWindow.h"

@@ -1,7 +1,9 @@
 // The layers hold: platform <- framework <- app, each file including only its own layer and those
 // below it (the backends are part of the platform), and the system libraries' headers only in the
 // backends. Tests keep to the layer they test; the shared test support counts as the highest
-// layer anything of it (header, source, or support it includes) reaches.
+// layer anything of it (header, source, or support it includes) reaches. Inside the app, the rooms
+// hold in the same way: the services, then the sound and the data, the MIDI, the screens, and the
+// shell with the command line at the top.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -22,6 +24,22 @@ namespace {
 
 constexpr int kPlatform = 0, kFramework = 1, kApp = 2;
 const char* const kLayerNames[] = {"platform", "framework", "app"};
+
+// The rooms of the app layer by their rank from the bottom: a room includes only itself, the rooms
+// beside it (of its rank) and those below it. Every folder of the app is one of them.
+const std::map<std::string, int>& Rooms() {
+    static const std::map<std::string, int> rooms = {{"core", 0},    {"audio", 1}, {"data", 1}, {"midi", 2},
+                                                     {"screens", 3}, {"shell", 4}, {"cli", 4}};
+    return rooms;
+}
+
+// The room of a file of the app ("data" for app/data/X.h); empty for one outside the app's folders
+// (app/main.cpp, the other layers).
+std::string RoomOf(const std::string& path) {
+    if (path.rfind("app/", 0) != 0) return {};
+    const size_t end = path.find('/', 4);
+    return end == std::string::npos ? std::string() : path.substr(4, end - 4);
+}
 
 struct tagInclude {
     int iLine;
@@ -125,6 +143,10 @@ std::vector<std::string> LayerViolations(const fs::path& root) {
     std::vector<std::string> broken;
     for (const auto& [path, includes] : files) {
         const int place = LayerOfPlace(path);
+        const std::string room = RoomOf(path);
+        const auto rank = Rooms().find(room);
+        if (!room.empty() && rank == Rooms().end())
+            broken.push_back(path + ": app/" + room + "/ has no place among the rooms");
         for (const tagInclude& inc : includes) {
             const std::string where = path + ":" + std::to_string(inc.iLine) + ": ";
             if (!inc.bQuoted) {
@@ -145,6 +167,10 @@ std::vector<std::string> LayerViolations(const fs::path& root) {
             if (layer > place)
                 broken.push_back(where + "the " + kLayerNames[place] + " layer includes \"" + inc.sName +
                                  "\" of the " + kLayerNames[layer] + " layer");
+            const auto included = Rooms().find(RoomOf(inc.sName));
+            if (rank != Rooms().end() && included != Rooms().end() && included->second > rank->second)
+                broken.push_back(where + "the " + room + " room includes \"" + inc.sName + "\" of the " +
+                                 included->first + " room above it");
         }
     }
     return broken;
@@ -178,6 +204,16 @@ TEST(Layers, EachKindOfBreakIsFound) {
         {"tests/platform/core/Low_test.cpp", "#include \"tests/support/Low.h\"\n"},
         {"tests/app/shell/Unit_test.cpp",
          "#include \"tests/support/Unit.h\"\n#include \"tools/pictures/Table.h\"\n"},
+        // The rooms: down and beside are allowed, up is not.
+        {"app/core/S.h", "#include \"framework/core/C.h\"\n#include \"app/data/F.h\"\n"},
+        {"app/data/F.h",
+         "#include \"app/core/S.h\"\n#include \"app/audio/Y.h\"\n#include \"app/screens/P.h\"\n"},
+        {"app/audio/Y.h", "#include \"app/data/F.h\"\n"},
+        {"app/midi/M.cpp", "#include \"app/data/F.h\"\n#include \"app/shell/D.h\"\n"},
+        {"app/screens/P.h", "#include \"app/midi/M.h\"\n#include \"app/core/S.h\"\n"},
+        {"app/cli/C.cpp", "#include \"app/shell/D.h\"\n#include \"app/screens/P.h\"\n"},
+        {"app/main.cpp", "#include \"app/shell/D.h\"\n"},
+        {"app/extra/N.cpp", "#include \"app/core/S.h\"\n"},
     };
     const std::vector<std::string> broken = LayerViolations(CTestSourceTree("zq7-layers", tree).Root());
 
@@ -193,6 +229,10 @@ TEST(Layers, EachKindOfBreakIsFound) {
         "tests/platform/core/Unit_test.cpp:1: the platform layer includes \"tests/support/Unit.h\" of the "
         "app "
         "layer",
+        "app/core/S.h:2: the core room includes \"app/data/F.h\" of the data room above it",
+        "app/data/F.h:3: the data room includes \"app/screens/P.h\" of the screens room above it",
+        "app/midi/M.cpp:2: the midi room includes \"app/shell/D.h\" of the shell room above it",
+        "app/extra/N.cpp: app/extra/ has no place among the rooms",
     };
     EXPECT_EQ(std::set<std::string>(broken.begin(), broken.end()), expected) << JoinedLines(broken);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/core/T2840Exception.h"
 #include "app/screens/T2840MessageBox.h"
-#include "app/shell/T2840Exception.h"
 
 // Where a fixture's caught errors are shown: in the program's message boxes from Show() on (the
 // program's start installs the same itself), and nowhere once it ends or at End(), so that no test

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "app/screens/T2840MessageBox.h"
-#include "app/shell/T2840Exception.h"
+#include "app/core/T2840Exception.h"
+#include "app/screens/T2840UserPrompts.h"
 #include "app/shell/T2840Host.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/core/headless/HfcHeadlessEventLoop.h"
@@ -33,13 +33,14 @@ protected:
     std::unique_ptr<CT2840Host> m_pHost;
 };
 
-// The same with the headless dialogs at hand, and caught errors shown in their message boxes.
+// The same with the headless dialogs at hand, and what the data tell and ask (caught errors among
+// them) shown in their windows.
 class HeadlessHostDialogTest : public HeadlessHostTest {
 protected:
     void SetUp() override {
         HeadlessHostTest::SetUp();
         m_pDialogs = static_cast<CHfcHeadlessDialogBackend*>(HfcGetDialogBackend());
-        m_cErrors.Show();
+        T2840InstallUserPrompts();
     }
     // The message keys shown so far.
     std::vector<int> Keys() const { return ShownMessageKeys(*m_pDialogs); }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/T2840PreferencesData.h"
+#include "app/core/T2840PreferencesData.h"
 
 // Chooses a simulated unit of the default names in the preferences: its output as the program's
 // input and its input as the program's output, no detection. Apart from the unit itself, which

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/shell/T2840FontRecords.h"
+#include "app/core/T2840FontRecords.h"
 #include "tools/pictures/Pictures.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/core/T2840Exception.h"
 #include "app/data/T2840SampleData.h"
-#include "app/shell/T2840Exception.h"
 #include "platform/core/HfcFile.h"
 
 namespace audiotest {

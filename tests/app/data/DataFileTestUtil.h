@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "app/shell/T2840Exception.h"
+#include "app/core/T2840Exception.h"
 
 // The code a call throws as a file exception; -1 when it throws nothing.
 template <class F>

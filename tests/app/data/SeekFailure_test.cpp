@@ -9,11 +9,11 @@
 
 #include "app/audio/T2840AiffFileIO.h"
 #include "app/audio/T2840WaveFileIO.h"
+#include "app/core/T2840Exception.h"
 #include "app/data/T2840AllData.h"
 #include "app/data/T2840GlobalData.h"
 #include "app/data/T2840ProgramMemorySet.h"
 #include "app/data/T2840SampleData.h"
-#include "app/shell/T2840Exception.h"
 #include "tests/app/audio/AudioFileTestUtil.h"
 #include "tests/app/data/DataFileTestUtil.h"
 #include "tests/app/data/SampleTestUtil.h"

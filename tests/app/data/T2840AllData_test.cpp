@@ -18,6 +18,7 @@
 #include "platform/core/HfcFile.h"
 #include "tests/app/data/DataFileTestUtil.h"
 #include "tests/app/data/DocumentTestUtil.h"
+#include "tests/app/data/ProgressWindowTest.h"
 #include "tests/app/data/SampleTestUtil.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/HeadlessDialogs.h"
@@ -341,7 +342,7 @@ TEST(T2840AllData, TakeOverMovesTheBanksAudioAndCopiesTheRestOrChangesNothing) {
     EXPECT_EQ(Saved(live), expected);
 }
 
-class T2840AllDataSaveTest : public HeadlessDialogTest {};
+class T2840AllDataSaveTest : public ProgressWindowTest {};
 
 TEST_F(T2840AllDataSaveTest, ConversionBeforeSavingAndACancelledSave) {
     CTestTempDir dir;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/T2840Exception.h"
 #include "app/data/T2840AllData.h"
 #include "app/data/T2840AllDataIO.h"
 #include "app/data/T2840GlobalData.h"
@@ -17,7 +18,6 @@
 #include "app/data/T2840ProgramMemorySet.h"
 #include "app/data/T2840SampleData.h"
 #include "app/screens/T2840MessageBox.h"
-#include "app/shell/T2840Exception.h"
 #include "tests/app/data/DataFileTestUtil.h"
 #include "tests/app/data/SampleTestUtil.h"
 #include "tests/support/HeadlessHost.h"

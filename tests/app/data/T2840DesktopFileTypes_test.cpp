@@ -12,12 +12,12 @@
 
 #include "app/audio/T2840WaveExporter.h"
 #include "app/audio/T2840ZQ7SampleExporter.h"
+#include "app/core/T2840Version.h"
 #include "app/data/T2840AllData.h"
 #include "app/data/T2840AllDataIO.h"
 #include "app/data/T2840GlobalDataIO.h"
 #include "app/data/T2840ProgramMemoryDataIO.h"
 #include "app/data/T2840SampleData.h"
-#include "app/shell/T2840Version.h"
 #include "tests/app/data/SampleTestUtil.h"
 #include "tests/support/TempDir.h"
 

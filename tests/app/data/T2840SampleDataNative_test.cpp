@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "app/core/T2840Exception.h"
 #include "app/data/T2840DataFile.h"
 #include "app/data/T2840SampleData.h"
-#include "app/shell/T2840Exception.h"
 #include "platform/core/HfcBackends.h"
 #include "tests/app/data/DataFileTestUtil.h"
+#include "tests/app/data/ProgressWindowTest.h"
 #include "tests/app/data/SampleTestUtil.h"
 #include "tests/support/HeadlessDialogs.h"
 #include "tests/support/MemoryFile.h"
@@ -491,7 +492,7 @@ TEST(T2840SampleNative, ConversionKeepsTheSettingsAndLengthens) {
     EXPECT_EQ(Bytes(bank.GetAudioDataPtr(), bank.GetAudioDataPtr() + 64), before);
 }
 
-class T2840SampleConversionTest : public HeadlessDialogTest {
+class T2840SampleConversionTest : public ProgressWindowTest {
 protected:
     // Presses Cancel in the progress window the first time the conversion lets events through,
     // and notes what the window showed.

@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "app/core/T2840Exception.h"
+#include "app/core/T2840PreferencesData.h"
 #include "app/midi/T2840MidiManager.h"
 #include "app/midi/T2840ProgressDialog.h"
 #include "app/screens/T2840MessageBox.h"
-#include "app/shell/T2840Exception.h"
+#include "app/screens/T2840UserPrompts.h"
 #include "app/shell/T2840Host.h"
-#include "app/shell/T2840PreferencesData.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/core/HfcEventLoop.h"
 #include "platform/midi/HfcMidi.h"
@@ -56,7 +57,7 @@ protected:
         Manager()->SetMidiTimeout(static_cast<int>(kPatientMs));
         Manager()->SetDetectTimeout(static_cast<int>(kPatientMs));
         Manager()->SetDumpTickPeriod(static_cast<int>(kPatientMs / 91 + 1));
-        m_cErrors.Show();
+        T2840InstallUserPrompts();
     }
     void TearDown() override {
         m_pUnit->SetFaultListener(nullptr);

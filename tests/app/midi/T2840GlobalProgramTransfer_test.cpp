@@ -6,6 +6,7 @@
 #include "app/data/T2840GlobalData.h"
 #include "app/data/T2840ProgramMemoryData.h"
 #include "app/data/T2840ProgramMemorySet.h"
+#include "app/midi/T2840DataTransfer.h"
 #include "tests/app/midi/MidiTransferFixture.h"
 
 namespace {
@@ -51,10 +52,10 @@ protected:
 
 TEST_F(GlobalProgramTransfer, TransmittedBlocksComeBackUnchanged) {
     m_pUnit->SetChannel(5);
-    ASSERT_TRUE(m_cGlobal.Transmit());
+    ASSERT_TRUE(T2840Transmit(m_cGlobal));
     ExpectAllClosed("transmit global");
     EXPECT_EQ(m_pUnit->GetGlobal(), GlobalBytes(m_cGlobal));
-    ASSERT_TRUE(m_cPrograms.Transmit());
+    ASSERT_TRUE(T2840Transmit(m_cPrograms));
     ExpectAllClosed("transmit programs");
     for (int p = 0; p < 8; ++p) EXPECT_EQ(m_pUnit->GetProgram(p), ProgramBytes(m_cPrograms, p)) << p;
     EXPECT_EQ(AlertCount(), 0u);
@@ -76,10 +77,10 @@ TEST_F(GlobalProgramTransfer, TransmittedBlocksComeBackUnchanged) {
     CT2840GlobalData global;
     CT2840ProgramMemorySet programs2;
     ASSERT_NE(GlobalBytes(global), GlobalBytes(m_cGlobal));
-    ASSERT_TRUE(global.Receive());
+    ASSERT_TRUE(T2840Receive(global));
     ExpectAllClosed("receive global");
     EXPECT_EQ(GlobalBytes(global), GlobalBytes(m_cGlobal));
-    ASSERT_TRUE(programs2.Receive());
+    ASSERT_TRUE(T2840Receive(programs2));
     ExpectAllClosed("receive programs");
     EXPECT_EQ(AllProgramBytes(programs2), AllProgramBytes(m_cPrograms));
     EXPECT_EQ(AlertCount(), 0u);
@@ -96,13 +97,13 @@ void GlobalProgramTransfer::RunFailures(int operation) {
     auto run = [&] {
         switch (operation) {
             case 0:
-                return m_cGlobal.Transmit();
+                return T2840Transmit(m_cGlobal);
             case 1:
-                return m_cPrograms.Transmit();
+                return T2840Transmit(m_cPrograms);
             case 2:
-                return m_cGlobal.Receive();
+                return T2840Receive(m_cGlobal);
             default:
-                return m_cPrograms.Receive();
+                return T2840Receive(m_cPrograms);
         }
     };
     auto check = [&](const std::string& what, int code) {
@@ -158,7 +159,7 @@ TEST_F(GlobalProgramTransfer, CancelStopsBeforeTheNextProgram) {
         ClickCancel();
         return false;
     });
-    EXPECT_TRUE(m_cPrograms.Transmit());
+    EXPECT_TRUE(T2840Transmit(m_cPrograms));
     EXPECT_EQ(AlertCount(), 0u);
     ExpectAllClosed("cancelled");
     EXPECT_EQ(ReceivedWithFunction(0x4C).size(), 3u);
@@ -169,8 +170,8 @@ TEST_F(GlobalProgramTransfer, CancelStopsBeforeTheNextProgram) {
 TEST_F(GlobalProgramTransfer, TransfersNeverNest) {
     // A transfer asked for while the file lock is held does nothing and leaves the lock held.
     m_pHost->SetFileLock(true);
-    EXPECT_FALSE(m_cGlobal.Transmit());
-    EXPECT_FALSE(m_cPrograms.Receive());
+    EXPECT_FALSE(T2840Transmit(m_cGlobal));
+    EXPECT_FALSE(T2840Receive(m_cPrograms));
     EXPECT_TRUE(m_pHost->GetFileLock());
     EXPECT_TRUE(m_pUnit->Received().empty());
     m_pHost->SetFileLock(false);
@@ -178,12 +179,12 @@ TEST_F(GlobalProgramTransfer, TransfersNeverNest) {
     // One asked for from inside another's event dispatch likewise; the first ends normally.
     int nested = 0;
     EveryDispatch([&] {
-        EXPECT_FALSE(m_cGlobal.Transmit());
+        EXPECT_FALSE(T2840Transmit(m_cGlobal));
         EXPECT_TRUE(m_pHost->GetFileLock());
         ++nested;
         return nested < 3;
     });
-    EXPECT_TRUE(m_cPrograms.Transmit());
+    EXPECT_TRUE(T2840Transmit(m_cPrograms));
     EXPECT_EQ(nested, 3);
     EXPECT_TRUE(ReceivedWithFunction(0x51).empty());
     EXPECT_EQ(ReceivedWithFunction(0x4C).size(), 8u);

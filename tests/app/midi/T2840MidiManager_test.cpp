@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
+#include "app/core/T2840Exception.h"
+#include "app/core/T2840PreferencesData.h"
 #include "app/midi/T2840ProgressDialog.h"
-#include "app/shell/T2840Exception.h"
-#include "app/shell/T2840PreferencesData.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/midi/HfcMidi.h"
 #include "tests/support/Patience.h"

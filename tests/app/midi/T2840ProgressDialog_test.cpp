@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/midi/T2840ProgressDialogListener.h"
+#include "app/core/T2840ProgressDialogListener.h"
 #include "tests/support/HeadlessDialogs.h"
 
 namespace {

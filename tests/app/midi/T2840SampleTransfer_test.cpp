@@ -9,6 +9,7 @@
 #include "app/data/T2840GlobalData.h"
 #include "app/data/T2840ProgramMemoryData.h"
 #include "app/data/T2840SampleData.h"
+#include "app/midi/T2840DataTransfer.h"
 #include "app/midi/T2840DumpProgressDialog.h"
 #include "tests/app/data/SampleTestUtil.h"
 #include "tests/app/midi/MidiTransferFixture.h"
@@ -128,7 +129,7 @@ TEST_F(SampleTransfer, AllDataGoesOutAndComesBackInTheUnitsForm) {
     const Bytes before = DocumentImage(*m_pDoc);
 
     WatchProgressWindow();
-    ASSERT_TRUE(m_pDoc->Transmit());
+    ASSERT_TRUE(T2840Transmit(*m_pDoc));
     EXPECT_EQ(AlertCount(), 0u);
     ExpectAllClosed("transmit");
     EXPECT_EQ(DocumentImage(*m_pDoc), before);  // nothing to convert: the document is untouched
@@ -157,7 +158,7 @@ TEST_F(SampleTransfer, AllDataGoesOutAndComesBackInTheUnitsForm) {
     CT2840AllData received;
     m_pUnit->ClearRecords();
     Wire().SetPacketSize(65536);
-    ASSERT_TRUE(received.Receive()) << ShownMidiCode();
+    ASSERT_TRUE(T2840Receive(received)) << ShownMidiCode();
     EXPECT_EQ(AlertCount(), 0u);
     ExpectAllClosed("receive");
     for (int b = 0; b < 4; ++b)
@@ -182,7 +183,7 @@ TEST_F(SampleTransfer, AllDataGoesOutAndComesBackInTheUnitsForm) {
 
 TEST_F(SampleTransfer, EmptyBanksCountTheirWholeShare) {
     WatchProgressWindow();
-    ASSERT_TRUE(m_pDoc->Transmit());
+    ASSERT_TRUE(T2840Transmit(*m_pDoc));
     EXPECT_EQ(FunctionsReceived(), (std::vector<int>{0, 0x4E, 0x4E, 0x4E, 0x4E, 0x4C, 0x4C, 0x4C, 0x4C, 0x4C,
                                                      0x4C, 0x4C, 0x4C, 0x51}));
     ASSERT_FALSE(m_aProgress.empty());
@@ -192,7 +193,7 @@ TEST_F(SampleTransfer, EmptyBanksCountTheirWholeShare) {
     m_aProgress.clear();
     CT2840AllData received;
     FillOneShot(*received.GetSampleData(2), 500, 48000);
-    ASSERT_TRUE(received.Receive()) << ShownMidiCode();
+    ASSERT_TRUE(T2840Receive(received)) << ShownMidiCode();
     ASSERT_FALSE(m_aProgress.empty());
     EXPECT_EQ(m_aProgress.front(), 400);
     EXPECT_EQ(m_aProgress.back(), 409);
@@ -211,7 +212,7 @@ TEST_F(SampleTransfer, OneBankIsSlicedAndA441kHzBankConvertedFirst) {
     ASSERT_TRUE(converted.FsConvertTo48k(false));
 
     WatchProgressWindow();
-    ASSERT_TRUE(bank.Transmit(2));
+    ASSERT_TRUE(T2840Transmit(bank, 2));
     EXPECT_EQ(AlertCount(), 0u);
     ExpectAllClosed("transmit");
     EXPECT_EQ(m_aComments.count("Resampling..."), 1u);
@@ -242,7 +243,7 @@ TEST_F(SampleTransfer, OneBankIsSlicedAndA441kHzBankConvertedFirst) {
 
     // Back into another bank: the same sample in the unit's form.
     CT2840SampleData received;
-    ASSERT_TRUE(received.Receive(2));
+    ASSERT_TRUE(T2840Receive(received, 2));
     ExpectAllClosed("receive");
     EXPECT_EQ(NativeOf(received), NativeOf(bank));
     EXPECT_EQ(received.GetSampleLevel(), 77);
@@ -250,7 +251,7 @@ TEST_F(SampleTransfer, OneBankIsSlicedAndA441kHzBankConvertedFirst) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "title DialogProgress Receive Sample Data"), 1);
 
     // A bank the unit holds empty arrives as an empty bank.
-    ASSERT_TRUE(received.Receive(1));
+    ASSERT_TRUE(T2840Receive(received, 1));
     EXPECT_EQ(received.GetLoadedSampleFrameLength(), 0);
     EXPECT_EQ(received.CalcNativeSampleFrameLength(), 0);
 }
@@ -261,7 +262,7 @@ TEST_F(SampleTransfer, TheShortestBankIsOneSlice) {
     CT2840SampleData bank;
     FillOneShot(bank, 2, 48000);
     WatchProgressWindow();
-    ASSERT_TRUE(bank.Transmit(0));
+    ASSERT_TRUE(T2840Transmit(bank, 0));
     const std::vector<Bytes> pieces = m_pUnit->Pieces();
     ASSERT_FALSE(pieces.empty());
     EXPECT_EQ(pieces.back().size(), 20u);
@@ -286,7 +287,7 @@ TEST_F(SampleTransfer, CancelDuringTheSecondBankSendsNothingMore) {
         ClickCancel();
         return false;
     });
-    EXPECT_TRUE(m_pDoc->Transmit());
+    EXPECT_TRUE(T2840Transmit(*m_pDoc));
     EXPECT_EQ(AlertCount(), 0u);
     ExpectAllClosed("cancelled");
     EXPECT_EQ(FunctionsReceived(), (std::vector<int>{0, 0x4E, 0x4F, 0x4E}));
@@ -313,7 +314,7 @@ TEST_F(SampleTransfer, AReceiveStoppedPartWayLeavesTheDocumentAsItWas) {
         Manager()->OnProgressDialogCanceled();
         return false;
     });
-    m_pDoc->Receive();
+    T2840Receive(*m_pDoc);
     ExpectAllClosed("stopped");
     EXPECT_TRUE(DocumentImage(*m_pDoc) == before);
 }
@@ -348,7 +349,7 @@ TEST_F(SampleTransfer, TransmitFailuresLeaveOnlyTheConversion) {
             ASSERT_TRUE(expected.FsConvertTo48k(false));
             m_pUnit->SetReplyOverride(c.reply, c.function);
             PrepareFor(c.code);
-            EXPECT_FALSE(bank.Transmit(1)) << what;
+            EXPECT_FALSE(T2840Transmit(bank, 1)) << what;
             EXPECT_EQ(ShownMidiCode(), c.code) << what;
             ExpectAllClosed(what);
             Bytes got(size_t(bank.GetBlockSize())), want(size_t(expected.GetBlockSize()));
@@ -364,7 +365,7 @@ TEST_F(SampleTransfer, TransmitFailuresLeaveOnlyTheConversion) {
         PrepareFor(f.code);
         CT2840SampleData bank;
         FillOneShot(bank, 10, 48000);
-        EXPECT_FALSE(bank.Transmit(0)) << f.what;
+        EXPECT_FALSE(T2840Transmit(bank, 0)) << f.what;
         EXPECT_EQ(ShownMidiCode(), f.code) << f.what;
         ExpectAllClosed(f.what);
     }
@@ -410,7 +411,7 @@ TEST_F(SampleTransfer, ReceiveFailuresLeaveTheDocumentAsItWas) {
         const Bytes before = DocumentImage(*m_pDoc);
         c.arrange(*m_pUnit);
         PrepareFor(c.code);
-        EXPECT_FALSE(m_pDoc->Receive()) << c.what;
+        EXPECT_FALSE(T2840Receive(*m_pDoc)) << c.what;
         EXPECT_EQ(ShownMidiCode(), c.code) << c.what;
         ExpectAllClosed(c.what);
         EXPECT_EQ(Manager()->GetMidi()->GetListener(), Manager()) << c.what;
@@ -435,7 +436,7 @@ TEST_F(SampleTransfer, ReceiveFailuresLeaveTheDocumentAsItWas) {
         const tagNative before = NativeOf(bank);
         c.arrange(*m_pUnit);
         PrepareFor(c.code);
-        EXPECT_FALSE(bank.Receive(0)) << c.what;
+        EXPECT_FALSE(T2840Receive(bank, 0)) << c.what;
         EXPECT_EQ(ShownMidiCode(), c.code) << c.what;
         ExpectAllClosed(c.what);
         EXPECT_EQ(NativeOf(bank), before) << c.what;

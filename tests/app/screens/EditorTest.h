@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/audio/T2840AudioEngine.h"
+#include "app/core/T2840Exception.h"
+#include "app/core/T2840PreferencesData.h"
 #include "app/data/T2840AllData.h"
 #include "app/data/T2840GlobalData.h"
 #include "app/data/T2840SampleData.h"
@@ -18,9 +20,7 @@
 #include "app/screens/T2840SampleLibrarianLayer.h"
 #include "app/screens/T2840SystemLayer.h"
 #include "app/shell/T2840Application.h"
-#include "app/shell/T2840Exception.h"
 #include "app/shell/T2840Host.h"
-#include "app/shell/T2840PreferencesData.h"
 #include "framework/core/EfResourceManager.h"
 #include "framework/data/EfClipboardTypeManager.h"
 #include "framework/data/EfDataId.h"

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "app/core/T2840Exception.h"
+#include "app/core/T2840PreferencesData.h"
 #include "app/data/T2840AllData.h"
 #include "app/data/T2840GlobalData.h"
 #include "app/midi/T2840MidiManager.h"
-#include "app/screens/T2840MessageBox.h"
-#include "app/shell/T2840Exception.h"
+#include "app/screens/T2840UserPrompts.h"
 #include "app/shell/T2840Host.h"
-#include "app/shell/T2840PreferencesData.h"
 #include "framework/controls/EfControl.h"
 #include "framework/core/EfApplication.h"
 #include "framework/ui/EfWindow.h"
@@ -53,7 +53,7 @@ protected:
         RegistApplication(m_pApplication.get());
         m_pHost = std::make_unique<CT2840Host>(false);
         ASSERT_TRUE(m_pHost->Create());
-        m_cErrors.Show();
+        T2840InstallUserPrompts();
         if (UsesUnit()) {
             SelectSimulatedUnitPorts(*m_pHost->GetPreferencesData());
             if (CT2840MidiManager* manager = GetT2840MidiManager()) {

@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/core/T2840Version.h"
 #include "app/screens/T2840AboutLayer.h"
 #include "app/shell/T2840Application.h"
 #include "app/shell/T2840Host.h"
-#include "app/shell/T2840Version.h"
 #include "framework/controls/EfControlStaticText.h"
 #include "framework/core/EfFontManager.h"
 #include "framework/core/EfResourceManager.h"

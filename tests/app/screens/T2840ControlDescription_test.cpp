@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "app/core/T2840Version.h"
 #include "app/screens/T2840AboutLayer.h"
 #include "app/screens/T2840AboutWindow.h"
 #include "app/screens/T2840ButtonLabels.h"
-#include "app/shell/T2840Version.h"
 #include "platform/ui/HfcAccessible.h"
 #include "tests/app/screens/EditorTest.h"
 #include "tools/pictures/PictureTable.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/core/T2840DialogFlag.h"
+#include "app/core/T2840Exception.h"
 #include "app/data/T2840GlobalDataIO.h"
-#include "app/shell/T2840DialogFlag.h"
-#include "app/shell/T2840Exception.h"
 #include "framework/controls/EfControlPopupParameter.h"
 #include "framework/controls/EfControlResources.h"
 #include "framework/data/EfClipboardTypeManager.h"

@@ -7,8 +7,8 @@
 
 #include <functional>
 
+#include "app/core/T2840StringTable.h"
 #include "app/data/T2840GlobalData.h"
-#include "app/shell/T2840StringTable.h"
 #include "framework/controls/EfControlResources.h"
 #include "framework/data/EfClipboardTypeManager.h"
 #include "platform/ui/HfcClipboard.h"

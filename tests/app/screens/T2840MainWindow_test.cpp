@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "app/core/T2840DialogFlag.h"
+#include "app/core/T2840HostListener.h"
 #include "app/data/T2840AllDataIO.h"
 #include "app/data/T2840GlobalData.h"
-#include "app/shell/T2840DialogFlag.h"
-#include "app/shell/T2840HostListener.h"
 #include "framework/data/EfDataId.h"
 #include "platform/controls/HfcCtrlCharEditText.h"
 #include "platform/core/HfcFile.h"

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "app/core/T2840Exception.h"
 #include "app/screens/T2840Alert.h"
-#include "app/shell/T2840Exception.h"
 #include "platform/core/HfcResourceFile.h"
 #include "tests/support/ExceptionDisplay.h"
 #include "tests/support/HeadlessDialogs.h"

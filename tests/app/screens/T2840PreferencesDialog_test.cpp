@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/T2840PreferencesData.h"
+#include "app/core/T2840PreferencesData.h"
 #include "platform/midi/virtual/HfcVirtualMidi.h"
 #include "tests/support/HeadlessHost.h"
 

@@ -7,11 +7,11 @@
 
 #include <functional>
 
+#include "app/core/T2840DialogFlag.h"
+#include "app/core/T2840Exception.h"
 #include "app/data/T2840ProgramMemoryData.h"
 #include "app/data/T2840ProgramMemoryDataIO.h"
 #include "app/data/T2840ProgramMemorySet.h"
-#include "app/shell/T2840DialogFlag.h"
-#include "app/shell/T2840Exception.h"
 #include "framework/data/EfClipboardTypeManager.h"
 #include "platform/ui/HfcClipboard.h"
 #include "platform/ui/HfcClipboardBackend.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "app/core/T2840DialogFlag.h"
+#include "app/core/T2840Exception.h"
 #include "app/screens/T2840Button.h"
 #include "app/screens/T2840SampleLibrarianLayer.h"
-#include "app/shell/T2840DialogFlag.h"
-#include "app/shell/T2840Exception.h"
 #include "framework/data/EfClipboardTypeManager.h"
 #include "platform/ui/HfcClipboardBackend.h"
 #include "platform/ui/HfcDialogBackend.h"

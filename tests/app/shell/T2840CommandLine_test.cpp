@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/shell/T2840ShippedResources.h"
+#include "app/core/T2840ShippedResources.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/VirtualDisplay.h"
 

@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "app/core/T2840DialogFlag.h"
+#include "app/core/T2840HostListener.h"
+#include "app/core/T2840PreferencesData.h"
 #include "app/data/T2840AllData.h"
 #include "app/data/T2840AllDataIO.h"
 #include "app/data/T2840GlobalData.h"
@@ -23,10 +26,7 @@
 #include "app/data/T2840ProgramMemorySet.h"
 #include "app/data/T2840SampleData.h"
 #include "app/screens/T2840MessageBox.h"
-#include "app/shell/T2840DialogFlag.h"
 #include "app/shell/T2840Host.h"
-#include "app/shell/T2840HostListener.h"
-#include "app/shell/T2840PreferencesData.h"
 #include "framework/core/EfMessageManager.h"
 #include "framework/data/EfClipboardTypeManager.h"
 #include "framework/data/EfDataId.h"

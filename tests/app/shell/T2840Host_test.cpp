@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "app/audio/T2840AudioEngine.h"
+#include "app/core/T2840DialogFlag.h"
+#include "app/core/T2840FontManager.h"
+#include "app/core/T2840PreferencesData.h"
+#include "app/core/T2840ResourceManager.h"
+#include "app/core/T2840StringTable.h"
 #include "app/data/T2840AllData.h"
 #include "app/data/T2840ClipboardTypeManager.h"
-#include "app/shell/T2840DialogFlag.h"
-#include "app/shell/T2840FontManager.h"
-#include "app/shell/T2840PreferencesData.h"
-#include "app/shell/T2840ResourceManager.h"
-#include "app/shell/T2840StringTable.h"
 #include "framework/core/EfMessageManager.h"
 #include "framework/data/EfDataManager.h"
 #include "platform/core/HfcBackends.h"

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "app/core/T2840DialogFlag.h"
 #include "app/data/T2840AllData.h"
 #include "app/data/T2840GlobalData.h"
 #include "app/data/T2840ProgramMemoryDataIO.h"
-#include "app/shell/T2840DialogFlag.h"
 #include "app/shell/T2840Host.h"
 #include "framework/data/EfDataId.h"
 #include "platform/core/HfcFile.h"

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "app/core/T2840DialogFlag.h"
 #include "app/data/T2840AllDataIO.h"
 #include "app/data/T2840RecoveryCopy.h"
 #include "app/data/T2840RecoveryDescription.h"
 #include "app/data/T2840RecoveryWriter.h"
 #include "app/data/T2840UndoHistory.h"
-#include "app/shell/T2840DialogFlag.h"
 #include "app/shell/T2840RecoveryOffer.h"
 #include "platform/core/HfcFile.h"
 #include "platform/core/HfcPreferences.h"

@@ -1,4 +1,4 @@
-#include "app/shell/T2840StringTable.h"
+#include "app/core/T2840StringTable.h"
 
 #include "platform/core/HfcResourceFile.h"
 

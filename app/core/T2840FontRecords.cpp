@@ -1,4 +1,4 @@
-#include "app/shell/T2840FontRecords.h"
+#include "app/core/T2840FontRecords.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "app/shell/T2840Exception.h"
+#include "app/core/T2840Exception.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "app/shell/T2840FontManager.h"
+#include "app/core/T2840FontManager.h"
 
-#include "app/shell/T2840FontRecords.h"
+#include "app/core/T2840FontRecords.h"
 #include "framework/core/EfResourceManager.h"
 #include "platform/core/HfcUtil.h"
 #include "platform/ui/HfcBmp.h"

@@ -1,4 +1,4 @@
-#include "app/shell/T2840ResourceManager.h"
+#include "app/core/T2840ResourceManager.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/shell/T2840FontManager.h"
-#include "app/shell/T2840FontRecords.h"
+#include "app/core/T2840FontManager.h"
+#include "app/core/T2840FontRecords.h"
 #include "platform/core/HfcResourceFile.h"
 #include "platform/ui/HfcBmp.h"
 #include "platform/ui/HfcOffscreenContext.h"

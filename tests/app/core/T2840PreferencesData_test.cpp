@@ -1,4 +1,4 @@
-#include "app/shell/T2840PreferencesData.h"
+#include "app/core/T2840PreferencesData.h"
 
 #include <gtest/gtest.h>
 

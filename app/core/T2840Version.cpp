@@ -1,4 +1,4 @@
-#include "app/shell/T2840Version.h"
+#include "app/core/T2840Version.h"
 
 #ifndef ZQ7_VERSION
 #define ZQ7_VERSION "unknown"

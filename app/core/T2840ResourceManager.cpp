@@ -1,4 +1,4 @@
-#include "app/shell/T2840ResourceManager.h"
+#include "app/core/T2840ResourceManager.h"
 
 namespace {
 
