@@ -354,11 +354,12 @@ bool CT2840MidiManager::SendDeviceInquiryRequest() {
 void CT2840MidiManager::ShowProgressDialog(int max) {
     if (m_pProgressDialog) return;
     m_iMaxProgress = max;
+    // Cleared before the window shows, so that a Cancel as it shows is not lost.
+    SetProgressDialogCanceled(false);
     m_pProgressDialog = new CT2840ProgressDialog;
     m_pProgressDialog->SetListener(this);
     m_pProgressDialog->SetMaxProgress(max);
     m_pProgressDialog->ShowModalWindow(T2840GetDialogParent(), true, nullptr);
-    SetProgressDialogCanceled(false);
 }
 
 void CT2840MidiManager::IncrementProgressDialog(int& progress) {

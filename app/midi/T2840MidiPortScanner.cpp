@@ -92,13 +92,14 @@ bool CT2840MidiPortScanner::Execute(tagMidiPort& port) {
     for (int i = 0; i < sources; ++i) m_apInputs[static_cast<size_t>(i)]->MidiInOpen(i);
     for (int j = 0; j < destinations; ++j) m_apOutputs[static_cast<size_t>(j)]->MidiOutOpen(j);
 
+    // Cleared before the window shows: a Cancel that comes as it shows stops the scan too.
+    SetProgressDialogCanceled(false);
     CT2840ProgressDialog* dialog = new CT2840ProgressDialog;
     dialog->SetListener(this);
     dialog->SetMaxProgress(destinations);
     dialog->ShowModalWindow(T2840GetDialogParent(), true, nullptr);
     dialog->SetComment("Detecting...");
     ProcessMessage();
-    SetProgressDialogCanceled(false);
 
     int found = -1;
     for (int j = 0; j < destinations && !IsProgressDialogCanceled(); ++j) {

@@ -12,6 +12,7 @@
 #include "app/midi/T2840ProgressDialog.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/midi/HfcMidi.h"
+#include "platform/ui/HfcDialogStack.h"
 #include "tests/support/Patience.h"
 #include "tests/support/SimulatedZq7Unit.h"
 #include "tests/support/VirtualMidiScope.h"
@@ -398,6 +399,27 @@ TEST_F(MidiManagerOnWire, DetectionFindsTheUnitAmongDecoysAndCachesIt) {
     ASSERT_TRUE(Manager().MidiPortOpen());
     EXPECT_TRUE(m_pUnit->Received().empty());
     Manager().MidiPortClose();
+}
+
+// A Cancel that comes as the detection's window shows (here: every dialog closed as it comes up, as
+// when the program quits with nothing to lose) stops the scan before it asks a port.
+TEST_F(MidiManagerOnWire, ADetectionCancelledAsItsWindowShowsAsksNoPort) {
+    Wire().RemoveEndpoint(m_pUnit->GetSourceId());
+    Wire().RemoveEndpoint(m_pUnit->GetDestinationId());
+    m_pUnit.reset();
+    Wire().AddSource("Silent", "Out");
+    Wire().AddDestination("Silent", "In", [](const uint8_t*, int) {});
+    m_pUnit = std::make_unique<Unit>(Wire());
+    m_cPrefs.SetAutoDetect(true);
+    Manager().SetDetectTimeout(kRunsOut);
+    CHfcDialogStack::DismissAll();
+    char name[CT2840MidiManager::kNameSize] = "x";
+    int index = 0;
+    Manager().AutoDetect(0, name, index);
+    CHfcDialogStack::StopDismissing();
+    EXPECT_STREQ(name, "");
+    EXPECT_EQ(index, CT2840PreferencesData::kNoDevice);
+    EXPECT_TRUE(m_pUnit->Received().empty()) << "the unit was asked after the Cancel";
 }
 
 TEST_F(MidiManagerOnWire, DetectionThatFindsNothingFailsAndScansAgainNextTime) {
