@@ -299,9 +299,11 @@ TEST_F(HfcFileTest, ALargeReplacedFileIsReleasedAfterTheSave) {
     EXPECT_TRUE(file.Close());
     EXPECT_EQ(ReadFile("doc.q7a"), "new");
     EXPECT_EQ(CountEntries(), 1u);
-    // Only a lost descriptor waits this long.
-    for (int i = 0; i < 1000 && openFiles() > before; ++i) usleep(10000);
-    EXPECT_EQ(openFiles(), before);
+    // Only a lost descriptor waits this long. The count that ends the wait is the verdict: a file
+    // the runtime holds open for a moment afterwards (seen under the sanitizers) is not ours.
+    bool released = false;
+    for (int i = 0; i < 1000 && !(released = openFiles() <= before); ++i) usleep(10000);
+    EXPECT_TRUE(released) << openFiles() << " files open, " << before << " before the save";
 }
 
 TEST_F(HfcFileTest, CreatedFileIsEmptyWithTypeAndCreator) {
