@@ -80,8 +80,11 @@ std::string WaveText(CT2840ControlWaveGraph* graph) {
     CT2840SampleData* sample = graph ? graph->GetSample() : nullptr;
     if (!sample || sample->GetLoadedSampleFrameLength() <= 0) return T2840MessageText("TextWaveEmpty");
     std::string slices;
-    for (int i = 0; i < 8; ++i)
-        if (sample->GetSliceTrigger(i)) slices += (slices.empty() ? "" : " ") + std::to_string(i + 1);
+    for (int i = 0; i < 8; ++i) {
+        if (!sample->GetSliceTrigger(i)) continue;
+        if (!slices.empty()) slices += ' ';
+        slices += std::to_string(i + 1);
+    }
     const char* type =
         T2840FindButtonLabel(sample->GetSampleType() == 1 ? "ButtonSampleLoop" : "ButtonSampleOneShot");
     return Fill(

@@ -200,8 +200,8 @@ TEST_F(AiffFile, UncompressedAiffCOfThreeWritersLoadsAsTheSameSoundAsWave) {
         const std::string what = std::to_string(c.channels) + " ch " + std::to_string(c.rate) + " Hz " +
                                  std::to_string(c.bits) + " bits";
         SCOPED_TRACE(what);
-        const std::string args = " " + std::to_string(c.channels) + " " + std::to_string(c.rate) + " " +
-                                 std::to_string(c.bits) + " " + std::to_string(c.frames);
+        std::string args;
+        for (int value : {c.channels, c.rate, c.bits, c.frames}) args += ' ' + std::to_string(value);
         ASSERT_EQ(
             std::system(("python3 -W ignore " + Path("writer.py") + " " + m_mDir.Path() + args).c_str()), 0);
         // sox writes big-endian AIFF-C, ffmpeg the little-endian kind (of 16 bits only).
