@@ -36,8 +36,8 @@ complete_case() {
     source "$1" || exit 3
     shift
     # The function bash would call, as the script registered it.
-    spec=$(complete -p zq7-cli) || exit 4
-    function=$(sed -n "s/.*-F \([^ ]*\).*/\1/p" <<<"$spec")
+    registered=$(complete -p zq7-cli) || exit 4
+    function=$(sed -n "s/.*-F \([^ ]*\).*/\1/p" <<<"$registered")
     COMP_WORDS=("$@")
     COMP_CWORD=$(($# - 1))
     COMP_LINE="$*"

@@ -69,8 +69,8 @@ said=$(dpkg_locked -i "$deb") || { fail "dpkg -i: $said"; exit 1; }
 [ "$(man -w zq7-cli 2>&1)" = /usr/share/man/man1/zq7-cli.1 ] || fail "man -w zq7-cli: $(man -w zq7-cli 2>&1)"
 MANPAGER=cat MANWIDTH=80 man zq7-cli 2>&1 | grep -q 'zq7-cli receive backup' || fail "man zq7-cli does not show its page"
 # The completion, loaded for zq7-cli by bash-completion's loader.
-spec=$(bash -c '. /usr/share/bash-completion/bash_completion; _completion_loader zq7-cli; complete -p zq7-cli' 2>&1)
-grep -q -- '-F _zq7_cli zq7-cli' <<<"$spec" || fail "bash-completion does not load zq7-cli's completion: $spec"
+registered=$(bash -c '. /usr/share/bash-completion/bash_completion; _completion_loader zq7-cli; complete -p zq7-cli' 2>&1)
+grep -q -- '-F _zq7_cli zq7-cli' <<<"$registered" || fail "bash-completion does not load zq7-cli's completion: $registered"
 
 # A user of the machine, its own folders.
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
