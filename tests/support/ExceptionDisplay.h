@@ -1,11 +1,10 @@
 #pragma once
 
 #include "app/core/T2840Exception.h"
-#include "app/screens/T2840MessageBox.h"
 
-// Where a fixture's caught errors are shown: in the program's message boxes from Show() on (the
-// program's start installs the same itself), and nowhere once it ends or at End(), so that no test
-// leaves its display of errors to the next.
+// Ends the display of a fixture's caught errors (which its start installs, as the program's start
+// does, through T2840InstallUserPrompts) when the fixture ends or at End(), so that no test leaves
+// its display of errors to the next.
 class CTestExceptionDisplay {
 public:
     CTestExceptionDisplay() = default;
@@ -13,6 +12,5 @@ public:
     CTestExceptionDisplay(const CTestExceptionDisplay&) = delete;
     CTestExceptionDisplay& operator=(const CTestExceptionDisplay&) = delete;
 
-    static void Show() { CT2840MessageBox::InstallExceptionDisplay(); }
     static void End() { CT2840Exception::SetDisplayHook(nullptr); }
 };
