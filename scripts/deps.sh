@@ -28,6 +28,8 @@ packages=(
   # completion, and the Debian package built from the binaries (its tools and its installed test)
   desktop-file-utils shared-mime-info appstream mandoc groff-base man-db bash-completion
   xdg-utils libfile-mimeinfo-perl libglib2.0-bin libgtk-3-bin gtk-update-icon-cache dpkg-dev
+  # the package's checks (lintian, and hardening-check from devscripts) and the spelling test
+  lintian devscripts codespell
   # the accessibility's test: a session bus, the accessibility bus and an AT-SPI client
   dbus dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
   # the screen reader the editor is tried with (make orca-try)

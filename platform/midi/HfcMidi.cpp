@@ -153,15 +153,15 @@ bool CHfcMidi::MidiInOpen(int index) {
                     m_iInIndex = index;
                     break;
                 case EHfcMidiOpenResult::kPortFailed:
-                    failure = "Faild to MIDIInputPortCreate().";
+                    failure = "Failed to MIDIInputPortCreate().";
                     break;
                 case EHfcMidiOpenResult::kConnectFailed:
-                    failure = "Faild to MIDIPortConnectSource().";
+                    failure = "Failed to MIDIPortConnectSource().";
                     break;
             }
         }
     } catch (...) {
-        failure = "Faild to MIDIInputPortCreate().";
+        failure = "Failed to MIDIInputPortCreate().";
     }
     if (failure) TraceFailure(failure);
     return failure == nullptr;
@@ -180,13 +180,13 @@ bool CHfcMidi::MidiOutOpen(int index) {
         } else if (index < 0 || index >= GetNumMidiOutDevices()) {
             failure = "Not found MIDI Out device.";
         } else if (m_pClient->OpenOutput(index) != EHfcMidiOpenResult::kOpened) {
-            failure = "Faild to MIDIOutputPortCreate().";
+            failure = "Failed to MIDIOutputPortCreate().";
         } else {
             m_bOutPortOpen = true;
             m_iOutIndex = index;
         }
     } catch (...) {
-        failure = "Faild to MIDIOutputPortCreate().";
+        failure = "Failed to MIDIOutputPortCreate().";
     }
     if (failure) TraceFailure(failure);
     return failure == nullptr;
@@ -235,9 +235,9 @@ bool CHfcMidi::Out(uint8_t status, uint8_t first, uint8_t second) {
     const uint8_t bytes[3] = {status, first, second};
     try {
         if (!m_pClient->SendShort(bytes, GetShortMessageLength(status)))
-            TraceFailure("Faild to send MIDI Short Message.");
+            TraceFailure("Failed to send MIDI Short Message.");
     } catch (...) {
-        TraceFailure("Faild to send MIDI Short Message.");
+        TraceFailure("Failed to send MIDI Short Message.");
     }
     return true;
 }
