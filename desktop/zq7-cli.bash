@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Bash completion of zq7-cli: its commands, each command's options, the banks, the MIDI ports it
 # lists and the files of the kinds each command takes. It needs nothing of the bash-completion
 # package but its loader, which reads it the first time zq7-cli is completed.

@@ -22,7 +22,8 @@ fi
 for f in share/applications/$id.desktop share/metainfo/$id.metainfo.xml share/mime/packages/$id.xml \
   share/icons/hicolor/16x16/apps/$id.png share/icons/hicolor/512x512/apps/$id.png \
   share/icons/hicolor/scalable/apps/$id.svg share/icons/hicolor/48x48/mimetypes/application-x-zq7-all-data.png \
-  share/man/man1/zq7-editor.1 share/man/man1/zq7-cli.1 share/bash-completion/completions/zq7-cli; do
+  share/man/man1/zq7-editor.1 share/man/man1/zq7-cli.1 share/bash-completion/completions/zq7-cli \
+  share/doc/zq7-editor/copyright; do
   [ -s "$work/installed/$f" ] || { echo "install check: no $f in the installed tree"; exit 1; }
 done
 mv "$work/installed" "$work/moved"

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # The Debian package installed as a user installs it, with dpkg -i (its dependencies are on the
 # machine already: the build needed them), checked where it landed, and removed with dpkg -r:
-# the versions of both programs; the package's files the same as `cmake --install` installs; the
+# lintian's verdict on it (no error, no warning, and no note of a binary left unhardened or
+# misspelt), its changelog made from CHANGELOG; the versions of both programs; the package's files
+# the same as `cmake --install` installs but for the manual pages, compressed, and the changelog;
+# the installed binaries hardened (hardening-check) and the installed metadata valid to
+# appstreamcli's pedantic check; the
 # desktop entry found by gtk-launch and gio as the default of the all-data type, which xdg-mime
 # names by extension and by header; `man zq7-cli`; the completion loaded by bash-completion; and a
 # document opened through the entry on a virtual display, its window titled by it, of the entry's
@@ -48,15 +52,33 @@ cleanup() {
 }
 trap cleanup EXIT
 
+for tool in lintian hardening-check appstreamcli dpkg-parsechangelog; do
+  command -v $tool >/dev/null || { echo "package test: $tool is missing: run scripts/deps.sh"; exit 1; }
+done
+
+# What Debian's checker says of the package: no error, no warning (--fail-on), and none of the
+# notes of a binary built without the hardening flags or with a misspelt word in it.
+said=$(lintian -I --fail-on error,warning "$deb" 2>&1) ||
+  fail "lintian: $(grep -E '^[EW]: |^[^EWIPNX]' <<<"$said" | grep -v 'root privileges')"
+for tag in hardening-no-bindnow hardening-no-fortify-functions spelling-error-in-binary; do
+  grep -q "^I: [^ ]*: $tag " <<<"$said" && fail "lintian: $(grep "^I: [^ ]*: $tag " <<<"$said")"
+done
+# The changelog: Debian's format, made from CHANGELOG, its newest entry the package's version.
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/zq7-editor/changelog.gz 2>/dev/null | gzip -dc > "$work/changelog"
+logged=$(dpkg-parsechangelog -l "$work/changelog" -S Version 2>&1)
+[ "$logged" = "$version" ] || fail "the package's changelog gives the version: $logged"
+
 # What the package holds: its version, its dependencies found from the binaries, and the files
-# `cmake --install` puts under a prefix, no more and no fewer.
+# `cmake --install` puts under a prefix, no more and no fewer, but for the manual pages, which the
+# package holds compressed, and its changelog.
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is $(dpkg-deb -f "$deb" Version)"
 depends=$(dpkg-deb -f "$deb" Depends)
 for library in libgtk-3-0 libasound2 libportaudio2 libpng16-16 libc6; do
   grep -q "$library" <<<"$depends" || fail "the package does not depend on $library: $depends"
 done
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
-installed=$(cd "$work/prefix" && find . -type f -printf '/usr/%P\n' | sort)
+installed=$( (cd "$work/prefix" && find . -type f -printf '/usr/%P\n' | sed 's|^/usr/share/man/man1/.*\.1$|&.gz|'
+  echo /usr/share/doc/zq7-editor/changelog.gz) | sort)
 packaged=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $NF}' | sed 's|^\./|/|' | sort)
 [ "$installed" = "$packaged" ] || fail "the package's files differ from the install's: $(diff <(echo "$installed") <(echo "$packaged") | head -20)"
 
@@ -66,11 +88,25 @@ said=$(dpkg_locked -i "$deb") || { fail "dpkg -i: $said"; exit 1; }
 [ "$(zq7-editor --version)" = "zq7-editor $version" ] || fail "zq7-editor --version: $(zq7-editor --version 2>&1)"
 [ "$(zq7-cli --version)" = "zq7-cli $version" ] || fail "zq7-cli --version: $(zq7-cli --version 2>&1)"
 # The manual page, found by name.
-[ "$(man -w zq7-cli 2>&1)" = /usr/share/man/man1/zq7-cli.1 ] || fail "man -w zq7-cli: $(man -w zq7-cli 2>&1)"
+[ "$(man -w zq7-cli 2>&1)" = /usr/share/man/man1/zq7-cli.1.gz ] || fail "man -w zq7-cli: $(man -w zq7-cli 2>&1)"
 MANPAGER=cat MANWIDTH=80 man zq7-cli 2>&1 | grep -q 'zq7-cli receive backup' || fail "man zq7-cli does not show its page"
 # The completion, loaded for zq7-cli by bash-completion's loader.
 registered=$(bash -c '. /usr/share/bash-completion/bash_completion; _completion_loader zq7-cli; complete -p zq7-cli' 2>&1)
 grep -q -- '-F _zq7_cli zq7-cli' <<<"$registered" || fail "bash-completion does not load zq7-cli's completion: $registered"
+
+# The installed binaries hardened: PIE, the stack protector, FORTIFY's checked calls, relro and
+# immediate binding (control-flow protection is no feature of Debian 12's dpkg-buildflags). The
+# module's C++ copies through memcpy with sizes unknown to the compiler only, so hardening-check finds
+# no checked call in it to see: there, every compile line of the package's build shows the flag.
+said=$(hardening-check --nocfprotection /usr/bin/zq7-editor /usr/bin/zq7-cli 2>&1) || fail "hardening-check: $said"
+said=$(hardening-check --nocfprotection --nofortify /usr/lib/zq7-editor/zq7-movie-import.so 2>&1) ||
+  fail "hardening-check: $said"
+unfortified=$(grep '"command"' "$build/compile_commands.json" | grep -v -- '-D_FORTIFY_SOURCE=2 ' | grep -o '[^ ]*\.cpp"' | head -5)
+[ -s "$build/compile_commands.json" ] && [ -z "$unfortified" ] ||
+  fail "compiled without -D_FORTIFY_SOURCE=2: ${unfortified:-no compile_commands.json in $build}"
+# The installed metadata, as the desktop's software centres read it.
+said=$(appstreamcli validate --pedantic --no-net /usr/share/metainfo/$id.metainfo.xml 2>&1) ||
+  fail "appstreamcli validate --pedantic: $said"
 
 # A user of the machine, its own folders.
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
@@ -125,7 +161,7 @@ said=$(xvfb-run -a bash -c '
 # Removed: nothing of it is left, and the type is the desktop's no more.
 dpkg_locked -r zq7-editor >/dev/null || fail "dpkg -r zq7-editor"
 for f in /usr/bin/zq7-editor /usr/bin/zq7-cli /usr/share/applications/$id.desktop /usr/share/mime/packages/$id.xml \
-  /usr/share/man/man1/zq7-cli.1 /usr/share/zq7-editor; do
+  /usr/share/man/man1/zq7-cli.1.gz /usr/share/doc/zq7-editor /usr/share/zq7-editor; do
   [ -e "$f" ] && fail "$f is left after dpkg -r"
 done
 [ "$(xdg-mime query filetype "$work/song-without-extension")" = "$type" ] && fail "the type outlives the package"

@@ -109,7 +109,7 @@ TEST_F(ImporterTest, EveryFileKindImportsThroughTheDialogAndByName) {
         ASSERT_TRUE(saved.SaveToFile(&file) && file.Commit());
         file.Close();
     }
-    std::system(("cp " + Path("bank.q7s") + " " + Path("old.zqs")).c_str());
+    ASSERT_EQ(std::system(("cp " + Path("bank.q7s") + " " + Path("old.zqs")).c_str()), 0);
 
     for (const std::string name : {"mono.wav", "stereo.aiff", "stereo.aifc"}) {
         for (bool dialog : {true, false}) {
