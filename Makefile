@@ -94,7 +94,8 @@ fuzz: deps
 	  rm -rf $$work $$work.log; \
 	done
 
-# The optimised build, whose compiler warnings differ from the others'; built, not run.
+# The optimised build, hardened as the package's is, whose compiler warnings differ from the
+# others'; built, not run.
 release: deps
 	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DZQ7_WERROR=ON
 	cmake --build $(RELEASE_BUILD) -j $(JOBS)
