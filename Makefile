@@ -113,10 +113,10 @@ package: deps
 	cd $(PACKAGE_BUILD) && cpack -G DEB
 	@ls $(PACKAGE_BUILD)/*.deb
 
-# The package installed on this machine with dpkg, as a user installs it (root, or sudo), checked
-# there (the programs, the desktop's entry, file types and manual page, a document opened through
-# the entry on a virtual display), then removed. It changes the machine's /usr while it runs: CI
-# runs it, `make test` never does.
+# The package checked by lintian, then installed on this machine with dpkg, as a user installs it
+# (root, or sudo), checked there (the programs and their hardening, the desktop's entry, file types,
+# metadata and manual page, a document opened through the entry on a virtual display), then
+# removed. It changes the machine's /usr while it runs: CI runs it, `make test` never does.
 package-test: package
 	bash tests/scripts/package_test.sh $(PACKAGE_BUILD)
 
