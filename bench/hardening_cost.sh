@@ -5,10 +5,10 @@
 # round in one run, so that both see the same machine; each figure is the median of its rounds, and
 # the ratio is the hardened build's over the plain one's. The reference resampler (soxr), a library
 # of the system's that neither build compiles, shows what the machine's noise alone makes of a ratio.
-#   bench/hardening_cost.sh [ROUNDS] [JOBS]
+#   bench/hardening_cost.sh [ROUNDS (5)] [JOBS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-rounds=${1:-3}
+rounds=${1:-5}
 jobs=${2:-$(nproc)}
 out=build-bench-results
 rm -rf "$out" && mkdir -p "$out"
@@ -18,8 +18,8 @@ declare -A filter=(
   [blit_bench]=.
   [wave_graph_bench]=.
   [FsConverter_bench]='^BM_(FsConverterProcessMode0|FsConvertTo48k|BankConvertTo48k|SoxrBank)'
-  [program_cost_bench]='^BM_StartToFirstFrame$'
-  [cli_bench]='^BM_Version$'
+  [program_cost_bench]='^BM_StartToFirstFrame(/|$)'
+  [cli_bench]='^BM_Version(/|$)'
 )
 for variant in plain hardened; do
   harden=OFF
@@ -37,24 +37,34 @@ for round in $(seq "$rounds"); do
     for variant in "${order[@]}"; do
       echo "round $round: $variant $bench"
       build-bench-$variant/bench/$bench --benchmark_filter="${filter[$bench]}" \
-        --benchmark_out="$out/$variant.$bench.$round.json" --benchmark_out_format=json >/dev/null 2>&1
+        --benchmark_out="$out/$variant.$bench.$round.json" --benchmark_out_format=json >/dev/null 2>&1 ||
+        echo "  $variant $bench failed"
     done
   done
 done
 
 python3 - "$out" <<'PY'
 import glob, json, os, statistics, sys
-figures = {}
-for path in glob.glob(os.path.join(sys.argv[1], "*.json")):
+figures, unmeasured = {}, {}
+for path in sorted(glob.glob(os.path.join(sys.argv[1], "*.json"))):
     variant = os.path.basename(path).split(".")[0]
-    for b in json.load(open(path)).get("benchmarks", []):
+    try:
+        results = json.load(open(path)).get("benchmarks", [])
+    except ValueError:
+        results = []
+    if not results:
+        unmeasured[os.path.basename(path)] = "no results"
+    for b in results:
         if b.get("error_occurred"):
+            unmeasured[b["name"]] = b.get("error_message", "failed")
             continue
         # The program's start is its own counter; the benchmark's time holds the floor's starts too.
         value = b["ms"] if "ms" in b else b["real_time"]
         unit = "ms" if "ms" in b else b["time_unit"]
         figures.setdefault(b["name"], {}).setdefault(variant, []).append(value)
         figures[b["name"]]["unit"] = unit
+for name, why in sorted(unmeasured.items()):
+    print(f"{name}: not measured: {why}")
 print(f"{'benchmark':58} {'plain':>12} {'hardened':>12} {'ratio':>7}")
 for name in sorted(figures):
     f = figures[name]

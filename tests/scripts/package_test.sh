@@ -5,11 +5,11 @@
 # misspelt), its changelog made from CHANGELOG; the versions of both programs; the package's files
 # the same as `cmake --install` installs but for the manual pages, compressed, and the changelog;
 # the installed binaries hardened (hardening-check) and the installed metadata valid to
-# appstreamcli's pedantic check; the
-# desktop entry found by gtk-launch and gio as the default of the all-data type, which xdg-mime
-# names by extension and by header; `man zq7-cli`; the completion loaded by bash-completion; and a
-# document opened through the entry on a virtual display, its window titled by it, of the entry's
-# class. Needs root (or sudo); it changes the machine's /usr while it runs.
+# appstreamcli's pedantic check; the desktop entry found by gtk-launch and gio as the default of
+# the all-data type, which xdg-mime names by extension and by header; `man zq7-cli`; the
+# completion loaded by bash-completion; and a document opened through the entry on a virtual
+# display, its window titled by it, of the entry's class. Needs root (or sudo); it changes the
+# machine's /usr while it runs.
 #   package_test.sh PACKAGE_BUILD_DIR
 set -uo pipefail
 build=$(cd "$1" && pwd)
