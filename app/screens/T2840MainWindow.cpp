@@ -112,7 +112,7 @@ bool CT2840MainWindow::OnHfcEvent(const tagHfcEvent& event) {
         return true;
     }
     if (event.m_uClass == kPreparePageEventClass) {
-        if (m_pMainContainer && m_pMainContainer->PrepareNextPage()) PreparePagesLater();
+        if (m_pMainContainer && m_pMainContainer->PrepareNextPage(true)) PreparePagesLater();
         return true;
     }
     return CEfWindow::OnHfcEvent(event);

@@ -38,10 +38,11 @@ public:
     // screen; nothing when it is current already.
     void ChangePage(int page);
 
-    // Makes one sub-page not made yet, without showing it (or, where a sub-page is a container
-    // itself, one of its own, its fixed layer first), so that a first visit finds it made as a
-    // later one does. False when every one is made.
-    bool PrepareNextPage();
+    // Makes the fixed layer or one sub-page not made yet, without showing it: every sub-page, or
+    // only the one the host names; where a sub-page is a container itself, its fixed layer and
+    // the sub-page its host names, and so on down. So a first visit finds made what it would
+    // make, as a later one does. False when all of that is made.
+    bool PrepareNextPage(bool everyPage);
 
     int GetCurrentPage() const { return m_iCurrentPage; }
     // A sub-page's layer, or null while it has not been made.
