@@ -17,12 +17,13 @@
 // click to the last pixel it changes on the screen, as the damage reports show it: on a bank button
 // of the Sample Librarian with the empty document and with four full banks (the click copies the
 // bank for the preview), and on a page tab, each against the floor's click (its window repaints
-// itself on a press) in the same rounds; goals: the median at most 1.5 x the floor's, and a bank
+// itself on a press) in the same rounds; goals: the median at most 1.3 x the floor's, and a bank
 // click's 95th percentile under 16 ms; and, under the same goals, the bank click with four full
 // banks while a recovery copy of them is being written. And the first visit of the Program Memory
 // and of the Global page, from the click on its tab to the last pixel it changes, against a later
-// visit of the same page from the same page in the same run, which finds the page made and its
-// pictures decoded (that floor); goal: at most 2 x the later visit. Without a display the
+// visit of the same page from the same page in the same run (that floor); the editor makes the
+// pages it does not show after its first frame, so the first visit should find its page made and
+// its pictures decoded as well; goal: at most 1.5 x the later visit. Without a display the
 // benchmark runs itself again under xvfb-run.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
@@ -568,7 +569,7 @@ void BM_ClickToScreen(benchmark::State& state, EClicked clicked) {
         }
     }
     if (clicked == kBankDuringCopy) state.counters["clicks_during_a_copy"] = double(during);
-    ReportAgainstFloor(state, Median(editor), "minimal", Median(minimal), 1.5);
+    ReportAgainstFloor(state, Median(editor), "minimal", Median(minimal), 1.3);
     state.counters["p95_ms"] = Percentile(editor, 0.95) * 1e3;
     state.counters["minimal_p95_ms"] = Percentile(minimal, 0.95) * 1e3;
     state.counters["clicks"] = double(editor.size());
@@ -628,7 +629,7 @@ void BM_FirstVisit(benchmark::State& state, int page) {
         }
         first.push_back(once);
     }
-    ReportAgainstFloor(state, Median(first), "later", Median(later), 2.0);
+    ReportAgainstFloor(state, Median(first), "later", Median(later), 1.5);
     state.SetLabel("floor: a later visit of the same page in the same run");
 }
 BENCHMARK_CAPTURE(BM_FirstVisit, ProgramMemory, 1)->Iterations(7)->Unit(benchmark::kMillisecond);

@@ -24,6 +24,8 @@ constexpr int kMessageFileDropped = 6;
 
 // The event the window posts to itself to set up what start-up left for later.
 constexpr uint32_t kDeferredServicesEventClass = HfcFourCC("Zsrv");
+// One page not shown yet made, then the next, after the first frame.
+constexpr uint32_t kPreparePageEventClass = HfcFourCC("Zpge");
 
 // The longest file name taken from a dropped file's path.
 constexpr size_t kMaxDroppedName = 256;
@@ -106,9 +108,20 @@ void CT2840MainWindow::OnFirstPaint() {
 bool CT2840MainWindow::OnHfcEvent(const tagHfcEvent& event) {
     if (event.m_uClass == kDeferredServicesEventClass) {
         if (CT2840HostState* host = GetT2840HostState()) host->SetUpDeferredServices();
+        PreparePagesLater();
+        return true;
+    }
+    if (event.m_uClass == kPreparePageEventClass) {
+        if (m_pMainContainer && m_pMainContainer->PrepareNextPage(true)) PreparePagesLater();
         return true;
     }
     return CEfWindow::OnHfcEvent(event);
+}
+
+void CT2840MainWindow::PreparePagesLater() {
+    // One page an event, so that what the user does meanwhile waits for one page at most.
+    if (CHfcEventLoop* loop = HfcGetEventLoop())
+        loop->PostEvent(HfcMakeEvent(kPreparePageEventClass, 1, GetEventTargetHandle()));
 }
 
 bool CT2840MainWindow::OnPageKey(int direction) {

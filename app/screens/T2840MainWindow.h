@@ -58,6 +58,10 @@ public:
     bool OnPageKey(int direction) override;
     // Once the window is first on the screen, the host sets up what start-up left for later.
     void OnFirstPaint() override;
+    // The pages not shown yet (and the sub-pages the host names of each) are made in turn from
+    // the loop, so that a first visit of a tab finds its page made (its pictures decoded) as a
+    // later visit does.
+    void PreparePagesLater();
 
     // The document's name, " *" while it is modified, " - " and the program's name.
     void UpdateWindowTitle();

@@ -69,6 +69,26 @@ void CT2840SubPageContainer::ShowLayer(int page) {
     m_iCurrentPage = page;
 }
 
+bool CT2840SubPageContainer::PrepareNextPage(bool everyPage) {
+    if (!IsCreated()) return false;
+    if (!m_pFixedLayer) {
+        m_pFixedLayer = CreateFixedLayer();
+        if (m_pFixedLayer) return true;
+    }
+    for (size_t page = 0; page < m_aPages.size(); ++page) {
+        if (!everyPage && int(page) != GetHostPage()) continue;
+        CEfWindowLayer*& layer = m_aPages[page];
+        if (!layer) {
+            layer = CreatePage(int(page));
+            if (layer) return true;
+        }
+        if (auto* container = dynamic_cast<CT2840SubPageContainer*>(layer);
+            container && container->PrepareNextPage(false))
+            return true;
+    }
+    return false;
+}
+
 void CT2840SubPageContainer::HideLayer(int page) {
     CEfWindowLayer* layer = GetPage(page);
     if (!layer) return;

@@ -11,8 +11,8 @@
 // A container of the editor that always shows one layer of its own (the main window's tool bar,
 // the Global page's strip of buttons and tabs, the controller selector) and one of several
 // sub-pages beside it, the one the host names. The fixed layer and each sub-page are made the first time they
-// are shown and kept until the container is destroyed; a sub-page not shown is out of the container and of
-// the window, so it hears neither idle calls nor messages.
+// are shown, or prepared before that, and kept until the container is destroyed; a sub-page not shown is out
+// of the container and of the window, so it hears neither idle calls nor messages.
 class CT2840SubPageContainer : public CEfContainerLayer, public CT2840HostListener {
 public:
     explicit CT2840SubPageContainer(int pageCount);
@@ -37,6 +37,12 @@ public:
     // Exchanges the current sub-page for another while the window holds back its copies to the
     // screen; nothing when it is current already.
     void ChangePage(int page);
+
+    // Makes the fixed layer or one sub-page not made yet, without showing it: every sub-page, or
+    // only the one the host names; where a sub-page is a container itself, its fixed layer and
+    // the sub-page its host names, and so on down. So a first visit finds made what it would
+    // make, as a later one does. False when all of that is made.
+    bool PrepareNextPage(bool everyPage);
 
     int GetCurrentPage() const { return m_iCurrentPage; }
     // A sub-page's layer, or null while it has not been made.

@@ -116,16 +116,18 @@ bool CT2840Application::OnInitInstance() {
     if (host) host->GetWindowPosition(x, y);
     const int menuBarHeight = HfcGetWindowBackend()->GetMenuBarHeight(m_pMenuBar);
     tagHfcRect display{0, 0, 0, 0};
-    // Without a known display the window is only kept off negative positions.
-    if (!HfcGetWindowBackend()->GetDesktopRect(&display))
+    // Back on the monitor it was on last; without a known display the window is only kept off
+    // negative positions.
+    if (!HfcGetWindowBackend()->GetWorkAreaAt({x, y}, &display))
         display = {0, 0, std::max(x, 0) + kMainWindowWidth,
                    std::max(y, 0) + kMainWindowHeight + menuBarHeight};
     PlaceMainWindow(display, menuBarHeight, &x, &y);
     m_pMainWindow = new (std::nothrow) CT2840MainWindow;
     if (!m_pMainWindow ||
-        !m_pMainWindow->Create(CT2840MainWindow::kTitle, x, y, kMainWindowWidth, kMainWindowHeight,
-                               CHfcWindow::kAttrCloseBox | CHfcWindow::kAttrCollapseBox, m_pMenuBar, nullptr,
-                               host ? host->GetDataId() : 0)) {
+        !m_pMainWindow->Create(
+            CT2840MainWindow::kTitle, x, y, kMainWindowWidth, kMainWindowHeight,
+            CHfcWindow::kAttrCloseBox | CHfcWindow::kAttrCollapseBox | CHfcWindow::kAttrResizable, m_pMenuBar,
+            nullptr, host ? host->GetDataId() : 0)) {
         HfcNotice("the main window could not be made");
         delete m_pMainWindow;
         m_pMainWindow = nullptr;

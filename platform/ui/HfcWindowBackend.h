@@ -120,8 +120,13 @@ public:
     virtual bool Collapse() = 0;
     virtual bool Expand() = 0;
     virtual bool IsCollapsed() const = 0;
-    // The content's size; the window is never resized by the user.
+    // The content's size: the page the window shows. The user may make the window smaller, and the
+    // content then scrolls inside it; never larger than the content.
     virtual bool SetContentSize(int width, int height) = 0;
+    // Scrolls the least that brings this area of the content (content coordinates) into view, as
+    // much of it as the view holds from its top-left corner; a window that shows all of its
+    // content has nothing to do.
+    virtual void RevealArea(const tagHfcRect&) {}
     // The content area in screen coordinates.
     virtual tagHfcRect GetContentRect() const = 0;
     virtual void SetTitle(const char* title) = 0;
@@ -165,6 +170,9 @@ public:
     // The main display's bounds in screen coordinates (the work area where the system has one);
     // false when they cannot be known.
     virtual bool GetDesktopRect(tagHfcRect*) { return false; }
+    // The work area of the monitor that holds the screen point (the nearest one when none does);
+    // by default the main display's.
+    virtual bool GetWorkAreaAt(const tagHfcPoint&, tagHfcRect* rect) { return GetDesktopRect(rect); }
     // The height that a window given this menu bar shows it in, above its content; 0 for none.
     virtual int GetMenuBarHeight(CHfcMenuBar*) { return 0; }
     // Cursor 0 to 17 of the system's numbering (0 arrow, 1 copy arrow, 4 text beam, ...).

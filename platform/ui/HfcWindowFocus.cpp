@@ -93,6 +93,9 @@ bool CHfcWindow::SetControlFocus(CHfcControl* control, bool ringShown) {
     m_bFocusVisible = ringShown;
     layer->FocusControl(control);
     QueueFocusRing();
+    // A control the keyboard moves onto is brought into view, ring and all, where the window
+    // shows only a part of its content.
+    if (ringShown && m_pPlatform) m_pPlatform->RevealArea(GetFocusRingRect());
     return true;
 }
 

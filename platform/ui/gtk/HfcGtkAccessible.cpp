@@ -76,7 +76,8 @@ struct Zq7Control {
     AtkObject parent;
     CHfcGtkAccessible* owner;
     tagHfcAccessible* node;
-    gboolean list;  // a page tab list
+    gboolean list;     // a page tab list
+    gboolean showing;  // as last told: in view of the scrolled content
 };
 struct Zq7ControlClass {
     AtkObjectClass parentClass;
@@ -177,7 +178,8 @@ static AtkStateSet* ControlStates(AtkObject* object) {
     }
     const tagHfcAccessible& node = *control->node;
     atk_state_set_add_state(states, ATK_STATE_VISIBLE);
-    atk_state_set_add_state(states, ATK_STATE_SHOWING);
+    control->showing = control->owner->IsInView(node.rect);
+    if (control->showing) atk_state_set_add_state(states, ATK_STATE_SHOWING);
     if (node.sensitive || control->list) {
         atk_state_set_add_state(states, ATK_STATE_ENABLED);
         atk_state_set_add_state(states, ATK_STATE_SENSITIVE);
@@ -236,6 +238,7 @@ static void zq7_control_init(Zq7Control* control) {
     control->owner = nullptr;
     control->node = new tagHfcAccessible;
     control->list = FALSE;
+    control->showing = TRUE;
 }
 
 // ---- the actions: press, toggle, open ----
@@ -650,6 +653,29 @@ int CHfcGtkAccessible::GetIndexInParent(AtkObject* child) {
             if (m_aTop[i].children[t] == child) return int(t);
     }
     return -1;
+}
+
+bool CHfcGtkAccessible::IsInView(const tagHfcRect& r) const {
+    GtkWidget* viewport = m_pArea ? gtk_widget_get_ancestor(m_pArea, GTK_TYPE_VIEWPORT) : nullptr;
+    if (!viewport) return true;
+    GtkAdjustment* h = gtk_scrollable_get_hadjustment(GTK_SCROLLABLE(viewport));
+    GtkAdjustment* v = gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(viewport));
+    const double across = gtk_adjustment_get_page_size(h), down = gtk_adjustment_get_page_size(v);
+    if (across <= 0 || down <= 0) return true;
+    const double left = gtk_adjustment_get_value(h), top = gtk_adjustment_get_value(v);
+    return r.left < left + across && r.right > left && r.top < top + down && r.bottom > top;
+}
+
+void CHfcGtkAccessible::ViewChanged() {
+    if (!m_bActive) return;
+    for (auto& [key, object] : m_mObjects) {
+        Zq7Control* control = ControlOf(object);
+        if (!control->node) continue;
+        const gboolean showing = IsInView(control->node->rect);
+        if (showing == control->showing) continue;
+        control->showing = showing;
+        atk_object_notify_state_change(object, ATK_STATE_SHOWING, showing);
+    }
 }
 
 void CHfcGtkAccessible::GetContentOrigin(int* x, int* y, AtkCoordType type) {

@@ -35,6 +35,10 @@ public:
     void ContentChanged();
     // Brought up to date now.
     void Sync();
+    // The content scrolled: the controls that came into view or left it say so.
+    void ViewChanged();
+    // Whether any of the area (content coordinates) is in view where the content scrolls.
+    bool IsInView(const tagHfcRect& area) const;
     bool IsActive() const { return m_bActive; }
     // On: kept in step from now on, as when the accessibility first asks for the children; off:
     // left as it stands, as before that (for the benchmarks that compare the two).

@@ -15,6 +15,7 @@
 #include "platform/ui/HfcDragFlavor.h"
 #include "platform/ui/HfcKeyTable.h"
 #include "platform/ui/HfcUriList.h"
+#include "platform/ui/HfcWindowFit.h"
 #include "platform/ui/gtk/HfcGtkAccessible.h"
 #include "platform/ui/gtk/HfcGtkWindowBackend.h"
 
@@ -128,6 +129,7 @@ CHfcGtkWindow::~CHfcGtkWindow() {
     if (m_pWindow) {
         g_signal_handlers_disconnect_by_data(m_pWindow, this);
         if (m_pArea) g_signal_handlers_disconnect_by_data(m_pArea, this);
+        DisconnectScroll();
         if (m_pMenuBar) gtk_container_remove(GTK_CONTAINER(m_pBox), m_pMenuBar);
         gtk_widget_destroy(m_pWindow);
     }
@@ -185,7 +187,9 @@ bool CHfcGtkWindow::Create(const tagHfcWindowParam& param) {
     if (param.width <= 0 || param.height <= 0 || !MakePictures(param.width, param.height)) return false;
     m_pWindow = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     if (!m_pWindow) return false;
-    gtk_window_set_resizable(GTK_WINDOW(m_pWindow), FALSE);
+    // Only a window that says so can be resized; its content then scrolls where it is cut.
+    m_bResizable = (param.attributes & 0x10) != 0;
+    gtk_window_set_resizable(GTK_WINDOW(m_pWindow), m_bResizable);
     gtk_window_set_deletable(GTK_WINDOW(m_pWindow), (param.attributes & 0x1) != 0);
     SetTitle(param.title.c_str());
     gtk_window_move(GTK_WINDOW(m_pWindow), param.x, param.y);
@@ -208,8 +212,21 @@ bool CHfcGtkWindow::Create(const tagHfcWindowParam& param) {
     gtk_widget_add_events(m_pArea, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
                                        GDK_SCROLL_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK |
                                        GDK_FOCUS_CHANGE_MASK);
-    gtk_box_pack_start(GTK_BOX(m_pBox), m_pArea, FALSE, FALSE, 0);
+    // The content scrolls in a window smaller than it; the window asks for the content's size.
+    m_pScroll = gtk_scrolled_window_new(nullptr, nullptr);
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(m_pScroll), GTK_POLICY_AUTOMATIC,
+                                   GTK_POLICY_AUTOMATIC);
+    gtk_scrolled_window_set_propagate_natural_width(GTK_SCROLLED_WINDOW(m_pScroll), TRUE);
+    gtk_scrolled_window_set_propagate_natural_height(GTK_SCROLLED_WINDOW(m_pScroll), TRUE);
+    gtk_container_add(GTK_CONTAINER(m_pScroll), m_pArea);
+    if (GtkWidget* viewport = gtk_bin_get_child(GTK_BIN(m_pScroll)); GTK_IS_VIEWPORT(viewport))
+        gtk_viewport_set_shadow_type(GTK_VIEWPORT(viewport), GTK_SHADOW_NONE);
+    gtk_box_pack_start(GTK_BOX(m_pBox), m_pScroll, TRUE, TRUE, 0);
     m_mContent = {param.x, param.y, param.x + param.width, param.y + param.height};
+    // After the viewport has moved the content.
+    for (GtkAdjustment* adjustment : {gtk_scrolled_window_get_hadjustment(GTK_SCROLLED_WINDOW(m_pScroll)),
+                                      gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(m_pScroll))})
+        g_signal_connect_after(adjustment, "value-changed", G_CALLBACK(OnScrolled), this);
 
     g_signal_connect(m_pWindow, "delete-event", G_CALLBACK(OnDelete), this);
     g_signal_connect(m_pWindow, "destroy", G_CALLBACK(OnDestroy), this);
@@ -238,6 +255,7 @@ bool CHfcGtkWindow::Create(const tagHfcWindowParam& param) {
     g_signal_connect(m_pArea, "popup-menu", G_CALLBACK(OnPopupMenu), this);
 
     gtk_widget_show_all(m_pBox);
+    LimitSize();
     gtk_widget_realize(m_pWindow);
     // Keys reach the content whenever the window has the keyboard.
     gtk_widget_grab_focus(m_pArea);
@@ -286,7 +304,85 @@ bool CHfcGtkWindow::SetContentSize(int width, int height) {
     gtk_widget_set_size_request(m_pArea, width, height);
     m_mContent.right = m_mContent.left + width;
     m_mContent.bottom = m_mContent.top + height;
+    LimitSize();
     return true;
+}
+
+void CHfcGtkWindow::LimitSize() {
+    if (!m_pWindow || !m_pArea || !m_bResizable) return;
+    int menuBar = 0;
+    if (m_pMenuBar) gtk_widget_get_preferred_height(m_pMenuBar, nullptr, &menuBar);
+    GdkGeometry limits{};
+    limits.max_width = m_mContent.right - m_mContent.left;
+    limits.max_height = m_mContent.bottom - m_mContent.top + std::max(menuBar, 0);
+    gtk_window_set_geometry_hints(GTK_WINDOW(m_pWindow), nullptr, &limits, GDK_HINT_MAX_SIZE);
+}
+
+void CHfcGtkWindow::FitWorkArea() {
+    GdkWindow* window = m_pWindow ? gtk_widget_get_window(m_pWindow) : nullptr;
+    if (!window) return;
+    GdkRectangle frame{};
+    gdk_window_get_frame_extents(window, &frame);
+    GdkDisplay* display = gdk_window_get_display(window);
+    GdkMonitor* monitor = display ? gdk_display_get_monitor_at_window(display, window) : nullptr;
+    if (!monitor || frame.width <= 0 || frame.height <= 0) return;
+    GdkRectangle work{};
+    gdk_monitor_get_workarea(monitor, &work);
+    if (work.width <= 0 || work.height <= 0) return;
+    const tagHfcRect outer{frame.x, frame.y, frame.x + frame.width, frame.y + frame.height};
+    const tagHfcRect fitted = HfcFitFrame(outer, {work.x, work.y, work.x + work.width, work.y + work.height});
+    const int narrower = frame.width - (fitted.right - fitted.left);
+    const int lower = frame.height - (fitted.bottom - fitted.top);
+    if (narrower > 0 || lower > 0) {
+        int width = 0, height = 0;
+        gtk_window_get_size(GTK_WINDOW(m_pWindow), &width, &height);
+        gtk_window_resize(GTK_WINDOW(m_pWindow), std::max(width - narrower, 1), std::max(height - lower, 1));
+    }
+    if (fitted.left != outer.left || fitted.top != outer.top)
+        gtk_window_move(GTK_WINDOW(m_pWindow), fitted.left, fitted.top);
+}
+
+tagHfcRect CHfcGtkWindow::GetViewRect() const {
+    const int width = m_mContent.right - m_mContent.left, height = m_mContent.bottom - m_mContent.top;
+    if (!m_pScroll) return {0, 0, width, height};
+    GtkAdjustment* h = gtk_scrolled_window_get_hadjustment(GTK_SCROLLED_WINDOW(m_pScroll));
+    GtkAdjustment* v = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(m_pScroll));
+    const int left = int(gtk_adjustment_get_value(h)), top = int(gtk_adjustment_get_value(v));
+    // Before the window is laid out the adjustments hold nothing: the whole content is meant.
+    const int across = int(gtk_adjustment_get_page_size(h)), down = int(gtk_adjustment_get_page_size(v));
+    return {left, top, across > 0 ? std::min(left + across, width) : width,
+            down > 0 ? std::min(top + down, height) : height};
+}
+
+void CHfcGtkWindow::RevealArea(const tagHfcRect& area) {
+    if (m_bDisposed || !m_pScroll || area.right <= area.left || area.bottom <= area.top) return;
+    const int width = m_mContent.right - m_mContent.left, height = m_mContent.bottom - m_mContent.top;
+    GtkAdjustment* h = gtk_scrolled_window_get_hadjustment(GTK_SCROLLED_WINDOW(m_pScroll));
+    GtkAdjustment* v = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(m_pScroll));
+    const auto reveal = [](GtkAdjustment* adjustment, int content, int first, int last) {
+        const int view = int(gtk_adjustment_get_page_size(adjustment));
+        if (view <= 0 || view >= content) return;
+        const int now = int(gtk_adjustment_get_value(adjustment));
+        const int wanted = HfcRevealScroll(now, view, content, std::max(first, 0), std::min(last, content));
+        if (wanted != now) gtk_adjustment_set_value(adjustment, wanted);
+    };
+    reveal(h, width, area.left, area.right);
+    reveal(v, height, area.top, area.bottom);
+}
+
+void CHfcGtkWindow::DisconnectScroll() {
+    if (!m_pScroll) return;
+    g_signal_handlers_disconnect_by_data(gtk_scrolled_window_get_hadjustment(GTK_SCROLLED_WINDOW(m_pScroll)),
+                                         this);
+    g_signal_handlers_disconnect_by_data(gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(m_pScroll)),
+                                         this);
+}
+
+void CHfcGtkWindow::OnScrolled(GtkAdjustment*, gpointer data) {
+    auto* self = static_cast<CHfcGtkWindow*>(data);
+    if (self->m_bDisposed) return;
+    self->UpdateContentOrigin();
+    if (self->m_pAccessible) self->m_pAccessible->ViewChanged();
 }
 
 void CHfcGtkWindow::SetIcon(const std::vector<const CHfcBmp*>& pictures) {
@@ -517,6 +613,7 @@ void CHfcGtkWindow::Dispose() {
     if (m_pWindow) {
         g_signal_handlers_disconnect_by_data(m_pWindow, this);
         g_signal_handlers_disconnect_by_data(m_pArea, this);
+        DisconnectScroll();
         // The menu bar's widgets belong to the bar: they leave before the window goes.
         if (m_pMenuBar) {
             gtk_container_remove(GTK_CONTAINER(m_pBox), m_pMenuBar);
@@ -525,7 +622,7 @@ void CHfcGtkWindow::Dispose() {
         }
         gtk_widget_destroy(m_pWindow);
     }
-    m_pWindow = m_pBox = m_pArea = nullptr;
+    m_pWindow = m_pBox = m_pArea = m_pScroll = nullptr;
     DropSharedPicture();
     m_pBackend->Forget(this);
     m_pListener->OnPlatformDisposed();
@@ -543,7 +640,8 @@ void CHfcGtkWindow::OnDestroy(GtkWidget*, gpointer data) {
         g_object_unref(self->m_pMenuBar);
         self->m_pMenuBar = nullptr;
     }
-    self->m_pWindow = self->m_pBox = self->m_pArea = nullptr;
+    self->DisconnectScroll();
+    self->m_pWindow = self->m_pBox = self->m_pArea = self->m_pScroll = nullptr;
     self->m_pBackend->Forget(self);
     self->m_pListener->OnPlatformDisposed();
 }
@@ -587,7 +685,13 @@ gboolean CHfcGtkWindow::OnConfigure(GtkWidget*, GdkEventConfigure*, gpointer dat
 }
 
 gboolean CHfcGtkWindow::OnMap(GtkWidget*, GdkEvent*, gpointer data) {
-    static_cast<CHfcGtkWindow*>(data)->UpdateContentOrigin();
+    auto* self = static_cast<CHfcGtkWindow*>(data);
+    self->UpdateContentOrigin();
+    // Once it stands the window manager's frame is known: the whole of it is fitted on the screen.
+    if (!self->m_bFitted && !self->m_bDisposed && self->m_bResizable) {
+        self->m_bFitted = true;
+        self->FitWorkArea();
+    }
     return FALSE;
 }
 
@@ -614,14 +718,15 @@ gboolean CHfcGtkWindow::OnFocusOut(GtkWidget*, GdkEventFocus*, gpointer data) {
 
 // --- input ---
 
-void CHfcGtkWindow::ReportMouse(tagHfcMouseEvent event) {
-    if (m_bDisposed) return;
+bool CHfcGtkWindow::ReportMouse(tagHfcMouseEvent event) {
+    if (m_bDisposed) return true;
     m_pBackend->BeginEvent(this);
     const bool handled = m_pListener->OnPlatformMouse(event);
     m_pBackend->EndEvent(this);
     // A press the window leaves to the system activates it, as a click on an inactive window does.
     if (!m_bDisposed && !handled && event.kind == tagHfcMouseEvent::kPress && !IsActive())
         gtk_window_present_with_time(GTK_WINDOW(m_pWindow), event.timeMs);
+    return handled || m_bDisposed;
 }
 
 gboolean CHfcGtkWindow::OnButton(GtkWidget*, GdkEventButton* event, gpointer data) {
@@ -662,10 +767,11 @@ gboolean CHfcGtkWindow::OnScroll(GtkWidget*, GdkEventScroll* event, gpointer dat
     mouse.y = self->m_mContent.top + int(std::floor(event->y));
     mouse.modifiers = ModifiersOf(event->state);
     mouse.timeMs = event->time;
+    // A wheel the content leaves (over none of its controls that take it) scrolls the content.
     auto send = [&](int axis, int delta) {
         mouse.axis = axis;
         mouse.delta = delta;
-        self->ReportMouse(mouse);
+        self->m_bWheelTaken = self->ReportMouse(mouse);
     };
     switch (event->direction) {
         case GDK_SCROLL_UP:
@@ -697,7 +803,7 @@ gboolean CHfcGtkWindow::OnScroll(GtkWidget*, GdkEventScroll* event, gpointer dat
             break;
         }
     }
-    return TRUE;
+    return self->m_bDisposed || self->m_bWheelTaken ? TRUE : FALSE;
 }
 
 gboolean CHfcGtkWindow::OnKey(GtkWidget*, GdkEventKey* event, gpointer data) {

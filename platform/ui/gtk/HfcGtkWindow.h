@@ -12,8 +12,11 @@
 class CHfcGtkAccessible;
 class CHfcGtkWindowBackend;
 
-// One system window on GTK 3: a non-resizable GtkWindow holding, in a vertical box, the menu bar
-// given to it (when any) above a GtkDrawingArea of the content's size. All drawing is the
+// One system window on GTK 3: a GtkWindow holding, in a vertical box, the menu bar given to it
+// (when any) above a GtkDrawingArea of the content's size in a scrolled window. A resizable window
+// can be made smaller than the content, which then scrolls inside it, and no larger than the
+// content; the first time it is shown it is shrunk onto the work area of its monitor, frame and
+// all. Others keep the content's size. A wheel the content leaves unused scrolls it. All drawing is the
 // program's: the window composes its frame straight into this window's surface (GetSurface), which
 // cairo paints as it stands where the presented pixels are opaque (straight and premultiplied alpha
 // agree there); where the window system shares memory with the program, the opaque pixels are
@@ -40,6 +43,7 @@ public:
     bool Expand() override;
     bool IsCollapsed() const override { return m_bCollapsed; }
     bool SetContentSize(int width, int height) override;
+    void RevealArea(const tagHfcRect& area) override;
     tagHfcRect GetContentRect() const override { return m_mContent; }
     void SetTitle(const char* title) override;
     void SetIcon(const std::vector<const CHfcBmp*>& pictures) override;
@@ -54,6 +58,9 @@ public:
 
     bool IsDisposed() const { return m_bDisposed; }
     GtkWidget* GetDrawingArea() const { return m_pArea; }
+    GtkScrolledWindow* GetScroller() const { return m_pScroll ? GTK_SCROLLED_WINDOW(m_pScroll) : nullptr; }
+    // The part of the content in view (content coordinates).
+    tagHfcRect GetViewRect() const;
     CHfcGtkAccessible* GetAccessible() const { return m_pAccessible; }
     // Whether what is shown is painted from memory the window system shares (for tests).
     bool IsSharingPicture() const { return m_pShared != nullptr; }
@@ -98,6 +105,14 @@ private:
                                    gpointer self);
     // The Menu key and Shift+F10, that the content left to the toolkit.
     static gboolean OnPopupMenu(GtkWidget*, gpointer self);
+    // The content scrolled: its place on the screen and what of it is in view changed.
+    static void OnScrolled(GtkAdjustment*, gpointer self);
+
+    // The window no larger than its content (and the menu bar above it).
+    void LimitSize();
+    // Shrinks and moves the window onto the work area of its monitor, frame and all, once it stands.
+    void FitWorkArea();
+    void DisconnectScroll();
 
     // The surface, its cairo form and the premultiplied picture, of a new size; false, and the old
     // ones kept, when the picture cannot be made (without the surface the picture alone is shown).
@@ -114,7 +129,8 @@ private:
     void DropSharedPicture();
     // The content's screen origin, asked of the window system (after a move or a map).
     void UpdateContentOrigin();
-    void ReportMouse(tagHfcMouseEvent event);
+    // Answers whether the content took the event.
+    bool ReportMouse(tagHfcMouseEvent event);
     // The drag in progress over the window: what it brings, fetched once.
     void BeginDrag(GdkDragContext* context, guint time);
     void EndDrag();
@@ -129,6 +145,7 @@ private:
     GtkWidget* m_pWindow = nullptr;
     GtkWidget* m_pBox = nullptr;
     GtkWidget* m_pArea = nullptr;
+    GtkWidget* m_pScroll = nullptr;
     GtkWidget* m_pMenuBar = nullptr;  // the menu bar's, packed here while the window stands
     CHfcGtkAccessible* m_pAccessible = nullptr;
     // What the content shows: the surface (the window's frame) through m_pDirect, except in
@@ -152,6 +169,11 @@ private:
     bool m_bPainted = false;
     bool m_bInDraw = false;
     bool m_bDragReceive = false;
+    bool m_bResizable = false;
+    bool m_bFitted = false;
+    // Whether the content took the last wheel step reported to it (a part of a step goes where
+    // the last whole one went).
+    bool m_bWheelTaken = false;
     std::set<uint16_t> m_aKeysDown;
     double m_dScrollX = 0.0;
     double m_dScrollY = 0.0;

@@ -22,6 +22,16 @@ const char* const kCursorNames[18] = {
     "pointer", "pointer", "progress", "w-resize",     "e-resize", "ew-resize",
 };
 
+// The monitor's work area; false when it has none.
+bool WorkAreaOf(GdkMonitor* monitor, tagHfcRect* rect) {
+    if (!monitor) return false;
+    GdkRectangle area{};
+    gdk_monitor_get_workarea(monitor, &area);
+    if (area.width <= 0 || area.height <= 0) return false;
+    *rect = {area.x, area.y, area.x + area.width, area.y + area.height};
+    return true;
+}
+
 }  // namespace
 
 // What a drag the program started needs while it runs.
@@ -119,12 +129,14 @@ bool CHfcGtkWindowBackend::GetDesktopRect(tagHfcRect* rect) {
     if (!display) return false;
     GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
     if (!monitor) monitor = gdk_display_get_monitor(display, 0);
-    if (!monitor) return false;
-    GdkRectangle area{};
-    gdk_monitor_get_workarea(monitor, &area);
-    if (area.width <= 0 || area.height <= 0) return false;
-    *rect = {area.x, area.y, area.x + area.width, area.y + area.height};
-    return true;
+    return WorkAreaOf(monitor, rect);
+}
+
+bool CHfcGtkWindowBackend::GetWorkAreaAt(const tagHfcPoint& point, tagHfcRect* rect) {
+    if (!rect || !HfcGtkIsMainThread()) return false;
+    GdkDisplay* display = gdk_display_get_default();
+    GdkMonitor* monitor = display ? gdk_display_get_monitor_at_point(display, point.x, point.y) : nullptr;
+    return monitor ? WorkAreaOf(monitor, rect) : GetDesktopRect(rect);
 }
 
 int CHfcGtkWindowBackend::GetMenuBarHeight(CHfcMenuBar* menuBar) {

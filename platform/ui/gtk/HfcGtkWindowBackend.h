@@ -24,6 +24,7 @@ public:
     bool GetPointerPosition(tagHfcPoint* point) override;
     // The primary monitor's work area (the first monitor's when none is primary).
     bool GetDesktopRect(tagHfcRect* rect) override;
+    bool GetWorkAreaAt(const tagHfcPoint& point, tagHfcRect* rect) override;
     // The menu bar widget's natural height.
     int GetMenuBarHeight(CHfcMenuBar* menuBar) override;
     void SetCursor(int id) override;

@@ -180,6 +180,23 @@ bool CHfcHeadlessWindowBackend::GetDesktopRect(tagHfcRect* rect) {
     return true;
 }
 
+bool CHfcHeadlessWindowBackend::GetWorkAreaAt(const tagHfcPoint& point, tagHfcRect* rect) {
+    tagHfcRect nearest{0, 0, 0, 0};
+    if (!rect || !GetDesktopRect(&nearest)) return false;
+    // The distance from the point to a rectangle, squared (0 inside it).
+    const auto distance = [&point](const tagHfcRect& r) {
+        const int64_t dx =
+            std::max({int64_t(r.left) - point.x, int64_t(point.x) - (r.right - 1), int64_t(0)});
+        const int64_t dy =
+            std::max({int64_t(r.top) - point.y, int64_t(point.y) - (r.bottom - 1), int64_t(0)});
+        return dx * dx + dy * dy;
+    };
+    for (const tagHfcRect& monitor : m_aMonitors)
+        if (distance(monitor) < distance(nearest)) nearest = monitor;
+    *rect = nearest;
+    return true;
+}
+
 void CHfcHeadlessWindowBackend::GetDoubleClickSettings(uint32_t* intervalMs, int* distance) {
     if (intervalMs) *intervalMs = kDoubleClickMs;
     if (distance) *distance = kDoubleClickDistance;

@@ -29,6 +29,7 @@ public:
     bool Expand() override;
     bool IsCollapsed() const override { return m_bCollapsed; }
     bool SetContentSize(int width, int height) override;
+    void RevealArea(const tagHfcRect& area) override { m_aRevealed.push_back(area); }
     tagHfcRect GetContentRect() const override { return m_mContent; }
     void SetTitle(const char* title) override { m_sTitle = title ? title : ""; }
     void SetIcon(const std::vector<const CHfcBmp*>& pictures) override;
@@ -47,6 +48,8 @@ public:
     // The sizes (width x height) of the icon's pictures, in the order given.
     const std::vector<std::pair<int, int>>& GetIconSizes() const { return m_aIconSizes; }
     const tagHfcWindowParam& GetParam() const { return m_mParam; }
+    // The areas the window was asked to bring into view, oldest first.
+    const std::vector<tagHfcRect>& GetRevealed() const { return m_aRevealed; }
     // The picture presented so far, and how: the number of presents, the rectangles of the last
     // one, and the pixels presented in all.
     const CHfcBmp& GetScreen() const { return m_mScreen; }
@@ -75,6 +78,7 @@ private:
     tagHfcRect m_mContent;
     std::string m_sTitle;
     std::vector<std::pair<int, int>> m_aIconSizes;
+    std::vector<tagHfcRect> m_aRevealed;
     CHfcBmp m_mScreen;
     std::vector<tagHfcRect> m_aLastPresented;
     int m_iPresentCount = 0;
@@ -101,6 +105,10 @@ public:
     // A display of 1440 x 900 at the origin unless a test sets another size.
     bool GetDesktopRect(tagHfcRect* rect) override;
     void SetDesktopSize(int width, int height) { m_mDesktop = {0, 0, width, height}; }
+    // A further monitor beside the main display, by its work area.
+    void AddMonitor(const tagHfcRect& workArea) { m_aMonitors.push_back(workArea); }
+    // The monitor holding the point, else the nearest one, as the real window system answers.
+    bool GetWorkAreaAt(const tagHfcPoint& point, tagHfcRect* rect) override;
     // No room taken by a menu bar unless a test sets it.
     int GetMenuBarHeight(CHfcMenuBar* menuBar) override { return menuBar ? m_iMenuBarHeight : 0; }
     void SetMenuBarHeight(int height) { m_iMenuBarHeight = height; }
@@ -174,6 +182,7 @@ private:
     int m_iButtons = 0;  // bit (button - 1) per button held
     tagHfcPoint m_mPointer{0, 0};
     tagHfcRect m_mDesktop{0, 0, 1440, 900};
+    std::vector<tagHfcRect> m_aMonitors;
     int m_iMenuBarHeight = 0;
     int m_iCursor = 0;
     int m_iLastDragEffect = 0;

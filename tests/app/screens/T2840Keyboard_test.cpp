@@ -117,6 +117,23 @@ TEST_F(KeyboardTest, TheRingShowsRoundTheFocusedControlAndOnlyItsEdgesAreDrawn) 
     EXPECT_NE(Pixel(next.left, next.top), 0xFFE6EAF0u);
 }
 
+// Where the window shows only a part of the page, the control the keyboard moves onto is brought
+// into view with its ring; a click (the control is in view already) asks for nothing.
+TEST_F(KeyboardTest, TheControlTabMovesOntoIsBroughtIntoViewRingAndAll) {
+    for (const char* name : {"Open", "Bank A", "Slice 8"}) {
+        ASSERT_TRUE(TabTo(name));
+        ASSERT_FALSE(Win()->GetRevealed().empty()) << name;
+        const tagHfcRect asked = Win()->GetRevealed().back(), ring = Window()->GetFocusRingRect();
+        EXPECT_TRUE(asked.left == ring.left && asked.top == ring.top && asked.right == ring.right &&
+                    asked.bottom == ring.bottom)
+            << name;
+    }
+    Key(kEscape);
+    const size_t asked = Win()->GetRevealed().size();
+    Click("BtnSampleBankC");
+    EXPECT_EQ(Win()->GetRevealed().size(), asked);
+}
+
 TEST_F(KeyboardTest, AClickFocusesWithoutARingAndTabGoesOnFromThere) {
     Win()->ResetPresentCounts();
     Click("BtnSampleBankC");

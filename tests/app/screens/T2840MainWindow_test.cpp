@@ -13,6 +13,7 @@
 #include "app/core/T2840HostListener.h"
 #include "app/data/T2840AllDataIO.h"
 #include "app/data/T2840GlobalData.h"
+#include "app/screens/T2840SubPageContainer.h"
 #include "framework/data/EfDataId.h"
 #include "platform/controls/HfcCtrlCharEditText.h"
 #include "platform/core/HfcFile.h"
@@ -56,9 +57,24 @@ TEST_F(MainWindowTest, TheWindowHoldsTheToolBarAndTheCurrentPage) {
     ASSERT_NE(Page(), nullptr);
     EXPECT_EQ(Page()->GetRect(), (tagHfcRect{0, 87, 700, 526}));
     EXPECT_EQ(Container()->GetCurrentPage(), 0);
-    // Only the page shown is made.
-    EXPECT_EQ(Container()->GetPage(1), nullptr);
-    EXPECT_EQ(Container()->GetPage(2), nullptr);
+    // Only the page shown is in the window. The other tabs' pages, and the Global page's sub-page
+    // that its tab shows, are made once the first frame is on the screen, out of the window, so
+    // that a first visit finds them made as a later one does: one at each pass of the loop. The
+    // sub-page its tab does not show waits for its own first visit.
+    Tick(10);
+    for (int page : {1, 2}) {
+        ASSERT_NE(Container()->GetPage(page), nullptr) << page;
+        EXPECT_LT(Window()->EfGetLayerIndex(Container()->GetPage(page)), 0) << page;
+    }
+    auto* global = dynamic_cast<CT2840SubPageContainer*>(Container()->GetPage(2));
+    ASSERT_NE(global, nullptr);
+    ASSERT_NE(global->GetFixedLayer(), nullptr);
+    EXPECT_LT(Window()->EfGetLayerIndex(global->GetFixedLayer()), 0);
+    const int sub = Host()->GetCurrentGlobalPage();
+    ASSERT_NE(global->GetPage(sub), nullptr);
+    EXPECT_LT(Window()->EfGetLayerIndex(global->GetPage(sub)), 0);
+    EXPECT_EQ(global->GetPage(1 - sub), nullptr);
+    EXPECT_FALSE(Container()->PrepareNextPage(true)) << "all a first visit makes is made";
     EXPECT_EQ(Tabs(*this, ToolBar()), (std::vector<int>{1, 0, 0}));
     // What is on the screen is the pages' pictures: the tool bar's and the page's backgrounds.
     EXPECT_EQ(Pixel(699, 20), GetBitmap("BG_MainToolBar")->GetPixel(699, 20));

@@ -43,6 +43,7 @@
 #include "platform/ui/headless/HfcHeadlessDialogBackend.h"
 #include "platform/ui/headless/HfcHeadlessDialogWindow.h"
 #include "platform/ui/headless/HfcHeadlessMenuBackend.h"
+#include "platform/ui/headless/HfcHeadlessWindowBackend.h"
 #include "tests/app/audio/AudioFileTestUtil.h"
 #include "tests/support/CapturedStderr.h"
 #include "tests/support/ShownMessages.h"
@@ -706,6 +707,37 @@ TEST(T2840ApplicationPlacement, MainWindowStaysOnTheDisplay) {
         CT2840Application::PlaceMainWindow(c.display, c.menuBar, &x, &y);
         EXPECT_EQ(x, c.placedX) << c.x << "," << c.y << " bar " << c.menuBar;
         EXPECT_EQ(y, c.placedY) << c.x << "," << c.y << " bar " << c.menuBar;
+    }
+}
+
+// A window left on a second monitor starts there again, not pulled onto the main display; one
+// left where no monitor is any more comes onto the nearest.
+TEST_F(T2840ApplicationTest, TheMainWindowComesBackOnTheMonitorItWasLeftOn) {
+    auto* screen = static_cast<CHfcHeadlessWindowBackend*>(HfcGetWindowBackend());
+    screen->AddMonitor({1440, 0, 2720, 1024});
+    struct Case {
+        int x, y, placedX, placedY;
+    } cases[] = {
+        {2000, 300, 2000, 300},
+        {2600, 900, 2720 - 700, 1024 - 526},
+        {5000, 200, 2720 - 700, 200},
+    };
+    for (const Case& c : cases) {
+        {
+            CRecordingApplication app;
+            ASSERT_TRUE(app.InitInstance());
+            static_cast<CHfcHeadlessWindow*>(app.GetT2840AppHost()->GetMainWindow()->GetPlatformWindow())
+                ->MoveTo(c.x, c.y);
+            app.ExitInstance();
+        }
+        CRecordingApplication app;
+        ASSERT_TRUE(app.InitInstance());
+        const tagHfcWindowParam& made =
+            static_cast<CHfcHeadlessWindow*>(app.GetT2840AppHost()->GetMainWindow()->GetPlatformWindow())
+                ->GetParam();
+        EXPECT_EQ(made.x, c.placedX) << c.x << "," << c.y;
+        EXPECT_EQ(made.y, c.placedY) << c.x << "," << c.y;
+        app.ExitInstance();
     }
 }
 
