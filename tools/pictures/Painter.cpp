@@ -179,11 +179,24 @@ void CenteredText(cairo_t* cr, const char* text, double cx, double cy, const tag
     cairo_new_path(cr);
 }
 
-CPicture::CPicture(int width, int height)
+CPicture::CPicture(int width, int height, tagHfcScale scale)
     : m_iWidth(width),
       m_iHeight(height),
-      m_pSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
-      m_pCr(cairo_create(m_pSurface)) {}
+      m_mScale(scale),
+      m_pSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, scale.Edge(width), scale.Edge(height))),
+      m_pCr(cairo_create(m_pSurface)) {
+    if (!scale.IsUnit()) cairo_scale(m_pCr, scale.Factor(), scale.Factor());
+}
+
+void CPicture::EnterCell(int top, int width, int height, bool clip) const {
+    cairo_identity_matrix(m_pCr);
+    cairo_translate(m_pCr, 0, m_mScale.Edge(top));
+    if (clip) {
+        cairo_rectangle(m_pCr, 0, 0, m_mScale.Edge(width), m_mScale.Span(top, height));
+        cairo_clip(m_pCr);
+    }
+    if (!m_mScale.IsUnit()) cairo_scale(m_pCr, m_mScale.Factor(), m_mScale.Factor());
+}
 
 CPicture::~CPicture() {
     cairo_destroy(m_pCr);
@@ -194,11 +207,12 @@ std::vector<uint32_t> CPicture::Pixels() const {
     cairo_surface_flush(m_pSurface);
     const unsigned char* data = cairo_image_surface_get_data(m_pSurface);
     const int stride = cairo_image_surface_get_stride(m_pSurface);
+    const int width = DeviceWidth(), height = DeviceHeight();
     std::vector<uint32_t> pixels;
-    pixels.reserve(size_t(m_iWidth) * m_iHeight);
-    for (int y = 0; y < m_iHeight; ++y) {
+    pixels.reserve(size_t(width) * height);
+    for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
-        for (int x = 0; x < m_iWidth; ++x) {
+        for (int x = 0; x < width; ++x) {
             const uint32_t p = row[x], a = p >> 24;
             if (a == 0) {
                 pixels.push_back(0);

@@ -15,9 +15,7 @@ void PaintFrames(CPicture& picture, const tagPictureEntry& entry, const FramePai
     cairo_t* cr = picture.Cr();
     for (int f = 0; f < entry.iFrames; ++f) {
         cairo_save(cr);
-        cairo_translate(cr, 0, double(f) * entry.iFrameHeight);
-        cairo_rectangle(cr, 0, 0, entry.iWidth, entry.iFrameHeight);
-        cairo_clip(cr);
+        picture.EnterCell(f * entry.iFrameHeight, entry.iWidth, entry.iFrameHeight);
         paint(cr, entry.iWidth, entry.iFrameHeight, f / 2, f % 2 == 1);
         cairo_restore(cr);
     }
@@ -521,7 +519,7 @@ bool DrawPicture(const tagPictureEntry& entry, const tagFonts& fonts, CPicture& 
     } else if (IsName(entry, "BitmapListPadPattern")) {
         for (int f = 0; f < entry.iFrames; ++f) {
             cairo_save(cr);
-            cairo_translate(cr, 0, f * h);
+            picture.EnterCell(f * entry.iFrameHeight, entry.iWidth, entry.iFrameHeight, false);
             PadPattern(cr, w, h, f);
             cairo_restore(cr);
         }
