@@ -2,10 +2,16 @@
 
 #include <cstdint>
 
+#include "platform/core/HfcScale.h"
+
 // The program's raster image: 32-bit pixels 0xAARRGGBB in the machine's byte order (blue, green,
 // red, alpha in memory here), straight alpha, row by row with a pitch of GetRowBytes() bytes, which
 // may exceed four times the width. Pixel (x, y) is the word at y * pitch + 4 * x from LockPixels().
 // Every interface picture is a PNG decoded into one; every layer draws into one.
+//
+// A bitmap's pixels may be drawn at a device scale (a zoom step times the display's scale): it
+// then stands for a page area of GetPageWidth() x GetPageHeight() pixels, and holds the device
+// pixels the scale's rule gives that area. At 100 % the page size is the bitmap's size.
 class CHfcBmp {
 public:
     // Decoded pictures are refused above these: no PNG of ours comes near them, and a hostile file
@@ -37,6 +43,17 @@ public:
     // Discards the store; width, height and lock count become 0.
     virtual bool Destroy();
 
+    // The picture resource "<name>@<percent>.png" drawn at scale for the page size of "<name>.png"
+    // (plain LoadPNG at 100 %). False, and the bitmap empty, when either is missing or damaged or
+    // the scaled picture is not the size the rule gives the page size: a picture of another scale
+    // is never taken in its place.
+    bool LoadPNG(const char* name, const tagHfcScale& scale);
+    // Create for the page area width x height at scale: its store is the rule's device size.
+    bool CreateScaled(int pageWidth, int pageHeight, const tagHfcScale& scale);
+    const tagHfcScale& GetScale() const { return m_mScale; }
+    int GetPageWidth() const { return m_iPageWidth; }
+    int GetPageHeight() const { return m_iPageHeight; }
+
     // Destroy, then Create: the pixels are lost and cleared.
     bool Resize(int w, int h);
     int GetWidth() const { return m_iWidth; }
@@ -63,6 +80,9 @@ private:
     int32_t m_iWidth = 0;
     int32_t m_iHeight = 0;
     int32_t m_iLockCount = 0;
+    int32_t m_iPageWidth = 0;
+    int32_t m_iPageHeight = 0;
+    tagHfcScale m_mScale;
     bool m_bPreMultiplied = false;
     uint8_t* m_pStore = nullptr;
     void* m_pBlock = nullptr;  // the allocation the store lies in
