@@ -17,6 +17,16 @@ inline void MakeTestBmp(CHfcBmp& bmp, int w, int h, const std::vector<uint32_t>&
     bmp.UnlockPixels();
 }
 
+// Makes bmp the page area w x h drawn at scale, each device pixel (x, y) pixel(x, y).
+template <class Pixel>
+void MakeScaledTestBmp(CHfcBmp& bmp, int w, int h, const tagHfcScale& scale, Pixel pixel) {
+    ASSERT_TRUE(bmp.CreateScaled(w, h, scale));
+    bmp.LockPixels();
+    for (int y = 0; y < bmp.GetHeight(); ++y)
+        for (int x = 0; x < bmp.GetWidth(); ++x) bmp.GetRow(y)[x] = pixel(x, y);
+    bmp.UnlockPixels();
+}
+
 // Every pixel of bmp, row by row.
 inline std::vector<uint32_t> TestBmpPixels(const CHfcBmp& bmp) {
     std::vector<uint32_t> pixels;
