@@ -60,3 +60,41 @@ inline bool HfcIsDrawnDeviceScale(int32_t quarters) {
             if (step * windowScale == quarters) return true;
     return false;
 }
+
+// The zoom step one step in (direction > 0) or out (< 0) from quarters, held at the first and
+// last steps; a value that is no step goes to the nearest step first.
+inline int32_t HfcStepZoom(int32_t quarters, int32_t direction) {
+    int32_t index = 0;
+    for (int32_t i = 1; i < kHfcZoomStepCount; ++i) {
+        const int32_t d = kHfcZoomSteps[i] - quarters, best = kHfcZoomSteps[index] - quarters;
+        if ((d < 0 ? -d : d) < (best < 0 ? -best : best)) index = i;
+    }
+    if (kHfcZoomSteps[index] == quarters) index += direction > 0 ? 1 : direction < 0 ? -1 : 0;
+    index = index < 0 ? 0 : index >= kHfcZoomStepCount ? kHfcZoomStepCount - 1 : index;
+    return kHfcZoomSteps[index];
+}
+
+// The zoom a first start takes from the desktop's text size: the text scale is the font
+// resolution over 96 dots per inch times the window's scale (a scale-2 display at 192 dpi reads
+// its text at 1), taken to the nearest step (the smaller on a tie), then down to the largest step
+// whose page of pageWidth x pageHeight fits the work area, both in the window system's pixels. A
+// resolution of 0 or less (none set) is 100 %, a work area of 0 or less is not looked at, and when
+// no step fits, the smallest is taken.
+inline int32_t HfcFirstZoom(double xftDpi, int32_t windowScale, int32_t pageWidth, int32_t pageHeight,
+                            int32_t workWidth, int32_t workHeight) {
+    int32_t index = 1;  // 100 %
+    if (xftDpi > 0 && windowScale > 0) {
+        const double quarters = 4.0 * xftDpi / (96.0 * windowScale);
+        for (int32_t i = 0; i < kHfcZoomStepCount; ++i) {
+            const double d = kHfcZoomSteps[i] - quarters, best = kHfcZoomSteps[index] - quarters;
+            if ((d < 0 ? -d : d) < (best < 0 ? -best : best) - 1e-9) index = i;
+        }
+    }
+    const auto fits = [&](int32_t i) {
+        const tagHfcScale zoom{kHfcZoomSteps[i]};
+        return (workWidth <= 0 || zoom.Edge(pageWidth) <= workWidth) &&
+               (workHeight <= 0 || zoom.Edge(pageHeight) <= workHeight);
+    };
+    while (index > 0 && !fits(index)) --index;
+    return kHfcZoomSteps[index];
+}

@@ -51,4 +51,32 @@ TEST(HfcScale, EachZoomStepAtEachDrawnDisplayScaleHasItsOwnPictures) {
     EXPECT_EQ(tagHfcScale{14}.ResourceName("TrebuchetMS12P"), "TrebuchetMS12P@350");
 }
 
+TEST(HfcScale, ZoomingStepsThroughTheStepsAndStopsAtTheEnds) {
+    struct Case {
+        int32_t from, direction, to;
+    } const cases[] = {
+        {4, +1, 5}, {4, -1, 3}, {3, -1, 3}, {8, +1, 8}, {7, +1, 8}, {5, -1, 4},
+        {4, 0, 4},  {9, -1, 8}, {1, +1, 3}, {0, 0, 3},  {16, 0, 8},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HfcStepZoom(c.from, c.direction), c.to) << c.from << " by " << c.direction;
+}
+
+TEST(HfcScale, AFirstStartTakesTheDesktopsTextScaleToTheNearestStepThatFits) {
+    struct Case {
+        double dpi;
+        int32_t windowScale, workWidth, workHeight, zoom;
+    } const cases[] = {
+        {96, 1, 1920, 1050, 4},  {120, 1, 1920, 1050, 5}, {192, 2, 1280, 700, 4},   // text scale 1 at scale 2
+        {144, 1, 1920, 1050, 6}, {110, 1, 1920, 1050, 5}, {108, 1, 1920, 1050, 4},  // 1.125: the smaller
+        {240, 1, 2560, 1400, 8}, {400, 1, 4000, 3000, 8}, {60, 1, 1920, 1050, 3},
+        {0, 1, 1920, 1050, 4},   {-1, 2, 1280, 700, 4},   {120, 1, 0, 0, 5},       // none set, none known
+        {144, 1, 1024, 568, 4},  {144, 1, 1280, 700, 5},  {120, 1, 1024, 400, 3},  // held to the work area
+        {96, 1, 300, 200, 3},    {192, 2, 960, 510, 3},   {240, 1, 1920, 1050, 7},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HfcFirstZoom(c.dpi, c.windowScale, 700, 551, c.workWidth, c.workHeight), c.zoom)
+            << c.dpi << " dpi at scale " << c.windowScale << " in " << c.workWidth << " x " << c.workHeight;
+}
+
 }  // namespace
