@@ -102,15 +102,15 @@ void HfcForEachScaledBlitRow(CHfcBmp* dst, int x, int y, int w, int h, CHfcBmp* 
     if (py < 0) ph += py, psy -= py, py = 0;
     if (psx < 0) pw += psx, px -= psx, psx = 0;
     if (psy < 0) ph += psy, py -= psy, psy = 0;
-    pw = std::min({pw, dst->GetPageWidth() - px, src->GetPageWidth() - psx});
-    ph = std::min({ph, dst->GetPageHeight() - py, src->GetPageHeight() - psy});
+    pw = std::min({pw, dst->GetWidth() - px, src->GetWidth() - psx});
+    ph = std::min({ph, dst->GetHeight() - py, src->GetHeight() - psy});
     if (pw <= 0 || ph <= 0) return;
     const int dx0 = scale.Edge(int32_t(px)), dy0 = scale.Edge(int32_t(py));
-    const int dw = std::min(scale.Span(int32_t(px), int32_t(pw)), dst->GetWidth() - dx0);
-    const int dh = std::min(scale.Span(int32_t(py), int32_t(ph)), dst->GetHeight() - dy0);
+    const int dw = std::min(scale.Span(int32_t(px), int32_t(pw)), dst->GetDeviceWidth() - dx0);
+    const int dh = std::min(scale.Span(int32_t(py), int32_t(ph)), dst->GetDeviceHeight() - dy0);
     const int sx0 = scale.Edge(int32_t(psx)), sy0 = scale.Edge(int32_t(psy));
-    const int sw = std::min(scale.Span(int32_t(psx), int32_t(pw)), src->GetWidth() - sx0);
-    const int sh = std::min(scale.Span(int32_t(psy), int32_t(ph)), src->GetHeight() - sy0);
+    const int sw = std::min(scale.Span(int32_t(psx), int32_t(pw)), src->GetDeviceWidth() - sx0);
+    const int sh = std::min(scale.Span(int32_t(psy), int32_t(ph)), src->GetDeviceHeight() - sy0);
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0 || !dst->LockPixels()) return;
     if (!src->LockPixels()) {
         dst->UnlockPixels();

@@ -10,7 +10,7 @@
 // Every interface picture is a PNG decoded into one; every layer draws into one.
 //
 // A bitmap's pixels may be drawn at a device scale (a zoom step times the display's scale): it
-// then stands for a page area of GetPageWidth() x GetPageHeight() pixels, and holds the device
+// then stands for a page area of GetWidth() x GetHeight() pixels, and holds the device
 // pixels the scale's rule gives that area. At 100 % the page size is the bitmap's size.
 class CHfcBmp {
 public:
@@ -51,13 +51,16 @@ public:
     // Create for the page area width x height at scale: its store is the rule's device size.
     bool CreateScaled(int pageWidth, int pageHeight, const tagHfcScale& scale);
     const tagHfcScale& GetScale() const { return m_mScale; }
-    int GetPageWidth() const { return m_iPageWidth; }
-    int GetPageHeight() const { return m_iPageHeight; }
 
     // Destroy, then Create: the pixels are lost and cleared.
     bool Resize(int w, int h);
-    int GetWidth() const { return m_iWidth; }
-    int GetHeight() const { return m_iHeight; }
+    // The size in page pixels, what its users place and divide it by.
+    int GetWidth() const { return m_iPageWidth; }
+    int GetHeight() const { return m_iPageHeight; }
+    // The size of the store in device pixels, what GetRow, GetPixel and every pixel walk go by;
+    // the page size at 100 %.
+    int GetDeviceWidth() const { return m_iWidth; }
+    int GetDeviceHeight() const { return m_iHeight; }
     int GetRowBytes() const { return m_iRowBytes; }
     int GetLockCount() const { return m_iLockCount; }
     bool IsPreMultiplied() const { return m_bPreMultiplied; }
@@ -65,9 +68,9 @@ public:
     void* LockPixels();
     // One lock less; nothing when none is held.
     void UnlockPixels();
-    // The pixel at (x, y); 0 outside the bitmap or without a store.
+    // The pixel of the store at (x, y); 0 outside the store or without one.
     uint32_t GetPixel(int x, int y) const;
-    // Fills this bitmap, over its own size, from src at (sx, sy): each channel becomes
+    // Fills this bitmap's store, over its own size, from src's store at (sx, sy): each channel becomes
     // (source channel * colour channel) >> 8. Pixels whose source lies outside src become 0.
     void FilterColor(uint32_t color, CHfcBmp* src, int sx, int sy);
     // Multiplies the colour channels by alpha, once: c becomes (c * (a + 1)) >> 8, 0 where a is 0.

@@ -37,7 +37,7 @@ char* MacRomanToUtf8(const char* text, unsigned long length) {
 
 // The w x h area at (x, y) lies inside the picture.
 bool AreaInside(const CHfcBmp* bmp, int x, int y, int w, int h) {
-    return x >= 0 && y >= 0 && x <= bmp->GetWidth() - w && y <= bmp->GetHeight() - h;
+    return x >= 0 && y >= 0 && x <= bmp->GetDeviceWidth() - w && y <= bmp->GetDeviceHeight() - h;
 }
 
 }  // namespace
@@ -57,13 +57,13 @@ CHfcBmp* CHfcDrawContext::GetPortBitmap() const {
 bool CHfcDrawContext::PrepareMask() {
     CHfcBmp* bmp = GetPortBitmap();
     if (!bmp) return false;
-    if (m_pMask && cairo_image_surface_get_width(m_pMask) == bmp->GetWidth() &&
-        cairo_image_surface_get_height(m_pMask) == bmp->GetHeight())
+    if (m_pMask && cairo_image_surface_get_width(m_pMask) == bmp->GetDeviceWidth() &&
+        cairo_image_surface_get_height(m_pMask) == bmp->GetDeviceHeight())
         return true;
     if (m_pCairo) cairo_destroy(m_pCairo);
     if (m_pMask) cairo_surface_destroy(m_pMask);
     m_pCairo = nullptr;
-    m_pMask = cairo_image_surface_create(CAIRO_FORMAT_A8, bmp->GetWidth(), bmp->GetHeight());
+    m_pMask = cairo_image_surface_create(CAIRO_FORMAT_A8, bmp->GetDeviceWidth(), bmp->GetDeviceHeight());
     if (cairo_surface_status(m_pMask) == CAIRO_STATUS_SUCCESS) {
         m_pCairo = cairo_create(m_pMask);
         if (cairo_status(m_pCairo) == CAIRO_STATUS_SUCCESS) return true;
@@ -87,8 +87,8 @@ void CHfcDrawContext::PaintPath(EPaint paint) {
         cairo_fill_extents(m_pCairo, &x0, &y0, &x1, &y1);
     }
     const int left = int(std::max(0.0, std::floor(x0))), top = int(std::max(0.0, std::floor(y0)));
-    const int right = int(std::min<double>(bmp->GetWidth(), std::ceil(x1)));
-    const int bottom = int(std::min<double>(bmp->GetHeight(), std::ceil(y1)));
+    const int right = int(std::min<double>(bmp->GetDeviceWidth(), std::ceil(x1)));
+    const int bottom = int(std::min<double>(bmp->GetDeviceHeight(), std::ceil(y1)));
     if (left >= right || top >= bottom) {
         cairo_new_path(m_pCairo);
         return;
@@ -458,13 +458,13 @@ void CHfcDrawContext::DrawScaledBmpText(int x, int y, const char* text, int widt
     CHfcBmp* port = GetPortBitmap();
     CHfcBmp* strip = font->pBmp;
     const int cell = font->iCellHeight;
-    std::vector<uint32_t> tinted(size_t(strip->GetWidth()));
+    std::vector<uint32_t> tinted(size_t(strip->GetDeviceWidth()));
     const auto tint = HfcGetBestBlitKernels().pTint;
     int64_t remaining = width, penX = x;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
         const unsigned c = *p;
         if (c > 127) continue;
-        if (int64_t(c + 1) * cell <= strip->GetPageHeight())
+        if (int64_t(c + 1) * cell <= strip->GetHeight())
             HfcForEachScaledBlitRow(
                 port, ClampToInt(penX), y,
                 int(std::clamp<int64_t>(std::min<int64_t>(remaining, font->aiWidth[c]), 0, INT_MAX)), cell,

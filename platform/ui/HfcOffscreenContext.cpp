@@ -91,7 +91,7 @@ bool CHfcOffscreenContext::Resize(int w, int h) {
 }
 
 void CHfcOffscreenContext::CopyToContext(CHfcDrawContext* dc) {
-    if (dc && m_pBmp) dc->CopyBmp(0, 0, m_pBmp->GetPageWidth(), m_pBmp->GetPageHeight(), m_pBmp, 0, 0);
+    if (dc && m_pBmp) dc->CopyBmp(0, 0, m_pBmp->GetWidth(), m_pBmp->GetHeight(), m_pBmp, 0, 0);
 }
 
 void CHfcOffscreenContext::CopyToContext(CHfcDrawContext* dc, int x, int y, int w, int h, int sx, int sy) {

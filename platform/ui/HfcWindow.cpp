@@ -436,8 +436,14 @@ void CHfcWindow::ComposeRect(CHfcDrawContext* dc, tagHfcRect rect, bool clear) {
     // Under an opaque layer that covers the rectangle nothing shows: no clearing either.
     if (clear && OpaqueCover(rect) >= 0) clear = false;
     if (clear && m_pFrame->LockPixels()) {
-        const size_t bytes = size_t(rect.right - rect.left) * 4;
-        for (int y = rect.top; y < rect.bottom; ++y) std::memset(m_pFrame->GetRow(y) + rect.left, 0, bytes);
+        // The rectangle's device pixels by the frame's scale.
+        const tagHfcScale& scale = m_pFrame->GetScale();
+        const int left = scale.Edge(rect.left),
+                  right = std::min(scale.Edge(rect.right), m_pFrame->GetDeviceWidth());
+        const int bottom = std::min(scale.Edge(rect.bottom), m_pFrame->GetDeviceHeight());
+        if (right > left)
+            for (int y = scale.Edge(rect.top); y < bottom; ++y)
+                std::memset(m_pFrame->GetRow(y) + left, 0, size_t(right - left) * 4);
         m_pFrame->UnlockPixels();
     }
     try {

@@ -76,11 +76,11 @@ TEST_F(T2840ResourceManagerTest, EveryPictureOfEveryDrawnScaleLoadsIntoTheSameBi
             ASSERT_EQ(GetBitmap(name), held[size_t(i)]) << name;
             const int pageHeight = entry->iFrameHeight * entry->iFrames;
             EXPECT_EQ(held[size_t(i)]->GetScale(), scale) << name;
-            EXPECT_EQ(held[size_t(i)]->GetPageWidth(), entry->iWidth) << name << " at " << scale.Percent();
-            EXPECT_EQ(held[size_t(i)]->GetPageHeight(), pageHeight) << name << " at " << scale.Percent();
-            EXPECT_EQ(held[size_t(i)]->GetWidth(), scale.Edge(entry->iWidth))
+            EXPECT_EQ(held[size_t(i)]->GetWidth(), entry->iWidth) << name << " at " << scale.Percent();
+            EXPECT_EQ(held[size_t(i)]->GetHeight(), pageHeight) << name << " at " << scale.Percent();
+            EXPECT_EQ(held[size_t(i)]->GetDeviceWidth(), scale.Edge(entry->iWidth))
                 << name << " at " << scale.Percent();
-            EXPECT_EQ(held[size_t(i)]->GetHeight(), scale.Edge(pageHeight))
+            EXPECT_EQ(held[size_t(i)]->GetDeviceHeight(), scale.Edge(pageHeight))
                 << name << " at " << scale.Percent();
         }
     }

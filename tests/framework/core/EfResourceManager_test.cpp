@@ -132,8 +132,8 @@ TEST_F(EfResourceManagerTest, ANewScaleDecodesThePicturesAskedForFromItsOwnSetIn
     Write("Dot@125", EncodeTestPngArgb(2, 2, {1, 2, 3, 4}));  // round(1.25) is 1: not this set's
     m_pManager->SetScale({6});
     EXPECT_EQ(GetBitmap("Dot"), dot);
-    EXPECT_EQ(dot->GetWidth(), 2);
-    EXPECT_EQ(dot->GetPageWidth(), 1);
+    EXPECT_EQ(dot->GetDeviceWidth(), 2);
+    EXPECT_EQ(dot->GetWidth(), 1);
     EXPECT_EQ(dot->GetPixel(1, 1), 0xFF040404u);
     EXPECT_EQ(GetBitmap("Broken")->GetWidth(), 0) << "a scaled picture stood in for a broken plain one";
     m_pManager->SetScale({5});

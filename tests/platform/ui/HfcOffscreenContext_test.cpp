@@ -313,16 +313,16 @@ TEST(HfcScaledDrawing, PicturesSideBySideMeetOnTheRulesPixelsOverAnUntouchedBack
                 dc.CopyBmp(x, y, 3, 2, &left, 0, 0);
                 dc.CopyBmp(x + 3, y, 3, 2, &right, 0, 0);
                 int wrong = 0;
-                for (int dy = 0; dy < page.GetHeight(); ++dy)
-                    for (int dx = 0; dx < page.GetWidth(); ++dx) {
+                for (int dy = 0; dy < page.GetDeviceHeight(); ++dy)
+                    for (int dx = 0; dx < page.GetDeviceWidth(); ++dx) {
                         uint32_t want = kBackground;
                         if (dy >= scale.Edge(y) && dy < scale.Edge(y + 2) && dx >= scale.Edge(x) &&
                             dx < scale.Edge(x + 6)) {
                             const bool inLeft = dx < scale.Edge(x + 3);
                             const CHfcBmp& picture = inLeft ? left : right;
                             const int px = dx - scale.Edge(inLeft ? x : x + 3), py = dy - scale.Edge(y);
-                            want = picture.GetPixel(std::min(px, picture.GetWidth() - 1),
-                                                    std::min(py, picture.GetHeight() - 1));
+                            want = picture.GetPixel(std::min(px, picture.GetDeviceWidth() - 1),
+                                                    std::min(py, picture.GetDeviceHeight() - 1));
                         }
                         if (page.GetPixel(dx, dy) != want) ++wrong;
                     }
@@ -354,7 +354,7 @@ TEST(HfcScaledDrawing, APictureOfAnotherScaleIsNotDrawn) {
 // The device columns of row dy of bmp whose pixel is opaque and not black.
 std::vector<int> InkedColumns(const CHfcBmp& bmp, int dy) {
     std::vector<int> columns;
-    for (int x = 0; x < bmp.GetWidth(); ++x)
+    for (int x = 0; x < bmp.GetDeviceWidth(); ++x)
         if (bmp.GetPixel(x, dy) != kBlack && bmp.GetPixel(x, dy) >> 24 == 255) columns.push_back(x);
     return columns;
 }
@@ -388,7 +388,8 @@ TEST(HfcScaledDrawing, TextAdvancesAreThePagesAdvancesOnTheRulesEdges) {
             const std::vector<int> b = DeviceRun(scale, x + 4, 5);
             want.insert(want.end(), b.begin(), b.end());
             EXPECT_EQ(InkedColumns(page, 0), want) << scale.Percent() << " % from " << x;
-            EXPECT_EQ(InkedColumns(page, page.GetHeight() - 1), want) << scale.Percent() << " % from " << x;
+            EXPECT_EQ(InkedColumns(page, page.GetDeviceHeight() - 1), want)
+                << scale.Percent() << " % from " << x;
             // Cut at 6 page pixels: "b" keeps 2 of its columns.
             MakeScaledTestBmp(page, 30, 4, scale, [](int, int) { return kBlack; });
             dc.DrawBmpTextProportional(x, 0, "ab", 6, &font, 0xFF00FF00);
@@ -413,7 +414,7 @@ TEST(HfcScaledDrawing, ColumnsAndRectanglesCoverTheRulesDevicePixels) {
         dc.CopyBmpColumns(3, 0, 4, from, to, &wave, 0, 0);
         for (int i = 0; i < 4; ++i)
             for (int dx = scale.Edge(3 + i); dx < scale.Edge(4 + i); ++dx)
-                for (int dy = 0; dy < page.GetHeight(); ++dy) {
+                for (int dy = 0; dy < page.GetDeviceHeight(); ++dy) {
                     const bool lit = dy >= scale.Edge(from[i]) && dy < scale.Edge(to[i] + 1);
                     EXPECT_EQ(page.GetPixel(dx, dy), lit ? 0xFFFFB547u : kBlack)
                         << scale.Percent() << " % column " << i << " device (" << dx << ", " << dy << ")";
@@ -424,8 +425,8 @@ TEST(HfcScaledDrawing, ColumnsAndRectanglesCoverTheRulesDevicePixels) {
         dc.FillRect(1, 1, 3, 2);
         dc.SetPenColor(0xFFFF0000);
         dc.FrameRect(5, 2, 5, 6);
-        for (int dy = 0; dy < page.GetHeight(); ++dy)
-            for (int dx = 0; dx < page.GetWidth(); ++dx) {
+        for (int dy = 0; dy < page.GetDeviceHeight(); ++dy)
+            for (int dx = 0; dx < page.GetDeviceWidth(); ++dx) {
                 uint32_t want = kBlack;
                 const auto inside = [&](int x, int y, int w, int h) {
                     return dx >= scale.Edge(x) && dx < scale.Edge(x + w) && dy >= scale.Edge(y) &&
