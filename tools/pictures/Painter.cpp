@@ -54,6 +54,17 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
     cairo_close_path(cr);
 }
 
+void PixelRect(cairo_t* cr, double x, double y, double w, double h) {
+    double x0 = x, y0 = y, x1 = x + w, y1 = y + h;
+    cairo_user_to_device(cr, &x0, &y0);
+    cairo_user_to_device(cr, &x1, &y1);
+    x0 = std::floor(x0 + 0.5), y0 = std::floor(y0 + 0.5), x1 = std::floor(x1 + 0.5),
+    y1 = std::floor(y1 + 0.5);
+    cairo_device_to_user(cr, &x0, &y0);
+    cairo_device_to_user(cr, &x1, &y1);
+    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+}
+
 void TopRoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
     cairo_new_sub_path(cr);
     cairo_move_to(cr, x, y + h);
@@ -89,7 +100,7 @@ void ButtonFace(cairo_t* cr, double x, double y, double w, double h, bool presse
         cairo_save(cr);
         RoundedRect(cr, x + 1, y + 1, w - 2, h - 2, std::max(radius - 1, 0.5));
         cairo_clip(cr);
-        cairo_rectangle(cr, x + 1, y + 1, w - 2, 1);
+        PixelRect(cr, x + 1, y + 1, w - 2, 1);
         SetColor(cr, highlight);
         cairo_fill(cr);
         cairo_restore(cr);

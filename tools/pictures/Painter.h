@@ -35,6 +35,10 @@ extern const tagColor kPanelTop, kPanelBottom, kInset, kInsetHighlight, kInsetSh
 void FillPanel(cairo_t* cr, double x, double y, double w, double h, double windowTop,
                double windowHeight = 526);
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+// The rectangle with its edges moved to the nearest device pixel edges (halves up, as the
+// program places pictures), so that a line or a band stays sharp at every scale; the rectangle
+// itself where its edges are whole device pixels already.
+void PixelRect(cairo_t* cr, double x, double y, double w, double h);
 // The source: a vertical gradient from top at y0 to bottom at y1.
 void VerticalGradient(cairo_t* cr, double y0, double y1, const tagColor& top, const tagColor& bottom);
 // A rounded rectangle with only its top corners rounded.

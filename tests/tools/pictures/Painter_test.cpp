@@ -153,4 +153,28 @@ TEST(PictureScales, EveryPictureIsDrawnAtItsPageSizeByTheRuleAndEachGlyphStaysIn
     }
 }
 
+// A band drawn as a pixel rectangle is sharp at every scale: each device pixel is wholly inside it
+// or wholly outside, its edges where the program's rule puts the page's edges.
+TEST(PictureScales, APixelRectangleCoversWholeDevicePixelsOnTheRulesEdges) {
+    for (int32_t quarters : {3, 5, 6, 7, 10, 14}) {
+        const tagHfcScale scale{quarters};
+        CPicture picture(12, 9, scale);
+        cairo_save(picture.Cr());
+        picture.EnterCell(3, 12, 6);
+        PixelRect(picture.Cr(), 1, 2, 7, 1);  // rows 5 of the picture, columns 1 to 7
+        SetColor(picture.Cr(), Hex(0xFFFFFF));
+        cairo_fill(picture.Cr());
+        cairo_restore(picture.Cr());
+        const std::vector<uint32_t> pixels = picture.Pixels();
+        int wrong = 0;
+        for (int y = 0; y < picture.DeviceHeight(); ++y)
+            for (int x = 0; x < picture.DeviceWidth(); ++x) {
+                const bool inside = x >= scale.Edge(1) && x < scale.Edge(8) &&
+                                    y >= scale.Edge(3) + scale.Edge(2) && y < scale.Edge(3) + scale.Edge(3);
+                if (pixels[size_t(y) * picture.DeviceWidth() + x] != (inside ? 0xFFFFFFFFu : 0u)) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << scale.Percent() << " %";
+    }
+}
+
 }  // namespace
