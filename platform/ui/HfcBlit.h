@@ -96,7 +96,6 @@ void HfcForEachScaledBlitRow(CHfcBmp* dst, int x, int y, int w, int h, CHfcBmp* 
                              RowFn row) {
     if (!dst || !src || !(dst->GetScale() == src->GetScale()) || dst->GetWidth() <= 0 || src->GetWidth() <= 0)
         return;
-    const tagHfcScale& scale = dst->GetScale();
     int64_t px = x, py = y, pw = w, ph = h, psx = sx, psy = sy;
     if (px < 0) pw += px, psx -= px, px = 0;
     if (py < 0) ph += py, psy -= py, py = 0;
@@ -105,12 +104,12 @@ void HfcForEachScaledBlitRow(CHfcBmp* dst, int x, int y, int w, int h, CHfcBmp* 
     pw = std::min({pw, dst->GetWidth() - px, src->GetWidth() - psx});
     ph = std::min({ph, dst->GetHeight() - py, src->GetHeight() - psy});
     if (pw <= 0 || ph <= 0) return;
-    const int dx0 = scale.Edge(int32_t(px)), dy0 = scale.Edge(int32_t(py));
-    const int dw = std::min(scale.Span(int32_t(px), int32_t(pw)), dst->GetDeviceWidth() - dx0);
-    const int dh = std::min(scale.Span(int32_t(py), int32_t(ph)), dst->GetDeviceHeight() - dy0);
-    const int sx0 = scale.Edge(int32_t(psx)), sy0 = scale.Edge(int32_t(psy));
-    const int sw = std::min(scale.Span(int32_t(psx), int32_t(pw)), src->GetDeviceWidth() - sx0);
-    const int sh = std::min(scale.Span(int32_t(psy), int32_t(ph)), src->GetDeviceHeight() - sy0);
+    const int dx0 = dst->DeviceX(int32_t(px)), dy0 = dst->DeviceY(int32_t(py));
+    const int dw = std::min(dst->DeviceX(int32_t(px + pw)) - dx0, dst->GetDeviceWidth() - dx0);
+    const int dh = std::min(dst->DeviceY(int32_t(py + ph)) - dy0, dst->GetDeviceHeight() - dy0);
+    const int sx0 = src->DeviceX(int32_t(psx)), sy0 = src->DeviceY(int32_t(psy));
+    const int sw = std::min(src->DeviceX(int32_t(psx + pw)) - sx0, src->GetDeviceWidth() - sx0);
+    const int sh = std::min(src->DeviceY(int32_t(psy + ph)) - sy0, src->GetDeviceHeight() - sy0);
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0 || !dst->LockPixels()) return;
     if (!src->LockPixels()) {
         dst->UnlockPixels();

@@ -130,13 +130,18 @@ bool CHfcBmp::Create(int w, int h) {
     return true;
 }
 
-bool CHfcBmp::CreateScaled(int pageWidth, int pageHeight, const tagHfcScale& scale) {
+bool CHfcBmp::CreateScaled(int pageWidth, int pageHeight, const tagHfcScale& scale, int originX,
+                           int originY) {
     if (pageWidth <= 0 || pageHeight <= 0 || pageWidth > kMaxSide || pageHeight > kMaxSide ||
-        !Create(scale.Edge(pageWidth), scale.Edge(pageHeight)))
+        std::abs(originX) > kMaxSide || std::abs(originY) > kMaxSide ||
+        !Create(scale.Edge(originX + pageWidth) - scale.Edge(originX),
+                scale.Edge(originY + pageHeight) - scale.Edge(originY)))
         return false;
     m_iPageWidth = pageWidth;
     m_iPageHeight = pageHeight;
     m_mScale = scale;
+    m_iOriginX = originX;
+    m_iOriginY = originY;
     return true;
 }
 
@@ -151,14 +156,17 @@ bool CHfcBmp::Destroy() {
     m_iRowBytes = 0;
     m_iWidth = m_iHeight = m_iLockCount = m_iPageWidth = m_iPageHeight = 0;
     m_mScale = tagHfcScale{};
+    m_iOriginX = m_iOriginY = 0;
     // A new store never holds premultiplied colours.
     m_bPreMultiplied = false;
     return true;
 }
 
 bool CHfcBmp::Resize(int w, int h) {
+    const tagHfcScale scale = m_mScale;
+    const int originX = m_iOriginX, originY = m_iOriginY;
     Destroy();
-    return Create(w, h);
+    return CreateScaled(w, h, scale, originX, originY);
 }
 
 bool CHfcBmp::Load(int) {

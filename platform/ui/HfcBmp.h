@@ -48,11 +48,20 @@ public:
     // the scaled picture is not the size the rule gives the page size: a picture of another scale
     // is never taken in its place.
     bool LoadPNG(const char* name, const tagHfcScale& scale);
-    // Create for the page area width x height at scale: its store is the rule's device size.
-    bool CreateScaled(int pageWidth, int pageHeight, const tagHfcScale& scale);
+    // Create for the page area width x height at scale: its store is the rule's device size. A
+    // bitmap that lies at (originX, originY) of a larger page (a layer of its window) keeps to that
+    // page's device grid: its pixel u lies at round((origin + u) s) - round(origin s), so that it
+    // meets the page pixel for pixel wherever it is composed from.
+    bool CreateScaled(int pageWidth, int pageHeight, const tagHfcScale& scale, int originX = 0,
+                      int originY = 0);
     const tagHfcScale& GetScale() const { return m_mScale; }
+    // The device column and row of the bitmap's page edges x and y by its scale and origin.
+    int32_t DeviceX(int32_t x) const { return m_mScale.Edge(m_iOriginX + x) - m_mScale.Edge(m_iOriginX); }
+    int32_t DeviceY(int32_t y) const { return m_mScale.Edge(m_iOriginY + y) - m_mScale.Edge(m_iOriginY); }
+    int GetOriginX() const { return m_iOriginX; }
+    int GetOriginY() const { return m_iOriginY; }
 
-    // Destroy, then Create: the pixels are lost and cleared.
+    // Destroy, then Create at the bitmap's scale: the pixels are lost and cleared.
     bool Resize(int w, int h);
     // The size in page pixels, what its users place and divide it by.
     int GetWidth() const { return m_iPageWidth; }
@@ -86,6 +95,8 @@ private:
     int32_t m_iPageWidth = 0;
     int32_t m_iPageHeight = 0;
     tagHfcScale m_mScale;
+    int32_t m_iOriginX = 0;
+    int32_t m_iOriginY = 0;
     bool m_bPreMultiplied = false;
     uint8_t* m_pStore = nullptr;
     void* m_pBlock = nullptr;  // the allocation the store lies in

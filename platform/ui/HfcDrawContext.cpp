@@ -81,7 +81,7 @@ void CHfcDrawContext::PaintPath(EPaint paint) {
     cairo_set_fill_rule(m_pCairo,
                         paint == EPaint::kRing ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
     if (paint == EPaint::kStroke) {
-        cairo_set_line_width(m_pCairo, m_fPenWidth * Factor());
+        cairo_set_line_width(m_pCairo, m_fPenWidth * DeviceMap().factor);
         cairo_stroke_extents(m_pCairo, &x0, &y0, &x1, &y1);
     } else {
         cairo_fill_extents(m_pCairo, &x0, &y0, &x1, &y1);
@@ -128,17 +128,21 @@ void CHfcDrawContext::MoveTo(int x, int y) {
     MoveTo(float(x), float(y));
 }
 
-double CHfcDrawContext::Factor() const {
+CHfcDrawContext::tagDeviceMap CHfcDrawContext::DeviceMap() const {
     const CHfcBmp* bmp = GetPortBitmap();
-    return bmp ? bmp->GetScale().Factor() : 1.0;
+    if (!bmp || bmp->GetScale().IsUnit()) return {};
+    const tagHfcScale& scale = bmp->GetScale();
+    const double f = scale.Factor();
+    return {f, bmp->GetOriginX() * f - scale.Edge(bmp->GetOriginX()),
+            bmp->GetOriginY() * f - scale.Edge(bmp->GetOriginY())};
 }
 
 void CHfcDrawContext::LineTo(float x, float y) {
     if (PrepareMask()) {
-        const double f = Factor();
+        const tagDeviceMap map = DeviceMap();
         cairo_new_path(m_pCairo);
-        cairo_move_to(m_pCairo, m_fCurrentX * f, m_fCurrentY * f);
-        cairo_line_to(m_pCairo, (x + 0.5) * f, (y + 0.5) * f);
+        cairo_move_to(m_pCairo, map.X(m_fCurrentX), map.Y(m_fCurrentY));
+        cairo_line_to(m_pCairo, map.X(x + 0.5), map.Y(y + 0.5));
         cairo_close_path(m_pCairo);
         PaintPath(EPaint::kStroke);
     }
@@ -151,15 +155,14 @@ void CHfcDrawContext::LineTo(int x, int y) {
 
 namespace {
 
-// The device edge of a page coordinate by the scale's rule, for coordinates that need not be whole.
-double DeviceEdge(double v, double factor) {
-    return std::floor(v * factor + 0.5);
-}
-
-// A rectangle of the page as its device pixels by the rule.
-void DeviceRectangle(cairo_t* cr, double x, double y, double w, double h, double factor) {
-    const double left = DeviceEdge(x, factor), top = DeviceEdge(y, factor);
-    cairo_rectangle(cr, left, top, DeviceEdge(x + w, factor) - left, DeviceEdge(y + h, factor) - top);
+// A rectangle of the page as its device pixels by the rule, for coordinates that need not be
+// whole. The map's offset holds the origin's whole device edge apart, so rounding the mapped
+// coordinate is rounding on the grid of the page the port lies in.
+template <class Map>
+void DeviceRectangle(cairo_t* cr, double x, double y, double w, double h, const Map& map) {
+    const auto edge = [](double device) { return std::floor(device + 0.5); };
+    const double left = edge(map.X(x)), top = edge(map.Y(y));
+    cairo_rectangle(cr, left, top, edge(map.X(x + w)) - left, edge(map.Y(y + h)) - top);
 }
 
 }  // namespace
@@ -167,11 +170,11 @@ void DeviceRectangle(cairo_t* cr, double x, double y, double w, double h, double
 void CHfcDrawContext::PaintRect(double x, double y, double w, double h, EPaint paint) {
     if (!PrepareMask()) return;
     cairo_new_path(m_pCairo);
-    const double f = Factor();
-    if (f == 1.0)
+    const tagDeviceMap map = DeviceMap();
+    if (map.IsUnit())
         cairo_rectangle(m_pCairo, x, y, w, h);
     else
-        DeviceRectangle(m_pCairo, x, y, w, h, f);
+        DeviceRectangle(m_pCairo, x, y, w, h, map);
     PaintPath(paint);
 }
 
@@ -200,8 +203,8 @@ void CHfcDrawContext::FillRect(tagHfcRect* rect) {
 }
 
 void CHfcDrawContext::FrameRect(float x, float y, float w, float h) {
-    const double f = Factor();
-    if (f == 1.0) {
+    const tagDeviceMap map = DeviceMap();
+    if (map.IsUnit()) {
         PaintRect(x + 0.5, y + 0.5, w - 1.0, h - 1.0, EPaint::kStroke);
         return;
     }
@@ -210,9 +213,9 @@ void CHfcDrawContext::FrameRect(float x, float y, float w, float h) {
     if (!PrepareMask() || w <= 0 || h <= 0) return;
     const double pen = std::min<double>({m_fPenWidth, w / 2.0, h / 2.0});
     cairo_new_path(m_pCairo);
-    DeviceRectangle(m_pCairo, x, y, w, h, f);
+    DeviceRectangle(m_pCairo, x, y, w, h, map);
     if (pen < w / 2.0 && pen < h / 2.0)
-        DeviceRectangle(m_pCairo, x + pen, y + pen, w - 2 * pen, h - 2 * pen, f);
+        DeviceRectangle(m_pCairo, x + pen, y + pen, w - 2 * pen, h - 2 * pen, map);
     PaintPath(EPaint::kRing);
 }
 
@@ -235,10 +238,11 @@ void CHfcDrawContext::FrameCircle(float x, float y, float r) {
 // The angles turn the other way on a y-down surface: an angle a of the screen's counter-clockwise
 // measure is -a for cairo, and a clockwise run is cairo's increasing direction.
 void CHfcDrawContext::ArcPath(float cx, float cy, float r, float start, float end, bool clockwise, bool pie) {
-    const double f = Factor();
+    const tagDeviceMap map = DeviceMap();
     cairo_new_path(m_pCairo);
     cairo_save(m_pCairo);
-    cairo_scale(m_pCairo, f, f);
+    cairo_translate(m_pCairo, map.offsetX, map.offsetY);
+    cairo_scale(m_pCairo, map.factor, map.factor);
     if (pie) cairo_move_to(m_pCairo, cx, cy);
     if (clockwise)
         cairo_arc(m_pCairo, cx, cy, r, -start, -end);
@@ -392,18 +396,18 @@ void CHfcDrawContext::DrawText(float x, float y, const char* text, unsigned long
     if (!utf8) return;
     cairo_new_path(m_pCairo);
     cairo_select_font_face(m_pCairo, m_szFontName, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    const double f = Factor();
-    cairo_set_font_size(m_pCairo, m_fFontSize * f);
-    double penX = x * f;
+    const tagDeviceMap map = DeviceMap();
+    cairo_set_font_size(m_pCairo, m_fFontSize * map.factor);
+    double penX = map.X(x);
     // One character at a time, so the spacing falls between them.
     for (const char* p = utf8; *p; p = g_utf8_next_char(p)) {
         char one[8] = {};
         std::memcpy(one, p, size_t(g_utf8_next_char(p) - p));
         cairo_text_extents_t extents;
         cairo_text_extents(m_pCairo, one, &extents);
-        cairo_move_to(m_pCairo, penX, y * f);
+        cairo_move_to(m_pCairo, penX, map.Y(y));
         cairo_text_path(m_pCairo, one);
-        penX += extents.x_advance + m_fFontSpacing * f;
+        penX += extents.x_advance + m_fFontSpacing * map.factor;
     }
     g_free(utf8);
     PaintPath(EPaint::kFill);

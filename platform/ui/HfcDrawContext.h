@@ -137,8 +137,15 @@ protected:
 private:
     // kRing fills, even-odd, the frame a scaled FrameRect builds, in the pen colour.
     enum class EPaint { kFill, kStroke, kClear, kRing };
-    // The device's pixels per page pixel of vector drawing: 1 on an unscaled port.
-    double Factor() const;
+    // How the port's page coordinates reach its device pixels: x goes to (origin + x) * factor
+    // minus the device edge of the origin; an unscaled port keeps them as they are.
+    struct tagDeviceMap {
+        double factor = 1.0, offsetX = 0.0, offsetY = 0.0;
+        double X(double x) const { return x * factor + offsetX; }
+        double Y(double y) const { return y * factor + offsetY; }
+        bool IsUnit() const { return factor == 1.0 && offsetX == 0.0 && offsetY == 0.0; }
+    };
+    tagDeviceMap DeviceMap() const;
     // Makes sure the mask matches the port; false when there is nothing to draw into.
     bool PrepareMask();
     // Rasterises the path built in the cairo context and blends it into the port.

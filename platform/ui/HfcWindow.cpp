@@ -197,20 +197,16 @@ int CHfcWindow::GetHeight() {
 
 bool CHfcWindow::Resize(int width, int height, bool) {
     if (!m_pPlatform || width <= 0 || height <= 0) return false;
-    if (m_pFrame == &m_mFrame) {
-        if (!m_mFrame.Resize(width, height)) return false;
-        m_aComposed.clear();
-        return m_pPlatform->SetContentSize(width, height);
-    }
-    // The frame is the system's picture, which changes with the content's size (refused, the
-    // window composes into a frame of its own again).
-    const bool resized = m_pPlatform->SetContentSize(width, height);
-    m_aComposed.clear();
-    return AttachFrame(width, height) && resized;
+    return MakeFrame(width, height);
 }
 
 bool CHfcWindow::AttachFrame(int width, int height) {
     CHfcBmp* surface = m_pPlatform->GetSurface();
+    // The system's picture holds the content unscaled; scaled, the window composes in its own.
+    if (!m_mScale.IsUnit()) {
+        m_pFrame = &m_mFrame;
+        return m_mFrame.CreateScaled(width, height, m_mScale);
+    }
     if (surface && surface->GetWidth() == width && surface->GetHeight() == height) {
         m_pFrame = surface;
         m_mFrame.Destroy();
@@ -223,16 +219,48 @@ bool CHfcWindow::AttachFrame(int width, int height) {
 bool CHfcWindow::GlobalToLocal(tagHfcPoint* point) {
     if (!m_pPlatform || !point) return false;
     const tagHfcRect content = m_pPlatform->GetContentRect();
-    point->x -= content.left;
-    point->y -= content.top;
+    // The system's points are device pixels: each goes to the content's pixel it lies in.
+    point->x = m_mScale.PagePixel(point->x - content.left);
+    point->y = m_mScale.PagePixel(point->y - content.top);
     return true;
 }
 
 bool CHfcWindow::LocalToGlobal(tagHfcPoint* point) {
     if (!m_pPlatform || !point) return false;
     const tagHfcRect content = m_pPlatform->GetContentRect();
-    point->x += content.left;
-    point->y += content.top;
+    point->x = m_mScale.Edge(point->x) + content.left;
+    point->y = m_mScale.Edge(point->y) + content.top;
+    return true;
+}
+
+bool CHfcWindow::MakeFrame(int width, int height) {
+    if (m_pFrame == &m_mFrame || !m_mScale.IsUnit()) {
+        if (!m_mFrame.CreateScaled(width, height, m_mScale)) return false;
+        m_pFrame = &m_mFrame;
+        m_aComposed.clear();
+        return m_pPlatform->SetContentSize(m_mScale.Edge(width), m_mScale.Edge(height));
+    }
+    // The frame is the system's picture, which changes with the content's size (refused, the
+    // window composes into a frame of its own again).
+    const bool resized = m_pPlatform->SetContentSize(width, height);
+    m_aComposed.clear();
+    return AttachFrame(width, height) && resized;
+}
+
+bool CHfcWindow::SetDeviceScale(const tagHfcScale& scale) {
+    if (!m_pPlatform || scale.iQuarters <= 0) return false;
+    if (scale == m_mScale) return true;
+    const tagHfcScale old = m_mScale;
+    const int width = GetWidth(), height = GetHeight();
+    m_mScale = scale;
+    if (!MakeFrame(width, height)) {
+        m_mScale = old;
+        MakeFrame(width, height);
+        return false;
+    }
+    for (CHfcWindowLayer* layer : m_aStack) layer->SetDeviceScale(scale);
+    OnDeviceScaleChanged();
+    RedrawAll();
     return true;
 }
 
@@ -343,6 +371,7 @@ bool CHfcWindow::AddLayer(CHfcWindowLayer* layer, bool redraw) {
         return false;
     }
     layer->SetParentWindow(this);
+    layer->SetDeviceScale(m_mScale);
     if (redraw) RedrawAll();
     return true;
 }
@@ -551,6 +580,11 @@ void CHfcWindow::FlushUpdateRect() {
 
 void CHfcWindow::FlushPort() {
     if (m_aComposed.empty()) return;
+    // The system is shown the device pixels of what was composed.
+    if (!m_mScale.IsUnit())
+        for (tagHfcRect& r : m_aComposed)
+            r = {m_mScale.Edge(r.left), m_mScale.Edge(r.top), m_mScale.Edge(r.right),
+                 m_mScale.Edge(r.bottom)};
     if (m_pPlatform) m_pPlatform->Present(*m_pFrame, m_aComposed.data(), int(m_aComposed.size()));
     m_aComposed.clear();
 }
