@@ -582,9 +582,7 @@ void CHfcWindow::FlushPort() {
     if (m_aComposed.empty()) return;
     // The system is shown the device pixels of what was composed.
     if (!m_mScale.IsUnit())
-        for (tagHfcRect& r : m_aComposed)
-            r = {m_mScale.Edge(r.left), m_mScale.Edge(r.top), m_mScale.Edge(r.right),
-                 m_mScale.Edge(r.bottom)};
+        for (tagHfcRect& r : m_aComposed) r = ToDevice(r);
     if (m_pPlatform) m_pPlatform->Present(*m_pFrame, m_aComposed.data(), int(m_aComposed.size()));
     m_aComposed.clear();
 }

@@ -98,6 +98,11 @@ public:
     // as it was, when the frame cannot be made at it.
     bool SetDeviceScale(const tagHfcScale& scale);
     const tagHfcScale& GetDeviceScale() const { return m_mScale; }
+    // A rectangle of the content as the device pixels it covers at the window's scale.
+    tagHfcRect ToDevice(const tagHfcRect& rect) const {
+        return {m_mScale.Edge(rect.left), m_mScale.Edge(rect.top), m_mScale.Edge(rect.right),
+                m_mScale.Edge(rect.bottom)};
+    }
     // Hook: the layers are empty at the new scale.
     virtual void OnDeviceScaleChanged() {}
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/HfcAccessible.h"
 #include "platform/ui/HfcKeyFocus.h"
 #include "tests/support/BmpTestUtil.h"
 #include "tests/support/HeadlessWindows.h"
@@ -114,6 +115,45 @@ TEST_F(LayerTest, AtEveryZoomStepTheScreenIsTheContentOnTheRulesPixelsAndClicksC
         }
         control.Hide(false);
     }
+}
+
+// A layer that describes its controls, each with a tooltip.
+class DescribingLayer : public ColourLayer {
+public:
+    bool DescribeControl(CHfcControl*, tagHfcAccessible* node) override {
+        node->role = EHfcRole::kPushButton;
+        node->name = "Button";
+        node->description = "Does it";
+        return true;
+    }
+};
+
+// What the system is told follows the scale: a control's accessible extents and its tooltip's
+// area are its device pixels, and the tooltip is found from a device point.
+TEST_F(LayerTest, AccessibleExtentsAndTooltipsAreTheControlsDevicePixelsAtEveryStep) {
+    DescribingLayer layer;
+    ASSERT_TRUE(layer.Make(m_pWindow, 20, 10, 150, 80, 0xFF000000));
+    layer.Show(false);
+    RecordingControl control("control", &m_aLog);
+    ASSERT_TRUE(control.Make(&layer, 10, 10, 40, 30));
+    CHfcPlatformWindowListener* listener = Screen(m_pWindow)->GetListener();
+    for (int32_t quarters : {6, 5, 8, 4}) {
+        const tagHfcScale scale{quarters};
+        ASSERT_TRUE(m_pWindow->SetDeviceScale(scale));
+        const tagHfcRect device{scale.Edge(30), scale.Edge(20), scale.Edge(70), scale.Edge(50)};
+        std::vector<tagHfcAccessible> nodes;
+        listener->OnPlatformDescribe(&nodes);
+        ASSERT_EQ(nodes.size(), 1u) << scale.Percent() << " %";
+        EXPECT_EQ(nodes[0].rect, device) << scale.Percent() << " %";
+        std::string text;
+        tagHfcRect area{0, 0, 0, 0};
+        EXPECT_TRUE(listener->OnPlatformTooltip(device.right - 1, device.bottom - 1, &text, &area));
+        EXPECT_EQ(text, "Does it");
+        EXPECT_EQ(area, device) << scale.Percent() << " %";
+        EXPECT_FALSE(listener->OnPlatformTooltip(device.right, device.bottom, &text, &area))
+            << scale.Percent();
+    }
+    layer.Destroy();
 }
 
 TEST_F(LayerTest, ALayerHoldingTheCaptureGetsThePressesItself) {
