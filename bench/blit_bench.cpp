@@ -2,7 +2,8 @@
 // CopyBmp and faded with CopyBmpAlpha, beside two floors timed in the same iterations: memcpy of
 // the frame, and a pass that reads two frames and writes one (a byte-wise maximum, vectorised for
 // the processor). The goal for the blits is at most twice the second floor. Each row kernel is also
-// timed on its own, as is the window's composition and a 40-character line of bitmap-font text.
+// timed on its own, as is the window's composition, a 40-character line of bitmap-font text, and a
+// frame composed at a zoom step by the scale's rule.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -124,6 +125,45 @@ void BM_WindowCopyBmp(benchmark::State& state) {
     state.SetLabel(kLayers[state.range(0)]);
 }
 BENCHMARK(BM_WindowCopyBmp)->DenseRange(0, 2)->UseRealTime();
+
+// A zoomed frame: the page's 700 x 526 pixels composed alpha-over by the scale's rule into a frame
+// drawn at 125, 150, 175 and 200 %, against the same blit of unscaled bitmaps of the zoomed
+// frame's device size. The goal: a zoomed composition costs at most a fifth more than one of
+// its size at 100 %.
+void BM_ScaledCopyBmp(benchmark::State& state) {
+    const tagHfcScale scale{int32_t(state.range(0))};
+    CHfcBmp src, dst, plainSrc, plainDst;
+    const auto fill = [](CHfcBmp& bmp, uint32_t seed) {
+        std::mt19937 random(seed);
+        bmp.LockPixels();
+        for (int y = 0; y < bmp.GetDeviceHeight(); ++y)
+            for (int x = 0; x < bmp.GetDeviceWidth(); ++x)
+                bmp.GetRow(y)[x] =
+                    ((x / 40 + y / 30) % 2 ? 0xFF000000u : (random() & 0xFF000000u)) | (random() & 0xFFFFFF);
+        bmp.UnlockPixels();
+    };
+    src.CreateScaled(kWidth, kHeight, scale);
+    dst.CreateScaled(kWidth, kHeight, scale);
+    plainSrc.Create(src.GetDeviceWidth(), src.GetDeviceHeight());
+    plainDst.Create(src.GetDeviceWidth(), src.GetDeviceHeight());
+    fill(src, 5);
+    fill(plainSrc, 5);
+    CHfcOffscreenContext scaled(&dst), plain(&plainDst);
+    std::vector<double> figure, floor;
+    for (auto _ : state) {
+        auto start = BenchClock::now();
+        scaled.CopyBmp(0, 0, kWidth, kHeight, &src, 0, 0);
+        figure.push_back(SecondsSince(start));
+        start = BenchClock::now();
+        plain.CopyBmp(0, 0, plainSrc.GetWidth(), plainSrc.GetHeight(), &plainSrc, 0, 0);
+        floor.push_back(SecondsSince(start));
+        benchmark::DoNotOptimize(dst.GetRow(0));
+        benchmark::DoNotOptimize(plainDst.GetRow(0));
+    }
+    ReportAgainstFloor(state, Median(figure), "unscaled", Median(floor), 1.2);
+    state.SetLabel(std::to_string(scale.Percent()) + " %");
+}
+BENCHMARK(BM_ScaledCopyBmp)->Arg(5)->Arg(6)->Arg(7)->Arg(8)->UseRealTime();
 
 // Every kernel on its own over the frame's rows: the plain loop and each vector width. For
 // reference only: the goal is the blits', which run the best kernel of the processor.

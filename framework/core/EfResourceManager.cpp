@@ -56,15 +56,25 @@ CHfcBmp* CEfResourceManager::GetBmp(long index) {
     if (!m_pLoaded[index]) {
         // Tried once: a picture that does not decode stays empty.
         m_pLoaded[index] = 1;
-        long count = 0, stride = 0;
-        const char* names = GetBmpNames(&count, &stride);
-        if (names && index < count) {
-            char name[256] = {};
-            std::memcpy(name, names + index * stride, std::min<size_t>(size_t(stride), sizeof name - 1));
-            m_pBitmaps[index].LoadPNG(name, nullptr, 0);
-        }
+        Decode(index);
     }
     return &m_pBitmaps[index];
+}
+
+void CEfResourceManager::Decode(long index) {
+    long count = 0, stride = 0;
+    const char* names = GetBmpNames(&count, &stride);
+    if (!names || index >= count) return;
+    char name[256] = {};
+    std::memcpy(name, names + index * stride, std::min<size_t>(size_t(stride), sizeof name - 1));
+    m_pBitmaps[index].LoadPNG(name, m_mScale);
+}
+
+void CEfResourceManager::SetScale(const tagHfcScale& scale) {
+    if (scale == m_mScale || scale.iQuarters <= 0) return;
+    m_mScale = scale;
+    for (int32_t i = 0; i < m_iCount; ++i)
+        if (m_pLoaded[i]) Decode(i);
 }
 
 CHfcBmp* CEfResourceManager::GetBmp(const char* name) {

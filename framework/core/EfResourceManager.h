@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/core/EfObject.h"
+#include "platform/core/HfcScale.h"
 
 class CHfcBmp;
 
@@ -31,6 +32,11 @@ public:
     // The bitmap of a name; null for a name not in the table.
     CHfcBmp* GetBmp(const char* name);
     int32_t GetCount() const { return m_iCount; }
+    // The device scale the pictures are decoded at (100 % at first). A new scale decodes every
+    // picture already asked for again, from that scale's own set, into the same bitmap, so that
+    // whoever holds one keeps a valid pointer; a picture missing from the set stays empty.
+    void SetScale(const tagHfcScale& scale);
+    const tagHfcScale& GetScale() const { return m_mScale; }
     // True once the index was asked for (whether or not it decoded).
     bool IsLoaded(long index) const;
     // "ResourceManager": held by a layer while it copies its background to its window.
@@ -54,6 +60,9 @@ private:
     std::unique_ptr<CHfcBmp[]> m_pBitmaps;
     CEfSemaphore* m_pLock;
     std::map<std::string, int32_t> m_mIndexByName;
+    tagHfcScale m_mScale;
+
+    void Decode(long index);
 };
 
 CEfResourceManager* GetResourceManager();

@@ -125,8 +125,23 @@ bool CHfcBmp::Create(int w, int h) {
                    (kRowAlign - reinterpret_cast<uintptr_t>(block) % kRowAlign) % kRowAlign;
     }
     m_iRowBytes = int32_t(rowBytes);
-    m_iWidth = w;
-    m_iHeight = h;
+    m_iWidth = m_iPageWidth = w;
+    m_iHeight = m_iPageHeight = h;
+    return true;
+}
+
+bool CHfcBmp::CreateScaled(int pageWidth, int pageHeight, const tagHfcScale& scale, int originX,
+                           int originY) {
+    if (pageWidth <= 0 || pageHeight <= 0 || pageWidth > kMaxSide || pageHeight > kMaxSide ||
+        std::abs(originX) > kMaxSide || std::abs(originY) > kMaxSide ||
+        !Create(scale.Edge(originX + pageWidth) - scale.Edge(originX),
+                scale.Edge(originY + pageHeight) - scale.Edge(originY)))
+        return false;
+    m_iPageWidth = pageWidth;
+    m_iPageHeight = pageHeight;
+    m_mScale = scale;
+    m_iOriginX = originX;
+    m_iOriginY = originY;
     return true;
 }
 
@@ -139,15 +154,19 @@ bool CHfcBmp::Destroy() {
     m_iMappedBytes = 0;
     m_pStore = nullptr;
     m_iRowBytes = 0;
-    m_iWidth = m_iHeight = m_iLockCount = 0;
+    m_iWidth = m_iHeight = m_iLockCount = m_iPageWidth = m_iPageHeight = 0;
+    m_mScale = tagHfcScale{};
+    m_iOriginX = m_iOriginY = 0;
     // A new store never holds premultiplied colours.
     m_bPreMultiplied = false;
     return true;
 }
 
 bool CHfcBmp::Resize(int w, int h) {
+    const tagHfcScale scale = m_mScale;
+    const int originX = m_iOriginX, originY = m_iOriginY;
     Destroy();
-    return Create(w, h);
+    return CreateScaled(w, h, scale, originX, originY);
 }
 
 bool CHfcBmp::Load(int) {
@@ -164,15 +183,59 @@ bool CHfcBmp::Load(const char* name) {
     return LoadPNG(name, nullptr, 0);
 }
 
+namespace {
+
+// The path of the resource "<name>.png"; false for a name that makes no resource's name.
+bool PngResourcePath(const std::string& name, std::string* path) {
+    return name.size() + 4 < 256 && HfcGetResourcePath((name + ".png").c_str(), path);
+}
+
+// The width and height a PNG file's header gives, read without decoding the file.
+bool ReadPngSize(const std::string& path, int* width, int* height) {
+    unsigned char head[24];
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    const bool read = std::fread(head, 1, sizeof head, file) == sizeof head;
+    std::fclose(file);
+    if (!read || png_sig_cmp(head, 0, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+    const auto be = [](const unsigned char* p) {
+        return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+    };
+    const uint32_t w = be(head + 16), h = be(head + 20);
+    if (w == 0 || h == 0 || w > unsigned(CHfcBmp::kMaxPngSide) || h > unsigned(CHfcBmp::kMaxPngSide))
+        return false;
+    *width = int(w);
+    *height = int(h);
+    return true;
+}
+
+}  // namespace
+
 bool CHfcBmp::LoadPNG(const char* name, unsigned char*, unsigned long) {
     Destroy();
     if (!name) return false;
-    char file[256];
-    const int n = std::snprintf(file, sizeof file, "%s.png", name);
-    if (n < 0 || size_t(n) >= sizeof file) return false;
     std::string path;
-    if (!HfcGetResourcePath(file, &path)) return false;
+    if (!PngResourcePath(name, &path)) return false;
     return LoadPNGFromFile(path.c_str(), nullptr, 0);
+}
+
+bool CHfcBmp::LoadPNG(const char* name, const tagHfcScale& scale) {
+    if (scale.IsUnit()) return LoadPNG(name, nullptr, 0);
+    Destroy();
+    if (!name || scale.iQuarters <= 0) return false;
+    std::string plain, scaled;
+    int pageWidth = 0, pageHeight = 0;
+    if (!PngResourcePath(name, &plain) || !PngResourcePath(scale.ResourceName(name), &scaled) ||
+        !ReadPngSize(plain, &pageWidth, &pageHeight) || !LoadPNGFromFile(scaled.c_str(), nullptr, 0))
+        return false;
+    if (m_iWidth != scale.Edge(pageWidth) || m_iHeight != scale.Edge(pageHeight)) {
+        Destroy();
+        return false;
+    }
+    m_iPageWidth = pageWidth;
+    m_iPageHeight = pageHeight;
+    m_mScale = scale;
+    return true;
 }
 
 bool CHfcBmp::LoadPNGFromFile(const char* path, unsigned char* buffer, unsigned long size) {

@@ -2,10 +2,16 @@
 
 #include <cstdint>
 
+#include "platform/core/HfcScale.h"
+
 // The program's raster image: 32-bit pixels 0xAARRGGBB in the machine's byte order (blue, green,
 // red, alpha in memory here), straight alpha, row by row with a pitch of GetRowBytes() bytes, which
 // may exceed four times the width. Pixel (x, y) is the word at y * pitch + 4 * x from LockPixels().
 // Every interface picture is a PNG decoded into one; every layer draws into one.
+//
+// A bitmap's pixels may be drawn at a device scale (a zoom step times the display's scale): it
+// then stands for a page area of GetWidth() x GetHeight() pixels, and holds the device
+// pixels the scale's rule gives that area. At 100 % the page size is the bitmap's size.
 class CHfcBmp {
 public:
     // Decoded pictures are refused above these: no PNG of ours comes near them, and a hostile file
@@ -37,10 +43,33 @@ public:
     // Discards the store; width, height and lock count become 0.
     virtual bool Destroy();
 
-    // Destroy, then Create: the pixels are lost and cleared.
+    // The picture resource "<name>@<percent>.png" drawn at scale for the page size of "<name>.png"
+    // (plain LoadPNG at 100 %). False, and the bitmap empty, when either is missing or damaged or
+    // the scaled picture is not the size the rule gives the page size: a picture of another scale
+    // is never taken in its place.
+    bool LoadPNG(const char* name, const tagHfcScale& scale);
+    // Create for the page area width x height at scale: its store is the rule's device size. A
+    // bitmap that lies at (originX, originY) of a larger page (a layer of its window) keeps to that
+    // page's device grid: its pixel u lies at round((origin + u) s) - round(origin s), so that it
+    // meets the page pixel for pixel wherever it is composed from.
+    bool CreateScaled(int pageWidth, int pageHeight, const tagHfcScale& scale, int originX = 0,
+                      int originY = 0);
+    const tagHfcScale& GetScale() const { return m_mScale; }
+    // The device column and row of the bitmap's page edges x and y by its scale and origin.
+    int32_t DeviceX(int32_t x) const { return m_mScale.Edge(m_iOriginX + x) - m_mScale.Edge(m_iOriginX); }
+    int32_t DeviceY(int32_t y) const { return m_mScale.Edge(m_iOriginY + y) - m_mScale.Edge(m_iOriginY); }
+    int GetOriginX() const { return m_iOriginX; }
+    int GetOriginY() const { return m_iOriginY; }
+
+    // Destroy, then Create at the bitmap's scale: the pixels are lost and cleared.
     bool Resize(int w, int h);
-    int GetWidth() const { return m_iWidth; }
-    int GetHeight() const { return m_iHeight; }
+    // The size in page pixels, what its users place and divide it by.
+    int GetWidth() const { return m_iPageWidth; }
+    int GetHeight() const { return m_iPageHeight; }
+    // The size of the store in device pixels, what GetRow, GetPixel and every pixel walk go by;
+    // the page size at 100 %.
+    int GetDeviceWidth() const { return m_iWidth; }
+    int GetDeviceHeight() const { return m_iHeight; }
     int GetRowBytes() const { return m_iRowBytes; }
     int GetLockCount() const { return m_iLockCount; }
     bool IsPreMultiplied() const { return m_bPreMultiplied; }
@@ -48,9 +77,9 @@ public:
     void* LockPixels();
     // One lock less; nothing when none is held.
     void UnlockPixels();
-    // The pixel at (x, y); 0 outside the bitmap or without a store.
+    // The pixel of the store at (x, y); 0 outside the store or without one.
     uint32_t GetPixel(int x, int y) const;
-    // Fills this bitmap, over its own size, from src at (sx, sy): each channel becomes
+    // Fills this bitmap's store, over its own size, from src's store at (sx, sy): each channel becomes
     // (source channel * colour channel) >> 8. Pixels whose source lies outside src become 0.
     void FilterColor(uint32_t color, CHfcBmp* src, int sx, int sy);
     // Multiplies the colour channels by alpha, once: c becomes (c * (a + 1)) >> 8, 0 where a is 0.
@@ -63,6 +92,11 @@ private:
     int32_t m_iWidth = 0;
     int32_t m_iHeight = 0;
     int32_t m_iLockCount = 0;
+    int32_t m_iPageWidth = 0;
+    int32_t m_iPageHeight = 0;
+    tagHfcScale m_mScale;
+    int32_t m_iOriginX = 0;
+    int32_t m_iOriginY = 0;
     bool m_bPreMultiplied = false;
     uint8_t* m_pStore = nullptr;
     void* m_pBlock = nullptr;  // the allocation the store lies in

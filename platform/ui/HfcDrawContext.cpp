@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "platform/ui/HfcBlit.h"
 #include "platform/ui/HfcBmp.h"
@@ -36,7 +37,7 @@ char* MacRomanToUtf8(const char* text, unsigned long length) {
 
 // The w x h area at (x, y) lies inside the picture.
 bool AreaInside(const CHfcBmp* bmp, int x, int y, int w, int h) {
-    return x >= 0 && y >= 0 && x <= bmp->GetWidth() - w && y <= bmp->GetHeight() - h;
+    return x >= 0 && y >= 0 && x <= bmp->GetDeviceWidth() - w && y <= bmp->GetDeviceHeight() - h;
 }
 
 }  // namespace
@@ -56,13 +57,13 @@ CHfcBmp* CHfcDrawContext::GetPortBitmap() const {
 bool CHfcDrawContext::PrepareMask() {
     CHfcBmp* bmp = GetPortBitmap();
     if (!bmp) return false;
-    if (m_pMask && cairo_image_surface_get_width(m_pMask) == bmp->GetWidth() &&
-        cairo_image_surface_get_height(m_pMask) == bmp->GetHeight())
+    if (m_pMask && cairo_image_surface_get_width(m_pMask) == bmp->GetDeviceWidth() &&
+        cairo_image_surface_get_height(m_pMask) == bmp->GetDeviceHeight())
         return true;
     if (m_pCairo) cairo_destroy(m_pCairo);
     if (m_pMask) cairo_surface_destroy(m_pMask);
     m_pCairo = nullptr;
-    m_pMask = cairo_image_surface_create(CAIRO_FORMAT_A8, bmp->GetWidth(), bmp->GetHeight());
+    m_pMask = cairo_image_surface_create(CAIRO_FORMAT_A8, bmp->GetDeviceWidth(), bmp->GetDeviceHeight());
     if (cairo_surface_status(m_pMask) == CAIRO_STATUS_SUCCESS) {
         m_pCairo = cairo_create(m_pMask);
         if (cairo_status(m_pCairo) == CAIRO_STATUS_SUCCESS) return true;
@@ -77,15 +78,17 @@ bool CHfcDrawContext::PrepareMask() {
 void CHfcDrawContext::PaintPath(EPaint paint) {
     CHfcBmp* bmp = GetPortBitmap();
     double x0, y0, x1, y1;
+    cairo_set_fill_rule(m_pCairo,
+                        paint == EPaint::kRing ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
     if (paint == EPaint::kStroke) {
-        cairo_set_line_width(m_pCairo, m_fPenWidth);
+        cairo_set_line_width(m_pCairo, m_fPenWidth * DeviceMap().factor);
         cairo_stroke_extents(m_pCairo, &x0, &y0, &x1, &y1);
     } else {
         cairo_fill_extents(m_pCairo, &x0, &y0, &x1, &y1);
     }
     const int left = int(std::max(0.0, std::floor(x0))), top = int(std::max(0.0, std::floor(y0)));
-    const int right = int(std::min<double>(bmp->GetWidth(), std::ceil(x1)));
-    const int bottom = int(std::min<double>(bmp->GetHeight(), std::ceil(y1)));
+    const int right = int(std::min<double>(bmp->GetDeviceWidth(), std::ceil(x1)));
+    const int bottom = int(std::min<double>(bmp->GetDeviceHeight(), std::ceil(y1)));
     if (left >= right || top >= bottom) {
         cairo_new_path(m_pCairo);
         return;
@@ -125,11 +128,21 @@ void CHfcDrawContext::MoveTo(int x, int y) {
     MoveTo(float(x), float(y));
 }
 
+CHfcDrawContext::tagDeviceMap CHfcDrawContext::DeviceMap() const {
+    const CHfcBmp* bmp = GetPortBitmap();
+    if (!bmp || bmp->GetScale().IsUnit()) return {};
+    const tagHfcScale& scale = bmp->GetScale();
+    const double f = scale.Factor();
+    return {f, bmp->GetOriginX() * f - scale.Edge(bmp->GetOriginX()),
+            bmp->GetOriginY() * f - scale.Edge(bmp->GetOriginY())};
+}
+
 void CHfcDrawContext::LineTo(float x, float y) {
     if (PrepareMask()) {
+        const tagDeviceMap map = DeviceMap();
         cairo_new_path(m_pCairo);
-        cairo_move_to(m_pCairo, m_fCurrentX, m_fCurrentY);
-        cairo_line_to(m_pCairo, x + 0.5, y + 0.5);
+        cairo_move_to(m_pCairo, map.X(m_fCurrentX), map.Y(m_fCurrentY));
+        cairo_line_to(m_pCairo, map.X(x + 0.5), map.Y(y + 0.5));
         cairo_close_path(m_pCairo);
         PaintPath(EPaint::kStroke);
     }
@@ -140,10 +153,28 @@ void CHfcDrawContext::LineTo(int x, int y) {
     LineTo(float(x), float(y));
 }
 
+namespace {
+
+// A rectangle of the page as its device pixels by the rule, for coordinates that need not be
+// whole. The map's offset holds the origin's whole device edge apart, so rounding the mapped
+// coordinate is rounding on the grid of the page the port lies in.
+template <class Map>
+void DeviceRectangle(cairo_t* cr, double x, double y, double w, double h, const Map& map) {
+    const auto edge = [](double device) { return std::floor(device + 0.5); };
+    const double left = edge(map.X(x)), top = edge(map.Y(y));
+    cairo_rectangle(cr, left, top, edge(map.X(x + w)) - left, edge(map.Y(y + h)) - top);
+}
+
+}  // namespace
+
 void CHfcDrawContext::PaintRect(double x, double y, double w, double h, EPaint paint) {
     if (!PrepareMask()) return;
     cairo_new_path(m_pCairo);
-    cairo_rectangle(m_pCairo, x, y, w, h);
+    const tagDeviceMap map = DeviceMap();
+    if (map.IsUnit())
+        cairo_rectangle(m_pCairo, x, y, w, h);
+    else
+        DeviceRectangle(m_pCairo, x, y, w, h, map);
     PaintPath(paint);
 }
 
@@ -172,7 +203,20 @@ void CHfcDrawContext::FillRect(tagHfcRect* rect) {
 }
 
 void CHfcDrawContext::FrameRect(float x, float y, float w, float h) {
-    PaintRect(x + 0.5, y + 0.5, w - 1.0, h - 1.0, EPaint::kStroke);
+    const tagDeviceMap map = DeviceMap();
+    if (map.IsUnit()) {
+        PaintRect(x + 0.5, y + 0.5, w - 1.0, h - 1.0, EPaint::kStroke);
+        return;
+    }
+    // The pen's band inside the area's edge, its sides on the rule's device pixels as the
+    // rectangles beside it are.
+    if (!PrepareMask() || w <= 0 || h <= 0) return;
+    const double pen = std::min<double>({m_fPenWidth, w / 2.0, h / 2.0});
+    cairo_new_path(m_pCairo);
+    DeviceRectangle(m_pCairo, x, y, w, h, map);
+    if (pen < w / 2.0 && pen < h / 2.0)
+        DeviceRectangle(m_pCairo, x + pen, y + pen, w - 2 * pen, h - 2 * pen, map);
+    PaintPath(EPaint::kRing);
 }
 
 void CHfcDrawContext::FrameRect(int x, int y, int w, int h) {
@@ -194,13 +238,19 @@ void CHfcDrawContext::FrameCircle(float x, float y, float r) {
 // The angles turn the other way on a y-down surface: an angle a of the screen's counter-clockwise
 // measure is -a for cairo, and a clockwise run is cairo's increasing direction.
 void CHfcDrawContext::ArcPath(float cx, float cy, float r, float start, float end, bool clockwise, bool pie) {
+    const tagDeviceMap map = DeviceMap();
     cairo_new_path(m_pCairo);
+    cairo_save(m_pCairo);
+    cairo_translate(m_pCairo, map.offsetX, map.offsetY);
+    cairo_scale(m_pCairo, map.factor, map.factor);
     if (pie) cairo_move_to(m_pCairo, cx, cy);
     if (clockwise)
         cairo_arc(m_pCairo, cx, cy, r, -start, -end);
     else
         cairo_arc_negative(m_pCairo, cx, cy, r, -start, -end);
     if (pie) cairo_close_path(m_pCairo);
+    // The path keeps its device coordinates; the strokes and extents are measured unscaled.
+    cairo_restore(m_pCairo);
 }
 
 void CHfcDrawContext::FillArc(float x, float y, float r, float start, float end, bool clockwise) {
@@ -245,9 +295,21 @@ void CHfcDrawContext::CopyBmpAlpha(int x, int y, int w, int h, CHfcBmp* src, flo
     ComposeBmp(x, y, w, h, src, alpha, sx, sy);
 }
 
+void CHfcDrawContext::BlendRow(uint32_t* dst, const uint32_t* src, int n) {
+    HfcGetBestBlitKernels().pOver(dst, src, n, m_fAlpha);
+}
+
 void CHfcDrawContext::ComposeBmp(int x, int y, int w, int h, CHfcBmp* src, float alpha, int sx, int sy) {
     CHfcBmp* port = GetPortBitmap();
     if (!port || !src || src->GetWidth() <= 0) return;
+    if (HfcIsScaledBlit(port, src)) {
+        const float opacity = ClampAlpha(alpha) * m_fAlpha;
+        const auto over = HfcGetBestBlitKernels().pOver;
+        HfcForEachScaledBlitRow(
+            port, x, y, w, h, src, sx, sy,
+            [over, opacity](uint32_t* d, const uint32_t* s, int n) { over(d, s, n, opacity); });
+        return;
+    }
     // Cut to the source first, then to the port, as the screen's image drawing does.
     int64_t dx = x, dy = y, cx = sx, cy = sy, cw = w, ch = h;
     if (cx + cw > src->GetWidth()) cw = src->GetWidth() - cx;
@@ -278,7 +340,8 @@ void CHfcDrawContext::CopyBmpPair(int x, int y, int w, int h, CHfcBmp* below, in
                                   int sx, int sy) {
     CHfcBmp* port = GetPortBitmap();
     const bool whole = port && below && src && below != port && src != port && w > 0 && h > 0 &&
-                       m_fAlpha == 1.0f && AreaInside(port, x, y, w, h) && AreaInside(below, bx, by, w, h) &&
+                       !HfcIsScaledBlit(port, below) && !HfcIsScaledBlit(port, src) && m_fAlpha == 1.0f &&
+                       AreaInside(port, x, y, w, h) && AreaInside(below, bx, by, w, h) &&
                        AreaInside(src, sx, sy, w, h);
     if (!whole || !port->LockPixels()) {
         CopyBmp(x, y, w, h, below, bx, by);
@@ -333,17 +396,18 @@ void CHfcDrawContext::DrawText(float x, float y, const char* text, unsigned long
     if (!utf8) return;
     cairo_new_path(m_pCairo);
     cairo_select_font_face(m_pCairo, m_szFontName, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(m_pCairo, m_fFontSize);
-    double penX = x;
+    const tagDeviceMap map = DeviceMap();
+    cairo_set_font_size(m_pCairo, m_fFontSize * map.factor);
+    double penX = map.X(x);
     // One character at a time, so the spacing falls between them.
     for (const char* p = utf8; *p; p = g_utf8_next_char(p)) {
         char one[8] = {};
         std::memcpy(one, p, size_t(g_utf8_next_char(p) - p));
         cairo_text_extents_t extents;
         cairo_text_extents(m_pCairo, one, &extents);
-        cairo_move_to(m_pCairo, penX, y);
+        cairo_move_to(m_pCairo, penX, map.Y(y));
         cairo_text_path(m_pCairo, one);
-        penX += extents.x_advance + m_fFontSpacing;
+        penX += extents.x_advance + m_fFontSpacing * map.factor;
     }
     g_free(utf8);
     PaintPath(EPaint::kFill);
@@ -368,6 +432,10 @@ void CHfcDrawContext::DrawBmpTextProportional(int x, int y, const char* text, in
     if (!text || !font || !font->pBmp || font->iCellHeight <= 0 || font->pBmp->GetWidth() <= 0) return;
     CHfcBmp* strip = font->pBmp;
     const int cell = font->iCellHeight;
+    if (HfcIsScaledBlit(GetPortBitmap(), strip)) {
+        DrawScaledBmpText(x, y, text, width, font, color);
+        return;
+    }
     CHfcBmp glyph;
     if (!glyph.Create(strip->GetWidth(), cell)) return;
     int64_t remaining = width, penX = x;
@@ -381,6 +449,33 @@ void CHfcDrawContext::DrawBmpTextProportional(int x, int y, const char* text, in
                     int(std::clamp<int64_t>(std::min<int64_t>(remaining, font->aiWidth[c]), 0, INT_MAX)),
                     cell, &glyph, 0, 0);
         }
+        remaining -= font->aiAdvance[c];
+        if (remaining < 1) break;
+        penX += font->aiAdvance[c];
+    }
+}
+
+void CHfcDrawContext::DrawScaledBmpText(int x, int y, const char* text, int width,
+                                        const tagHfcBmpFontInfo* font, uint32_t color) {
+    // The same glyphs, advances and cut as unscaled, each glyph tinted row by row on its way from
+    // the strip's cell to the rule's device pixels of its place.
+    CHfcBmp* port = GetPortBitmap();
+    CHfcBmp* strip = font->pBmp;
+    const int cell = font->iCellHeight;
+    std::vector<uint32_t> tinted(size_t(strip->GetDeviceWidth()));
+    const auto tint = HfcGetBestBlitKernels().pTint;
+    int64_t remaining = width, penX = x;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+        const unsigned c = *p;
+        if (c > 127) continue;
+        if (int64_t(c + 1) * cell <= strip->GetHeight())
+            HfcForEachScaledBlitRow(
+                port, ClampToInt(penX), y,
+                int(std::clamp<int64_t>(std::min<int64_t>(remaining, font->aiWidth[c]), 0, INT_MAX)), cell,
+                strip, 0, int(c) * cell, [&](uint32_t* d, const uint32_t* s, int n) {
+                    tint(tinted.data(), s, n, color);
+                    BlendRow(d, tinted.data(), n);
+                });
         remaining -= font->aiAdvance[c];
         if (remaining < 1) break;
         penX += font->aiAdvance[c];

@@ -37,6 +37,11 @@ struct tagHfcCharTextParam {
 // pixel outside a shape untouched and gives a translucent colour on a transparent pixel that
 // colour, not its premultiplied darkening. Strokes sit on pixel centres (x + 0.5, y + 0.5), fills
 // and clears on pixel edges; a 1-pixel FrameRect covers exactly the outer pixels of its area.
+//
+// A port drawn at a device scale (CHfcBmp::GetScale) is still drawn in page pixels: pictures and
+// glyphs are copied, and rectangles filled, framed and cleared, on the device pixels the scale's
+// rule gives their page areas (pictures must be of the port's scale; one of another scale is not
+// drawn), and lines, arcs and system-font text are rasterised at the device's size.
 class CHfcDrawContext {
 public:
     // A context that draws into port, which must outlive it; null draws nothing.
@@ -126,9 +131,21 @@ public:
 
 protected:
     float GetAlpha() const { return m_fAlpha; }
+    // The blend of this context's picture copies, n source pixels over n of the port.
+    virtual void BlendRow(uint32_t* dst, const uint32_t* src, int n);
 
 private:
-    enum class EPaint { kFill, kStroke, kClear };
+    // kRing fills, even-odd, the frame a scaled FrameRect builds, in the pen colour.
+    enum class EPaint { kFill, kStroke, kClear, kRing };
+    // How the port's page coordinates reach its device pixels: x goes to (origin + x) * factor
+    // minus the device edge of the origin; an unscaled port keeps them as they are.
+    struct tagDeviceMap {
+        double factor = 1.0, offsetX = 0.0, offsetY = 0.0;
+        double X(double x) const { return x * factor + offsetX; }
+        double Y(double y) const { return y * factor + offsetY; }
+        bool IsUnit() const { return factor == 1.0 && offsetX == 0.0 && offsetY == 0.0; }
+    };
+    tagDeviceMap DeviceMap() const;
     // Makes sure the mask matches the port; false when there is nothing to draw into.
     bool PrepareMask();
     // Rasterises the path built in the cairo context and blends it into the port.
@@ -137,6 +154,8 @@ private:
     // A picture composed the way the screen does it.
     void ComposeBmp(int x, int y, int w, int h, CHfcBmp* src, float alpha, int sx, int sy);
     void ArcPath(float cx, float cy, float r, float start, float end, bool clockwise, bool pie);
+    void DrawScaledBmpText(int x, int y, const char* text, int width, const tagHfcBmpFontInfo* font,
+                           uint32_t color);
 
     CHfcDrawPort* m_pPort;
     _cairo_surface* m_pMask = nullptr;

@@ -59,6 +59,15 @@ void AlphaOverPreMultipliedRow(uint32_t* dst, const uint32_t* src, int n, float 
     }
 }
 
+// A blit of the page area: pixel for pixel when both bitmaps are unscaled, else by the scale's rule.
+template <class RowFn>
+void Blit(CHfcBmp* dst, int x, int y, int w, int h, CHfcBmp* src, int sx, int sy, RowFn row) {
+    if (HfcIsScaledBlit(dst, src)) return HfcForEachScaledBlitRow(dst, x, y, w, h, src, sx, sy, row);
+    BlitArea a;
+    if (ClipBlit(dst, src, x, y, w, h, sx, sy, &a))
+        HfcForEachBlitRow(dst, a.x, a.y, src, a.sx, a.sy, a.w, a.h, row);
+}
+
 }  // namespace
 
 CHfcOffscreenContext::CHfcOffscreenContext(int w, int h)
@@ -89,33 +98,35 @@ void CHfcOffscreenContext::CopyToContext(CHfcDrawContext* dc, int x, int y, int 
     if (dc && m_pBmp) dc->CopyBmp(x, y, w, h, m_pBmp, sx, sy);
 }
 
+void CHfcOffscreenContext::BlendRow(uint32_t* dst, const uint32_t* src, int n) {
+    HfcGetBestBlitKernels().pAlphaOver(dst, src, n);
+}
+
 void CHfcOffscreenContext::CopyBmp(int x, int y, int w, int h, CHfcBmp* src, int sx, int sy) {
-    BlitArea a;
-    if (!ClipBlit(m_pBmp, src, x, y, w, h, sx, sy, &a)) return;
-    HfcForEachBlitRow(m_pBmp, a.x, a.y, src, a.sx, a.sy, a.w, a.h, HfcGetBestBlitKernels().pAlphaOver);
+    Blit(m_pBmp, x, y, w, h, src, sx, sy, HfcGetBestBlitKernels().pAlphaOver);
 }
 
 void CHfcOffscreenContext::CopyBmpAlpha(int x, int y, int w, int h, CHfcBmp* src, float alpha, int sx,
                                         int sy) {
-    BlitArea a;
-    if (!ClipBlit(m_pBmp, src, x, y, w, h, sx, sy, &a) || m_pBmp->IsPreMultiplied()) return;
+    if (!m_pBmp || !src || m_pBmp->IsPreMultiplied()) return;
     // A weight outside 0 to 1 would carry the arithmetic past 16 bits; NaN counts as 0.
     alpha = alpha > 0.0f ? std::min(alpha, 1.0f) : 0.0f;
     if (src->IsPreMultiplied()) {
-        HfcForEachBlitRow(
-            m_pBmp, a.x, a.y, src, a.sx, a.sy, a.w, a.h,
-            [alpha](uint32_t* d, const uint32_t* s, int n) { AlphaOverPreMultipliedRow(d, s, n, alpha); });
+        Blit(m_pBmp, x, y, w, h, src, sx, sy,
+             [alpha](uint32_t* d, const uint32_t* s, int n) { AlphaOverPreMultipliedRow(d, s, n, alpha); });
         return;
     }
     const auto kernel = HfcGetBestBlitKernels().pAlphaOverScaled;
-    HfcForEachBlitRow(m_pBmp, a.x, a.y, src, a.sx, a.sy, a.w, a.h,
-                      [kernel, alpha](uint32_t* d, const uint32_t* s, int n) { kernel(d, s, n, alpha); });
+    Blit(m_pBmp, x, y, w, h, src, sx, sy,
+         [kernel, alpha](uint32_t* d, const uint32_t* s, int n) { kernel(d, s, n, alpha); });
 }
 
 void CHfcOffscreenContext::CopyBmpColumns(int x, int y, int count, const int32_t* from, const int32_t* to,
                                           CHfcBmp* src, int sx, int sy) {
     // A column may read what an earlier one wrote into this bitmap: one blit a column, in order.
-    if (src == m_pBmp) return CHfcDrawContext::CopyBmpColumns(x, y, count, from, to, src, sx, sy);
+    // Scaled, each column is a blit of its own to the rule's device columns, its rows as given.
+    if (src == m_pBmp || HfcIsScaledBlit(m_pBmp, src))
+        return CHfcDrawContext::CopyBmpColumns(x, y, count, from, to, src, sx, sy);
     if (!m_pBmp || !src || !from || !to || count <= 0 || sx < 0 || sx >= src->GetWidth()) return;
     // What the column blits' clipping leaves: the columns inside this bitmap, and of their rows
     // those inside this bitmap whose source row (sy + row - y) is inside the source.
@@ -142,9 +153,7 @@ void CHfcOffscreenContext::CopyBmpColumns(int x, int y, int count, const int32_t
 }
 
 void CHfcOffscreenContext::CopyBmpMax(int x, int y, int w, int h, CHfcBmp* src, int sx, int sy) {
-    BlitArea a;
-    if (!ClipBlit(m_pBmp, src, x, y, w, h, sx, sy, &a)) return;
-    HfcForEachBlitRow(m_pBmp, a.x, a.y, src, a.sx, a.sy, a.w, a.h, [](uint32_t* d, const uint32_t* s, int n) {
+    Blit(m_pBmp, x, y, w, h, src, sx, sy, [](uint32_t* d, const uint32_t* s, int n) {
         for (int i = 0; i < n; ++i) {
             if (!(s[i] >> 24)) continue;
             uint32_t out = 0;
@@ -156,9 +165,7 @@ void CHfcOffscreenContext::CopyBmpMax(int x, int y, int w, int h, CHfcBmp* src, 
 }
 
 void CHfcOffscreenContext::CopyBmpSubUsingAlpha(int x, int y, int w, int h, CHfcBmp* src, int sx, int sy) {
-    BlitArea a;
-    if (!ClipBlit(m_pBmp, src, x, y, w, h, sx, sy, &a)) return;
-    HfcForEachBlitRow(m_pBmp, a.x, a.y, src, a.sx, a.sy, a.w, a.h, [](uint32_t* d, const uint32_t* s, int n) {
+    Blit(m_pBmp, x, y, w, h, src, sx, sy, [](uint32_t* d, const uint32_t* s, int n) {
         for (int i = 0; i < n; ++i) {
             const int sa = int(s[i] >> 24);
             uint32_t out = 0;
@@ -171,6 +178,15 @@ void CHfcOffscreenContext::CopyBmpSubUsingAlpha(int x, int y, int w, int h, CHfc
 
 void CHfcOffscreenContext::MoveRect(tagHfcRect* rect, int dx, int dy) {
     if (!rect || !m_pBmp || m_pBmp->GetWidth() <= 0) return;
+    if (HfcIsScaledBlit(m_pBmp, nullptr)) {
+        // The page rectangle moved by whole page pixels, onto the rule's device pixels of its new place.
+        HfcForEachScaledBlitRow(
+            m_pBmp, ClampToInt(int64_t(rect->left) + dx), ClampToInt(int64_t(rect->top) + dy),
+            ClampToInt(int64_t(rect->right) - rect->left), ClampToInt(int64_t(rect->bottom) - rect->top),
+            m_pBmp, rect->left, rect->top,
+            [](uint32_t* d, const uint32_t* s, int n) { std::memcpy(d, s, size_t(n) * 4); });
+        return;
+    }
     const int64_t width = m_pBmp->GetWidth(), height = m_pBmp->GetHeight();
     // The source cut to the bitmap, then the destination cut to it, the source shortened to match.
     int64_t left = std::max<int64_t>(rect->left, 0), top = std::max<int64_t>(rect->top, 0);

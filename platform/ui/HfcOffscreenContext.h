@@ -51,6 +51,9 @@ public:
 
     CHfcBmp* GetBitmap() const { return m_pBmp; }
 
+protected:
+    void BlendRow(uint32_t* dst, const uint32_t* src, int n) override;
+
 private:
     void CharText(const tagHfcCharTextParam* param, int x, int y, const char* text, int length, bool faded,
                   float alpha);

@@ -197,20 +197,16 @@ int CHfcWindow::GetHeight() {
 
 bool CHfcWindow::Resize(int width, int height, bool) {
     if (!m_pPlatform || width <= 0 || height <= 0) return false;
-    if (m_pFrame == &m_mFrame) {
-        if (!m_mFrame.Resize(width, height)) return false;
-        m_aComposed.clear();
-        return m_pPlatform->SetContentSize(width, height);
-    }
-    // The frame is the system's picture, which changes with the content's size (refused, the
-    // window composes into a frame of its own again).
-    const bool resized = m_pPlatform->SetContentSize(width, height);
-    m_aComposed.clear();
-    return AttachFrame(width, height) && resized;
+    return MakeFrame(width, height);
 }
 
 bool CHfcWindow::AttachFrame(int width, int height) {
     CHfcBmp* surface = m_pPlatform->GetSurface();
+    // The system's picture holds the content unscaled; scaled, the window composes in its own.
+    if (!m_mScale.IsUnit()) {
+        m_pFrame = &m_mFrame;
+        return m_mFrame.CreateScaled(width, height, m_mScale);
+    }
     if (surface && surface->GetWidth() == width && surface->GetHeight() == height) {
         m_pFrame = surface;
         m_mFrame.Destroy();
@@ -223,16 +219,48 @@ bool CHfcWindow::AttachFrame(int width, int height) {
 bool CHfcWindow::GlobalToLocal(tagHfcPoint* point) {
     if (!m_pPlatform || !point) return false;
     const tagHfcRect content = m_pPlatform->GetContentRect();
-    point->x -= content.left;
-    point->y -= content.top;
+    // The system's points are device pixels: each goes to the content's pixel it lies in.
+    point->x = m_mScale.PagePixel(point->x - content.left);
+    point->y = m_mScale.PagePixel(point->y - content.top);
     return true;
 }
 
 bool CHfcWindow::LocalToGlobal(tagHfcPoint* point) {
     if (!m_pPlatform || !point) return false;
     const tagHfcRect content = m_pPlatform->GetContentRect();
-    point->x += content.left;
-    point->y += content.top;
+    point->x = m_mScale.Edge(point->x) + content.left;
+    point->y = m_mScale.Edge(point->y) + content.top;
+    return true;
+}
+
+bool CHfcWindow::MakeFrame(int width, int height) {
+    if (m_pFrame == &m_mFrame || !m_mScale.IsUnit()) {
+        if (!m_mFrame.CreateScaled(width, height, m_mScale)) return false;
+        m_pFrame = &m_mFrame;
+        m_aComposed.clear();
+        return m_pPlatform->SetContentSize(m_mScale.Edge(width), m_mScale.Edge(height));
+    }
+    // The frame is the system's picture, which changes with the content's size (refused, the
+    // window composes into a frame of its own again).
+    const bool resized = m_pPlatform->SetContentSize(width, height);
+    m_aComposed.clear();
+    return AttachFrame(width, height) && resized;
+}
+
+bool CHfcWindow::SetDeviceScale(const tagHfcScale& scale) {
+    if (!m_pPlatform || scale.iQuarters <= 0) return false;
+    if (scale == m_mScale) return true;
+    const tagHfcScale old = m_mScale;
+    const int width = GetWidth(), height = GetHeight();
+    m_mScale = scale;
+    if (!MakeFrame(width, height)) {
+        m_mScale = old;
+        MakeFrame(width, height);
+        return false;
+    }
+    for (CHfcWindowLayer* layer : m_aStack) layer->SetDeviceScale(scale);
+    OnDeviceScaleChanged();
+    RedrawAll();
     return true;
 }
 
@@ -343,6 +371,7 @@ bool CHfcWindow::AddLayer(CHfcWindowLayer* layer, bool redraw) {
         return false;
     }
     layer->SetParentWindow(this);
+    layer->SetDeviceScale(m_mScale);
     if (redraw) RedrawAll();
     return true;
 }
@@ -436,8 +465,14 @@ void CHfcWindow::ComposeRect(CHfcDrawContext* dc, tagHfcRect rect, bool clear) {
     // Under an opaque layer that covers the rectangle nothing shows: no clearing either.
     if (clear && OpaqueCover(rect) >= 0) clear = false;
     if (clear && m_pFrame->LockPixels()) {
-        const size_t bytes = size_t(rect.right - rect.left) * 4;
-        for (int y = rect.top; y < rect.bottom; ++y) std::memset(m_pFrame->GetRow(y) + rect.left, 0, bytes);
+        // The rectangle's device pixels by the frame's scale.
+        const tagHfcScale& scale = m_pFrame->GetScale();
+        const int left = scale.Edge(rect.left),
+                  right = std::min(scale.Edge(rect.right), m_pFrame->GetDeviceWidth());
+        const int bottom = std::min(scale.Edge(rect.bottom), m_pFrame->GetDeviceHeight());
+        if (right > left)
+            for (int y = scale.Edge(rect.top); y < bottom; ++y)
+                std::memset(m_pFrame->GetRow(y) + left, 0, size_t(right - left) * 4);
         m_pFrame->UnlockPixels();
     }
     try {
@@ -545,6 +580,9 @@ void CHfcWindow::FlushUpdateRect() {
 
 void CHfcWindow::FlushPort() {
     if (m_aComposed.empty()) return;
+    // The system is shown the device pixels of what was composed.
+    if (!m_mScale.IsUnit())
+        for (tagHfcRect& r : m_aComposed) r = ToDevice(r);
     if (m_pPlatform) m_pPlatform->Present(*m_pFrame, m_aComposed.data(), int(m_aComposed.size()));
     m_aComposed.clear();
 }

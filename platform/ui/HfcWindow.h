@@ -91,6 +91,20 @@ public:
     virtual void GetClientRect(tagHfcRect* rect);
     // The content becomes width x height; true.
     virtual bool Resize(int width, int height, bool redraw);
+    // The device pixels a pixel of the content takes (the zoom times the display's scale): the
+    // frame and every layer are drawn anew at it, the system window takes the content's device
+    // size, the pointer's points are turned back into the content's, and OnDeviceScaleChanged
+    // asks the owner to draw the layers again. Layers added later take it too. False, the scale
+    // as it was, when the frame cannot be made at it.
+    bool SetDeviceScale(const tagHfcScale& scale);
+    const tagHfcScale& GetDeviceScale() const { return m_mScale; }
+    // A rectangle of the content as the device pixels it covers at the window's scale.
+    tagHfcRect ToDevice(const tagHfcRect& rect) const {
+        return {m_mScale.Edge(rect.left), m_mScale.Edge(rect.top), m_mScale.Edge(rect.right),
+                m_mScale.Edge(rect.bottom)};
+    }
+    // Hook: the layers are empty at the new scale.
+    virtual void OnDeviceScaleChanged() {}
 
     // Hooks, with their defaults.
     virtual bool OnCreate() { return true; }
@@ -353,6 +367,9 @@ private:
     // else the window's own bitmap, made anew; false when neither can be had.
     bool AttachFrame(int width, int height);
     bool HoldsLayer(const CHfcWindowLayer* layer) const { return GetLayerIndex(layer) >= 0; }
+    // The frame of the content's width x height at the window's scale, and the system window's
+    // content sized to its device pixels.
+    bool MakeFrame(int width, int height);
     void RedrawAll();
     void EndDispatch();
     void CancelPresentPass();
@@ -393,6 +410,7 @@ private:
     bool m_bActivating = false;
     CHfcControl* m_pActivated = nullptr;
     tagHfcRect m_mDrawnRing{0, 0, 0, 0};
+    tagHfcScale m_mScale;
 };
 
 // The toolkit window of a window, for the dialogs opened over it; null for no window.

@@ -334,8 +334,11 @@ bool CHfcWindow::OnPlatformMenuKey() {
 // --- the accessibility of the window system ---
 
 void CHfcWindow::OnPlatformDescribe(std::vector<tagHfcAccessible>* nodes) {
-    if (m_bDisposing || !m_pPlatform) return;
+    if (m_bDisposing || !m_pPlatform || !nodes) return;
     DescribeContent(nodes);
+    // The system places what it is told in device pixels.
+    if (!m_mScale.IsUnit())
+        for (tagHfcAccessible& node : *nodes) node.rect = ToDevice(node.rect);
 }
 
 bool CHfcWindow::OnPlatformAccessibleAction(CHfcControl* control, int action) {
@@ -368,9 +371,10 @@ bool CHfcWindow::OnPlatformAccessibleValue(CHfcControl* control, double value) {
 bool CHfcWindow::OnPlatformTooltip(int x, int y, std::string* text, tagHfcRect* area) {
     if (m_bDisposing || !m_pPlatform) return false;
     tagHfcAccessible node;
-    CHfcControl* control = ControlAt(x, y);
+    // The point and the tip's area are the system's device pixels.
+    CHfcControl* control = ControlAt(m_mScale.PagePixel(x), m_mScale.PagePixel(y));
     if (!control || !DescribeOne(control, &node) || node.description.empty()) return false;
     if (text) *text = node.description;
-    if (area) *area = node.rect;
+    if (area) *area = ToDevice(node.rect);
     return true;
 }

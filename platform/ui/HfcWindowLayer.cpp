@@ -218,6 +218,16 @@ void CHfcWindowLayer::Update(const tagHfcRect* rect) {
     window->Update(&moved);
 }
 
+bool CHfcWindowLayer::SetDeviceScale(const tagHfcScale& scale) {
+    CHfcUiLock lock;
+    CHfcBmp* bmp = m_pOffscreen ? m_pOffscreen->GetBitmap() : nullptr;
+    if (!bmp || bmp->GetWidth() <= 0) return false;
+    // Scaled, the bitmap keeps to its window's device grid from where the layer lies.
+    const int originX = scale.IsUnit() ? 0 : m_mRect.left, originY = scale.IsUnit() ? 0 : m_mRect.top;
+    if (bmp->GetScale() == scale && bmp->GetOriginX() == originX && bmp->GetOriginY() == originY) return true;
+    return bmp->CreateScaled(GetWidth(), GetHeight(), scale, originX, originY);
+}
+
 int CHfcWindowLayer::GetWidth() const {
     return m_pOffscreen && m_pOffscreen->GetBitmap() ? m_pOffscreen->GetBitmap()->GetWidth() : 0;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/HfcScale.h"
 #include "platform/core/HfcTypes.h"
 #include "platform/ui/HfcDragListener.h"
 #include "platform/ui/HfcKeyFocusListener.h"
@@ -125,6 +126,10 @@ public:
     void CopyToWindow(bool now);
     void CopyToWindow(const tagHfcRect* rect, bool now);
     void CopyToWindow(int x, int y, int width, int height, bool now);
+
+    // The bitmap drawn anew at a device scale (the window's), its page size kept and its pixels
+    // cleared: the owner draws the layer again. False when it cannot be made.
+    bool SetDeviceScale(const tagHfcScale& scale);
 
     // The bitmap's size; 0 without one.
     int GetWidth() const;

@@ -17,10 +17,20 @@ inline void MakeTestBmp(CHfcBmp& bmp, int w, int h, const std::vector<uint32_t>&
     bmp.UnlockPixels();
 }
 
-// Every pixel of bmp, row by row.
+// Makes bmp the page area w x h drawn at scale, each device pixel (x, y) pixel(x, y).
+template <class Pixel>
+void MakeScaledTestBmp(CHfcBmp& bmp, int w, int h, const tagHfcScale& scale, Pixel pixel) {
+    ASSERT_TRUE(bmp.CreateScaled(w, h, scale));
+    bmp.LockPixels();
+    for (int y = 0; y < bmp.GetDeviceHeight(); ++y)
+        for (int x = 0; x < bmp.GetDeviceWidth(); ++x) bmp.GetRow(y)[x] = pixel(x, y);
+    bmp.UnlockPixels();
+}
+
+// Every pixel of bmp's store, row by row.
 inline std::vector<uint32_t> TestBmpPixels(const CHfcBmp& bmp) {
     std::vector<uint32_t> pixels;
-    for (int y = 0; y < bmp.GetHeight(); ++y)
-        for (int x = 0; x < bmp.GetWidth(); ++x) pixels.push_back(bmp.GetPixel(x, y));
+    for (int y = 0; y < bmp.GetDeviceHeight(); ++y)
+        for (int x = 0; x < bmp.GetDeviceWidth(); ++x) pixels.push_back(bmp.GetPixel(x, y));
     return pixels;
 }

@@ -169,9 +169,7 @@ bool DrawGlyphStrip(const tagPictureEntry& entry, const tagFonts& fonts, CPictur
     for (int c = 0; c < 128; ++c) {
         const double width = record->aiWidth[c];
         cairo_save(cr);
-        cairo_translate(cr, 0, double(c) * entry.iFrameHeight);
-        cairo_rectangle(cr, 0, 0, width, entry.iFrameHeight);
-        cairo_clip(cr);
+        picture.EnterCell(c * entry.iFrameHeight, record->aiWidth[c], entry.iFrameHeight);
         fonts.mRegular.Use(cr, style->dSize);
         if (symbols && c >= 16 && c <= 22) {
             Symbol(cr, fonts, c, width, style->dBaseline, style->dSize);

@@ -68,13 +68,13 @@ void Section(cairo_t* cr, const tagFonts& fonts, const tagHfcRect& r, const char
 
 // An etched line: a dark line with a lighter one beside it.
 void Etch(cairo_t* cr, double x, double y, double w, double h, bool horizontal) {
-    cairo_rectangle(cr, x, y, w, h);
+    PixelRect(cr, x, y, w, h);
     SetColor(cr, Hex(0x1A1D22));
     cairo_fill(cr);
     if (horizontal)
-        cairo_rectangle(cr, x, y + 1, w, 1);
+        PixelRect(cr, x, y + 1, w, 1);
     else
-        cairo_rectangle(cr, x + 1, y, 1, h);
+        PixelRect(cr, x + 1, y, 1, h);
     SetColor(cr, Hex(0x363B44));
     cairo_fill(cr);
 }
@@ -114,13 +114,13 @@ void Readout(cairo_t* cr, const tagHfcRect& r) {
 // The unlit segments of the meter's bar: its segments' own colours, dimmed, in a dark well.
 void MeterWell(cairo_t* cr, const tagHfcRect& r) {
     const double w = r.right - r.left;
-    cairo_rectangle(cr, r.left - 2, r.top - 1, w + 4, r.bottom - r.top + 2);
+    PixelRect(cr, r.left - 2, r.top - 1, w + 4, r.bottom - r.top + 2);
     SetColor(cr, pal::kReadout);
     cairo_fill(cr);
     for (int x = 0; x + 3 <= int(w); x += 4) {
         const double db = -48.0 + (x + 1.5) * 48.0 / w;
         const tagColor c = db < -12 ? pal::kMeterGreen : db < -3 ? pal::kAccent : pal::kMeterRed;
-        cairo_rectangle(cr, r.left + x, r.top, 3, r.bottom - r.top);
+        PixelRect(cr, r.left + x, r.top, 3, r.bottom - r.top);
         SetColor(cr, Mix(pal::kReadout, c, 0.17));
         cairo_fill(cr);
     }
@@ -130,15 +130,15 @@ void MeterWell(cairo_t* cr, const tagHfcRect& r) {
 void WaveLanes(cairo_t* cr, const tagHfcRect& r) {
     const double x = r.left, y = r.top, w = r.right - r.left, h = r.bottom - r.top;
     Inset(cr, x - 2, y - 2, w + 4, h + 4, 3, pal::kReadout);
-    cairo_rectangle(cr, x, y, w, h);
+    PixelRect(cr, x, y, w, h);
     SetColor(cr, pal::kLane);
     cairo_fill(cr);
     for (int i = 1; i < 8; ++i) {
-        cairo_rectangle(cr, x + std::round(w * i / 8.0), y, 1, h);
+        PixelRect(cr, x + std::round(w * i / 8.0), y, 1, h);
         SetColor(cr, Hex(0x1B1E23));
         cairo_fill(cr);
     }
-    cairo_rectangle(cr, x, y + std::floor(h / 2), w, 1);
+    PixelRect(cr, x, y + std::floor(h / 2), w, 1);
     SetColor(cr, Hex(0x22262C));
     cairo_fill(cr);
 }
@@ -288,7 +288,7 @@ bool PaintPageArt(const tagT2840PageArt& art, const std::vector<tagT2840LaidCont
             const double tickX = std::round(control->mRect.left +
                                             caption.fAlong * (control->mRect.right - control->mRect.left)) -
                                  (caption.fAlong >= 1.0f ? 1 : 0);
-            cairo_rectangle(cr, tickX, control->mRect.bottom + caption.iGap, 1, 3);
+            PixelRect(cr, tickX, control->mRect.bottom + caption.iGap, 1, 3);
             SetColor(cr, Hex(0x5A616C));
             cairo_fill(cr);
         }

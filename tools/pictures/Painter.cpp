@@ -54,6 +54,17 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
     cairo_close_path(cr);
 }
 
+void PixelRect(cairo_t* cr, double x, double y, double w, double h) {
+    double x0 = x, y0 = y, x1 = x + w, y1 = y + h;
+    cairo_user_to_device(cr, &x0, &y0);
+    cairo_user_to_device(cr, &x1, &y1);
+    x0 = std::floor(x0 + 0.5), y0 = std::floor(y0 + 0.5), x1 = std::floor(x1 + 0.5),
+    y1 = std::floor(y1 + 0.5);
+    cairo_device_to_user(cr, &x0, &y0);
+    cairo_device_to_user(cr, &x1, &y1);
+    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+}
+
 void TopRoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
     cairo_new_sub_path(cr);
     cairo_move_to(cr, x, y + h);
@@ -89,7 +100,7 @@ void ButtonFace(cairo_t* cr, double x, double y, double w, double h, bool presse
         cairo_save(cr);
         RoundedRect(cr, x + 1, y + 1, w - 2, h - 2, std::max(radius - 1, 0.5));
         cairo_clip(cr);
-        cairo_rectangle(cr, x + 1, y + 1, w - 2, 1);
+        PixelRect(cr, x + 1, y + 1, w - 2, 1);
         SetColor(cr, highlight);
         cairo_fill(cr);
         cairo_restore(cr);
@@ -179,11 +190,24 @@ void CenteredText(cairo_t* cr, const char* text, double cx, double cy, const tag
     cairo_new_path(cr);
 }
 
-CPicture::CPicture(int width, int height)
+CPicture::CPicture(int width, int height, tagHfcScale scale)
     : m_iWidth(width),
       m_iHeight(height),
-      m_pSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
-      m_pCr(cairo_create(m_pSurface)) {}
+      m_mScale(scale),
+      m_pSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, scale.Edge(width), scale.Edge(height))),
+      m_pCr(cairo_create(m_pSurface)) {
+    if (!scale.IsUnit()) cairo_scale(m_pCr, scale.Factor(), scale.Factor());
+}
+
+void CPicture::EnterCell(int top, int width, int height, bool clip) const {
+    cairo_identity_matrix(m_pCr);
+    cairo_translate(m_pCr, 0, m_mScale.Edge(top));
+    if (clip) {
+        cairo_rectangle(m_pCr, 0, 0, m_mScale.Edge(width), m_mScale.Span(top, height));
+        cairo_clip(m_pCr);
+    }
+    if (!m_mScale.IsUnit()) cairo_scale(m_pCr, m_mScale.Factor(), m_mScale.Factor());
+}
 
 CPicture::~CPicture() {
     cairo_destroy(m_pCr);
@@ -194,11 +218,12 @@ std::vector<uint32_t> CPicture::Pixels() const {
     cairo_surface_flush(m_pSurface);
     const unsigned char* data = cairo_image_surface_get_data(m_pSurface);
     const int stride = cairo_image_surface_get_stride(m_pSurface);
+    const int width = DeviceWidth(), height = DeviceHeight();
     std::vector<uint32_t> pixels;
-    pixels.reserve(size_t(m_iWidth) * m_iHeight);
-    for (int y = 0; y < m_iHeight; ++y) {
+    pixels.reserve(size_t(width) * height);
+    for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
-        for (int x = 0; x < m_iWidth; ++x) {
+        for (int x = 0; x < width; ++x) {
             const uint32_t p = row[x], a = p >> 24;
             if (a == 0) {
                 pixels.push_back(0);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/HfcScale.h"
+
 // Drawing helpers of the picture generator: colours, the panel, button faces, LEDs and text in the
 // fixed font files, all on cairo image surfaces.
 
@@ -33,6 +35,10 @@ extern const tagColor kPanelTop, kPanelBottom, kInset, kInsetHighlight, kInsetSh
 void FillPanel(cairo_t* cr, double x, double y, double w, double h, double windowTop,
                double windowHeight = 526);
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+// The rectangle with its edges moved to the nearest device pixel edges (halves up, as the
+// program places pictures), so that a line or a band stays sharp at every scale; the rectangle
+// itself where its edges are whole device pixels already.
+void PixelRect(cairo_t* cr, double x, double y, double w, double h);
 // The source: a vertical gradient from top at y0 to bottom at y1.
 void VerticalGradient(cairo_t* cr, double y0, double y1, const tagColor& top, const tagColor& bottom);
 // A rounded rectangle with only its top corners rounded.
@@ -81,22 +87,33 @@ double TextInkWidth(cairo_t* cr, const char* text);
 void CenteredText(cairo_t* cr, const char* text, double cx, double cy, const tagColor& color);
 
 // A picture being drawn: a premultiplied cairo surface that ends as straight-alpha 0xAARRGGBB.
+// Its drawing is in page pixels; at a scale other than 100 % the surface holds the device pixels
+// the scale's rule gives the page's width x height, and cairo draws into it scaled.
 class CPicture {
 public:
-    CPicture(int width, int height);
+    CPicture(int width, int height, tagHfcScale scale = {});
     ~CPicture();
     CPicture(const CPicture&) = delete;
     CPicture& operator=(const CPicture&) = delete;
 
     cairo_t* Cr() const { return m_pCr; }
     cairo_surface_t* Surface() const { return m_pSurface; }
+    // The size in page pixels.
     int Width() const { return m_iWidth; }
     int Height() const { return m_iHeight; }
-    // The pixels, straight alpha, row by row.
+    const tagHfcScale& Scale() const { return m_mScale; }
+    int DeviceWidth() const { return m_mScale.Edge(m_iWidth); }
+    int DeviceHeight() const { return m_mScale.Edge(m_iHeight); }
+    // The device pixels, straight alpha, row by row.
     std::vector<uint32_t> Pixels() const;
+    // Makes the cell of the page's rows top to top + height, from its left edge width pixels wide,
+    // the cairo context's drawing area: its origin on the cell's first device row, clipped to the
+    // cell's device pixels by the scale's rule, drawing in page pixels. Inside a save and restore.
+    void EnterCell(int top, int width, int height, bool clip = true) const;
 
 private:
     int m_iWidth, m_iHeight;
+    tagHfcScale m_mScale;
     cairo_surface_t* m_pSurface;
     cairo_t* m_pCr;
 };

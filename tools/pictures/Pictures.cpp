@@ -15,9 +15,7 @@ void PaintFrames(CPicture& picture, const tagPictureEntry& entry, const FramePai
     cairo_t* cr = picture.Cr();
     for (int f = 0; f < entry.iFrames; ++f) {
         cairo_save(cr);
-        cairo_translate(cr, 0, double(f) * entry.iFrameHeight);
-        cairo_rectangle(cr, 0, 0, entry.iWidth, entry.iFrameHeight);
-        cairo_clip(cr);
+        picture.EnterCell(f * entry.iFrameHeight, entry.iWidth, entry.iFrameHeight);
         paint(cr, entry.iWidth, entry.iFrameHeight, f / 2, f % 2 == 1);
         cairo_restore(cr);
     }
@@ -280,7 +278,7 @@ FramePainter Tab(const tagFonts& fonts, std::string label, double windowTop) {
                 SetColor(cr, Hex(0x000000, 0.15));
                 cairo_fill(cr);
             }
-            cairo_rectangle(cr, 1, top + 1, w - 2, 2);
+            PixelRect(cr, 1, top + 1, w - 2, 2);
             SetColor(cr, pal::kAccent);
             cairo_fill(cr);
         } else {
@@ -293,7 +291,7 @@ FramePainter Tab(const tagFonts& fonts, std::string label, double windowTop) {
             cairo_set_source(cr, p);
             cairo_fill(cr);
             cairo_pattern_destroy(p);
-            cairo_rectangle(cr, 1, top + 1, w - 2, 1);
+            PixelRect(cr, 1, top + 1, w - 2, 1);
             SetColor(cr, Hex(0x2A2E35));
             cairo_fill(cr);
         }
@@ -310,7 +308,7 @@ void LevelMeter(cairo_t* cr, double w, double h) {
     for (int x = 0; x + 3 <= int(w); x += 4) {
         const double db = -48.0 + (x + 1.5) * 48.0 / w;
         const tagColor c = db < -12 ? pal::kMeterGreen : db < -3 ? pal::kAccent : pal::kMeterRed;
-        cairo_rectangle(cr, x, 0, 3, h);
+        PixelRect(cr, x, 0, 3, h);
         cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
         const tagColor hi = Mix(c, Hex(0xFFFFFF), 0.35), lo = Shade(c, 0.8);
         cairo_pattern_add_color_stop_rgb(p, 0, hi.r, hi.g, hi.b);
@@ -328,7 +326,7 @@ void WaveImage(cairo_t* cr, double w, double h) {
     for (int y = 0; y < int(h); ++y) {
         const double d = std::min(1.0, std::abs((y % lane) - centre) / double(centre));
         SetColor(cr, Mix(pal::kAccent, pal::kWaveDim, std::pow(d, 0.85)));
-        cairo_rectangle(cr, 0, y, w, 1);
+        PixelRect(cr, 0, y, w, 1);
         cairo_fill(cr);
     }
 }
@@ -366,7 +364,7 @@ void PadPattern(cairo_t* cr, double w, double h, int frame) {
 
 // The line under a row of tabs: where no tab stands, the tabs' bottom border runs on.
 void TabBaseLine(cairo_t* cr, double w, double y) {
-    cairo_rectangle(cr, 0, y, w, 1);
+    PixelRect(cr, 0, y, w, 1);
     SetColor(cr, pal::kBorder);
     cairo_fill(cr);
 }
@@ -387,7 +385,7 @@ void ToolBar(cairo_t* cr, const tagFonts& fonts, double w, double h) {
     cairo_move_to(cr, left + mark + 7, 26);
     SetColor(cr, pal::kCaption);
     cairo_show_text(cr, "Editor");
-    cairo_rectangle(cr, left, 31, w - 16 - left, 2);
+    PixelRect(cr, left, 31, w - 16 - left, 2);
     SetColor(cr, pal::kAccent);
     cairo_fill(cr);
 }
@@ -424,7 +422,7 @@ void About(cairo_t* cr, const tagFonts& fonts, double w, double h) {
 
     fonts.mBold.Use(cr, 30);
     CenteredText(cr, "ZQ7+ Editor", w / 2, 204, pal::kTitle);
-    cairo_rectangle(cr, w / 2 - 60, 224, 120, 2);
+    PixelRect(cr, w / 2 - 60, 224, 120, 2);
     SetColor(cr, pal::kAccent);
     cairo_fill(cr);
     fonts.mRegular.Use(cr, 11);
@@ -521,7 +519,7 @@ bool DrawPicture(const tagPictureEntry& entry, const tagFonts& fonts, CPicture& 
     } else if (IsName(entry, "BitmapListPadPattern")) {
         for (int f = 0; f < entry.iFrames; ++f) {
             cairo_save(cr);
-            cairo_translate(cr, 0, f * h);
+            picture.EnterCell(f * entry.iFrameHeight, entry.iWidth, entry.iFrameHeight, false);
             PadPattern(cr, w, h, f);
             cairo_restore(cr);
         }

@@ -15,20 +15,23 @@
 
 namespace {
 
-// Draws each row of a table into folder; false, with a message, at the first failure.
+// Draws each row of a table at scale into folder, under the scale's resource names; false, with a
+// message, at the first failure. The pictures at 100 % are kept in drawn when it is given.
 template <class Draw>
 bool DrawTable(const char* program, const tagPictureEntry* table, int count, const std::string& folder,
-               const tagFonts& fonts, Draw draw, std::vector<tagDrawnPicture>* drawn) {
+               const tagFonts& fonts, Draw draw, std::vector<tagDrawnPicture>* drawn,
+               tagHfcScale scale = {}) {
     for (int i = 0; i < count; ++i) {
         const tagPictureEntry& entry = table[i];
-        CPicture picture(entry.iWidth, entry.iFrameHeight * entry.iFrames);
+        CPicture picture(entry.iWidth, entry.iFrameHeight * entry.iFrames, scale);
         if (!draw(entry, fonts, picture)) {
             std::fprintf(stderr, "%s: no drawing for %s\n", program, entry.pName);
             return false;
         }
-        drawn->push_back({&entry, picture.Pixels()});
-        const std::string path = folder + "/" + entry.pName + ".png";
-        if (!WritePng(path, entry.iWidth, entry.iFrameHeight * entry.iFrames, drawn->back().aPixels)) {
+        const std::vector<uint32_t> pixels = picture.Pixels();
+        if (drawn) drawn->push_back({&entry, pixels});
+        const std::string path = folder + "/" + scale.ResourceName(entry.pName) + ".png";
+        if (!WritePng(path, picture.DeviceWidth(), picture.DeviceHeight(), pixels)) {
             std::fprintf(stderr, "%s: cannot write %s\n", program, path.c_str());
             return false;
         }
@@ -70,6 +73,12 @@ int main(int argc, char** argv) {
     }
     std::vector<tagDrawnPicture> drawn;
     if (!DrawTable(argv[0], g_amPictures, kPictureCount, outDir, fonts, DrawEntry, &drawn)) return 1;
+    // Each device scale a zoom step gives on a display of scale 1 or 2, drawn once.
+    for (int32_t quarters = 1; quarters <= kHfcZoomSteps[kHfcZoomStepCount - 1] * kHfcMaxWindowScale;
+         ++quarters)
+        if (quarters != tagHfcScale::kUnit && HfcIsDrawnDeviceScale(quarters) &&
+            !DrawTable(argv[0], g_amPictures, kPictureCount, outDir, fonts, DrawEntry, nullptr, {quarters}))
+            return 1;
     if (!WriteWindowIcons(argv[0], outDir, fonts, &drawn)) return 1;
     if (!iconDir.empty() && !WriteDesktopIcons(argv[0], iconDir, applicationId, fonts)) return 1;
     if (!sheet.empty() && !WriteContactSheet(sheet, drawn, fonts)) {

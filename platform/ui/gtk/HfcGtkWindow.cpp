@@ -389,8 +389,8 @@ void CHfcGtkWindow::SetIcon(const std::vector<const CHfcBmp*>& pictures) {
     if (!m_pWindow) return;
     GList* list = nullptr;
     for (const CHfcBmp* picture : pictures) {
-        if (!picture || picture->GetWidth() <= 0 || picture->GetHeight() <= 0) continue;
-        const int w = picture->GetWidth(), h = picture->GetHeight();
+        if (!picture || picture->GetDeviceWidth() <= 0 || picture->GetDeviceHeight() <= 0) continue;
+        const int w = picture->GetDeviceWidth(), h = picture->GetDeviceHeight();
         GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, w, h);
         if (!pixbuf) continue;
         guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
@@ -438,8 +438,8 @@ void CHfcGtkWindow::CopyPremultiplied(const CHfcBmp& bitmap, tagHfcRect area, ca
     const int stride = cairo_image_surface_get_stride(picture);
     area.left = std::max(area.left, 0);
     area.top = std::max(area.top, 0);
-    area.right = std::min({area.right, bitmap.GetWidth(), cairo_image_surface_get_width(picture)});
-    area.bottom = std::min({area.bottom, bitmap.GetHeight(), cairo_image_surface_get_height(picture)});
+    area.right = std::min({area.right, bitmap.GetDeviceWidth(), cairo_image_surface_get_width(picture)});
+    area.bottom = std::min({area.bottom, bitmap.GetDeviceHeight(), cairo_image_surface_get_height(picture)});
     if (!base || area.right <= area.left || area.bottom <= area.top) return;
     for (int y = area.top; y < area.bottom; ++y) {
         const uint32_t* source = bitmap.GetRow(y);
@@ -454,7 +454,7 @@ cairo_surface_t* CHfcGtkWindow::SharedPicture() {
     if (m_pShared || m_bNoShared || !m_pDirect) return m_pShared;
     GdkWindow* window = m_pArea ? gtk_widget_get_window(m_pArea) : nullptr;
     if (!window) return nullptr;
-    const int width = m_mSurface.GetWidth(), height = m_mSurface.GetHeight();
+    const int width = m_mSurface.GetDeviceWidth(), height = m_mSurface.GetDeviceHeight();
     cairo_surface_t* shared =
         gdk_window_create_similar_image_surface(window, CAIRO_FORMAT_ARGB32, width, height, 1);
     // Only a picture the window system reads in place is worth the copy: a plain one in the
@@ -481,8 +481,9 @@ void CHfcGtkWindow::DropSharedPicture() {
 void CHfcGtkWindow::ShowArea(const CHfcBmp& frame, tagHfcRect area) {
     area.left = std::max(area.left, 0);
     area.top = std::max(area.top, 0);
-    area.right = std::min({area.right, frame.GetWidth(), cairo_image_surface_get_width(m_pPicture)});
-    area.bottom = std::min({area.bottom, frame.GetHeight(), cairo_image_surface_get_height(m_pPicture)});
+    area.right = std::min({area.right, frame.GetDeviceWidth(), cairo_image_surface_get_width(m_pPicture)});
+    area.bottom =
+        std::min({area.bottom, frame.GetDeviceHeight(), cairo_image_surface_get_height(m_pPicture)});
     if (area.right <= area.left || area.bottom <= area.top) return;
     if (m_pDirect && &frame == &m_mSurface && !m_bPainted) {
         // Nothing of the window has been painted yet: the area is sorted when it is, from the

@@ -254,12 +254,12 @@ int CHfcGtkWindowBackend::TrackDrag(CHfcDragFlavor& flavor, int xOffset, int yOf
         // The picture under the pointer: the flavor's image, its corner at the offset from it.
         CHfcOffscreenContext* image = flavor.GetDragImage();
         CHfcBmp* bitmap = image ? image->GetBitmap() : nullptr;
-        if (bitmap && bitmap->GetWidth() > 0) {
-            cairo_surface_t* icon =
-                cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bitmap->GetWidth(), bitmap->GetHeight());
+        if (bitmap && bitmap->GetDeviceWidth() > 0) {
+            cairo_surface_t* icon = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bitmap->GetDeviceWidth(),
+                                                               bitmap->GetDeviceHeight());
             if (cairo_surface_status(icon) == CAIRO_STATUS_SUCCESS) {
-                CHfcGtkWindow::CopyPremultiplied(*bitmap, {0, 0, bitmap->GetWidth(), bitmap->GetHeight()},
-                                                 icon);
+                CHfcGtkWindow::CopyPremultiplied(
+                    *bitmap, {0, 0, bitmap->GetDeviceWidth(), bitmap->GetDeviceHeight()}, icon);
                 cairo_surface_set_device_offset(icon, xOffset, yOffset);
                 gtk_drag_set_icon_surface(context, icon);
             }

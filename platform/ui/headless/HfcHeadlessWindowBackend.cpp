@@ -92,8 +92,8 @@ void CHfcHeadlessWindow::Present(const CHfcBmp& frame, const tagHfcRect* rects, 
     for (int i = 0; i < count; ++i) {
         const tagHfcRect& r = rects[i];
         const int left = std::max(r.left, 0), top = std::max(r.top, 0);
-        const int right = std::min({r.right, frame.GetWidth(), m_mScreen.GetWidth()});
-        const int bottom = std::min({r.bottom, frame.GetHeight(), m_mScreen.GetHeight()});
+        const int right = std::min({r.right, frame.GetDeviceWidth(), m_mScreen.GetDeviceWidth()});
+        const int bottom = std::min({r.bottom, frame.GetDeviceHeight(), m_mScreen.GetDeviceHeight()});
         if (right <= left || bottom <= top) continue;
         m_iPresentedPixels += int64_t(right - left) * (bottom - top);
         // A frame composed in the screen itself is there already.

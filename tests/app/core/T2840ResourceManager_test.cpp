@@ -56,6 +56,39 @@ TEST_F(T2840ResourceManagerTest, EveryNameLoadsFromTheBuiltResourcesWithItsSize)
     EXPECT_EQ(GetBitmap("BG_Nothing"), nullptr);
 }
 
+// Each zoom step at each drawn display scale finds its own set: every picture decodes at the
+// device size the rule gives its page size, into the bitmap its users already hold, and 100 %
+// brings back the pictures as they were.
+TEST_F(T2840ResourceManagerTest, EveryPictureOfEveryDrawnScaleLoadsIntoTheSameBitmapAtItsRulesSize) {
+    long count = 0, stride = 0;
+    const char* names = GetResourceManager()->GetBmpNames(&count, &stride);
+    std::vector<CHfcBmp*> held;
+    for (long i = 0; i < count; ++i) held.push_back(GetBitmap(names + i * stride));
+    const uint32_t corner = GetBitmap("BG_About")->GetPixel(0, 0);
+    for (int32_t quarters = 1; quarters <= 16; ++quarters) {
+        if (!HfcIsDrawnDeviceScale(quarters)) continue;
+        const tagHfcScale scale{quarters};
+        GetResourceManager()->SetScale(scale);
+        for (long i = 0; i < count; ++i) {
+            const char* name = names + i * stride;
+            const tagPictureEntry* entry = FindPictureEntry(name);
+            ASSERT_NE(entry, nullptr) << name;
+            ASSERT_EQ(GetBitmap(name), held[size_t(i)]) << name;
+            const int pageHeight = entry->iFrameHeight * entry->iFrames;
+            EXPECT_EQ(held[size_t(i)]->GetScale(), scale) << name;
+            EXPECT_EQ(held[size_t(i)]->GetWidth(), entry->iWidth) << name << " at " << scale.Percent();
+            EXPECT_EQ(held[size_t(i)]->GetHeight(), pageHeight) << name << " at " << scale.Percent();
+            EXPECT_EQ(held[size_t(i)]->GetDeviceWidth(), scale.Edge(entry->iWidth))
+                << name << " at " << scale.Percent();
+            EXPECT_EQ(held[size_t(i)]->GetDeviceHeight(), scale.Edge(pageHeight))
+                << name << " at " << scale.Percent();
+        }
+    }
+    GetResourceManager()->SetScale({});
+    EXPECT_EQ(GetBitmap("BG_About")->GetWidth(), FindPictureEntry("BG_About")->iWidth);
+    EXPECT_EQ(GetBitmap("BG_About")->GetPixel(0, 0), corner);
+}
+
 TEST_F(T2840ResourceManagerTest, TheThreeFontsHaveTheirTellingWidthsAndWholeStrips) {
     EXPECT_EQ(GetFontManager()->GetCount(), 3);
     EXPECT_EQ(GetBmpFontInfo("TrebuchetMS12with7Seg"), nullptr);  // the strip's name, not the font's

@@ -121,4 +121,26 @@ TEST(EfFontManagerTest, FontsAreFoundByTheNameTheyWereAddedUnder) {
     EXPECT_EQ(GetBmpFontInfo("First"), nullptr);
 }
 
+// At a scale the pictures come from that scale's set, sized for the page size of the plain picture:
+// one drawn for another size is refused rather than shown, and one never asked for is decoded at
+// the scale when it first is.
+TEST_F(EfResourceManagerTest, ANewScaleDecodesThePicturesAskedForFromItsOwnSetIntoTheSameBitmaps) {
+    CHfcBmp* dot = GetBitmap("Dot");
+    ASSERT_EQ(dot->GetWidth(), 1);
+    Write("Dot@150", EncodeTestPngArgb(2, 2, {0xFF010101, 0xFF020202, 0xFF030303, 0xFF040404}));
+    Write("Broken@150", EncodeTestPngArgb(1, 1, {0xFFFFFFFF}));
+    Write("Dot@125", EncodeTestPngArgb(2, 2, {1, 2, 3, 4}));  // round(1.25) is 1: not this set's
+    m_pManager->SetScale({6});
+    EXPECT_EQ(GetBitmap("Dot"), dot);
+    EXPECT_EQ(dot->GetDeviceWidth(), 2);
+    EXPECT_EQ(dot->GetWidth(), 1);
+    EXPECT_EQ(dot->GetPixel(1, 1), 0xFF040404u);
+    EXPECT_EQ(GetBitmap("Broken")->GetWidth(), 0) << "a scaled picture stood in for a broken plain one";
+    m_pManager->SetScale({5});
+    EXPECT_EQ(dot->GetWidth(), 0) << "a picture of the wrong size was taken";
+    m_pManager->SetScale({});
+    EXPECT_EQ(dot->GetWidth(), 1);
+    EXPECT_EQ(dot->GetPixel(0, 0), 0xFF112233u);
+}
+
 }  // namespace

@@ -281,4 +281,163 @@ TEST_F(HfcOffscreenContextTest, FixedPitchTextDrawsACellPerByte) {
     dc.CharTextOut(&param, 0, 0, nullptr, 1);
 }
 
+// ---- drawing at a device scale ----
+
+// The scales of the zoom steps on displays of scale 1 and 2, the fractional ones first.
+const int32_t kScaledQuarters[] = {3, 5, 6, 7, 10, 14, 8};
+
+// A picture copied onto a scaled page covers exactly the rule's device pixels of its page area:
+// a neighbour copied beside it meets it without a gap or an overlap, the background around both
+// is untouched, and inside, each device pixel is the picture's own (its last column and row
+// standing in where its run is the shorter one).
+TEST(HfcScaledDrawing, PicturesSideBySideMeetOnTheRulesPixelsOverAnUntouchedBackground) {
+    constexpr uint32_t kBackground = 0xFF202020;
+    const auto pictureOf = [](uint32_t base) {
+        return [base](int x, int y) { return base + uint32_t(y) * 0x100 + uint32_t(x); };
+    };
+    for (int32_t quarters : kScaledQuarters) {
+        const tagHfcScale scale{quarters};
+        CHfcBmp left, right;
+        MakeScaledTestBmp(left, 3, 2, scale, pictureOf(0xFF100000));
+        MakeScaledTestBmp(right, 3, 2, scale, pictureOf(0xFF800000));
+        for (int x = 0; x < 9; ++x)
+            for (int y = 0; y < 3; ++y) {
+                CHfcBmp page;
+                MakeScaledTestBmp(page, 20, 8, scale, [](int, int) { return kBackground; });
+                // The offscreen blits and a window's composition alike.
+                const bool window = (x + y) % 2 == 1;
+                CHfcBmpPort port(&page);
+                CHfcOffscreenContext offscreen(&page);
+                CHfcDrawContext composer(&port);
+                CHfcDrawContext& dc = window ? composer : offscreen;
+                dc.CopyBmp(x, y, 3, 2, &left, 0, 0);
+                dc.CopyBmp(x + 3, y, 3, 2, &right, 0, 0);
+                int wrong = 0;
+                for (int dy = 0; dy < page.GetDeviceHeight(); ++dy)
+                    for (int dx = 0; dx < page.GetDeviceWidth(); ++dx) {
+                        uint32_t want = kBackground;
+                        if (dy >= scale.Edge(y) && dy < scale.Edge(y + 2) && dx >= scale.Edge(x) &&
+                            dx < scale.Edge(x + 6)) {
+                            const bool inLeft = dx < scale.Edge(x + 3);
+                            const CHfcBmp& picture = inLeft ? left : right;
+                            const int px = dx - scale.Edge(inLeft ? x : x + 3), py = dy - scale.Edge(y);
+                            want = picture.GetPixel(std::min(px, picture.GetDeviceWidth() - 1),
+                                                    std::min(py, picture.GetDeviceHeight() - 1));
+                        }
+                        if (page.GetPixel(dx, dy) != want) ++wrong;
+                    }
+                EXPECT_EQ(wrong, 0) << scale.Percent() << " % at (" << x << ", " << y << ")";
+            }
+    }
+}
+
+// A picture of another scale is never stretched onto the page: it is not drawn at all.
+TEST(HfcScaledDrawing, APictureOfAnotherScaleIsNotDrawn) {
+    CHfcBmp page, plain, other;
+    MakeScaledTestBmp(page, 10, 4, {6}, [](int, int) { return kBlack; });
+    MakeTestBmp(plain, 2, 2, {0xFFFFFFFF});
+    MakeScaledTestBmp(other, 2, 2, {5}, [](int, int) { return 0xFFFFFFFFu; });
+    CHfcOffscreenContext dc(&page);
+    const std::vector<uint32_t> before = TestBmpPixels(page);
+    dc.CopyBmp(0, 0, 2, 2, &plain, 0, 0);
+    dc.CopyBmp(4, 0, 2, 2, &other, 0, 0);
+    dc.CopyBmpAlpha(0, 0, 2, 2, &other, 0.5f, 0, 0);
+    EXPECT_EQ(TestBmpPixels(page), before);
+    // Nor a scaled picture onto an unscaled page.
+    CHfcBmp flat;
+    MakeTestBmp(flat, 10, 4, {kBlack});
+    CHfcOffscreenContext flatDc(&flat);
+    flatDc.CopyBmp(0, 0, 2, 2, &other, 0, 0);
+    EXPECT_EQ(TestBmpPixels(flat), std::vector<uint32_t>(40, kBlack));
+}
+
+// The device columns of row dy of bmp whose pixel is opaque and not black.
+std::vector<int> InkedColumns(const CHfcBmp& bmp, int dy) {
+    std::vector<int> columns;
+    for (int x = 0; x < bmp.GetDeviceWidth(); ++x)
+        if (bmp.GetPixel(x, dy) != kBlack && bmp.GetPixel(x, dy) >> 24 == 255) columns.push_back(x);
+    return columns;
+}
+
+// The device columns of the page's run [x, x + w).
+std::vector<int> DeviceRun(const tagHfcScale& scale, int x, int w) {
+    std::vector<int> columns;
+    for (int d = scale.Edge(x); d < scale.Edge(x + w); ++d) columns.push_back(d);
+    return columns;
+}
+
+// Scaled text keeps the page's advances: each glyph starts on the device edge of its page pen
+// position and covers its width's run, the cut at the width as unscaled.
+TEST(HfcScaledDrawing, TextAdvancesAreThePagesAdvancesOnTheRulesEdges) {
+    tagHfcBmpFontInfo font{};
+    font.iCellHeight = font.iTextHeight = 4;
+    for (int c = 0; c < 128; ++c) font.aiWidth[c] = font.aiAdvance[c] = 1;
+    font.aiWidth[int('a')] = 3, font.aiAdvance[int('a')] = 4;
+    font.aiWidth[int('b')] = 5, font.aiAdvance[int('b')] = 5;
+    for (int32_t quarters : kScaledQuarters) {
+        const tagHfcScale scale{quarters};
+        CHfcBmp strip, page;
+        // Every glyph white across its whole cell width.
+        MakeScaledTestBmp(strip, 6, 4 * 128, scale, [](int, int) { return 0xFFFFFFFFu; });
+        font.pBmp = &strip;
+        for (int x = 0; x < 4; ++x) {
+            MakeScaledTestBmp(page, 30, 4, scale, [](int, int) { return kBlack; });
+            CHfcOffscreenContext dc(&page);
+            dc.DrawBmpTextProportional(x, 0, "ab", 100, &font, 0xFF00FF00);
+            std::vector<int> want = DeviceRun(scale, x, 3);
+            const std::vector<int> b = DeviceRun(scale, x + 4, 5);
+            want.insert(want.end(), b.begin(), b.end());
+            EXPECT_EQ(InkedColumns(page, 0), want) << scale.Percent() << " % from " << x;
+            EXPECT_EQ(InkedColumns(page, page.GetDeviceHeight() - 1), want)
+                << scale.Percent() << " % from " << x;
+            // Cut at 6 page pixels: "b" keeps 2 of its columns.
+            MakeScaledTestBmp(page, 30, 4, scale, [](int, int) { return kBlack; });
+            dc.DrawBmpTextProportional(x, 0, "ab", 6, &font, 0xFF00FF00);
+            want = DeviceRun(scale, x, 3);
+            const std::vector<int> cut = DeviceRun(scale, x + 4, 2);
+            want.insert(want.end(), cut.begin(), cut.end());
+            EXPECT_EQ(InkedColumns(page, 0), want) << scale.Percent() << " % from " << x << ", cut";
+        }
+    }
+}
+
+// The wave graph's columns keep their page rows and take the rule's device columns; rectangles
+// fill and frame the rule's device pixels, so they meet the pictures beside them.
+TEST(HfcScaledDrawing, ColumnsAndRectanglesCoverTheRulesDevicePixels) {
+    for (int32_t quarters : kScaledQuarters) {
+        const tagHfcScale scale{quarters};
+        CHfcBmp page, wave;
+        MakeScaledTestBmp(wave, 1, 10, scale, [](int, int) { return 0xFFFFB547u; });
+        MakeScaledTestBmp(page, 12, 10, scale, [](int, int) { return kBlack; });
+        CHfcOffscreenContext dc(&page);
+        const int32_t from[] = {2, 0, 5, 4}, to[] = {6, 9, 5, 3};  // the last column is empty
+        dc.CopyBmpColumns(3, 0, 4, from, to, &wave, 0, 0);
+        for (int i = 0; i < 4; ++i)
+            for (int dx = scale.Edge(3 + i); dx < scale.Edge(4 + i); ++dx)
+                for (int dy = 0; dy < page.GetDeviceHeight(); ++dy) {
+                    const bool lit = dy >= scale.Edge(from[i]) && dy < scale.Edge(to[i] + 1);
+                    EXPECT_EQ(page.GetPixel(dx, dy), lit ? 0xFFFFB547u : kBlack)
+                        << scale.Percent() << " % column " << i << " device (" << dx << ", " << dy << ")";
+                }
+
+        MakeScaledTestBmp(page, 12, 10, scale, [](int, int) { return kBlack; });
+        dc.SetBrushColor(0xFF00FF00);
+        dc.FillRect(1, 1, 3, 2);
+        dc.SetPenColor(0xFFFF0000);
+        dc.FrameRect(5, 2, 5, 6);
+        for (int dy = 0; dy < page.GetDeviceHeight(); ++dy)
+            for (int dx = 0; dx < page.GetDeviceWidth(); ++dx) {
+                uint32_t want = kBlack;
+                const auto inside = [&](int x, int y, int w, int h) {
+                    return dx >= scale.Edge(x) && dx < scale.Edge(x + w) && dy >= scale.Edge(y) &&
+                           dy < scale.Edge(y + h);
+                };
+                if (inside(1, 1, 3, 2)) want = 0xFF00FF00;
+                if (inside(5, 2, 5, 6) && !inside(6, 3, 3, 4)) want = 0xFFFF0000;
+                EXPECT_EQ(page.GetPixel(dx, dy), want)
+                    << scale.Percent() << " % device (" << dx << ", " << dy << ")";
+            }
+    }
+}
+
 }  // namespace

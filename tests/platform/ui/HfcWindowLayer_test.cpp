@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/HfcAccessible.h"
 #include "platform/ui/HfcKeyFocus.h"
+#include "tests/support/BmpTestUtil.h"
 #include "tests/support/HeadlessWindows.h"
 
 namespace {
@@ -62,6 +64,96 @@ TEST_F(LayerTest, OverlappingControlsAreTriedInTheOrderTheyWereAdded) {
     Advance(1000);
     Click(25, 25);
     EXPECT_EQ(m_mLayer.m_aEvents, (Events{"move 25,25", "down 25,25", "up 25,25"}));
+}
+
+// At every zoom step the screen shows the content on the device pixels the rule gives it: a
+// change shown by itself leaves the screen as a whole redraw at that step leaves it (not a pixel
+// apart), and a click on the device pixel at the middle of a control reaches that control at the
+// content's point, as at 100 %.
+TEST_F(LayerTest, AtEveryZoomStepTheScreenIsTheContentOnTheRulesPixelsAndClicksComeBackToIt) {
+    RecordingControl control("control", &m_aLog);
+    ASSERT_TRUE(control.Make(&m_mLayer, 10, 10, 40, 30));
+    control.Hide(false);
+    for (int32_t quarters : {5, 6, 7, 8, 3, 4}) {
+        const tagHfcScale scale{quarters};
+        ASSERT_TRUE(m_pWindow->SetDeviceScale(scale));
+        const CHfcBmp& screen = Screen(m_pWindow)->GetScreen();
+        ASSERT_EQ(screen.GetDeviceWidth(), scale.Edge(200));
+        ASSERT_EQ(screen.GetDeviceHeight(), scale.Edge(100));
+        m_mLayer.Paint(0xFF000000);
+        m_pWindow->Update(nullptr);
+        int wrong = 0;
+        for (int y = 0; y < screen.GetDeviceHeight(); ++y)
+            for (int x = 0; x < screen.GetDeviceWidth(); ++x) {
+                const bool inLayer =
+                    x >= scale.Edge(20) && x < scale.Edge(170) && y >= scale.Edge(10) && y < scale.Edge(90);
+                if (screen.GetPixel(x, y) != (inLayer ? 0xFF000000u : 0u)) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << scale.Percent() << " %";
+
+        // A part changed and shown alone, then everything composed again.
+        CHfcOffscreenContext* dc = m_mLayer.GetOffscreen();
+        dc->SetBrushColor(0xFF00FF00);
+        dc->FillRect(7, 5, 13, 9);
+        m_mLayer.CopyToWindow(7, 5, 13, 9, true);
+        const std::vector<uint32_t> shown = TestBmpPixels(screen);
+        m_pWindow->Update(nullptr);
+        EXPECT_TRUE(shown == TestBmpPixels(screen)) << scale.Percent() << " %";
+
+        control.Show(false);
+        m_aLog.clear();
+        Advance(1000);
+        m_pScreen->Click(Screen(m_pWindow), scale.Edge(50), scale.Edge(35));
+        // Below 100 % some content pixels have no device pixel of their own: the point is the
+        // content pixel the device pixel shows, still the control's.
+        const std::string at = std::to_string(scale.PagePixel(scale.Edge(50)) - 30) + "," +
+                               std::to_string(scale.PagePixel(scale.Edge(35)) - 20);
+        EXPECT_EQ(m_aLog, (Events{"control move " + at, "control down " + at, "control up " + at}))
+            << scale.Percent() << " %";
+        if (quarters >= tagHfcScale::kUnit) {
+            EXPECT_EQ(at, "20,15") << scale.Percent() << " %";
+        }
+        control.Hide(false);
+    }
+}
+
+// A layer that describes its controls, each with a tooltip.
+class DescribingLayer : public ColourLayer {
+public:
+    bool DescribeControl(CHfcControl*, tagHfcAccessible* node) override {
+        node->role = EHfcRole::kPushButton;
+        node->name = "Button";
+        node->description = "Does it";
+        return true;
+    }
+};
+
+// What the system is told follows the scale: a control's accessible extents and its tooltip's
+// area are its device pixels, and the tooltip is found from a device point.
+TEST_F(LayerTest, AccessibleExtentsAndTooltipsAreTheControlsDevicePixelsAtEveryStep) {
+    DescribingLayer layer;
+    ASSERT_TRUE(layer.Make(m_pWindow, 20, 10, 150, 80, 0xFF000000));
+    layer.Show(false);
+    RecordingControl control("control", &m_aLog);
+    ASSERT_TRUE(control.Make(&layer, 10, 10, 40, 30));
+    CHfcPlatformWindowListener* listener = Screen(m_pWindow)->GetListener();
+    for (int32_t quarters : {6, 5, 8, 4}) {
+        const tagHfcScale scale{quarters};
+        ASSERT_TRUE(m_pWindow->SetDeviceScale(scale));
+        const tagHfcRect device{scale.Edge(30), scale.Edge(20), scale.Edge(70), scale.Edge(50)};
+        std::vector<tagHfcAccessible> nodes;
+        listener->OnPlatformDescribe(&nodes);
+        ASSERT_EQ(nodes.size(), 1u) << scale.Percent() << " %";
+        EXPECT_EQ(nodes[0].rect, device) << scale.Percent() << " %";
+        std::string text;
+        tagHfcRect area{0, 0, 0, 0};
+        EXPECT_TRUE(listener->OnPlatformTooltip(device.right - 1, device.bottom - 1, &text, &area));
+        EXPECT_EQ(text, "Does it");
+        EXPECT_EQ(area, device) << scale.Percent() << " %";
+        EXPECT_FALSE(listener->OnPlatformTooltip(device.right, device.bottom, &text, &area))
+            << scale.Percent();
+    }
+    layer.Destroy();
 }
 
 TEST_F(LayerTest, ALayerHoldingTheCaptureGetsThePressesItself) {

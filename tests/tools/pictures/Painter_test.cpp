@@ -10,11 +10,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "app/core/T2840FontRecords.h"
 #include "tools/pictures/PictureTable.h"
 #include "tools/pictures/Pictures.h"
 
@@ -98,6 +100,81 @@ TEST(WritePng, EveryPictureOfTheInterfaceReadsBackAsItWasDrawn) {
         EXPECT_TRUE(Decode(path) == drawn) << entry.pName;
     }
     std::remove(path.c_str());
+}
+
+// Each zoom step's pictures are drawn at the device size the rule gives their page size, and every
+// cell of a strip (a frame, a glyph) keeps to the device pixels the rule gives it: nothing drawn
+// near a cell's edge spills into its neighbour, which a blit of the neighbour would show.
+TEST(PictureScales, EveryPictureIsDrawnAtItsPageSizeByTheRuleAndEachGlyphStaysInItsCell) {
+    tagFonts fonts;
+    ASSERT_TRUE(fonts.Open(ZQ7_DEJAVU_DIR));
+    for (int32_t quarters = 1; quarters <= 16; ++quarters) {
+        if (!HfcIsDrawnDeviceScale(quarters) || quarters == tagHfcScale::kUnit) continue;
+        const tagHfcScale scale{quarters};
+        for (int i = 0; i < kPictureCount; ++i) {
+            const tagPictureEntry& entry = g_amPictures[i];
+            const int height = entry.iFrameHeight * entry.iFrames;
+            CPicture picture(entry.iWidth, height, scale);
+            ASSERT_TRUE(DrawEntry(entry, fonts, picture)) << entry.pName;
+            const std::vector<uint32_t> pixels = picture.Pixels();
+            ASSERT_EQ(pixels.size(), size_t(scale.Edge(entry.iWidth)) * size_t(scale.Edge(height)))
+                << entry.pName;
+            const tagT2840FontRecord* record = nullptr;
+            for (const tagT2840FontRecord& font : g_amT2840FontRecords)
+                if (!std::strcmp(font.pBitmapName, entry.pName)) record = &font;
+            if (!record) continue;
+            const int width = scale.Edge(entry.iWidth);
+            int stray = 0;
+            for (int c = 0; c < 128; ++c)
+                for (int y = scale.Edge(c * entry.iFrameHeight); y < scale.Edge((c + 1) * entry.iFrameHeight);
+                     ++y)
+                    for (int x = scale.Edge(record->aiWidth[c]); x < width; ++x)
+                        if (pixels[size_t(y) * width + x] >> 24) ++stray;
+            EXPECT_EQ(stray, 0) << entry.pName << " at " << scale.Percent() << " %";
+            // The control codes all show the same box: wherever the strip puts a cell of its
+            // height, the box is the same pixels from the cell's first row.
+            const auto cell = [&](int c) {
+                std::vector<uint32_t> rows;
+                const int top = scale.Edge(c * entry.iFrameHeight);
+                for (int y = top; y < scale.Edge((c + 1) * entry.iFrameHeight); ++y)
+                    rows.insert(rows.end(), pixels.begin() + long(y) * width,
+                                pixels.begin() + long(y + 1) * width);
+                return rows;
+            };
+            for (int c = 2; c < 32; ++c) {
+                if (record->aiWidth[c] == record->aiWidth[1] &&
+                    scale.Span(c * entry.iFrameHeight, entry.iFrameHeight) ==
+                        scale.Span(entry.iFrameHeight, entry.iFrameHeight)) {
+                    EXPECT_TRUE(cell(c) == cell(1))
+                        << entry.pName << " at " << scale.Percent() << " %, cell " << c;
+                }
+            }
+        }
+    }
+}
+
+// A band drawn as a pixel rectangle is sharp at every scale: each device pixel is wholly inside it
+// or wholly outside, its edges where the program's rule puts the page's edges.
+TEST(PictureScales, APixelRectangleCoversWholeDevicePixelsOnTheRulesEdges) {
+    for (int32_t quarters : {3, 5, 6, 7, 10, 14}) {
+        const tagHfcScale scale{quarters};
+        CPicture picture(12, 9, scale);
+        cairo_save(picture.Cr());
+        picture.EnterCell(3, 12, 6);
+        PixelRect(picture.Cr(), 1, 2, 7, 1);  // rows 5 of the picture, columns 1 to 7
+        SetColor(picture.Cr(), Hex(0xFFFFFF));
+        cairo_fill(picture.Cr());
+        cairo_restore(picture.Cr());
+        const std::vector<uint32_t> pixels = picture.Pixels();
+        int wrong = 0;
+        for (int y = 0; y < picture.DeviceHeight(); ++y)
+            for (int x = 0; x < picture.DeviceWidth(); ++x) {
+                const bool inside = x >= scale.Edge(1) && x < scale.Edge(8) &&
+                                    y >= scale.Edge(3) + scale.Edge(2) && y < scale.Edge(3) + scale.Edge(3);
+                if (pixels[size_t(y) * picture.DeviceWidth() + x] != (inside ? 0xFFFFFFFFu : 0u)) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << scale.Percent() << " %";
+    }
 }
 
 }  // namespace
