@@ -102,7 +102,8 @@ _zq7_cli() {
             ports) options="$common --find --json" ;;
             receive | transmit) options="$common --bank --memories --global" ;;
             info) options="$common --json" ;;
-            export | import) options="$common --bank" ;;
+            export) options="$common --bank" ;;
+            import) options="$common --bank --no-wait" ;;
         esac
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
         return

@@ -25,6 +25,7 @@
 #include "app/screens/T2840GlobalGlobalLayout.h"
 #include "framework/core/EfText.h"
 #include "framework/data/EfFileIO.h"
+#include "platform/core/HfcWriteLock.h"
 
 namespace {
 
@@ -292,12 +293,14 @@ int T2840CliExport(const std::vector<std::string>& args, FILE* out, FILE* err) {
 int T2840CliImport(const std::vector<std::string>& args, FILE* out, FILE* err) {
     static const char kSynopsis[] = "AUDIO... --bank A|B|C|D DOC.q7a";
     CT2840CliRun run("import", out, err);
-    if (!run.Start(args, {"--bank"})) return run.Usage(kSynopsis, "");
+    if (!run.Start(args, {"--bank", "--no-wait"})) return run.Usage(kSynopsis, "");
     if (run.Options().help)
         return run.Help(
             kSynopsis,
             "Audio files into banks of a document, made when it is not there: the first into the\n"
-            "named bank, each further one into the bank after, as the editor's Import does it.\n");
+            "named bank, each further one into the bank after, as the editor's Import does it.\n"
+            "While another program writes the document it waits, then reads what that wrote.\n"
+            "  --no-wait  fail at once while another program writes the document\n");
     const tagT2840CliOptions& o = run.Options();
     if (o.positional.size() < 2) return run.Usage(kSynopsis, "audio files and a document are needed");
     if (o.bank < 0) return run.Usage(kSynopsis, "--bank is needed");
@@ -307,6 +310,12 @@ int T2840CliImport(const std::vector<std::string>& args, FILE* out, FILE* err) {
         return run.Usage(kSynopsis, std::to_string(audio.size()) + " files from bank " +
                                         T2840CliBankLetter(o.bank) + " pass bank D");
     if (T2840CliExtension(docPath) != "q7a") return run.Usage(kSynopsis, "'" + docPath + "' is no .q7a");
+    // From the read to the end of the write: another program's change is read, never written over.
+    CHfcWriteLock lock;
+    if (!lock.Lock(docPath.c_str(), !o.noWait)) {
+        if (CT2840CliRun::StopAsked()) return run.Stopped();
+        return run.Fail(docPath, "another program is writing it; nothing was written");
+    }
     auto doc = std::make_unique<CT2840AllData>();
     doc->Initialize();
     // The document's file is read and saved as the editor's Open and Save do: the Save goes ahead

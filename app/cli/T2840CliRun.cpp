@@ -14,12 +14,28 @@
 #include "framework/core/EfText.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/core/HfcFile.h"
+#include "platform/core/HfcWriteLock.h"
+
+namespace {
+
+// The run that says a wait for another program's write.
+CT2840CliRun* g_pWaitingRun = nullptr;
+
+void SayWaiting(const char* path) {
+    if (g_pWaitingRun) g_pWaitingRun->Say(std::string("waiting for another program writing ") + path);
+}
+
+}  // namespace
 
 CT2840CliRun::CT2840CliRun(const char* command, FILE* out, FILE* err)
     : m_sCommand(command), m_pOut(out), m_pErr(err) {}
 
 CT2840CliRun::~CT2840CliRun() {
     CT2840Exception::SetDisplayHook(nullptr);
+    if (g_pWaitingRun == this) {
+        CHfcWriteLock::SetWaitingHook(nullptr);
+        g_pWaitingRun = nullptr;
+    }
     if (m_pDialogs && HfcGetDialogBackend() == m_pDialogs) {
         m_pDialogs->EndProgress();
         // Left installed for the process's end: the editor's objects may still hold its windows.
@@ -91,6 +107,8 @@ bool CT2840CliRun::Parse(const std::vector<std::string>& args, const std::vector
             m_mOptions.json = true;
         } else if (a == "--find" && takes("--find")) {
             m_mOptions.find = true;
+        } else if (a == "--no-wait" && takes("--no-wait")) {
+            m_mOptions.noWait = true;
         } else {
             std::fprintf(m_pErr, "zq7-cli %s: unknown option '%s'\n", m_sCommand.c_str(),
                          EfPrintableText(given).c_str());
@@ -126,6 +144,8 @@ void CT2840CliRun::Install() {
             dialogs->NoteMessage(CT2840MessageBox::GetMessageText(unsigned(key)));
     });
     CHfcFile::SetSaveStopFlag(&T2840CliStopFlag());
+    g_pWaitingRun = this;
+    CHfcWriteLock::SetWaitingHook(&SayWaiting);
 }
 
 bool CT2840CliRun::TakesValue(const std::string& option) {

@@ -6,6 +6,7 @@
 
 #include "framework/core/EfException.h"
 #include "platform/core/HfcFile.h"
+#include "platform/core/HfcWriteLock.h"
 #include "platform/ui/HfcOpenFileDialog.h"
 #include "platform/ui/HfcSaveFileDialog.h"
 
@@ -110,7 +111,7 @@ int32_t CEfFileIO::FileSave(CHfcWindow* parent, bool remember) {
     }
     const std::string name = ExtractFileName(m_sFilePath.c_str());
     tagHfcFileIdentity saved;
-    m_iResult = WriteAndCommit(file, name.c_str(), &replacing, &saved);
+    m_iResult = WriteAndCommit(file, m_sFilePath, name.c_str(), &replacing, &saved);
     if (m_iResult == kResultDone) m_tFileIdentity = saved;
     return m_iResult;
 }
@@ -205,11 +206,10 @@ int32_t CEfFileIO::SaveInto(const std::string& folder, const std::string& name) 
         return kResultFailed;
     }
     tagHfcFileIdentity saved;
-    const int32_t result = WriteAndCommit(file, name.c_str(), nullptr, &saved);
-    if (result == kResultDone && m_bRemember) {
-        // The whole path, however long: a later Save must reach this file and no other.
-        Remember(folder == "/" ? "/" + name : folder + "/" + name, name, saved);
-    }
+    // The whole path, however long: a later Save must reach this file and no other.
+    const std::string path = folder == "/" ? "/" + name : folder + "/" + name;
+    const int32_t result = WriteAndCommit(file, path, name.c_str(), nullptr, &saved);
+    if (result == kResultDone && m_bRemember) Remember(path, name, saved);
     return result;
 }
 
@@ -240,8 +240,8 @@ int32_t CEfFileIO::OpenAndRead(const std::string& path, bool remember) {
     return loaded ? kResultDone : kResultFailed;
 }
 
-int32_t CEfFileIO::WriteAndCommit(CHfcFile& file, const char* name, const tagHfcFileIdentity* replacing,
-                                  tagHfcFileIdentity* savedIdentity) {
+int32_t CEfFileIO::WriteAndCommit(CHfcFile& file, const std::string& path, const char* name,
+                                  const tagHfcFileIdentity* replacing, tagHfcFileIdentity* savedIdentity) {
     bool saved = false;
     try {
         saved = OnFileSave(&file, name);
@@ -258,15 +258,30 @@ int32_t CEfFileIO::WriteAndCommit(CHfcFile& file, const char* name, const tagHfc
         file.Discard();
         return OnIsSaveCanceled() ? kResultCanceled : kResultFailed;
     }
+    // Another program that writes the file waits for our content to be in place, and ours for
+    // theirs. The question below is never asked holding it.
+    CHfcWriteLock lock;
+    if (!lock.Lock(path.c_str(), true)) {
+        file.Discard();
+        OnFileError(kFileErrorWrite);
+        return kResultFailed;
+    }
     // Another program's save while ours was being written is not replaced unasked either. Nothing
     // of the file has changed by our save so far: a save in place, too, writes over it only when
     // committed.
     if (replacing && replacing->m_bValid && file.IsSaving()) {
         tagHfcFileIdentity now;
-        if (HfcGetFileIdentity(m_sFilePath.c_str(), &now) && !HfcSameFileIdentity(now, *replacing) &&
-            !OnConfirmSaveOverChangedFile()) {
-            file.Discard();
-            return kResultCanceled;
+        if (HfcGetFileIdentity(m_sFilePath.c_str(), &now) && !HfcSameFileIdentity(now, *replacing)) {
+            lock.Unlock();
+            if (!OnConfirmSaveOverChangedFile()) {
+                file.Discard();
+                return kResultCanceled;
+            }
+            if (!lock.Lock(path.c_str(), true)) {
+                file.Discard();
+                OnFileError(kFileErrorWrite);
+                return kResultFailed;
+            }
         }
     }
     if (!file.Commit()) {

@@ -23,7 +23,9 @@ class CHfcWindow;
 // The remembered file's identity is remembered with it, as it was read and as each of our saves
 // left it. When another program has written or replaced the file since, a Save asks
 // OnConfirmSaveOverChangedFile before writing over it, and again should the file change while
-// the save is being written. Main thread only.
+// the save is being written. The content goes in place under the lock of a program writing that
+// file (CHfcWriteLock), waited for when another holds it; the question is never asked holding it.
+// Main thread only.
 class CEfFileIO : public CHfcFileDialogListener {
 public:
     enum { kResultCanceled = 0, kResultFailed = 1, kResultDone = 2 };
@@ -113,10 +115,12 @@ public:
 protected:
     // Opens the file at path for reading and runs OnFileOpen; remembers it on success when asked.
     int32_t OpenAndRead(const std::string& path, bool remember);
-    // Runs OnFileSave on a file open for a save and puts the new content in place. With replacing,
-    // the remembered file must still be that one when the content goes in place, or the user is
-    // asked again. savedIdentity, when given, takes the identity of the file written.
-    int32_t WriteAndCommit(CHfcFile& file, const char* name, const tagHfcFileIdentity* replacing = nullptr,
+    // Runs OnFileSave on a file open for a save of path and puts the new content in place, under
+    // the lock of a program writing path (CHfcWriteLock). With replacing, the remembered file must
+    // still be that one when the content goes in place, or the user is asked again.
+    // savedIdentity, when given, takes the identity of the file written.
+    int32_t WriteAndCommit(CHfcFile& file, const std::string& path, const char* name,
+                           const tagHfcFileIdentity* replacing = nullptr,
                            tagHfcFileIdentity* savedIdentity = nullptr);
     // Remembers the file at path, in the state identity tells (unknown by default).
     void Remember(const std::string& path, const std::string& name,
