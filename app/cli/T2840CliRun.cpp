@@ -9,6 +9,7 @@
 #include "app/cli/T2840CliDialogBackend.h"
 #include "app/cli/T2840CliStop.h"
 #include "app/core/T2840Exception.h"
+#include "app/data/T2840SaveRollback.h"
 #include "app/screens/T2840MessageBox.h"
 #include "app/screens/T2840UserPrompts.h"
 #include "framework/core/EfText.h"
@@ -126,6 +127,9 @@ bool CT2840CliRun::Parse(const std::vector<std::string>& args, const std::vector
 bool CT2840CliRun::Start(const std::vector<std::string>& args, const std::vector<std::string>& allowed) {
     if (!Parse(args, allowed)) return false;
     Install();
+    // A file that a stopped save in place left half-written is whole again before it is used.
+    for (const std::string& path : m_mOptions.positional)
+        for (const std::string& told : T2840PutBackStoppedSaves(path.c_str())) Say(told);
     return true;
 }
 

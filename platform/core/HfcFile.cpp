@@ -21,6 +21,8 @@
 #include <new>
 #include <thread>
 
+#include "platform/core/HfcRollbackCopy.h"
+
 namespace {
 
 // Type and creator codes live in these extended attributes, as four bytes in reading order.
@@ -212,10 +214,16 @@ bool SaveTargetOf(const std::string& path, std::string* target) {
 bool ReserveLength(int fd, off_t length) {
     struct rlimit limit;
     if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
-        static_cast<rlim_t>(length) > limit.rlim_cur)
+        static_cast<rlim_t>(length) > limit.rlim_cur) {
+        errno = EFBIG;
         return false;
-    return length == 0 || fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length) == 0 || errno == EOPNOTSUPP ||
-           errno == ENOSYS;
+    }
+    if (length == 0) return true;
+    int rc;
+    // A signal met while the blocks are found interrupts it; it is asked again.
+    while ((rc = fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length)) != 0 && errno == EINTR) {
+    }
+    return rc == 0 || errno == EOPNOTSUPP || errno == ENOSYS;
 }
 
 // Copies length bytes of from over to, both from their start; touched tells whether anything of
@@ -223,16 +231,26 @@ bool ReserveLength(int fd, off_t length) {
 bool CopyOver(int from, int to, off_t length, bool* touched) {
     constexpr size_t kPiece = 1 << 20;
     const std::unique_ptr<char[]> buffer(new (std::nothrow) char[kPiece]);
-    if (!buffer) return false;
+    if (!buffer) {
+        errno = ENOMEM;
+        return false;
+    }
     for (off_t at = 0; at < length;) {
         const size_t want = static_cast<size_t>(std::min<off_t>(static_cast<off_t>(kPiece), length - at));
         const ssize_t got = pread(from, buffer.get(), want, at);
         if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
+        if (got <= 0) {
+            if (got == 0) errno = EIO;
+            return false;
+        }
         for (ssize_t put = 0; put < got;) {
             const ssize_t n = pwrite(to, buffer.get() + put, static_cast<size_t>(got - put), at + put);
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false;
+            if (n <= 0) {
+                // A write that moves nothing without an error has met the end of the room there is.
+                if (n == 0) errno = ENOSPC;
+                return false;
+            }
             *touched = true;
             put += n;
         }
@@ -379,7 +397,9 @@ bool CHfcFile::BeginSave(const std::string& target) {
     if (reason != EACCES && reason != EPERM) return false;
     struct stat st;
     if (stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !MayWrite(target.c_str(), st)) return false;
-    const int fd = CHfcFile::OpenRegular(target.c_str(), O_WRONLY, 0);
+    // Read too, for the copy of its old content kept until the new one is on the disk.
+    int fd = CHfcFile::OpenRegular(target.c_str(), O_RDWR, 0);
+    if (fd < 0 && errno == EACCES) fd = CHfcFile::OpenRegular(target.c_str(), O_WRONLY, 0);
     if (fd < 0) return false;
     const int content = memfd_create("zq7-save", MFD_CLOEXEC);
     if (content < 0) {
@@ -388,6 +408,7 @@ bool CHfcFile::BeginSave(const std::string& target) {
     }
     m_iRef = content;
     m_iInPlace = fd;
+    m_sInPlacePath = target;
     m_bFailed = false;
     m_bInPlace = true;
     return true;
@@ -401,7 +422,13 @@ bool CHfcFile::CommitInPlace() {
         return false;
     }
     const off_t length = st.st_size;
-    if (!ReserveLength(m_iInPlace, length)) {
+    // The old content is kept aside until the new one is on the disk, so that a stop half-way
+    // (a kill, a power cut) can be undone by the next program that looks. Without room for it the
+    // save does not begin.
+    CHfcRollbackCopy rollback;
+    if (!rollback.Keep(m_iInPlace, m_sInPlacePath, m_iRef, length) || !ReserveLength(m_iInPlace, length)) {
+        m_iError = errno;
+        rollback.Drop();
         DropTemp();
         return false;
     }
@@ -418,10 +445,14 @@ bool CHfcFile::CommitInPlace() {
     }
     done = done && fsync(m_iInPlace) == 0;
     if (!done) {
+        // The reason is the message's; the copy stays for the next program to put back.
+        m_iError = errno;
+        if (!touched) rollback.Drop();
         DropTemp();
         m_bMayBeDamaged = touched;
         return false;
     }
+    rollback.Drop();
     // From here on the file is the one open, as after a save by a temporary.
     close(m_iRef);
     m_iRef = m_iInPlace;
@@ -442,6 +473,7 @@ void CHfcFile::DropTemp() {
     m_iFolder = -1;
     if (m_iInPlace >= 0) close(m_iInPlace);
     m_iInPlace = -1;
+    m_sInPlacePath.clear();
     m_bFailed = false;
     m_bInPlace = false;
     m_bCodesPending = false;

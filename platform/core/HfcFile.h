@@ -53,7 +53,10 @@ bool HfcSameFileIdentity(const tagHfcFileIdentity& a, const tagHfcFileIdentity& 
 // there, the file as it was), then writes the content over the file from its start, cuts off what
 // is left of the old content and flushes it to disk. Until then the file is untouched, and such a
 // save abandoned or failed before leaves it as it was; a failure after the first byte is told by
-// MayBeDamaged(). Opening for reading and writing (mode 3) changes a file in place. Paths may be
+// MayBeDamaged(). Before its first byte the old content is kept aside as a rollback copy
+// (CHfcRollbackCopy, where a folder for them is set; no room for it fails the save there), removed
+// once the new content is on the disk: a save stopped half-way is undone by the next program that
+// looks. Opening for reading and writing (mode 3) changes a file in place. Paths may be
 // as long as the system allows (PATH_MAX).
 //
 // Every file is opened without waiting (a pipe or a device put where a file was never holds the
@@ -202,6 +205,7 @@ private:
     // Of a save in place: the file itself (m_iRef is then its content in memory until the
     // commit), and the type and creator it takes with its content.
     int m_iInPlace = -1;
+    std::string m_sInPlacePath;
     bool m_bCodesPending = false;
     uint32_t m_uPendingCreator = 0;
     uint32_t m_uPendingType = 0;

@@ -36,6 +36,10 @@ struct tagCliRunOptions {
     const char* errPath = nullptr;
     bool asNobody = false;
     std::function<void()> beforeStart;
+    // More NAME=value settings of its environment.
+    std::vector<std::pair<std::string, std::string>> environment;
+    // Each write of the program to a file waits at a gate the test opens (NextWrite, PassWrite).
+    bool gateWrites = false;
 };
 
 // The built program started with the arguments, DISPLAY unset, as the options say; its standard
@@ -46,8 +50,25 @@ public:
     CCliProcess(const std::vector<std::string>& args, const tagCliRunOptions& options) {
         int outPipe[2], errPipe[2];
         if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return;
+        int report[2] = {-1, -1}, gate[2] = {-1, -1};
+        if (options.gateWrites && (pipe(report) != 0 || pipe(gate) != 0)) return;
         m_iPid = fork();
         if (m_iPid == 0) {
+            for (const auto& [name, value] : options.environment) setenv(name.c_str(), value.c_str(), 1);
+            if (options.gateWrites) {
+                close(report[0]);
+                close(gate[1]);
+                setenv("ZQ7_TEST_WRITE_GATE",
+                       (std::to_string(report[1]) + "," + std::to_string(gate[0])).c_str(), 1);
+                setenv("LD_PRELOAD", ZQ7_WRITE_GATE_PATH, 1);
+                // Under the address sanitizer, whose library would come first.
+                const char* asan = getenv("ASAN_OPTIONS");
+                setenv(
+                    "ASAN_OPTIONS",
+                    (std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "verify_asan_link_order=0")
+                        .c_str(),
+                    1);
+            }
             dup2(outPipe[1], 1);
             dup2(errPipe[1], 2);
             close(outPipe[0]);
@@ -82,6 +103,12 @@ public:
         }
         close(outPipe[1]);
         close(errPipe[1]);
+        if (options.gateWrites) {
+            close(report[1]);
+            close(gate[0]);
+            m_iReport = report[0];
+            m_iGate = gate[1];
+        }
         m_aFds[0] = {outPipe[0], POLLIN, 0};
         m_aFds[1] = {errPipe[0], POLLIN, 0};
     }
@@ -97,8 +124,25 @@ public:
         }
         return true;
     }
-    // Reads both streams to their end and waits for the program's end.
+    // With gateWrites: waits until the program is about to write to a file (it then waits at the
+    // gate); false when it ended first.
+    bool NextWrite() {
+        char line[2];
+        for (size_t got = 0; got < 2;) {
+            const ssize_t n = read(m_iReport, line + got, 2 - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            got += size_t(n);
+        }
+        return true;
+    }
+    // Lets the write waiting at the gate go.
+    void PassWrite() { (void)!write(m_iGate, "g", 1); }
+    // Reads both streams to their end and waits for the program's end; the gate, open from then
+    // on, holds no write (its reports, left unread, are dropped once the program ended).
     const tagCliResult& Finish() {
+        if (m_iGate >= 0) close(m_iGate);
+        m_iGate = -1;
         while (ReadSome()) {
         }
         if (m_iPid > 0) {
@@ -107,6 +151,8 @@ public:
             m_mResult.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
             m_iPid = -1;
         }
+        if (m_iReport >= 0) close(m_iReport);
+        m_iReport = -1;
         return m_mResult;
     }
 
@@ -134,6 +180,8 @@ private:
     }
 
     pid_t m_iPid = -1;
+    int m_iReport = -1;
+    int m_iGate = -1;
     pollfd m_aFds[2] = {{-1, POLLIN, 0}, {-1, POLLIN, 0}};
     tagCliResult m_mResult;
 };
