@@ -110,6 +110,8 @@ bool CT2840CliRun::Parse(const std::vector<std::string>& args, const std::vector
             m_mOptions.find = true;
         } else if (a == "--no-wait" && takes("--no-wait")) {
             m_mOptions.noWait = true;
+        } else if (a == "--kind" && takes("--kind")) {
+            if (!value(&m_mOptions.kind)) return false;
         } else {
             std::fprintf(m_pErr, "zq7-cli %s: unknown option '%s'\n", m_sCommand.c_str(),
                          EfPrintableText(given).c_str());
@@ -153,7 +155,7 @@ void CT2840CliRun::Install() {
 }
 
 bool CT2840CliRun::TakesValue(const std::string& option) {
-    return option == "--bank" || option == "--midi-in" || option == "--midi-out";
+    return option == "--bank" || option == "--midi-in" || option == "--midi-out" || option == "--kind";
 }
 
 int CT2840CliRun::Usage(const char* synopsis, const std::string& problem) {

@@ -74,6 +74,9 @@ bool CHfcWriteLock::Take(int descriptor, bool wait, const char* path, bool* told
 bool CHfcWriteLock::Lock(const char* path, bool wait) {
     Unlock();
     if (!path || !*path) return true;
+    // A device, a pipe or a socket is written into as it is: no file of a folder to take turns on.
+    struct stat named;
+    if (stat(path, &named) == 0 && !S_ISREG(named.st_mode)) return true;
     const std::string file = WrittenFileOf(path);
     bool told = false;
     struct stat st;

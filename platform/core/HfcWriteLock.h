@@ -23,7 +23,8 @@ public:
     // lock held by another program is waited for, the waiting hook told first; a save stop asked
     // meanwhile ends the wait. False when it was not had: another holds it and wait is false
     // (errno EWOULDBLOCK), or the wait was stopped (EINTR). A file whose folder and the file itself
-    // can't be opened is written without a lock: true, nothing held.
+    // can't be opened, and what is no regular file (a device, a pipe), are written without a lock:
+    // true, nothing held.
     bool Lock(const char* path, bool wait);
     void Unlock();
     bool IsLocked() const { return m_iDescriptor >= 0 || m_bInner; }
