@@ -15,6 +15,7 @@
 #include "framework/core/EfText.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/core/HfcFile.h"
+#include "platform/core/HfcRollbackCopy.h"
 #include "platform/core/HfcWriteLock.h"
 
 namespace {
@@ -150,6 +151,8 @@ void CT2840CliRun::Install() {
             dialogs->NoteMessage(CT2840MessageBox::GetMessageText(unsigned(key)));
     });
     CHfcFile::SetSaveStopFlag(&T2840CliStopFlag());
+    // A save in place keeps the old content where the editor keeps it, for either to put back.
+    CHfcRollbackCopy::SetFolder(T2840GetRollbackFolder());
     g_pWaitingRun = this;
     CHfcWriteLock::SetWaitingHook(&SayWaiting);
 }
