@@ -3,7 +3,10 @@
 // about to be made and lets it go, or stops the program there. What a kill at any moment of a save
 // leaves can then be had at every moment, on a clock the test drives. Only with
 // ZQ7_TEST_WRITE_GATE=REPORT,GATE (two descriptors the test gave the program): a line "w" is
-// written to REPORT before each pwrite or ftruncate, then one byte is read from GATE.
+// written to REPORT before each pwrite or ftruncate, then one byte is read from GATE. For a program
+// that the test can only stop at a moment of its choosing (a window's program, killed at random
+// moments), ZQ7_TEST_WRITE_DELAY_MS=N instead holds each such write N ms, so that the moments
+// inside a save are many.
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -17,20 +20,24 @@ namespace {
 
 int g_iReport = -2;
 int g_iGate = -1;
+long g_lDelayMs = 0;
 
 void Pass(int fd) {
     if (g_iReport == -2) {
         g_iReport = -1;
         const char* gate = std::getenv("ZQ7_TEST_WRITE_GATE");
         if (gate) std::sscanf(gate, "%d,%d", &g_iReport, &g_iGate);
+        const char* delay = std::getenv("ZQ7_TEST_WRITE_DELAY_MS");
+        if (delay) g_lDelayMs = std::strtol(delay, nullptr, 10);
     }
-    if (g_iReport < 0) return;
+    if (g_iReport < 0 && g_lDelayMs <= 0) return;
     struct stat st;
     // Files in memory (a save's content until its commit) are no file of the disk.
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink == 0) return;
     const int saved = errno;
     char c = 0;
-    if (write(g_iReport, "w\n", 2) == 2) (void)!read(g_iGate, &c, 1);
+    if (g_iReport >= 0 && write(g_iReport, "w\n", 2) == 2) (void)!read(g_iGate, &c, 1);
+    if (g_lDelayMs > 0) usleep(static_cast<useconds_t>(g_lDelayMs * 1000));
     errno = saved;
 }
 
