@@ -1,5 +1,8 @@
 #include "framework/data/EfFileIO.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -106,7 +109,7 @@ int32_t CEfFileIO::FileSave(CHfcWindow* parent, bool remember) {
     // The remembered file must still be there: it is never made anew behind the user's back.
     CHfcFile file;
     if (!file.MacOpen(m_sFilePath.c_str(), OnNeedFileOpenMode() | 2)) {
-        OnFileError(kFileErrorOpen);
+        OnFileError(OpenError(file, m_sFilePath));
         return m_iResult = kResultFailed;
     }
     const std::string name = ExtractFileName(m_sFilePath.c_str());
@@ -186,11 +189,14 @@ int32_t CEfFileIO::SpecifiedFileSave(const char* path, bool remember) {
 bool CEfFileIO::CheckSave(const char* path) {
     std::string folder, name;
     if (path) SplitSavePath(path, &folder, &name);
+    // A pipe or a socket is not opened to be tried: its reader would take the close for the end.
+    struct stat st;
+    if (path && stat(path, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) return true;
     CHfcFile file;
     if (!path || !*path ||
         !file.MacCreateOpen(folder.c_str(), name.c_str(), OnNeedFileOpenMode() | 2, OnNeedFileCreator(),
                             OnNeedFileType())) {
-        OnFileError(kFileErrorOpen);
+        OnFileError(OpenError(file, path ? path : ""));
         return false;
     }
     file.Discard();
@@ -202,7 +208,7 @@ int32_t CEfFileIO::SaveInto(const std::string& folder, const std::string& name) 
     // A name that cannot be made in the folder is a failure the user must hear of, not a cancel.
     if (!file.MacCreateOpen(folder.c_str(), name.c_str(), OnNeedFileOpenMode() | 2, OnNeedFileCreator(),
                             OnNeedFileType())) {
-        OnFileError(kFileErrorOpen);
+        OnFileError(OpenError(file, folder == "/" ? "/" + name : folder + "/" + name));
         return kResultFailed;
     }
     tagHfcFileIdentity saved;
@@ -211,6 +217,13 @@ int32_t CEfFileIO::SaveInto(const std::string& folder, const std::string& name) 
     const int32_t result = WriteAndCommit(file, path, name.c_str(), nullptr, &saved);
     if (result == kResultDone && m_bRemember) Remember(path, name, saved);
     return result;
+}
+
+int CEfFileIO::OpenError(const CHfcFile& file, const std::string& path) {
+    m_sErrorPath = path;
+    struct stat st;
+    const bool pipe = stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+    return pipe && file.GetLastError() == ENXIO ? kFileErrorNoReader : kFileErrorOpen;
 }
 
 int32_t CEfFileIO::OpenAndRead(const std::string& path, bool remember) {

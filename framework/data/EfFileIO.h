@@ -31,7 +31,9 @@ public:
     enum { kResultCanceled = 0, kResultFailed = 1, kResultDone = 2 };
     // The failures the base meets itself, reported to OnFileError for the user to see: the file
     // could not be opened; not written (the old one as it was); written over only in part.
-    enum { kFileErrorOpen = 0, kFileErrorWrite = 1, kFileErrorWriteDamaged = 2 };
+    // A save into a pipe that no program reads is refused at once as well (kFileErrorNoReader;
+    // GetErrorPath names it).
+    enum { kFileErrorOpen = 0, kFileErrorWrite = 1, kFileErrorWriteDamaged = 2, kFileErrorNoReader = 3 };
 
     CEfFileIO() = default;
     ~CEfFileIO() override = default;
@@ -110,6 +112,8 @@ public:
     // removed or changed otherwise since. False without a remembered file or identity.
     bool HasFileChangedOnDisk() const;
     int32_t GetResult() const { return m_iResult; }
+    // The file the last failure to open met.
+    const std::string& GetErrorPath() const { return m_sErrorPath; }
     bool GetRemember() const { return m_bRemember; }
 
 protected:
@@ -135,6 +139,8 @@ protected:
     static void* const kSaveDialog;
 
 private:
+    // The failure to tell of a save's target at path that file could not open.
+    int OpenError(const CHfcFile& file, const std::string& path);
     // Runs the open or save dialog (which) made by the caller, deleting it when it did not run.
     int32_t RunDialog(CHfcFileDialog* dialog, CHfcWindow* parent, bool remember, void* which);
 
@@ -144,6 +150,7 @@ private:
     int32_t m_iResult = 0;
     std::string m_sFilePath;
     tagHfcFileIdentity m_tFileIdentity;
+    std::string m_sErrorPath;
 };
 
 // The folder and the name a save to path makes: "." for a path without a folder.
