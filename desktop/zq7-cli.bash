@@ -59,6 +59,10 @@ _zq7_cli() {
             COMPREPLY=($(compgen -P "$prefix" -W "A B C D" -- "${cur^^}"))
             return
             ;;
+        --kind)
+            COMPREPLY=($(compgen -P "$prefix" -W "q7s wav aif q7a q7g" -- "$cur"))
+            return
+            ;;
         --midi-in)
             _zq7_cli_ports "in "
             return
@@ -86,7 +90,7 @@ _zq7_cli() {
                 ((i += 2))
             else
                 case $word in
-                    --midi-in | --midi-out | --bank) ((++i)) ;;
+                    --midi-in | --midi-out | --bank | --kind) ((++i)) ;;
                 esac
             fi
         elif [[ -z $command ]]; then
@@ -103,7 +107,9 @@ _zq7_cli() {
             ports) options="$common --find --json" ;;
             receive | transmit) options="$common --bank --memories --global" ;;
             info) options="$common --json" ;;
-            export | import) options="$common --bank" ;;
+            export) options="$common --bank --kind" ;;
+            convert) options="$common --kind" ;;
+            import) options="$common --bank --no-wait" ;;
         esac
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
         return

@@ -33,5 +33,14 @@ std::string T2840CliCutText(const CT2840SampleData* sample, const tagT2840CliImp
 // Whether a file can be saved at path, as the save there would find (the folder, its permissions,
 // a folder in the file's place); false with the save's failure shown.
 bool T2840CliCheckSave(const std::string& path);
+// Why a save into path failed where the target itself is the reason (a pipe no program reads, a
+// block device, a folder, another user's link to nothing); empty for any other failure.
+std::string T2840CliWhyNotWritten(const std::string& path);
+// The name a command writes to for "-": the standard output's descriptor; any other path as it is.
+std::string T2840CliOutputPath(const std::string& path);
+// The file a command reads for path: for "-" the standard input, read whole into memory once (the
+// readers seek), as a file whose name ends in the extension of the kind its content tells; any
+// other path as it is. Empty when the standard input could not be read.
+std::string T2840CliInputPath(const std::string& path);
 // The editor's Export of a bank as a file of that kind.
 bool T2840CliExportSample(CT2840SampleData* sample, ET2840CliExportKind kind, const std::string& path);

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -25,11 +26,33 @@
 #include "app/screens/T2840GlobalGlobalLayout.h"
 #include "framework/core/EfText.h"
 #include "framework/data/EfFileIO.h"
+#include "platform/core/HfcWriteLock.h"
 
 namespace {
 
 constexpr const char* kOpenFailed = "the file could not be read";
 constexpr const char* kSaveFailed = "the file could not be written";
+
+// The failure of a save into path: the target's own reason where it is one.
+int FailWrite(CT2840CliRun& run, const std::string& path) {
+    const std::string why = T2840CliWhyNotWritten(T2840CliOutputPath(path));
+    if (why.empty()) return run.Fail(path == "-" ? "standard output" : path, kSaveFailed);
+    run.ForgetMessages();
+    return run.Fail(path, why.c_str());
+}
+
+// The kind of file to write: what --kind names (for "-" it must), else path's extension; a usage
+// problem (empty when none) in problem.
+std::string KindToWrite(const tagT2840CliOptions& o, const std::string& path, std::string* problem) {
+    problem->clear();
+    if (o.kind.empty()) {
+        if (path == "-") *problem = "- writes to the standard output: --kind is needed";
+        return T2840CliExtension(path);
+    }
+    std::string kind = o.kind;
+    for (char& c : kind) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return kind;
+}
 
 int32_t Parameter(CT2840GlobalData* data, const tagEfControlInformation& control) {
     return data->GetParameter(EfMakeId(control.m_iParameterNumber, control.m_iSubIndex));
@@ -210,14 +233,16 @@ constexpr tagInfoKind kInfoKinds[] = {
 };
 
 int InfoOfFile(CT2840CliRun& run, CInfoWriter& writer, const std::string& path) {
-    const ET2840CliKind kind = T2840CliKindOf(path);
+    const std::string source = T2840CliInputPath(path);
+    if (source.empty()) return run.Fail("standard input", kOpenFailed);
+    const ET2840CliKind kind = T2840CliKindOf(source);
     const tagInfoKind* info = nullptr;
     for (const tagInfoKind& k : kInfoKinds)
         if (k.kind == kind) info = &k;
     if (!info) return run.Fail(path, T2840CliKindsText().c_str());
     CT2840CliData data(info->what);
     tagT2840CliImported imported;
-    if (!data.Open(path, &imported)) return run.Fail(path, kOpenFailed);
+    if (!data.Open(source, &imported)) return run.Fail(path, kOpenFailed);
     writer.Begin(path, info->name);
     if (imported.cut) writer.Cut(T2840CliCutText(data.Sample(), imported));
     for (int b = 0; b < data.NumBanks(); ++b) writer.Bank(data.BankNumber(b), data.Bank(b));
@@ -262,27 +287,32 @@ int T2840CliInfo(const std::vector<std::string>& args, FILE* out, FILE* err) {
 }
 
 int T2840CliExport(const std::vector<std::string>& args, FILE* out, FILE* err) {
-    static const char kSynopsis[] = "DOC.q7a --bank A|B|C|D OUT.q7s|OUT.wav|OUT.aif";
+    static const char kSynopsis[] = "DOC.q7a --bank A|B|C|D OUT.q7s|OUT.wav|OUT.aif|- [--kind q7s|wav|aif]";
     CT2840CliRun run("export", out, err);
-    if (!run.Start(args, {"--bank"})) return run.Usage(kSynopsis, "");
+    if (!run.Start(args, {"--bank", "--kind"})) return run.Usage(kSynopsis, "");
     if (run.Options().help)
         return run.Help(kSynopsis,
-                        "A bank of a document as a sample file, WAVE or AIFF, by OUT's extension.\n");
+                        "A bank of a document as a sample file, WAVE or AIFF, by OUT's extension.\n"
+                        "  --kind KIND  q7s, wav or aif, whatever OUT's name (- is the standard output)\n");
     const tagT2840CliOptions& o = run.Options();
     if (o.positional.size() != 2) return run.Usage(kSynopsis, "a document and one file to write are needed");
     if (o.bank < 0) return run.Usage(kSynopsis, "--bank is needed");
     const std::string& docPath = o.positional[0];
     const std::string& outPath = o.positional[1];
-    const ET2840CliExportKind kind = T2840CliExportKindOf(outPath);
+    std::string problem;
+    const std::string named = KindToWrite(o, outPath, &problem);
+    if (!problem.empty()) return run.Usage(kSynopsis, problem);
+    const ET2840CliExportKind kind = T2840CliExportKindOf("." + named);
     if (kind == ET2840CliExportKind::kNone)
-        return run.Usage(kSynopsis, "'" + outPath + "' ends in none of .q7s, .wav, .aif");
+        return run.Usage(kSynopsis, !o.kind.empty() ? "no kind '" + o.kind + "': q7s, wav or aif"
+                                                    : "'" + outPath + "' ends in none of .q7s, .wav, .aif");
     if (T2840CliKindOf(docPath) != ET2840CliKind::kAllData)
         return run.Fail(docPath, "not an all-data file (.q7a, .zqa)");
     auto doc = std::make_unique<CT2840AllData>();
     if (!T2840CliOpenDocument(doc.get(), docPath)) return run.Fail(docPath, kOpenFailed);
     if (CT2840CliRun::StopAsked()) return run.Stopped();
     CT2840SampleData* bank = doc->GetSampleData(o.bank);
-    if (!T2840CliExportSample(bank, kind, outPath)) return run.Fail(outPath, kSaveFailed);
+    if (!T2840CliExportSample(bank, kind, T2840CliOutputPath(outPath))) return FailWrite(run, outPath);
     // What the editor's Export writes of it too: its play length of silence.
     if (bank->GetLoadedSampleFrameLength() == 0)
         run.Say(std::string("bank ") + T2840CliBankLetter(o.bank) + " holds no sample: wrote its silence");
@@ -292,12 +322,14 @@ int T2840CliExport(const std::vector<std::string>& args, FILE* out, FILE* err) {
 int T2840CliImport(const std::vector<std::string>& args, FILE* out, FILE* err) {
     static const char kSynopsis[] = "AUDIO... --bank A|B|C|D DOC.q7a";
     CT2840CliRun run("import", out, err);
-    if (!run.Start(args, {"--bank"})) return run.Usage(kSynopsis, "");
+    if (!run.Start(args, {"--bank", "--no-wait"})) return run.Usage(kSynopsis, "");
     if (run.Options().help)
         return run.Help(
             kSynopsis,
             "Audio files into banks of a document, made when it is not there: the first into the\n"
-            "named bank, each further one into the bank after, as the editor's Import does it.\n");
+            "named bank, each further one into the bank after, as the editor's Import does it.\n"
+            "While another program writes the document it waits, then reads what that wrote.\n"
+            "  --no-wait  fail at once while another program writes the document\n");
     const tagT2840CliOptions& o = run.Options();
     if (o.positional.size() < 2) return run.Usage(kSynopsis, "audio files and a document are needed");
     if (o.bank < 0) return run.Usage(kSynopsis, "--bank is needed");
@@ -307,6 +339,12 @@ int T2840CliImport(const std::vector<std::string>& args, FILE* out, FILE* err) {
         return run.Usage(kSynopsis, std::to_string(audio.size()) + " files from bank " +
                                         T2840CliBankLetter(o.bank) + " pass bank D");
     if (T2840CliExtension(docPath) != "q7a") return run.Usage(kSynopsis, "'" + docPath + "' is no .q7a");
+    // From the read to the end of the write: another program's change is read, never written over.
+    CHfcWriteLock lock;
+    if (!lock.Lock(docPath.c_str(), !o.noWait)) {
+        if (CT2840CliRun::StopAsked()) return run.Stopped();
+        return run.Fail(docPath, "another program is writing it; nothing was written");
+    }
     auto doc = std::make_unique<CT2840AllData>();
     doc->Initialize();
     // The document's file is read and saved as the editor's Open and Save do: the Save goes ahead
@@ -321,7 +359,8 @@ int T2840CliImport(const std::vector<std::string>& args, FILE* out, FILE* err) {
         if (CT2840CliRun::StopAsked()) return run.Stopped();
         CT2840SampleData* bank = doc->GetSampleData(o.bank + int(i));
         tagT2840CliImported imported;
-        if (!T2840CliImportSample(bank, audio[i], &imported)) return run.Fail(audio[i], kOpenFailed);
+        if (!T2840CliImportSample(bank, T2840CliInputPath(audio[i]), &imported))
+            return run.Fail(audio[i], kOpenFailed);
         if (imported.cut) cuts.push_back(audio[i] + ": " + T2840CliCutText(bank, imported));
     }
     if (CT2840CliRun::StopAsked()) return run.Stopped();
@@ -337,17 +376,24 @@ int T2840CliImport(const std::vector<std::string>& args, FILE* out, FILE* err) {
 }
 
 int T2840CliConvert(const std::vector<std::string>& args, FILE* out, FILE* err) {
-    static const char kSynopsis[] = "IN.zqa|IN.zqg|IN.zqs OUT.q7a|OUT.q7g|OUT.q7s";
+    static const char kSynopsis[] = "IN.zqa|IN.zqg|IN.zqs OUT.q7a|OUT.q7g|OUT.q7s|- [--kind q7a|q7g|q7s]";
     CT2840CliRun run("convert", out, err);
-    if (!run.Start(args, {})) return run.Usage(kSynopsis, "");
+    if (!run.Start(args, {"--kind"})) return run.Usage(kSynopsis, "");
     if (run.Options().help)
         return run.Help(kSynopsis,
-                        "An earlier model's file as this model's kind, as the editor opens and saves it.\n");
+                        "An earlier model's file as this model's kind, as the editor opens and saves it.\n"
+                        "  --kind KIND  q7a, q7g or q7s, whatever OUT's name (- is the standard output)\n");
     const tagT2840CliOptions& o = run.Options();
     if (o.positional.size() != 2) return run.Usage(kSynopsis, "one file to read and one to write are needed");
     const std::string& in = o.positional[0];
     const std::string& outPath = o.positional[1];
-    const std::string from = T2840CliExtension(in), to = T2840CliExtension(outPath);
+    std::string problem;
+    // From the standard input, its content tells the kind: the earlier model's of the same letter.
+    const std::string source = T2840CliInputPath(in);
+    std::string from = T2840CliExtension(source);
+    if (in == "-" && from.rfind("q7", 0) == 0) from = "zq" + from.substr(2);
+    const std::string to = KindToWrite(o, outPath, &problem);
+    if (!problem.empty()) return run.Usage(kSynopsis, problem);
     // The earlier model's kinds, each read as what this model's kind of the same letter holds.
     const struct {
         const char* from;
@@ -360,8 +406,8 @@ int T2840CliConvert(const std::vector<std::string>& args, FILE* out, FILE* err) 
     if (conversion == std::end(kConversions))
         return run.Usage(kSynopsis, "converts .zqa to .q7a, .zqg to .q7g and .zqs to .q7s");
     CT2840CliData data(conversion->what);
-    if (!data.Open(in)) return run.Fail(in, kOpenFailed);
+    if (!data.Open(source)) return run.Fail(in, kOpenFailed);
     if (CT2840CliRun::StopAsked()) return run.Stopped();
-    if (!data.Save(outPath)) return run.Fail(outPath, kSaveFailed);
+    if (!data.Save(T2840CliOutputPath(outPath))) return FailWrite(run, outPath);
     return 0;
 }

@@ -9,17 +9,35 @@
 #include "app/cli/T2840CliDialogBackend.h"
 #include "app/cli/T2840CliStop.h"
 #include "app/core/T2840Exception.h"
+#include "app/data/T2840SaveRollback.h"
 #include "app/screens/T2840MessageBox.h"
 #include "app/screens/T2840UserPrompts.h"
 #include "framework/core/EfText.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/core/HfcFile.h"
+#include "platform/core/HfcRollbackCopy.h"
+#include "platform/core/HfcWriteLock.h"
+
+namespace {
+
+// The run that says a wait for another program's write.
+CT2840CliRun* g_pWaitingRun = nullptr;
+
+void SayWaiting(const char* path) {
+    if (g_pWaitingRun) g_pWaitingRun->Say(std::string("waiting for another program writing ") + path);
+}
+
+}  // namespace
 
 CT2840CliRun::CT2840CliRun(const char* command, FILE* out, FILE* err)
     : m_sCommand(command), m_pOut(out), m_pErr(err) {}
 
 CT2840CliRun::~CT2840CliRun() {
     CT2840Exception::SetDisplayHook(nullptr);
+    if (g_pWaitingRun == this) {
+        CHfcWriteLock::SetWaitingHook(nullptr);
+        g_pWaitingRun = nullptr;
+    }
     if (m_pDialogs && HfcGetDialogBackend() == m_pDialogs) {
         m_pDialogs->EndProgress();
         // Left installed for the process's end: the editor's objects may still hold its windows.
@@ -91,6 +109,10 @@ bool CT2840CliRun::Parse(const std::vector<std::string>& args, const std::vector
             m_mOptions.json = true;
         } else if (a == "--find" && takes("--find")) {
             m_mOptions.find = true;
+        } else if (a == "--no-wait" && takes("--no-wait")) {
+            m_mOptions.noWait = true;
+        } else if (a == "--kind" && takes("--kind")) {
+            if (!value(&m_mOptions.kind)) return false;
         } else {
             std::fprintf(m_pErr, "zq7-cli %s: unknown option '%s'\n", m_sCommand.c_str(),
                          EfPrintableText(given).c_str());
@@ -108,6 +130,9 @@ bool CT2840CliRun::Parse(const std::vector<std::string>& args, const std::vector
 bool CT2840CliRun::Start(const std::vector<std::string>& args, const std::vector<std::string>& allowed) {
     if (!Parse(args, allowed)) return false;
     Install();
+    // A file that a stopped save in place left half-written is whole again before it is used.
+    for (const std::string& path : m_mOptions.positional)
+        for (const std::string& told : T2840PutBackStoppedSaves(path.c_str())) Say(told);
     return true;
 }
 
@@ -126,10 +151,14 @@ void CT2840CliRun::Install() {
             dialogs->NoteMessage(CT2840MessageBox::GetMessageText(unsigned(key)));
     });
     CHfcFile::SetSaveStopFlag(&T2840CliStopFlag());
+    // A save in place keeps the old content where the editor keeps it, for either to put back.
+    CHfcRollbackCopy::SetFolder(T2840GetRollbackFolder());
+    g_pWaitingRun = this;
+    CHfcWriteLock::SetWaitingHook(&SayWaiting);
 }
 
 bool CT2840CliRun::TakesValue(const std::string& option) {
-    return option == "--bank" || option == "--midi-in" || option == "--midi-out";
+    return option == "--bank" || option == "--midi-in" || option == "--midi-out" || option == "--kind";
 }
 
 int CT2840CliRun::Usage(const char* synopsis, const std::string& problem) {

@@ -15,6 +15,8 @@ struct tagT2840CliOptions {
     bool quiet = false;
     bool json = false;
     bool find = false;
+    bool noWait = false;
+    std::string kind;  // --kind: what - as the file to write is
     bool help = false;
     std::string midiIn;
     std::string midiOut;
@@ -31,8 +33,8 @@ public:
 
     // Parses the arguments, then, when they are sound, sets the run up: allowed lists the options
     // the command takes beside those of every command ("--bank", "--memories", "--global",
-    // "--json", "--find"). False (the usage error said, nothing set up) for an option not allowed,
-    // a missing value or a bank outside A-D.
+    // "--json", "--find", "--no-wait", "--kind"). False (the usage error said, nothing set up) for an option
+    // not allowed, a missing value or a bank outside A-D.
     bool Start(const std::vector<std::string>& args, const std::vector<std::string>& allowed);
     const tagT2840CliOptions& Options() const { return m_mOptions; }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "framework/ui/EfAlert.h"
 #include "platform/core/HfcUtil.h"
 #include "platform/ui/HfcFileDialog.h"
 
@@ -30,7 +31,16 @@ void CT2840FileIO::ShowFileError(int code) {
     CT2840FileException(code).DisplayErrorString();
 }
 
+namespace {
+constexpr int kAlertStopOk = 0x22;  // OK, the stop icon: as the program's errors are shown
+}  // namespace
+
 void CT2840FileIO::OnFileError(int error) {
+    if (error == kFileErrorNoReader) {
+        const std::string text = "No program reads " + GetErrorPath() + ".";
+        CEfAlert().Alert(nullptr, text.c_str(), kAlertStopOk, nullptr);
+        return;
+    }
     if (error == kFileErrorWriteDamaged) {
         // Not the write error's "left as it was": the old file is gone, the new one incomplete.
         if (g_tQuestions.pfnTellWriteDamaged) g_tQuestions.pfnTellWriteDamaged();

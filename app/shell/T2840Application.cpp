@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <new>
 
+#include "app/data/T2840SaveRollback.h"
 #include "app/screens/T2840MainWindow.h"
+#include "app/screens/T2840MessageBox.h"
 #include "app/screens/T2840UserPrompts.h"
 #include "app/shell/T2840Host.h"
 #include "app/shell/T2840RecoveryKeeper.h"
+#include "framework/ui/EfAlert.h"
 #include "platform/core/HfcFourCC.h"
 #include "platform/core/HfcUtil.h"
 #include "platform/media/HfcMovieAudio.h"
@@ -38,6 +41,9 @@ bool CT2840Application::InitInstance() {
     m_pHost = new (std::nothrow) CT2840Host(false);
     if (!m_pHost) return false;
     m_pHost->Create();  // a service that does not start leaves a host that still runs
+    // Files that a save in place stopped half-way are put back first, before any recovery question.
+    for (const std::string& told : T2840PutBackStoppedSaves())
+        CEfAlert().Alert(nullptr, told.c_str(), CT2840MessageBox::kStyleCaution, nullptr);
     m_pRecovery.reset(new (std::nothrow) CT2840RecoveryKeeper);
     if (m_pRecovery && !m_pRecovery->Start(GetT2840AppHost())) m_pRecovery.reset();
     return CEfApplication::InitInstance();

@@ -1,11 +1,15 @@
 #include "framework/data/EfFileIO.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <new>
 
 #include "framework/core/EfException.h"
 #include "platform/core/HfcFile.h"
+#include "platform/core/HfcWriteLock.h"
 #include "platform/ui/HfcOpenFileDialog.h"
 #include "platform/ui/HfcSaveFileDialog.h"
 
@@ -105,12 +109,12 @@ int32_t CEfFileIO::FileSave(CHfcWindow* parent, bool remember) {
     // The remembered file must still be there: it is never made anew behind the user's back.
     CHfcFile file;
     if (!file.MacOpen(m_sFilePath.c_str(), OnNeedFileOpenMode() | 2)) {
-        OnFileError(kFileErrorOpen);
+        OnFileError(OpenError(file, m_sFilePath));
         return m_iResult = kResultFailed;
     }
     const std::string name = ExtractFileName(m_sFilePath.c_str());
     tagHfcFileIdentity saved;
-    m_iResult = WriteAndCommit(file, name.c_str(), &replacing, &saved);
+    m_iResult = WriteAndCommit(file, m_sFilePath, name.c_str(), &replacing, &saved);
     if (m_iResult == kResultDone) m_tFileIdentity = saved;
     return m_iResult;
 }
@@ -185,11 +189,14 @@ int32_t CEfFileIO::SpecifiedFileSave(const char* path, bool remember) {
 bool CEfFileIO::CheckSave(const char* path) {
     std::string folder, name;
     if (path) SplitSavePath(path, &folder, &name);
+    // A pipe or a socket is not opened to be tried: its reader would take the close for the end.
+    struct stat st;
+    if (path && stat(path, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) return true;
     CHfcFile file;
     if (!path || !*path ||
         !file.MacCreateOpen(folder.c_str(), name.c_str(), OnNeedFileOpenMode() | 2, OnNeedFileCreator(),
                             OnNeedFileType())) {
-        OnFileError(kFileErrorOpen);
+        OnFileError(OpenError(file, path ? path : ""));
         return false;
     }
     file.Discard();
@@ -201,16 +208,22 @@ int32_t CEfFileIO::SaveInto(const std::string& folder, const std::string& name) 
     // A name that cannot be made in the folder is a failure the user must hear of, not a cancel.
     if (!file.MacCreateOpen(folder.c_str(), name.c_str(), OnNeedFileOpenMode() | 2, OnNeedFileCreator(),
                             OnNeedFileType())) {
-        OnFileError(kFileErrorOpen);
+        OnFileError(OpenError(file, folder == "/" ? "/" + name : folder + "/" + name));
         return kResultFailed;
     }
     tagHfcFileIdentity saved;
-    const int32_t result = WriteAndCommit(file, name.c_str(), nullptr, &saved);
-    if (result == kResultDone && m_bRemember) {
-        // The whole path, however long: a later Save must reach this file and no other.
-        Remember(folder == "/" ? "/" + name : folder + "/" + name, name, saved);
-    }
+    // The whole path, however long: a later Save must reach this file and no other.
+    const std::string path = folder == "/" ? "/" + name : folder + "/" + name;
+    const int32_t result = WriteAndCommit(file, path, name.c_str(), nullptr, &saved);
+    if (result == kResultDone && m_bRemember) Remember(path, name, saved);
     return result;
+}
+
+int CEfFileIO::OpenError(const CHfcFile& file, const std::string& path) {
+    m_sErrorPath = path;
+    struct stat st;
+    const bool pipe = stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+    return pipe && file.GetLastError() == ENXIO ? kFileErrorNoReader : kFileErrorOpen;
 }
 
 int32_t CEfFileIO::OpenAndRead(const std::string& path, bool remember) {
@@ -240,8 +253,8 @@ int32_t CEfFileIO::OpenAndRead(const std::string& path, bool remember) {
     return loaded ? kResultDone : kResultFailed;
 }
 
-int32_t CEfFileIO::WriteAndCommit(CHfcFile& file, const char* name, const tagHfcFileIdentity* replacing,
-                                  tagHfcFileIdentity* savedIdentity) {
+int32_t CEfFileIO::WriteAndCommit(CHfcFile& file, const std::string& path, const char* name,
+                                  const tagHfcFileIdentity* replacing, tagHfcFileIdentity* savedIdentity) {
     bool saved = false;
     try {
         saved = OnFileSave(&file, name);
@@ -258,15 +271,30 @@ int32_t CEfFileIO::WriteAndCommit(CHfcFile& file, const char* name, const tagHfc
         file.Discard();
         return OnIsSaveCanceled() ? kResultCanceled : kResultFailed;
     }
+    // Another program that writes the file waits for our content to be in place, and ours for
+    // theirs. The question below is never asked holding it.
+    CHfcWriteLock lock;
+    if (!lock.Lock(path.c_str(), true)) {
+        file.Discard();
+        OnFileError(kFileErrorWrite);
+        return kResultFailed;
+    }
     // Another program's save while ours was being written is not replaced unasked either. Nothing
     // of the file has changed by our save so far: a save in place, too, writes over it only when
     // committed.
     if (replacing && replacing->m_bValid && file.IsSaving()) {
         tagHfcFileIdentity now;
-        if (HfcGetFileIdentity(m_sFilePath.c_str(), &now) && !HfcSameFileIdentity(now, *replacing) &&
-            !OnConfirmSaveOverChangedFile()) {
-            file.Discard();
-            return kResultCanceled;
+        if (HfcGetFileIdentity(m_sFilePath.c_str(), &now) && !HfcSameFileIdentity(now, *replacing)) {
+            lock.Unlock();
+            if (!OnConfirmSaveOverChangedFile()) {
+                file.Discard();
+                return kResultCanceled;
+            }
+            if (!lock.Lock(path.c_str(), true)) {
+                file.Discard();
+                OnFileError(kFileErrorWrite);
+                return kResultFailed;
+            }
         }
     }
     if (!file.Commit()) {

@@ -23,13 +23,17 @@ class CHfcWindow;
 // The remembered file's identity is remembered with it, as it was read and as each of our saves
 // left it. When another program has written or replaced the file since, a Save asks
 // OnConfirmSaveOverChangedFile before writing over it, and again should the file change while
-// the save is being written. Main thread only.
+// the save is being written. The content goes in place under the lock of a program writing that
+// file (CHfcWriteLock), waited for when another holds it; the question is never asked holding it.
+// Main thread only.
 class CEfFileIO : public CHfcFileDialogListener {
 public:
     enum { kResultCanceled = 0, kResultFailed = 1, kResultDone = 2 };
     // The failures the base meets itself, reported to OnFileError for the user to see: the file
     // could not be opened; not written (the old one as it was); written over only in part.
-    enum { kFileErrorOpen = 0, kFileErrorWrite = 1, kFileErrorWriteDamaged = 2 };
+    // A save into a pipe that no program reads is refused at once as well (kFileErrorNoReader;
+    // GetErrorPath names it).
+    enum { kFileErrorOpen = 0, kFileErrorWrite = 1, kFileErrorWriteDamaged = 2, kFileErrorNoReader = 3 };
 
     CEfFileIO() = default;
     ~CEfFileIO() override = default;
@@ -108,15 +112,19 @@ public:
     // removed or changed otherwise since. False without a remembered file or identity.
     bool HasFileChangedOnDisk() const;
     int32_t GetResult() const { return m_iResult; }
+    // The file the last failure to open met.
+    const std::string& GetErrorPath() const { return m_sErrorPath; }
     bool GetRemember() const { return m_bRemember; }
 
 protected:
     // Opens the file at path for reading and runs OnFileOpen; remembers it on success when asked.
     int32_t OpenAndRead(const std::string& path, bool remember);
-    // Runs OnFileSave on a file open for a save and puts the new content in place. With replacing,
-    // the remembered file must still be that one when the content goes in place, or the user is
-    // asked again. savedIdentity, when given, takes the identity of the file written.
-    int32_t WriteAndCommit(CHfcFile& file, const char* name, const tagHfcFileIdentity* replacing = nullptr,
+    // Runs OnFileSave on a file open for a save of path and puts the new content in place, under
+    // the lock of a program writing path (CHfcWriteLock). With replacing, the remembered file must
+    // still be that one when the content goes in place, or the user is asked again.
+    // savedIdentity, when given, takes the identity of the file written.
+    int32_t WriteAndCommit(CHfcFile& file, const std::string& path, const char* name,
+                           const tagHfcFileIdentity* replacing = nullptr,
                            tagHfcFileIdentity* savedIdentity = nullptr);
     // Remembers the file at path, in the state identity tells (unknown by default).
     void Remember(const std::string& path, const std::string& name,
@@ -131,6 +139,8 @@ protected:
     static void* const kSaveDialog;
 
 private:
+    // The failure to tell of a save's target at path that file could not open.
+    int OpenError(const CHfcFile& file, const std::string& path);
     // Runs the open or save dialog (which) made by the caller, deleting it when it did not run.
     int32_t RunDialog(CHfcFileDialog* dialog, CHfcWindow* parent, bool remember, void* which);
 
@@ -140,6 +150,7 @@ private:
     int32_t m_iResult = 0;
     std::string m_sFilePath;
     tagHfcFileIdentity m_tFileIdentity;
+    std::string m_sErrorPath;
 };
 
 // The folder and the name a save to path makes: "." for a path without a folder.

@@ -2,11 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/un.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -20,6 +23,8 @@
 #include <ctime>
 #include <new>
 #include <thread>
+
+#include "platform/core/HfcRollbackCopy.h"
 
 namespace {
 
@@ -196,14 +201,148 @@ void RemoveStaleTemporaries(const std::string& folder) {
 // included) is saved as it is. False when the path can't be followed.
 bool SaveTargetOf(const std::string& path, std::string* target) {
     struct stat st;
-    if (stat(path.c_str(), &st) != 0) {
-        *target = path;
-        return errno == ENOENT;
+    if (stat(path.c_str(), &st) == 0) {
+        char resolved[PATH_MAX];
+        if (!realpath(path.c_str(), resolved)) return false;
+        *target = resolved;
+        return true;
     }
-    char resolved[PATH_MAX];
-    if (!realpath(path.c_str(), resolved)) return false;
-    *target = resolved;
-    return true;
+    if (errno != ENOENT) return false;
+    // A link to nothing is followed to the file it names, which the save makes; but only a link of
+    // this user's own: one that another put in a folder shared with them (a link attack) is not.
+    std::string at = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat link;
+        if (lstat(at.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) {
+            *target = at;
+            return true;
+        }
+        if (link.st_uid != geteuid()) {
+            errno = EACCES;
+            return false;
+        }
+        char named[PATH_MAX];
+        const ssize_t length = readlink(at.c_str(), named, sizeof named - 1);
+        if (length < 0) return false;
+        named[length] = '\0';
+        at = named[0] == '/' ? std::string(named) : FolderOf(at) + "/" + named;
+    }
+    errno = ELOOP;
+    return false;
+}
+
+// The descriptor that a name of an open descriptor stands for (/dev/stdout, /dev/stderr,
+// /dev/fd/N, /proc/self/fd/N); -1 for any other name.
+int NamedDescriptor(const char* path) {
+    if (!std::strcmp(path, "/dev/stdout")) return 1;
+    if (!std::strcmp(path, "/dev/stderr")) return 2;
+    for (const char* prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+        const size_t length = std::strlen(prefix);
+        if (std::strncmp(path, prefix, length) != 0) continue;
+        const char* digits = path + length;
+        if (!*digits || std::strlen(digits) > 9 || !AllOf(digits, digits + std::strlen(digits), "0123456789"))
+            return -1;
+        return static_cast<int>(std::strtol(digits, nullptr, 10));
+    }
+    return -1;
+}
+
+// How a save reaches what path names.
+enum class ETarget { kFile, kDirect, kRefused };
+
+// A save's target that is no regular file: an open descriptor named (written through it, at its
+// place, never resolved to a path and replaced), a character device, a pipe or a socket (written
+// into, never replaced). A folder, a block device or anything else is refused: kRefused with errno
+// telling why (ENXIO for a pipe that no program reads). kFile for a regular file or a new name.
+ETarget OpenDirectTarget(const char* path, int* fd) {
+    *fd = -1;
+    const int named = NamedDescriptor(path);
+    if (named >= 0) {
+        const int flags = fcntl(named, F_GETFL);
+        if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) {
+            errno = EBADF;
+            return ETarget::kRefused;
+        }
+        *fd = fcntl(named, F_DUPFD_CLOEXEC, 0);
+        return *fd >= 0 ? ETarget::kDirect : ETarget::kRefused;
+    }
+    struct stat st;
+    if (stat(path, &st) != 0 || S_ISREG(st.st_mode)) return ETarget::kFile;
+    if (S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        return ETarget::kRefused;
+    }
+    if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) {
+        // Without waiting: a pipe that no program reads is refused at once.
+        *fd = open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (*fd < 0) return ETarget::kRefused;
+        const int flags = fcntl(*fd, F_GETFL);
+        if (flags >= 0) fcntl(*fd, F_SETFL, flags & ~O_NONBLOCK);
+        return ETarget::kDirect;
+    }
+    if (S_ISSOCK(st.st_mode)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (std::strlen(path) >= sizeof address.sun_path) {
+            errno = ENAMETOOLONG;
+            return ETarget::kRefused;
+        }
+        std::strcpy(address.sun_path, path);
+        *fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (*fd < 0) return ETarget::kRefused;
+        if (connect(*fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+            const int reason = errno;
+            close(*fd);
+            *fd = -1;
+            errno = reason;
+            return ETarget::kRefused;
+        }
+        return ETarget::kDirect;
+    }
+    errno = ENOTSUP;  // a block device: never the place of a file of ours
+    return ETarget::kRefused;
+}
+
+// Writes length bytes of from, from its start, to the descriptor at its place; touched tells
+// whether any went. A reader that went away fails the write (EPIPE) instead of ending the program.
+bool WriteOut(int from, int to, off_t length, bool* touched) {
+    sigset_t pipeSignal, old;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &old);
+    constexpr size_t kPiece = 1 << 16;
+    char buffer[kPiece];
+    bool done = true;
+    for (off_t at = 0; done && at < length;) {
+        const ssize_t got = pread(
+            from, buffer, static_cast<size_t>(std::min<off_t>(static_cast<off_t>(kPiece), length - at)), at);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            if (got == 0) errno = EIO;
+            done = false;
+            break;
+        }
+        for (ssize_t put = 0; put < got;) {
+            const ssize_t n = write(to, buffer + put, static_cast<size_t>(got - put));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                if (n == 0) errno = ENOSPC;
+                done = false;
+                break;
+            }
+            *touched = true;
+            put += n;
+        }
+        at += got;
+    }
+    const int reason = errno;
+    // The signal a gone reader raised meanwhile is taken here, never delivered.
+    const timespec none{0, 0};
+    while (sigtimedwait(&pipeSignal, nullptr, &none) > 0) {
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    errno = reason;
+    return done;
 }
 
 // Reserves the disk space of length bytes for the file, beyond its content and without changing
@@ -212,10 +351,16 @@ bool SaveTargetOf(const std::string& path, std::string* target) {
 bool ReserveLength(int fd, off_t length) {
     struct rlimit limit;
     if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
-        static_cast<rlim_t>(length) > limit.rlim_cur)
+        static_cast<rlim_t>(length) > limit.rlim_cur) {
+        errno = EFBIG;
         return false;
-    return length == 0 || fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length) == 0 || errno == EOPNOTSUPP ||
-           errno == ENOSYS;
+    }
+    if (length == 0) return true;
+    int rc;
+    // A signal met while the blocks are found interrupts it; it is asked again.
+    while ((rc = fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length)) != 0 && errno == EINTR) {
+    }
+    return rc == 0 || errno == EOPNOTSUPP || errno == ENOSYS;
 }
 
 // Copies length bytes of from over to, both from their start; touched tells whether anything of
@@ -223,16 +368,26 @@ bool ReserveLength(int fd, off_t length) {
 bool CopyOver(int from, int to, off_t length, bool* touched) {
     constexpr size_t kPiece = 1 << 20;
     const std::unique_ptr<char[]> buffer(new (std::nothrow) char[kPiece]);
-    if (!buffer) return false;
+    if (!buffer) {
+        errno = ENOMEM;
+        return false;
+    }
     for (off_t at = 0; at < length;) {
         const size_t want = static_cast<size_t>(std::min<off_t>(static_cast<off_t>(kPiece), length - at));
         const ssize_t got = pread(from, buffer.get(), want, at);
         if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
+        if (got <= 0) {
+            if (got == 0) errno = EIO;
+            return false;
+        }
         for (ssize_t put = 0; put < got;) {
             const ssize_t n = pwrite(to, buffer.get() + put, static_cast<size_t>(got - put), at + put);
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false;
+            if (n <= 0) {
+                // A write that moves nothing without an error has met the end of the room there is.
+                if (n == 0) errno = ENOSPC;
+                return false;
+            }
             *touched = true;
             put += n;
         }
@@ -284,6 +439,10 @@ bool CHfcFile::OpenPath(const char* path, int mode, bool create) {
     if (!path || !*path) return false;
     const bool read = mode & 1;
     const bool write = mode & 2;
+    if (write && !read) {
+        const int direct = BeginSaveIntoNonFile(path);
+        if (direct >= 0) return direct == 1;
+    }
     bool exists = false;
     if (!IsRegularOrMissing(path, &exists)) return false;
     if (!exists && (!create || !write)) return false;
@@ -298,7 +457,11 @@ bool CHfcFile::OpenPath(const char* path, int mode, bool create) {
         // A save: the target is replaced only when the complete content is committed. A link is
         // followed, so the file it names is the one replaced.
         std::string target;
-        return SaveTargetOf(path, &target) && BeginSave(target);
+        if (!SaveTargetOf(path, &target)) {
+            m_iError = errno;
+            return false;
+        }
+        return BeginSave(target);
     }
 
     int flags = 0;
@@ -379,7 +542,9 @@ bool CHfcFile::BeginSave(const std::string& target) {
     if (reason != EACCES && reason != EPERM) return false;
     struct stat st;
     if (stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !MayWrite(target.c_str(), st)) return false;
-    const int fd = CHfcFile::OpenRegular(target.c_str(), O_WRONLY, 0);
+    // Read too, for the copy of its old content kept until the new one is on the disk.
+    int fd = CHfcFile::OpenRegular(target.c_str(), O_RDWR, 0);
+    if (fd < 0 && errno == EACCES) fd = CHfcFile::OpenRegular(target.c_str(), O_WRONLY, 0);
     if (fd < 0) return false;
     const int content = memfd_create("zq7-save", MFD_CLOEXEC);
     if (content < 0) {
@@ -388,20 +553,84 @@ bool CHfcFile::BeginSave(const std::string& target) {
     }
     m_iRef = content;
     m_iInPlace = fd;
+    m_sInPlacePath = target;
     m_bFailed = false;
     m_bInPlace = true;
     return true;
 }
 
-bool CHfcFile::CommitInPlace() {
-    // Up to the first byte written over the file, a failure leaves it exactly as it was.
+int CHfcFile::BeginSaveIntoNonFile(const char* path) {
+    int direct = -1;
+    switch (OpenDirectTarget(path, &direct)) {
+        case ETarget::kDirect:
+            return BeginDirect(direct) ? 1 : 0;
+        case ETarget::kRefused:
+            m_iError = errno;
+            return 0;
+        case ETarget::kFile:
+            break;
+    }
+    return -1;
+}
+
+bool CHfcFile::BeginDirect(int target) {
+    m_bMayBeDamaged = false;
+    IgnoreFileSizeLimitSignal();
+    // The content is held until the commit, as for a save in place: a pipe can't be sought in,
+    // and nothing half-made reaches the reader of a failed save.
+    const int content = memfd_create("zq7-save", MFD_CLOEXEC);
+    if (content < 0) {
+        m_iError = errno;
+        close(target);
+        return false;
+    }
+    m_iRef = content;
+    m_iDirect = target;
+    m_bFailed = false;
+    return true;
+}
+
+bool CHfcFile::TakeHeldContent(off_t* length) {
     struct stat st;
     if (m_bFailed || IsSaveStopRequested() || fstat(m_iRef, &st) != 0) {
         DropTemp();
         return false;
     }
-    const off_t length = st.st_size;
-    if (!ReserveLength(m_iInPlace, length)) {
+    *length = st.st_size;
+    return true;
+}
+
+bool CHfcFile::CommitDirect() {
+    off_t length = 0;
+    if (!TakeHeldContent(&length)) return false;
+    bool touched = false;
+    bool done = WriteOut(m_iRef, m_iDirect, length, &touched);
+    // On the disk where it is a file; a device or a pipe has nothing to flush.
+    struct stat target;
+    if (done && fstat(m_iDirect, &target) == 0 && S_ISREG(target.st_mode)) done = fsync(m_iDirect) == 0;
+    if (!done) {
+        m_iError = errno;
+        DropTemp();
+        m_bMayBeDamaged = touched;
+        return false;
+    }
+    close(m_iRef);
+    m_iRef = m_iDirect;
+    m_iDirect = -1;
+    return true;
+}
+
+bool CHfcFile::CommitInPlace() {
+    // Up to the first byte written over the file, a failure leaves it exactly as it was.
+    off_t length = 0;
+    if (!TakeHeldContent(&length)) return false;
+    // The old content is kept aside until the new one is on the disk, so that a stop half-way
+    // (a kill, a power cut) can be undone by the next program that looks. Without room for it the
+    // save does not begin.
+    CHfcRollbackCopy rollback;
+    if (!rollback.Keep(m_iInPlace, m_sInPlacePath, m_iRef, length) || !ReserveLength(m_iInPlace, length)) {
+        m_iError = errno;
+        rollback.Drop();
         DropTemp();
         return false;
     }
@@ -418,10 +647,14 @@ bool CHfcFile::CommitInPlace() {
     }
     done = done && fsync(m_iInPlace) == 0;
     if (!done) {
+        // The reason is the message's; the copy stays for the next program to put back.
+        m_iError = errno;
+        if (!touched) rollback.Drop();
         DropTemp();
         m_bMayBeDamaged = touched;
         return false;
     }
+    rollback.Drop();
     // From here on the file is the one open, as after a save by a temporary.
     close(m_iRef);
     m_iRef = m_iInPlace;
@@ -442,6 +675,9 @@ void CHfcFile::DropTemp() {
     m_iFolder = -1;
     if (m_iInPlace >= 0) close(m_iInPlace);
     m_iInPlace = -1;
+    m_sInPlacePath.clear();
+    if (m_iDirect >= 0) close(m_iDirect);
+    m_iDirect = -1;
     m_bFailed = false;
     m_bInPlace = false;
     m_bCodesPending = false;
@@ -452,6 +688,7 @@ bool CHfcFile::Commit() {
     const bool gathered = FlushWrites();  // a failure marks a save failed
     if (!IsSaving()) return gathered && fsync(m_iRef) == 0;
     if (m_bInPlace) return CommitInPlace();
+    if (m_iDirect >= 0) return CommitDirect();
     if (m_bFailed || IsSaveStopRequested() || fsync(m_iRef) != 0) {
         if (!m_bFailed && !IsSaveStopRequested()) m_iError = errno;
         DropTemp();
@@ -668,6 +905,8 @@ bool CHfcFile::MacCreateOpen(const char* folder, const char* name, int, uint32_t
     if (path.size() >= PATH_MAX) return false;
     struct stat st;
     if (stat(folder, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    const int direct = BeginSaveIntoNonFile(path.c_str());
+    if (direct >= 0) return direct == 1;
     // A folder, or a link to one, is never saved over.
     if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
     // A file already there is replaced only when it may be written.
@@ -675,7 +914,11 @@ bool CHfcFile::MacCreateOpen(const char* folder, const char* name, int, uint32_t
     // Always a save, whatever the mode: the file replaces the old one only once committed. A link
     // is written through, as by Open.
     std::string target;
-    if (!SaveTargetOf(path, &target) || !BeginSave(target)) return false;
+    if (!SaveTargetOf(path, &target)) {
+        m_iError = errno;
+        return false;
+    }
+    if (!BeginSave(target)) return false;
     // Where the file system keeps no extended attributes, type and creator are dropped. A file
     // written in place takes them with its content, so that nothing of it changes before.
     if (m_bInPlace) {

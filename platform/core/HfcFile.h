@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -53,11 +55,19 @@ bool HfcSameFileIdentity(const tagHfcFileIdentity& a, const tagHfcFileIdentity& 
 // there, the file as it was), then writes the content over the file from its start, cuts off what
 // is left of the old content and flushes it to disk. Until then the file is untouched, and such a
 // save abandoned or failed before leaves it as it was; a failure after the first byte is told by
-// MayBeDamaged(). Opening for reading and writing (mode 3) changes a file in place. Paths may be
+// MayBeDamaged(). Before its first byte the old content is kept aside as a rollback copy
+// (CHfcRollbackCopy, where a folder for them is set; no room for it fails the save there), removed
+// once the new content is on the disk: a save stopped half-way is undone by the next program that
+// looks. Opening for reading and writing (mode 3) changes a file in place. Paths may be
 // as long as the system allows (PATH_MAX).
 //
 // Every file is opened without waiting (a pipe or a device put where a file was never holds the
-// program up) and must be a regular file: anything else fails to open.
+// program up) and must be a regular file: anything else fails to open. But for a save: one into a
+// character device, a pipe or a socket writes into it at the commit, never replacing it (a pipe
+// that no program reads fails at once, ENXIO); one into a name of an open descriptor
+// (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N) writes through that descriptor; a folder
+// or a block device is refused. A link to nothing is written through, making the file it names,
+// only when the link is this user's own (EACCES otherwise).
 //
 // A file is opened for writing, in place or by a save, only when its mode has a write bit and the
 // user may write it; otherwise the open fails and the file stays as it was (root included: a file
@@ -133,7 +143,7 @@ public:
     // Abandons a save and closes the file; the previous file stays as it was.
     void Discard();
     // True while a save is open and not yet committed.
-    bool IsSaving() const { return !m_sTempName.empty() || m_bInPlace; }
+    bool IsSaving() const { return !m_sTempName.empty() || m_bInPlace || m_iDirect >= 0; }
     // Why the last open, write or commit failed, as an errno value (0 when none of them did since
     // the open): a full disk, a folder that can't be written.
     int GetLastError() const { return m_iError; }
@@ -190,6 +200,16 @@ private:
     bool BeginSave(const std::string& target);
     // Commit of a save in place: reserves, writes over, cuts and flushes the file.
     bool CommitInPlace();
+    // A save into a target that is no file of a folder (see OpenDirectTarget in the source): the
+    // content is held in memory and written into the target, open as target, at the commit.
+    bool BeginDirect(int target);
+    // Where path is no file of a folder: 1 when the save into it began, 0 when it was refused (the
+    // reason kept); -1 for a file or a new name, which the caller saves as a file.
+    int BeginSaveIntoNonFile(const char* path);
+    bool CommitDirect();
+    // The length of the content a save in place or a direct one holds for its commit; false, the
+    // save dropped, when a write of it failed or a stop was asked for.
+    bool TakeHeldContent(off_t* length);
     void DropTemp();
 
     int m_iRef = -1;          // the descriptor; -1 while nothing is open
@@ -202,6 +222,8 @@ private:
     // Of a save in place: the file itself (m_iRef is then its content in memory until the
     // commit), and the type and creator it takes with its content.
     int m_iInPlace = -1;
+    std::string m_sInPlacePath;
+    int m_iDirect = -1;  // the target of a save into a device, a pipe, a socket or a descriptor
     bool m_bCodesPending = false;
     uint32_t m_uPendingCreator = 0;
     uint32_t m_uPendingType = 0;

@@ -15,12 +15,16 @@
 //              question is up, then SIGKILL a second later: the copy holds the change.
 //   ends       no copy after a Save, an undo to the state saved, New and Open after their question,
 //              Don't Save at the quit; two editors keep two copies, both offered at the next start.
+//   in-place   a save in place (a folder the user may not write) killed at random moments, the
+//              writes slowed: the document is then wholly the old or the new content. As root.
 //   full-disk  a small file system as the state folder (mounted, so as root): the copy that can't
 //              be written is told once on the standard error and once in an alert, and the work is
 //              saved whole elsewhere. Not as root it is skipped (status 77), saying why.
 // EDITOR_WITH_UNIT is the editor linked with a simulated unit on a virtual MIDI wire, which the
 // receive needs: these machines have no MIDI sequencer.
+#include <pwd.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -184,8 +188,8 @@ bool ControlAt(const char* name, EPlace place, int* x, int* y) {
 class CEditor {
 public:
     CEditor(const std::string& program, const std::string& home, const std::vector<std::string>& arguments,
-            int delayMs = kDelayMs)
-        : m_cProgram(program, home, arguments, {{"ZQ7_RECOVERY_DELAY_MS", std::to_string(delayMs)}}) {}
+            int delayMs = kDelayMs, std::vector<std::pair<std::string, std::string>> environment = {})
+        : m_cProgram(program, home, arguments, WithDelay(std::move(environment), delayMs)) {}
 
     CTracedProgram& Program() { return m_cProgram; }
     pid_t Pid() const { return m_cProgram.Pid(); }
@@ -290,6 +294,12 @@ public:
     int WaitExit(int timeoutMs = 20000) { return m_cProgram.WaitExit(timeoutMs); }
 
 private:
+    static std::vector<std::pair<std::string, std::string>> WithDelay(
+        std::vector<std::pair<std::string, std::string>> environment, int delayMs) {
+        environment.emplace_back("ZQ7_RECOVERY_DELAY_MS", std::to_string(delayMs));
+        return environment;
+    }
+
     CTracedProgram m_cProgram;
     CTracedProgram::tagContent m_tContent;
     std::string m_sMain;
@@ -700,13 +710,115 @@ int FullDisk(const tagWorld& world) {
     return g_iFailures ? 1 : 0;
 }
 
+// A save in place by the editor (its user, nobody, may not write the document's folder; the file
+// may be written), killed at random moments of it, its writes slowed by the write gate's delay so
+// that the kills land inside them: zq7-cli info then finds the document wholly the old or wholly
+// the new content, every time, the old one put back where the save had begun to write over it.
+int InPlace(const tagWorld& world) {
+    const struct passwd* nobody = getpwnam("nobody");
+    const char* cli = std::getenv("ZQ7_CLI");
+    const char* gate = std::getenv("ZQ7_WRITE_GATE");
+    if (geteuid() != 0 || !nobody) {
+        std::printf("recovery check: skipped: the editor runs as the user nobody, which needs root\n");
+        return 77;
+    }
+    if (!cli || !gate) {
+        Fail("ZQ7_CLI and ZQ7_WRITE_GATE name the command-line program and the write gate");
+        return 1;
+    }
+    const std::string home = world.work + "/in-place", folder = home + "/rod", doc = folder + "/doc.q7a";
+    fs::create_directories(folder);
+    if (!WriteDocument(doc, true)) {
+        Fail("the document could not be written");
+        return 1;
+    }
+    const Bytes old = ReadBytes(doc);
+    const std::string uid = std::to_string(nobody->pw_uid), gid = std::to_string(nobody->pw_gid);
+    // The user may pass through to the document and keep its own settings and state; the
+    // document's folder stays root's, the document writable by all.
+    chmod(world.work.c_str(), 0711);
+    chmod(doc.c_str(), 0666);
+    for (const char* sub : {"/config", "/state"}) fs::create_directories(home + sub);
+    if (std::system(("chown -R " + uid + ":" + gid + " '" + home + "' && chown 0:0 '" + folder + "' '" + doc +
+                     "' && chmod 0555 '" + folder + "'")
+                        .c_str()) != 0) {
+        Fail("the folders could not be given to nobody");
+        return 1;
+    }
+    const std::vector<std::string> asNobody = {"--reuid=" + uid, "--regid=" + gid, "--clear-groups"};
+    auto editorArguments = [&] {
+        std::vector<std::string> arguments = asNobody;
+        arguments.push_back(world.editor);
+        arguments.push_back(doc);
+        return arguments;
+    };
+    auto putOld = [&] {
+        std::ofstream(doc, std::ios::binary | std::ios::in | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(old.data()), long(old.size()));
+    };
+    // A tempo up and a Save, then what the file holds after.
+    auto saveOnce = [&](CEditor& editor) {
+        if (!editor.Shown("doc\\.q7a")) return false;
+        SleepMs(300);
+        editor.TempoUp();
+        if (!editor.WaitTitle("doc\\.q7a \\*")) return false;
+        editor.Keys("ctrl+s");
+        return true;
+    };
+    Bytes saved;
+    {
+        CEditor editor("/usr/bin/setpriv", home, editorArguments());
+        if (!saveOnce(editor) || !editor.WaitTitle("doc\\.q7a")) {
+            Fail("the save in place did not happen");
+            return 1;
+        }
+        editor.Keys("ctrl+q");
+        editor.WaitExit();
+        saved = ReadBytes(doc);
+    }
+    if (saved == old || saved.size() >= old.size()) Fail("the save wrote nothing new, or no shorter file");
+    std::mt19937 random(11);
+    int putBack = 0;
+    for (int kill = 0; kill < 20 && !g_iFailures; ++kill) {
+        putOld();
+        {
+            CEditor editor("/usr/bin/setpriv", home, editorArguments(), kDelayMs,
+                           {{"LD_PRELOAD", gate}, {"ZQ7_TEST_WRITE_DELAY_MS", "40"}});
+            if (!saveOnce(editor)) {
+                Fail("kill " + std::to_string(kill) + ": no save began");
+                break;
+            }
+            SleepMs(int(random() % 1400));
+            editor.Kill();
+            editor.WaitExit();
+        }
+        const std::string info = home + "/info.txt";
+        const std::string command = "XDG_STATE_HOME='" + home + "/state' setpriv --reuid=" + uid +
+                                    " --regid=" + gid + " --clear-groups '" + cli + "' info '" + doc +
+                                    "' >/dev/null 2>'" + info + "'";
+        if (std::system(command.c_str()) != 0) Fail("kill " + std::to_string(kill) + ": info failed");
+        const Bytes left = ReadBytes(doc);
+        if (left != old && left != saved)
+            Fail("kill " + std::to_string(kill) + ": the document is neither the old nor the new content");
+        std::ifstream said(info);
+        const std::string told((std::istreambuf_iterator<char>(said)), {});
+        if (told.find("its previous content was put back") != std::string::npos) ++putBack;
+    }
+    if (!g_iFailures && putBack == 0) Fail("no kill landed inside the writes over the document");
+    if (!g_iFailures)
+        std::printf(
+            "recovery check: 20 kills of a save in place: wholly old or new every time, %d put back\n",
+            putBack);
+    return g_iFailures ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::fprintf(
-            stderr,
-            "usage: zq7-recovery-check kills|random|signals|ends|full-disk EDITOR EDITOR_WITH_UNIT\n");
+        std::fprintf(stderr,
+                     "usage: zq7-recovery-check kills|random|signals|ends|full-disk|in-place EDITOR "
+                     "EDITOR_WITH_UNIT\n");
         return 2;
     }
     const std::string which = argv[1];
@@ -737,6 +849,8 @@ int main(int argc, char** argv) {
         Ends(world);
     } else if (which == "full-disk") {
         return FullDisk(world);
+    } else if (which == "in-place") {
+        return InPlace(world);
     } else {
         std::fprintf(stderr, "recovery check: no case %s\n", which.c_str());
         return 2;

@@ -718,6 +718,12 @@ TEST_F(CliFilesTest, AnImportIntoADocumentInAFolderTheUserMayNotWriteIsWrittenIn
     ASSERT_EQ(chmod(Path("rod").c_str(), 0555), 0);
     tagCliRunOptions asUser;
     asUser.asNobody = true;
+    // Where the user keeps the copy of the old content until the new one is on the disk.
+    ASSERT_EQ(mkdir(Path("state").c_str(), 0700), 0);
+    if (const struct passwd* nobody = getpwnam("nobody"); nobody && geteuid() == 0) {
+        ASSERT_EQ(chown(Path("state").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    }
+    asUser.environment = {{"XDG_STATE_HOME", Path("state")}};
     // Longer, then shorter than the file it writes over.
     size_t before = ReadFileBytes(Path("rod/doc.q7a")).size();
     for (const char* audio : {"long.wav", "short.wav"}) {
@@ -752,11 +758,13 @@ TEST_F(CliFilesTest, AnImportIntoADocumentInAFolderTheUserMayNotWriteIsWrittenIn
             return 102;
         int wrong = 0;
         const std::vector<std::string> args{"import", Path("long.wav"), "--bank", "D", doc};
-        const tagCliResult full = RunCliProcess(args);
+        tagCliRunOptions withState;
+        withState.environment = asUser.environment;
+        const tagCliResult full = RunCliProcess(args, withState);
         if (full.status != 1 || full.err != "zq7-cli import: " + doc + ": " + OneLine(4) + "\n") wrong |= 1;
         if (ReadFileBytes(doc) != old) wrong |= 2;
         std::remove(Path("small/filler").c_str());
-        tagCliRunOptions failing;
+        tagCliRunOptions failing = withState;
         failing.beforeStart = [] { FailSystemCall(SYS_ftruncate, EIO); };
         const tagCliResult damaged = RunCliProcess(args, failing);
         if (damaged.status != 1 ||

@@ -1,11 +1,14 @@
 // The data-file dialogs: the document's all-data files, the global data and the program memories.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/core/T2840Exception.h"
@@ -348,6 +351,47 @@ TEST_F(DataFileIOTest, SaveFailuresAreShownOnceAndTheOldFileStays) {
         EXPECT_EQ(io.FileSaveAs(&doc, nullptr), 1);
         EXPECT_EQ(Keys().back(), kOpenFailed);
     }
+}
+
+// A pipe as the file to save: with a program reading it the document goes into it, the pipe
+// staying; with none, the save is refused at once and says so.
+TEST_F(DataFileIOTest, ASaveIntoAPipeReachesItsReaderOrSaysThatNoProgramReadsIt) {
+    CT2840AllData doc;
+    Fill(doc, 5);
+    const std::string pipe = m_cDir.PathOf("pipe.q7a");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    CT2840AllDataIO io;
+    m_pDialogs->QueueFileChooserAnswer(pipe);
+    EXPECT_EQ(io.FileSaveAs(&doc, nullptr), 1);
+    ASSERT_FALSE(m_pDialogs->GetAlerts().empty());
+    const auto& alert = m_pDialogs->GetAlerts().back();
+    EXPECT_EQ(alert.message + alert.informative, "No program reads " + pipe + ".");
+
+    m_pDialogs->QueueFileChooserAnswer(m_cDir.PathOf("file.q7a"));
+    ASSERT_EQ(io.FileSaveAs(&doc, nullptr), 2);
+    const Bytes expected = ReadAll(m_cDir.PathOf("file.q7a"));
+    // Read from before the save, and held open for writing meanwhile, so that the end comes
+    // after it.
+    const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    const int held = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(fcntl(reader, F_SETFL, 0), 0);
+    Bytes read;
+    std::thread reading([&] {
+        unsigned char buffer[1 << 16];
+        ssize_t n;
+        while ((n = ::read(reader, buffer, sizeof buffer)) > 0) read.insert(read.end(), buffer, buffer + n);
+    });
+    m_pDialogs->QueueFileChooserAnswer(pipe);
+    EXPECT_EQ(io.FileSaveAs(&doc, nullptr), 2);
+    close(held);
+    reading.join();
+    close(reader);
+    EXPECT_TRUE(read == expected);
+    struct stat st;
+    ASSERT_EQ(lstat(pipe.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(DataFileIOTest, ACancelledConversionIsACancelWithNothingShown) {

@@ -1,12 +1,15 @@
 #include "app/shell/T2840Application.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "app/core/T2840StringTable.h"
 #include "app/data/T2840AllData.h"
 #include "app/data/T2840GlobalData.h"
+#include "app/data/T2840SaveRollback.h"
 #include "app/screens/T2840MainWindow.h"
 #include "app/screens/T2840MessageBox.h"
 #include "app/shell/T2840Host.h"
@@ -28,6 +32,7 @@
 #include "platform/core/HfcFile.h"
 #include "platform/core/HfcFourCC.h"
 #include "platform/core/HfcPreferences.h"
+#include "platform/core/HfcRollbackCopy.h"
 #include "platform/core/headless/HfcHeadlessEventLoop.h"
 #include "platform/media/HfcMovieAudio.h"
 #include "platform/media/HfcMovieModule.h"
@@ -539,6 +544,39 @@ TEST_F(T2840ApplicationTest, OpensCommandLineDocuments) {
     m_pLoop->Advance(10);
     EXPECT_EQ(app.m_aLog.size(), before + expected.size()) << "offered once";
     app.ExitInstance();
+}
+
+// A save in place that a kill stopped half-way left its rollback copy: the editor's start puts the
+// old content back and says so, before anything else is shown.
+TEST_F(T2840ApplicationTest, AtItsStartAFileThatASaveInPlaceLeftHalfWrittenIsPutBack) {
+    CTestTempDir dir("zq7-app");
+    const std::string path = dir.PathOf("doc.q7a");
+    const std::string oldText(70000, 'o');
+    std::ofstream(path, std::ios::binary) << oldText;
+    {
+        CHfcRollbackCopy::SetFolder(T2840GetRollbackFolder());
+        const int file = open(path.c_str(), O_RDWR);
+        const int content = memfd_create("new", 0);
+        ASSERT_EQ(write(content, "new", 3), 3);
+        CHfcRollbackCopy copy;
+        ASSERT_TRUE(copy.Keep(file, path, content, 3));
+        ASSERT_EQ(pwrite(file, "new", 3, 0), 3);
+        close(file);
+        close(content);
+        CHfcRollbackCopy::SetFolder("");
+    }
+    auto* dialogs = static_cast<CHfcHeadlessDialogBackend*>(HfcGetDialogBackend());
+    const size_t shown = dialogs->GetAlerts().size();
+    CRecordingApplication app;
+    ASSERT_TRUE(app.InitInstance());
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == oldText);
+    ASSERT_EQ(dialogs->GetAlerts().size(), shown + 1);
+    const auto& alert = dialogs->GetAlerts()[shown];
+    EXPECT_EQ(alert.message + alert.informative,
+              path + " was being saved when the program stopped; its previous content was put back.");
+    app.ExitInstance();
+    EXPECT_EQ(CHfcRollbackCopy::PutBackLeftCopies(), std::vector<std::string>{}) << "the copy is gone";
 }
 
 // A document whose global data holds mark, saved at path as an all-data file, or as a global data

@@ -15,8 +15,10 @@
 
 #include "framework/core/EfException.h"
 #include "platform/core/HfcFile.h"
+#include "platform/core/HfcWriteLock.h"
 #include "platform/ui/HfcFileDialog.h"
 #include "tests/support/HeadlessDialogs.h"
+#include "tests/support/OtherWriter.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -332,6 +334,46 @@ TEST_F(EfFileIOTest, AChangeWhileTheSaveIsWrittenIsAskedAboutBeforeItGoesInPlace
     EXPECT_EQ(m_cIO.FileSave(nullptr, true), 2);
     EXPECT_EQ(m_cIO.m_aLog, (std::vector<std::string>{"asked", "save shared.txt", "asked"}));
     EXPECT_EQ(Read(path), "ours");
+}
+
+// Another program that holds the lock of a writer of the file (a command reading and writing it
+// back) is waited for before our content goes in place; its save is then asked about as any other.
+// The other program is a child that takes the lock, and saves once our Save says it waits.
+TEST_F(EfFileIOTest, ASaveWaitsForAnotherProgramWritingTheFileThenAsksAboutItsChange) {
+    const std::string path = Make("shared.txt", "as opened");
+    m_pDialogs->QueueFileChooserAnswer(path);
+    ASSERT_EQ(m_cIO.FileOpen(nullptr, true), 2);
+    m_cIO.m_sText = "ours";
+    COtherWriter other(path, [&] {
+        SaveElsewhere(path, "theirs");
+        return 0;
+    });
+    ASSERT_TRUE(other.IsHolding());
+    static std::string s_sSeenWaiting;
+    static COtherWriter* s_pOther = nullptr;
+    s_pOther = &other;
+    s_sSeenWaiting.clear();
+    CHfcWriteLock::SetWaitingHook([](const char* waited) {
+        // The file is untouched while the other program holds it.
+        s_sSeenWaiting = std::string(waited) + ": " + Read(waited);
+        s_pOther->Go();
+    });
+    m_cIO.m_bSaveOver = false;
+    m_cIO.m_aLog.clear();
+    EXPECT_EQ(m_cIO.FileSave(nullptr, true), 0);
+    EXPECT_EQ(other.Finish(), 0);
+    EXPECT_EQ(s_sSeenWaiting, path + ": as opened");
+    EXPECT_EQ(m_cIO.m_aLog, (std::vector<std::string>{"save shared.txt", "asked"}));
+    EXPECT_EQ(Read(path), "theirs");
+
+    // Once it is free, a yes writes ours over theirs, with no wait.
+    m_cIO.m_bSaveOver = true;
+    s_sSeenWaiting.clear();
+    m_cIO.m_aLog.clear();
+    EXPECT_EQ(m_cIO.FileSave(nullptr, true), 2);
+    EXPECT_EQ(Read(path), "ours");
+    EXPECT_EQ(s_sSeenWaiting, "");
+    CHfcWriteLock::SetWaitingHook(nullptr);
 }
 
 TEST_F(EfFileIOTest, TheRememberedFilesIdentityFollowsOpensSavesAndOtherPrograms) {

@@ -7,7 +7,10 @@
 #include <signal.h>
 #include <stdio.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -27,6 +30,7 @@
 #include "platform/core/HfcUtil.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FailingSystemCall.h"
+#include "tests/support/ListeningSocket.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -190,20 +194,134 @@ TEST_F(HfcFileTest, FoldersAreNotFiles) {
 }
 
 // Pipes and devices are not files: every way of opening refuses them at once, where a plain open
-// of a pipe would wait for a writer for ever and a device would be read without end.
+// of a pipe would wait for a writer for ever and a device would be read without end. A save alone
+// writes into them (below); into a pipe that no program reads it is refused at once as well.
 TEST_F(HfcFileTest, PipesAndDevicesNeverOpenAsFiles) {
     ASSERT_EQ(mkfifo(PathOf("pipe").c_str(), 0666), 0);
     for (const std::string& path : {PathOf("pipe"), std::string("/dev/zero"), std::string("/dev/null")}) {
-        for (int mode : {0, 1, 2, 3, 9}) {
+        for (int mode : {0, 1, 3, 9}) {
             CHfcFile file;
             EXPECT_FALSE(file.Open(path.c_str(), mode)) << path << " mode " << mode;
             EXPECT_FALSE(file.MacOpen(path.c_str(), mode)) << path << " mode " << mode;
         }
         EXPECT_FALSE(CHfcFile::IsReadable(path.c_str())) << path;
     }
+    CHfcFile save;
+    EXPECT_FALSE(save.Open(PathOf("pipe").c_str(), 2));
+    EXPECT_EQ(save.GetLastError(), ENXIO);
+    EXPECT_FALSE(save.MacCreateOpen(m_mDir.Path().c_str(), "pipe", 2, 0, 0));
+    EXPECT_EQ(save.GetLastError(), ENXIO);
     struct stat st;
     ASSERT_EQ(lstat(PathOf("pipe").c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "a save refused over a pipe leaves it";
+}
+
+// A save into what is no file of a folder: a device, a pipe and a socket are written into and stay
+// what they were; a name of an open descriptor writes through it, at its place; a folder and a
+// block device are refused. Device nodes are made here (root may).
+TEST_F(HfcFileTest, ASaveIntoADevicePipeSocketOrDescriptorWritesIntoItAndNeverReplacesIt) {
+    const std::string content = "the saved content";
+    auto save = [&](const std::string& path, bool* committed) {
+        CHfcFile file;
+        *committed = false;
+        if (!file.Open(path.c_str(), 2)) return file.GetLastError() ? file.GetLastError() : -1;
+        *committed =
+            file.Write(content.data(), long(content.size())) == long(content.size()) && file.Commit();
+        const int error = file.GetLastError();
+        file.Close();
+        return error;
+    };
+    auto kind = [](const std::string& path) {
+        struct stat st;
+        return lstat(path.c_str(), &st) == 0 ? st.st_mode & S_IFMT : 0;
+    };
+    bool committed = false;
+    // A pipe with a reader: the reader has the content.
+    ASSERT_EQ(mkfifo(PathOf("pipe").c_str(), 0666), 0);
+    const int reader = open(PathOf("pipe").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(save(PathOf("pipe"), &committed), 0);
+    EXPECT_TRUE(committed);
+    std::string got(100, '\0');
+    got.resize(size_t(std::max<ssize_t>(read(reader, got.data(), got.size()), 0)));
+    EXPECT_EQ(got, content);
+    // Its reader gone before the commit is a failure, never the end of the program (SIGPIPE).
+    CHfcFile left;
+    ASSERT_TRUE(left.Open(PathOf("pipe").c_str(), 2));
+    close(reader);
+    ASSERT_EQ(left.Write(content.data(), long(content.size())), long(content.size()));
+    EXPECT_FALSE(left.Commit());
+    EXPECT_EQ(left.GetLastError(), EPIPE);
+    left.Close();
+    EXPECT_EQ(kind(PathOf("pipe")), unsigned(S_IFIFO));
+
+    // A socket that a program listens on.
+    CListeningSocket listening(PathOf("socket"));
+    ASSERT_TRUE(listening.IsListening());
+    EXPECT_EQ(save(PathOf("socket"), &committed), 0);
+    EXPECT_TRUE(committed);
+    EXPECT_EQ(listening.Heard(), content);
+    EXPECT_EQ(kind(PathOf("socket")), unsigned(S_IFSOCK));
+
+    // A regular file open as a descriptor, named by its number: written at its place, the file
+    // that the descriptor is, never one put at its path.
+    const int open = ::open(PathOf("opened").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(open, 0);
+    ASSERT_EQ(write(open, "before:", 7), 7);
+    struct stat was;
+    ASSERT_EQ(fstat(open, &was), 0);
+    for (const std::string& name :
+         {"/proc/self/fd/" + std::to_string(open), "/dev/fd/" + std::to_string(open)}) {
+        EXPECT_EQ(save(name, &committed), 0) << name;
+        EXPECT_TRUE(committed) << name;
+    }
+    close(open);
+    EXPECT_EQ(ReadFile("opened"), "before:" + content + content);
+    struct stat now;
+    ASSERT_EQ(stat(PathOf("opened").c_str(), &now), 0);
+    EXPECT_EQ(now.st_ino, was.st_ino);
+
+    if (geteuid() != 0) return;  // the device nodes below are root's to make
+    // A character device: written into (null takes it all, full refuses it), and still itself.
+    ASSERT_EQ(mknod(PathOf("null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    ASSERT_EQ(mknod(PathOf("full").c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+    ASSERT_EQ(symlink(PathOf("full").c_str(), PathOf("to-full").c_str()), 0);
+    EXPECT_EQ(save(PathOf("null"), &committed), 0);
+    EXPECT_TRUE(committed);
+    EXPECT_EQ(save(PathOf("to-full"), &committed), ENOSPC);
+    EXPECT_FALSE(committed);
+    EXPECT_EQ(kind(PathOf("full")), unsigned(S_IFCHR));
+    EXPECT_EQ(kind(PathOf("to-full")), unsigned(S_IFLNK));
+    // A block device is refused, as a folder is.
+    ASSERT_EQ(mknod(PathOf("block").c_str(), S_IFBLK | 0600, makedev(7, 0)), 0);
+    EXPECT_NE(save(PathOf("block"), &committed), 0);
+    EXPECT_FALSE(committed);
+    EXPECT_EQ(kind(PathOf("block")), unsigned(S_IFBLK));
+}
+
+// A link to nothing is written through, making the file it names, only when it is the user's own:
+// another's, in a folder shared with them, is the way to make the user write where they did not
+// mean to.
+TEST_F(HfcFileTest, ASaveThroughALinkToNothingMakesItsFileOnlyWhenTheLinkIsTheUsersOwn) {
+    ASSERT_EQ(symlink("made", PathOf("own").c_str()), 0);
+    CHfcFile file;
+    ASSERT_TRUE(file.MacCreateOpen(m_mDir.Path().c_str(), "own", 2, 0, 0));
+    ASSERT_EQ(file.Write("x", 1), 1);
+    ASSERT_TRUE(file.Commit());
+    file.Close();
+    EXPECT_EQ(ReadFile("made"), "x");
+    struct stat st;
+    ASSERT_EQ(lstat(PathOf("own").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+
+    const struct passwd* nobody = getpwnam("nobody");
+    if (geteuid() != 0 || !nobody) return;  // a link of another user's is root's to make here
+    ASSERT_EQ(symlink("planted", PathOf("theirs").c_str()), 0);
+    ASSERT_EQ(lchown(PathOf("theirs").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    EXPECT_FALSE(file.MacCreateOpen(m_mDir.Path().c_str(), "theirs", 2, 0, 0));
+    EXPECT_EQ(file.GetLastError(), EACCES);
+    EXPECT_FALSE(file.Open(PathOf("theirs").c_str(), 2));
+    EXPECT_EQ(access(PathOf("planted").c_str(), F_OK), -1);
 }
 
 // Another program may put a pipe where the file was between the check of the name and the open.
