@@ -79,8 +79,8 @@ bool WriteAllAt(int fd, const char* p, size_t n, off_t at) {
     return true;
 }
 
-bool CopyRange(int from, off_t fromAt, int to, off_t toAt, off_t length) {
-    return ReadPieces(from, fromAt, length,
+bool CopyRange(int from, off_t sourceAt, int to, off_t toAt, off_t length) {
+    return ReadPieces(from, sourceAt, length,
                       [&](const char* p, size_t n, off_t done) { return WriteAllAt(to, p, n, toAt + done); });
 }
 
