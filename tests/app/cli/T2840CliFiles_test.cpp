@@ -426,6 +426,13 @@ TEST_F(CliFilesTest, AFailedImportLeavesTheDocumentAsItWas) {
     FILE* f = std::fopen(Path("noise.wav").c_str(), "wb");
     std::fputs("RIFF but nothing a wave file holds", f);
     std::fclose(f);
+    // A WAVE file of 16-bit mono at 48 kHz whose data chunk is empty.
+    const unsigned char kEmptyWave[] = {
+        'R', 'I', 'F',  'F',  36, 0, 0, 0,    'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16,  0,   0, 0, 1, 0,
+        1,   0,   0x80, 0xBB, 0,  0, 0, 0x77, 1,   0,   2,   0,   16,  0,   'd', 'a', 't', 'a', 0, 0, 0, 0};
+    f = std::fopen(Path("zero.wav").c_str(), "wb");
+    std::fwrite(kEmptyWave, 1, sizeof kEmptyWave, f);
+    std::fclose(f);
     struct {
         const char* what;
         std::vector<std::string> args;
@@ -435,6 +442,7 @@ TEST_F(CliFilesTest, AFailedImportLeavesTheDocumentAsItWas) {
          {"import", Path("one.wav"), Path("noise.wav"), "--bank", "A", Path("song.q7a")},
          -1},
         {"missing audio", {"import", Path("gone.wav"), "--bank", "A", Path("song.q7a")}, -1},
+        {"audio of no frames", {"import", Path("zero.wav"), "--bank", "A", Path("song.q7a")}, -1},
         {"damaged document", {"import", Path("one.wav"), "--bank", "A", Damaged("bad.q7a")}, -1},
         {"full disk", {"import", Path("one.wav"), "--bank", "B", Path("song.q7a")}, 8192},
     };
@@ -444,8 +452,13 @@ TEST_F(CliFilesTest, AFailedImportLeavesTheDocumentAsItWas) {
         EXPECT_EQ(r.out, "") << c.what;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.what << ": " << r.err;
         EXPECT_TRUE(ReadFileBytes(Path("song.q7a")) == before) << c.what;
+        if (std::string(c.what) == "audio of no frames") {
+            EXPECT_NE(r.err.find(Path("zero.wav") + ": This file holds no audio"), std::string::npos)
+                << r.err;
+        }
     }
-    EXPECT_EQ(Leftovers({"song.q7a", "one.wav", "noise.wav", "bad.q7a"}), std::vector<std::string>{});
+    EXPECT_EQ(Leftovers({"song.q7a", "one.wav", "noise.wav", "bad.q7a", "zero.wav"}),
+              std::vector<std::string>{});
 }
 
 TEST_F(CliFilesTest, ConvertMakesWhatOpenAndSaveAsMake) {
