@@ -22,6 +22,7 @@
 #include "app/shell/T2840RecoveryOffer.h"
 #include "platform/core/HfcFile.h"
 #include "platform/core/HfcPreferences.h"
+#include "platform/ui/HfcWindowBackend.h"
 #include "tests/app/data/SampleTestUtil.h"
 #include "tests/app/screens/EditorTest.h"
 #include "tests/support/CapturedStderr.h"
@@ -328,6 +329,21 @@ TEST_F(RecoveryKeeperTest, ARequestToStopWritesTheCopyAtOnce) {
     EXPECT_EQ(Bank(0)->GetOriginalTempo(), 150.0);
     EXPECT_EQ(Copy(), SaveNow()) << "the typed tempo is in the copy";
     EXPECT_FALSE(m_pLoop->IsQuitRequested()) << "the quit was cancelled";
+}
+
+// The display lost (the window system's handler runs, and the process ends after it): the copy of
+// what was committed is written before the handler returns, from the history, not from the live
+// document, which may be in the middle of a change.
+TEST_F(RecoveryKeeperTest, TheDisplayLostWritesWhatWasCommittedBeforeTheEnd) {
+    Change(21);
+    Advance(1000);
+    ASSERT_TRUE(Files().empty()) << "not yet due";
+    const Bytes committed = SaveNow();
+    Bank(0)->SetSampleLevel(99);  // a change under way, not committed
+    HfcRunDisplayLostHandler();
+    EXPECT_EQ(CopyLevel(), 21);
+    EXPECT_EQ(Copy(), committed);
+    EXPECT_TRUE(Keeper()->GetWriter()->IsIdle());
 }
 
 // A history of no steps still keeps the document's copies for the recovery copy.
