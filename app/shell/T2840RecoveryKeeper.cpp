@@ -162,8 +162,9 @@ void CT2840RecoveryKeeper::Poll() {
         if (outcome.written) {
             m_bFailureTold = m_bAlertPending = false;
         } else {
-            // Tried again as a change would be, or sooner with the next change.
-            if (!m_bPending) {
+            // Tried again as a change would be, or sooner with the next change; unless the
+            // document ended cleanly since (saved, left): its copy has nothing to keep then.
+            if (!m_bPending && m_bCopyAsked) {
                 m_bPending = true;
                 m_uFirstChange = m_uLastChange = HfcGetSystemTimeMs();
             }

@@ -442,6 +442,25 @@ TEST_F(RecoveryKeeperBlocked, ACopyThatCantBeWrittenIsToldOnceAndEditingGoesOn) 
     EXPECT_EQ(ReadBytes(m_cDir.PathOf("kept.q7a")), SaveNow());
 }
 
+// A copy whose write failed, the document saved before the keeper heard of it: what it then keeps
+// of the saved document is nothing, the way made clear or not.
+TEST_F(RecoveryKeeperBlocked, AFailedCopyFollowedByASaveWritesNoCopyOfTheSavedDocument) {
+    Wait(1000);  // the start's offer made: nothing keeps the keeper's timer
+    CTestCapturedStderr err;
+    Change(7);
+    // To the look that asks for the copy, and no look after it: the failure waits to be heard.
+    Advance(CT2840RecoveryKeeper::kSettleMs);
+    Idle();
+    m_pDialogs->QueueFileChooserAnswer(m_cDir.PathOf("saved.q7a"));
+    Host()->OnMenuFileSaveAs();
+    ASSERT_FALSE(Host()->IsModified());
+    fs::remove(m_cDir.PathOf("state"));
+    Wait(12000);
+    Written();
+    EXPECT_EQ(err.PassOnAllBut({"recovery copies"}).size(), 1u) << "the copy was asked for, and failed";
+    EXPECT_TRUE(Files().empty());
+}
+
 // Copies ended editors left: the newest is offered first; Discard removes it and offers the
 // next; Later ends the offers and keeps the copies for the next start.
 class RecoveryOffers : public RecoveryKeeperTest {
