@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <memory>
 
 #include "app/cli/T2840CliDialogBackend.h"
 #include "app/cli/T2840CliStop.h"
 #include "app/core/T2840Exception.h"
+#include "app/data/T2840SampleData.h"
 #include "app/screens/T2840MessageBox.h"
 #include "app/screens/T2840UserPrompts.h"
 #include "framework/core/EfText.h"
@@ -91,6 +93,30 @@ bool CT2840CliRun::Parse(const std::vector<std::string>& args, const std::vector
             m_mOptions.json = true;
         } else if (a == "--find" && takes("--find")) {
             m_mOptions.find = true;
+        } else if (a == "--one-shot" && takes("--one-shot")) {
+            m_mOptions.oneShot = true;
+        } else if (a == "--beats" && takes("--beats")) {
+            std::string beats;
+            if (!value(&beats)) return false;
+            CT2840SampleData check;
+            if (beats.empty() || beats.find_first_not_of("0123456789") != std::string::npos ||
+                beats.size() > 2 || !check.SetBeatDirect(std::stoi(beats))) {
+                std::fprintf(m_pErr, "zq7-cli %s: no beats '%s': a bank plays 1, 2, 4, 8 or 16\n",
+                             m_sCommand.c_str(), EfPrintableText(beats).c_str());
+                return false;
+            }
+            m_mOptions.beats = std::stoi(beats);
+        } else if (a == "--tempo" && takes("--tempo")) {
+            std::string tempo;
+            if (!value(&tempo)) return false;
+            char* end = nullptr;
+            const double bpm = std::strtod(tempo.c_str(), &end);
+            if (tempo.empty() || *end || !(bpm >= 20.0 && bpm <= 300.0)) {
+                std::fprintf(m_pErr, "zq7-cli %s: no tempo '%s': a bank's tempo is 20 to 300 BPM\n",
+                             m_sCommand.c_str(), EfPrintableText(tempo).c_str());
+                return false;
+            }
+            m_mOptions.tempo = bpm;
         } else {
             std::fprintf(m_pErr, "zq7-cli %s: unknown option '%s'\n", m_sCommand.c_str(),
                          EfPrintableText(given).c_str());
@@ -129,7 +155,8 @@ void CT2840CliRun::Install() {
 }
 
 bool CT2840CliRun::TakesValue(const std::string& option) {
-    return option == "--bank" || option == "--midi-in" || option == "--midi-out";
+    return option == "--bank" || option == "--midi-in" || option == "--midi-out" || option == "--beats" ||
+           option == "--tempo";
 }
 
 int CT2840CliRun::Usage(const char* synopsis, const std::string& problem) {

@@ -16,6 +16,10 @@ struct tagT2840CliOptions {
     bool json = false;
     bool find = false;
     bool help = false;
+    // What an import sets in each bank it fills, as the page's controls set it.
+    bool oneShot = false;
+    int beats = 0;       // 1, 2, 4, 8 or 16; 0 when not given
+    double tempo = 0.0;  // 20 to 300 BPM; 0 when not given
     std::string midiIn;
     std::string midiOut;
 };

@@ -637,7 +637,9 @@ TEST_F(CliFilesTest, AFileLongerThanABankIsCutAndTheCommandsSaySo) {
         RunCliProcess({"import", Path("long.wav"), Path("short.wav"), "--bank", "A", Path("new.q7a")});
     EXPECT_EQ(import.status, 0);
     EXPECT_EQ(import.out, "");
-    EXPECT_EQ(import.err, "zq7-cli import: " + Path("long.wav") + ": " + cut + "\n");
+    // The long file a loop by its tempo: the bank keeps that loop and a beat, which is what is said.
+    EXPECT_EQ(import.err, "zq7-cli import: " + Path("long.wav") +
+                              ": a loop of 16 beats at 95.9 BPM: plays 10.01 s, keeps 10.64 s of 20.01 s\n");
     const tagCliResult text = RunCliProcess({"info", Path("long.wav"), Path("short.wav")});
     EXPECT_EQ(text.status, 0);
     EXPECT_EQ(text.err, "");
@@ -649,6 +651,90 @@ TEST_F(CliFilesTest, AFileLongerThanABankIsCutAndTheCommandsSaySo) {
     EXPECT_TRUE(CMiniJsonReader(json.out.substr(0, end)).Read(&ok)["cut"].boolean);
     EXPECT_FALSE(CMiniJsonReader(json.out.substr(end + 1)).Read(&okShort).Has("cut"));
     EXPECT_TRUE(ok && okShort) << json.out;
+}
+
+// The play of each bank an import fills, set as the page's controls set it before the save: a
+// one-shot keeps the whole sound (or a bank's worth of it), a loop its beats at its tempo and a
+// beat more; what the bank then plays and keeps is said. Values the page does not take are refused.
+TEST_F(CliFilesTest, ImportSetsThePlayAsThePageDoesAndSaysWhatTheBankKeeps) {
+    WriteWave(Path("long.wav"), 44100, 44100 * 20 + 500);
+    WriteWave(Path("loop.wav"), 44100, 44100 * 8);
+    struct {
+        std::vector<std::string> options;
+        const char* file;
+        int status;
+        std::string said;  // the first line on the standard error
+        int type, beats;
+        double tempo;
+    } cases[] = {
+        {{"--one-shot"},
+         "long.wav",
+         0,
+         "longer than a bank holds: the first 13.99 s of 0:20 kept",
+         0,
+         16,
+         95.9},
+        {{"--one-shot"}, "loop.wav", 0, "", 0, 16, 0},
+        {{"--beats", "8", "--tempo=120"},
+         "long.wav",
+         0,
+         "a loop of 8 beats at 120.0 BPM: plays 4.00 s, keeps 4.50 s of 20.01 s",
+         1,
+         8,
+         120.0},
+        // Too slow for 16 beats a bank: the page's own limit gives 4.
+        {{"--tempo", "30", "--beats", "16"}, "loop.wav", 0, "", 1, 4, 30.0},
+        {{"--beats", "3"},
+         "loop.wav",
+         2,
+         "zq7-cli import: no beats '3': a bank plays 1, 2, 4, 8 or 16",
+         -1,
+         0,
+         0},
+        {{"--tempo", "fast"},
+         "loop.wav",
+         2,
+         "zq7-cli import: no tempo 'fast': a bank's tempo is 20 to 300 BPM",
+         -1,
+         0,
+         0},
+        {{"--tempo", "301"},
+         "loop.wav",
+         2,
+         "zq7-cli import: no tempo '301': a bank's tempo is 20 to 300 BPM",
+         -1,
+         0,
+         0},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(Path("new.q7a"));
+        std::vector<std::string> args = {"import", Path(c.file), "--bank", "C"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(Path("new.q7a"));
+        const tagCliResult r = RunCliProcess(args);
+        const std::string what = c.options[0] + " " + c.file;
+        EXPECT_EQ(r.status, c.status) << what << r.err;
+        const std::string first = r.err.substr(0, r.err.find('\n'));
+        EXPECT_EQ(first,
+                  c.said.empty() || c.status ? c.said : "zq7-cli import: " + Path(c.file) + ": " + c.said)
+            << what;
+        if (c.type < 0) {
+            EXPECT_FALSE(std::filesystem::exists(Path("new.q7a"))) << what;
+            continue;
+        }
+        CT2840AllData doc;
+        ASSERT_EQ(CT2840AllDataIO().SpecifiedFileOpen(&doc, Path("new.q7a").c_str()), 2) << what;
+        const CT2840SampleData* bank = doc.GetSampleData(2);
+        EXPECT_EQ(bank->GetSampleType(), c.type) << what;
+        EXPECT_EQ(bank->GetBeatDirect(), c.beats) << what;
+        if (c.tempo > 0) {
+            EXPECT_NEAR(bank->GetOriginalTempo(), c.tempo, 0.05) << what;
+        }
+        // A one-shot keeps what it plays: all of the short file, at 48 kHz.
+        if (c.type == 0 && std::string(c.file) == "loop.wav") {
+            EXPECT_EQ(bank->GetLoadedSampleFrameLength(), 48000 * 8) << what;
+        }
+    }
 }
 
 TEST_F(CliFilesTest, ASymbolicLinkNamedAsTheFileToWriteIsWrittenThrough) {
