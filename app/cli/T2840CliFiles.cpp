@@ -217,7 +217,7 @@ int InfoOfFile(CT2840CliRun& run, CInfoWriter& writer, const std::string& path) 
     if (!info) return run.Fail(path, T2840CliKindsText().c_str());
     CT2840CliData data(info->what);
     tagT2840CliImported imported;
-    if (!data.Open(path, &imported)) return run.Fail(path, kOpenFailed);
+    if (!data.Open(path, &imported)) return run.FailToRead(path, kOpenFailed);
     writer.Begin(path, info->name);
     if (imported.cut) writer.Cut(T2840CliCutText(data.Sample(), imported));
     for (int b = 0; b < data.NumBanks(); ++b) writer.Bank(data.BankNumber(b), data.Bank(b));
@@ -279,7 +279,7 @@ int T2840CliExport(const std::vector<std::string>& args, FILE* out, FILE* err) {
     if (T2840CliKindOf(docPath) != ET2840CliKind::kAllData)
         return run.Fail(docPath, "not an all-data file (.q7a, .zqa)");
     auto doc = std::make_unique<CT2840AllData>();
-    if (!T2840CliOpenDocument(doc.get(), docPath)) return run.Fail(docPath, kOpenFailed);
+    if (!T2840CliOpenDocument(doc.get(), docPath)) return run.FailToRead(docPath, kOpenFailed);
     if (CT2840CliRun::StopAsked()) return run.Stopped();
     CT2840SampleData* bank = doc->GetSampleData(o.bank);
     if (!T2840CliExportSample(bank, kind, outPath)) return run.Fail(outPath, kSaveFailed);
@@ -319,13 +319,13 @@ int T2840CliImport(const std::vector<std::string>& args, FILE* out, FILE* err) {
     struct stat st {};
     const bool exists = stat(docPath.c_str(), &st) == 0;
     if (exists && io.SpecifiedFileOpen(doc.get(), docPath.c_str()) != CEfFileIO::kResultDone)
-        return run.Fail(docPath, kOpenFailed);
+        return run.FailToRead(docPath, kOpenFailed);
     std::vector<tagT2840CliImported> imported(audio.size());
     std::vector<std::string> cuts(audio.size());
     for (size_t i = 0; i < audio.size(); ++i) {
         if (CT2840CliRun::StopAsked()) return run.Stopped();
         CT2840SampleData* bank = doc->GetSampleData(o.bank + int(i));
-        if (!T2840CliImportSample(bank, audio[i], &imported[i])) return run.Fail(audio[i], kOpenFailed);
+        if (!T2840CliImportSample(bank, audio[i], &imported[i])) return run.FailToRead(audio[i], kOpenFailed);
         // As the page's controls set them: the tempo, then the beats it allows, then the play.
         if (o.tempo > 0) bank->SetOriginalTempo(o.tempo);
         if (o.beats > 0) bank->SetBeatDirect(o.beats);
@@ -376,7 +376,7 @@ int T2840CliConvert(const std::vector<std::string>& args, FILE* out, FILE* err) 
     if (conversion == std::end(kConversions))
         return run.Usage(kSynopsis, "converts .zqa to .q7a, .zqg to .q7g and .zqs to .q7s");
     CT2840CliData data(conversion->what);
-    if (!data.Open(in)) return run.Fail(in, kOpenFailed);
+    if (!data.Open(in)) return run.FailToRead(in, kOpenFailed);
     if (CT2840CliRun::StopAsked()) return run.Stopped();
     if (!data.Save(outPath)) return run.Fail(outPath, kSaveFailed);
     return 0;

@@ -1,10 +1,14 @@
 #include "app/cli/T2840CliRun.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "app/cli/T2840CliDialogBackend.h"
@@ -207,6 +211,41 @@ int CT2840CliRun::Fail(const std::string& subject, const char* fallback) {
         if (c == '\n') c = ' ';
     while (!reason.empty() && reason.back() == ' ') reason.pop_back();
     Say(subject.empty() ? reason : subject + ": " + reason);
+    return 1;
+}
+
+namespace {
+
+// Why path can't be opened for reading as a file, in the system's words; empty when it can.
+std::string WhyUnreadable(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return std::strerror(errno);
+    if (S_ISDIR(st.st_mode)) return "it is a folder";
+    if (S_ISFIFO(st.st_mode)) return "it is a FIFO";
+    if (S_ISSOCK(st.st_mode)) return "it is a socket";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "it is a device";
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return std::strerror(errno);
+    close(descriptor);
+    return "";
+}
+
+}  // namespace
+
+int CT2840CliRun::FailToRead(const std::string& path, const char* fallback) {
+    if (StopAsked()) return Stopped();
+    const std::string opened = CT2840MessageBox::GetMessageText(CT2840FileException::kOpenFailed + 1);
+    const std::vector<std::string> messages =
+        m_pDialogs ? m_pDialogs->TakeMessages() : std::vector<std::string>();
+    const std::string why = messages.empty() || messages.front() == opened ? WhyUnreadable(path) : "";
+    if (why.empty()) {
+        // Given back, for Fail to say as it would have.
+        if (m_pDialogs)
+            for (const std::string& message : messages) m_pDialogs->NoteMessage(message);
+        return Fail(path, fallback);
+    }
+    if (m_pDialogs) m_pDialogs->EndProgress();
+    Say(path + ": could not be read: " + why);
     return 1;
 }
 

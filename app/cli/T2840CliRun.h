@@ -54,6 +54,9 @@ public:
     // bytes that are not UTF-8 written as \xNN (a name can neither move the terminal nor make a
     // line of its own).
     void Say(const std::string& line);
+    // Fail for a file that could not be read: where the editor could only say that it could not
+    // be opened, the reason is the system's (missing, a folder, a FIFO, not allowed).
+    int FailToRead(const std::string& path, const char* fallback);
     // Says a stop and answers its status.
     int Stopped();
     // True when a stop was asked for.

@@ -312,10 +312,13 @@ TEST_F(CliFilesTest, InfoOfABadFileSaysWhichAndWhyAndGoesOnWithTheOthers) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
     EXPECT_NE(r.err.find(Path("missing.q7a") + ": "), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(damaged + ": "), std::string::npos) << r.err;
-    // In the editor's own words.
-    std::string openFailed = CT2840MessageBox::GetMessageText(1);
-    std::replace(openFailed.begin(), openFailed.end(), '\n', ' ');
-    EXPECT_NE(r.err.find(openFailed), std::string::npos) << r.err;
+    // Each in its own words: the system's for the missing file, the editor's for the damaged one.
+    EXPECT_NE(r.err.find(Path("missing.q7a") + ": could not be read: No such file or directory\n"),
+              std::string::npos)
+        << r.err;
+    std::string damagedText = CT2840MessageBox::GetMessageText(CT2840FileException::kCheckSum + 1);
+    std::replace(damagedText.begin(), damagedText.end(), '\n', ' ');
+    EXPECT_NE(r.err.find(damaged + ": " + damagedText), std::string::npos) << r.err;
 }
 
 TEST_F(CliFilesTest, ExportWritesTheEditorsExportByteForByte) {
@@ -633,6 +636,42 @@ TEST_F(CliFilesTest, MessagesSayWhatIsWrongAndWhatWasDone) {
         EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.err);
     }
     EXPECT_TRUE(ReadFileBytes(Path("b.wav")) == editorSilence);
+}
+
+// A file that can't be read is told why in the system's words, not with the editor's one message
+// for every open that failed; an audio file at a rate a bank does not take names the rates it does.
+TEST_F(CliFilesTest, AFileThatCantBeReadIsToldWhyInTheSystemsWords) {
+    ASSERT_EQ(chmod(m_cDir.Path().c_str(), 0711), 0);  // the user nobody reaches its files
+    ASSERT_EQ(mkdir(Path("folder.wav").c_str(), 0755), 0);
+    ASSERT_EQ(mkfifo(Path("pipe.q7a").c_str(), 0644), 0);
+    EditorWave(0, "locked.wav");
+    ASSERT_EQ(chmod(Path("locked.wav").c_str(), 0), 0);
+    WriteWave(Path("low.wav"), 22050, 2205);
+    struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"info", Path("gone.q7a")},
+         "zq7-cli info: " + Path("gone.q7a") + ": could not be read: No such file or directory"},
+        {{"import", Path("folder.wav"), "--bank", "A", Path("song.q7a")},
+         "zq7-cli import: " + Path("folder.wav") + ": could not be read: it is a folder"},
+        {{"export", Path("pipe.q7a"), "--bank", "A", Path("x.wav")},
+         "zq7-cli export: " + Path("pipe.q7a") + ": could not be read: it is a FIFO"},
+        {{"info", Path("locked.wav")},
+         "zq7-cli info: " + Path("locked.wav") + ": could not be read: Permission denied"},
+        {{"import", Path("low.wav"), "--bank", "A", Path("song.q7a")},
+         "zq7-cli import: " + Path("low.wav") +
+             ": The sample rate of this audio file is not supported. Use a file at 44.1 kHz or 48 kHz."},
+    };
+    const std::string before = ReadFileBytes(Path("song.q7a"));
+    for (const auto& c : cases) {
+        tagCliRunOptions options;
+        options.asNobody = true;  // where the test runs as root, who may read the locked file
+        const tagCliResult r = RunCliProcess(c.args, options);
+        EXPECT_EQ(r.status, 1) << c.err;
+        EXPECT_EQ(r.err, c.err + "\n");
+    }
+    EXPECT_TRUE(ReadFileBytes(Path("song.q7a")) == before);
 }
 
 TEST_F(CliFilesTest, AFileLongerThanABankIsCutAndTheCommandsSaySo) {
