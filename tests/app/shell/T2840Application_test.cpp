@@ -572,6 +572,28 @@ TEST_F(T2840ApplicationTest, ADataFileNamedOnTheCommandLineOpensAsTheDocument) {
     app.ExitInstance();
 }
 
+// A sound of no frames named on the command line is refused as the Import refuses it: the bank and
+// the document as they were, the document not marked changed.
+TEST_F(T2840ApplicationTest, AnAudioFileOfNoFramesOnTheCommandLineLeavesTheDocumentAsItWas) {
+    CTestTempDir dir("zq7-app");
+    audiotest::WriteFile(dir.PathOf("zero.wav"),
+                         audiotest::Riff(audiotest::Bytes()
+                                             .Raw(audiotest::WaveFormat(1, 1, 48000, 16).v)
+                                             .Raw(audiotest::Chunk("data", {}).v)
+                                             .v));
+    CT2840Application app;
+    app.SetArguments({dir.PathOf("zero.wav")});
+    ASSERT_TRUE(app.InitInstance());
+    CT2840Host* host = GetT2840Host();
+    ASSERT_NE(host, nullptr);
+    auto* dialogs = static_cast<CHfcHeadlessDialogBackend*>(HfcGetDialogBackend());
+    m_pLoop->Advance(10);
+    EXPECT_EQ(ShownMessageKeys(*dialogs), std::vector<int>{int(CT2840MessageBox::kKeyFileNoAudio)});
+    EXPECT_FALSE(host->IsModified());
+    EXPECT_EQ(host->GetAllData()->GetSampleData(0)->GetLoadedSampleFrameLength(), 0);
+    app.ExitInstance();
+}
+
 // A document given as a local file URI, as a launcher's %u and the recent list give it, opens as
 // its path does; a URI of another machine's file is no path here.
 TEST_F(T2840ApplicationTest, AFileUriOnTheCommandLineOpensAsItsPath) {
