@@ -66,6 +66,13 @@ _zq7_cli() {
             _zq7_cli_ports out
             return
             ;;
+        --beats)
+            COMPREPLY=($(compgen -P "$prefix" -W "1 2 4 8 16" -- "$cur"))
+            return
+            ;;
+        --tempo)
+            return
+            ;;
     esac
 
     # The command is the first word that is no option (options may come before it) nor an
@@ -85,7 +92,7 @@ _zq7_cli() {
                 ((i += 2))
             else
                 case $word in
-                    --midi-in | --midi-out | --bank) ((++i)) ;;
+                    --midi-in | --midi-out | --bank | --beats | --tempo) ((++i)) ;;
                 esac
             fi
         elif [[ -z $command ]]; then
@@ -102,7 +109,8 @@ _zq7_cli() {
             ports) options="$common --find --json" ;;
             receive | transmit) options="$common --bank --memories --global" ;;
             info) options="$common --json" ;;
-            export | import) options="$common --bank" ;;
+            export) options="$common --bank" ;;
+            import) options="$common --bank --one-shot --beats --tempo" ;;
         esac
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
         return
