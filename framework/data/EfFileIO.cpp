@@ -69,11 +69,13 @@ int32_t CEfFileIO::RunDialog(CHfcFileDialog* dialog, CHfcWindow* parent, bool re
         delete dialog;
         return kResultCanceled;
     }
-    // Both dialogs start where the remembered file is.
+    // Both dialogs start where the remembered file is, while its folder is there.
     if (m_bHasFile) {
         const size_t slash = m_sFilePath.rfind('/');
-        if (slash != std::string::npos)
-            dialog->SetLocation(slash == 0 ? "/" : m_sFilePath.substr(0, slash).c_str());
+        const std::string folder = slash == 0 ? "/" : m_sFilePath.substr(0, slash);
+        struct stat st {};
+        if (slash != std::string::npos && stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            dialog->SetLocation(folder.c_str());
     }
     if (which == kOpenDialog) {
         OnOpenDialogConfiguration(dialog);

@@ -266,6 +266,7 @@ TEST_F(EfFileIOTest, SaveOfAFileRemovedMeanwhileWritesItAnewOrAsksWhereItsFolder
     EXPECT_EQ(m_cIO.FileSave(nullptr, true), 2);
     ASSERT_EQ(m_pDialogs->GetFileChoosers().size(), shown + 1);
     EXPECT_TRUE(m_pDialogs->GetFileChoosers().back().save);
+    EXPECT_EQ(m_pDialogs->GetFileChoosers().back().startFolder, "") << "not in the folder that went";
     EXPECT_EQ(m_cIO.m_aLog, (std::vector<std::string>{"save moved.txt"}));
     EXPECT_EQ(Read(m_cDir.PathOf("moved.txt")), "again");
     EXPECT_EQ(m_cIO.GetFilePath(), m_cDir.PathOf("moved.txt"));
