@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <list>
 #include <string>
 
 #include "platform/core/HfcBackends.h"
@@ -92,6 +93,12 @@ struct tagForgetRecent {
     int changes = 0;
 };
 
+// The entries waiting to be taken off, held until they are.
+std::list<tagForgetRecent>& ForgetsWaiting() {
+    static std::list<tagForgetRecent> s_aWaiting;
+    return s_aWaiting;
+}
+
 void OnRecentChanged(GtkRecentManager* manager, gpointer data) {
     constexpr int kMostChanges = 8;
     auto* forget = static_cast<tagForgetRecent*>(data);
@@ -99,7 +106,7 @@ void OnRecentChanged(GtkRecentManager* manager, gpointer data) {
     if (!listed && ++forget->changes < kMostChanges) return;
     g_signal_handler_disconnect(manager, forget->handler);
     if (listed) gtk_recent_manager_remove_item(manager, forget->uri.c_str(), nullptr);
-    delete forget;
+    ForgetsWaiting().remove_if([forget](const tagForgetRecent& f) { return &f == forget; });
 }
 
 void ForgetTypedInRecent(const std::string& typed) {
@@ -107,9 +114,10 @@ void ForgetTypedInRecent(const std::string& typed) {
     gchar* uri = g_filename_to_uri(typed.c_str(), nullptr, nullptr);
     // An entry of a file that is there is the user's, whoever noted it.
     if (manager && uri && !g_file_test(typed.c_str(), G_FILE_TEST_EXISTS)) {
-        auto* forget = new tagForgetRecent{uri};
-        forget->handler = g_signal_connect(manager, "changed", G_CALLBACK(OnRecentChanged), forget);
-        if (gtk_recent_manager_has_item(manager, uri)) OnRecentChanged(manager, forget);
+        tagForgetRecent& forget = ForgetsWaiting().emplace_back();
+        forget.uri = uri;
+        forget.handler = g_signal_connect(manager, "changed", G_CALLBACK(OnRecentChanged), &forget);
+        if (gtk_recent_manager_has_item(manager, uri)) OnRecentChanged(manager, &forget);
     }
     g_free(uri);
 }
