@@ -102,9 +102,13 @@ bool CT2840CliRun::Parse(const std::vector<std::string>& args, const std::vector
         } else if (a == "--beats" && takes("--beats")) {
             std::string beats;
             if (!value(&beats)) return false;
-            CT2840SampleData check;
-            if (beats.empty() || beats.find_first_not_of("0123456789") != std::string::npos ||
-                beats.size() > 2 || !check.SetBeatDirect(std::stoi(beats))) {
+            // The counts a bank's beats control offers.
+            bool offered = false;
+            if (!beats.empty() && beats.size() <= 2 &&
+                beats.find_first_not_of("0123456789") == std::string::npos)
+                for (int index = 0; index < 5; ++index)
+                    offered = offered || CT2840SampleData::BeatIndexToBeats(index) == std::stoi(beats);
+            if (!offered) {
                 std::fprintf(m_pErr, "zq7-cli %s: no beats '%s': a bank plays 1, 2, 4, 8 or 16\n",
                              m_sCommand.c_str(), EfPrintableText(beats).c_str());
                 return false;

@@ -128,7 +128,10 @@ bool CT2840RecoveryCopy::Write(const tagT2840DocumentParts& parts,
         return false;
     }
     KeepPrivate(m_sFolder);
-    KeepPrivate(std::filesystem::path(m_sFolder).parent_path().string());
+    // And the program's state folder above it, never a folder of anyone else's.
+    if (const std::filesystem::path parent = std::filesystem::path(m_sFolder).parent_path();
+        parent.filename() == "zq7-editor")
+        KeepPrivate(parent.string());
     if ((!IsHeld() || !m_tWritten.SaysTheSameAs(description)) && !WriteDescription(description, error))
         return false;
     const std::string path = GetCopyPath();
