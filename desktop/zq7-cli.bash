@@ -71,6 +71,13 @@ _zq7_cli() {
             _zq7_cli_ports out
             return
             ;;
+        --beats)
+            COMPREPLY=($(compgen -P "$prefix" -W "1 2 4 8 16" -- "$cur"))
+            return
+            ;;
+        --tempo)
+            return
+            ;;
     esac
 
     # The command is the first word that is no option (options may come before it) nor an
@@ -90,7 +97,7 @@ _zq7_cli() {
                 ((i += 2))
             else
                 case $word in
-                    --midi-in | --midi-out | --bank | --kind) ((++i)) ;;
+                    --midi-in | --midi-out | --bank | --kind | --beats | --tempo) ((++i)) ;;
                 esac
             fi
         elif [[ -z $command ]]; then
@@ -109,7 +116,7 @@ _zq7_cli() {
             info) options="$common --json" ;;
             export) options="$common --bank --kind" ;;
             convert) options="$common --kind" ;;
-            import) options="$common --bank --no-wait" ;;
+            import) options="$common --bank --no-wait --one-shot --beats --tempo" ;;
         esac
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
         return

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libglib2.0-dev libgtk-3-dev libpng-dev libcairo2-dev libasound2-dev portaudio19-dev
+  libglib2.0-dev libgtk-3-dev libx11-dev libpng-dev libcairo2-dev libasound2-dev portaudio19-dev
   libavformat-dev libavcodec-dev libswresample-dev
   libgtest-dev libbenchmark-dev xvfb xauth clang libclang-rt-14-dev
   # the build draws the interface's pictures and glyphs

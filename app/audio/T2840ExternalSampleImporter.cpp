@@ -43,6 +43,12 @@ void CT2840ExternalSampleImporter::NoteFileLength(const CT2840SampleData* loaded
     m_dFileSeconds = rate > 0 ? frames / rate : -1.0;
 }
 
+bool CT2840ExternalSampleImporter::RefuseEmpty(bool read, const CT2840SampleData* loaded) {
+    if (read && loaded->GetLoadedSampleFrameLength() == 0)
+        throw CT2840FileException(CT2840FileException::kNoAudio);
+    return read;
+}
+
 bool CT2840ExternalSampleImporter::OnFileOpen(CHfcFile* file, const char* name) {
     const int kind = CheckExtension(name);
     return LoadIntoTarget([&](CT2840SampleData* loaded) {
@@ -51,13 +57,13 @@ bool CT2840ExternalSampleImporter::OnFileOpen(CHfcFile* file, const char* name) 
                 CT2840WaveFileIO wave;
                 const bool read = wave.LoadFromFile(loaded, file);
                 NoteFileLength(loaded, wave.GetFramesInFile());
-                return read;
+                return RefuseEmpty(read, loaded);
             }
             case kKindAiff: {
                 CT2840AiffFileIO aiff;
                 const bool read = aiff.LoadFromFile(loaded, file);
                 NoteFileLength(loaded, aiff.GetFramesInFile());
-                return read;
+                return RefuseEmpty(read, loaded);
             }
             case kKindEarlierSample:
             case kKindSample: {
@@ -112,7 +118,7 @@ int32_t CT2840ExternalSampleImporter::OpenMovie(const std::string& path, int kin
         const bool read = movie.LoadFromFile(sample, path.c_str());
         m_bCut = movie.WasCut();
         m_dFileSeconds = movie.GetFileSeconds();
-        return read;
+        return RefuseEmpty(read, sample);
     });
     if (!loaded) return kResultFailed;
     if (GetRemember()) Remember(path, ExtractFileName(path.c_str()));

@@ -58,6 +58,9 @@ protected:
 
 private:
     static bool IsFileKind(int kind);
+    // An audio file read whole that held no frames is refused: taken, it would empty the bank and
+    // say the import went right. The unit's own sample files keep an empty bank as they hold it.
+    static bool RefuseEmpty(bool read, const CT2840SampleData* loaded);
     // The movie framework's import of the file at path; a name of no importable kind shows the
     // unsupported-file message.
     int32_t OpenMovie(const std::string& path, int kind);

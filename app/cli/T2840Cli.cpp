@@ -49,29 +49,41 @@ tagT2840CliInvocation T2840ParseCliInvocation(const std::vector<std::string>& ar
     tagT2840CliInvocation invocation;
     // The options before the command's name are the command's, as if they came after it.
     size_t i = 0;
+    bool help = false;
     for (; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
-        if (a.size() < 2 || a[0] != '-' || a == "--") break;
+        // "--" ends the options: the command comes after it.
+        if (a == "--") {
+            ++i;
+            break;
+        }
+        if (a.size() < 2 || a[0] != '-') break;
         if (a == "-h" || a == "--help") {
-            invocation.what = ET2840CliInvocation::kHelp;
-            return invocation;
+            // --help COMMAND as help COMMAND.
+            help = true;
+            ++i;
+            break;
         }
         if (a == "-V" || a == "--version") {
             invocation.what = ET2840CliInvocation::kVersion;
+            if (i + 1 < arguments.size()) {
+                invocation.what = ET2840CliInvocation::kUsage;
+                invocation.problem = a + " takes nothing after it: '" + arguments[i + 1] + "'";
+            }
             return invocation;
         }
         invocation.args.push_back(a);
         if (CT2840CliRun::TakesValue(a) && i + 1 < arguments.size())
             invocation.args.push_back(arguments[++i]);
     }
-    if (i >= arguments.size() || arguments[i] == "--") {
+    if (!help && i >= arguments.size()) {
         invocation.what = ET2840CliInvocation::kUsage;
         return invocation;
     }
-    std::string name = arguments[i++];
-    // help COMMAND is the command's own help.
+    std::string name = help ? "help" : arguments[i++];
+    // help COMMAND is the command's own help; help help, the program's.
     if (name == "help") {
-        if (i >= arguments.size()) {
+        if (i >= arguments.size() || arguments[i] == "help") {
             invocation.what = ET2840CliInvocation::kHelp;
             return invocation;
         }

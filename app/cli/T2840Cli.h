@@ -41,6 +41,7 @@ struct tagT2840CliInvocation {
     const tagT2840CliCommandEntry* command = nullptr;
     std::string name;               // the command's name as given
     std::vector<std::string> args;  // its arguments, the options before its name first
+    std::string problem;            // what is wrong with a usage error, when more than no command
 };
 // Reads the program's arguments (after its name): options before the command's name go to the
 // command (-h, --help, -V and --version there are the program's own), and help COMMAND is the

@@ -87,6 +87,21 @@ std::string T2840CliCutText(const CT2840SampleData* sample, const tagT2840CliImp
     return text;
 }
 
+std::string T2840CliLoopKeptText(const CT2840SampleData* sample, const tagT2840CliImported& imported) {
+    const int rate = sample->GetSamplesPerSec();
+    if (sample->GetSampleType() != 1 || rate <= 0) return "";
+    const double keeps = double(sample->GetLoadedSampleFrameLength()) / rate;
+    // Whole to the hundredth it is said in: a file at another rate comes back a frame or so apart.
+    if (!imported.cut && (imported.fileSeconds < 0 || keeps + 0.005 >= imported.fileSeconds)) return "";
+    char of[48] = "";
+    if (imported.fileSeconds >= 0) std::snprintf(of, sizeof of, " of %.2f s", imported.fileSeconds);
+    char text[160];
+    std::snprintf(text, sizeof text, "a loop of %d beats at %.1f BPM: plays %.2f s, keeps %.2f s%s",
+                  int(sample->GetBeatDirect()), sample->GetOriginalTempo(),
+                  double(sample->GetPlayLength()) / rate, keeps, of);
+    return text;
+}
+
 bool T2840CliCheckSave(const std::string& path) {
     CT2840AllDataIO io;
     return io.CheckSave(path.c_str());

@@ -30,6 +30,10 @@ bool T2840CliImportSample(CT2840SampleData* sample, const std::string& path,
 // What is said of a cut import into sample: "longer than a bank holds: the first 13.99 s of
 // 1:33:12 kept", with the figures of the sample and the file.
 std::string T2840CliCutText(const CT2840SampleData* sample, const tagT2840CliImported& imported);
+// What is said of a loop that keeps less than its file, read back from the document it went into:
+// "a loop of 16 beats at 174.5 BPM: plays 5.50 s, keeps 5.85 s of 11.00 s"; empty for a one-shot
+// and for a loop that keeps the whole file.
+std::string T2840CliLoopKeptText(const CT2840SampleData* sample, const tagT2840CliImported& imported);
 // Whether a file can be saved at path, as the save there would find (the folder, its permissions,
 // a folder in the file's place); false with the save's failure shown.
 bool T2840CliCheckSave(const std::string& path);

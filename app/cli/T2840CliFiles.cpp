@@ -242,7 +242,7 @@ int InfoOfFile(CT2840CliRun& run, CInfoWriter& writer, const std::string& path) 
     if (!info) return run.Fail(path, T2840CliKindsText().c_str());
     CT2840CliData data(info->what);
     tagT2840CliImported imported;
-    if (!data.Open(source, &imported)) return run.Fail(path, kOpenFailed);
+    if (!data.Open(source, &imported)) return run.FailToRead(path, kOpenFailed);
     writer.Begin(path, info->name);
     if (imported.cut) writer.Cut(T2840CliCutText(data.Sample(), imported));
     for (int b = 0; b < data.NumBanks(); ++b) writer.Bank(data.BankNumber(b), data.Bank(b));
@@ -309,7 +309,7 @@ int T2840CliExport(const std::vector<std::string>& args, FILE* out, FILE* err) {
     if (T2840CliKindOf(docPath) != ET2840CliKind::kAllData)
         return run.Fail(docPath, "not an all-data file (.q7a, .zqa)");
     auto doc = std::make_unique<CT2840AllData>();
-    if (!T2840CliOpenDocument(doc.get(), docPath)) return run.Fail(docPath, kOpenFailed);
+    if (!T2840CliOpenDocument(doc.get(), docPath)) return run.FailToRead(docPath, kOpenFailed);
     if (CT2840CliRun::StopAsked()) return run.Stopped();
     CT2840SampleData* bank = doc->GetSampleData(o.bank);
     if (!T2840CliExportSample(bank, kind, T2840CliOutputPath(outPath))) return FailWrite(run, outPath);
@@ -320,16 +320,22 @@ int T2840CliExport(const std::vector<std::string>& args, FILE* out, FILE* err) {
 }
 
 int T2840CliImport(const std::vector<std::string>& args, FILE* out, FILE* err) {
-    static const char kSynopsis[] = "AUDIO... --bank A|B|C|D DOC.q7a";
+    static const char kSynopsis[] =
+        "AUDIO... --bank A|B|C|D [--no-wait] [--one-shot] [--beats N] [--tempo BPM] DOC.q7a";
     CT2840CliRun run("import", out, err);
-    if (!run.Start(args, {"--bank", "--no-wait"})) return run.Usage(kSynopsis, "");
+    if (!run.Start(args, {"--bank", "--no-wait", "--one-shot", "--beats", "--tempo"}))
+        return run.Usage(kSynopsis, "");
     if (run.Options().help)
         return run.Help(
             kSynopsis,
             "Audio files into banks of a document, made when it is not there: the first into the\n"
             "named bank, each further one into the bank after, as the editor's Import does it.\n"
             "While another program writes the document it waits, then reads what that wrote.\n"
-            "  --no-wait  fail at once while another program writes the document\n");
+            "A loop keeps what it plays and a beat more; what a bank keeps of a file is said.\n"
+            "  --no-wait    fail at once while another program writes the document\n"
+            "  --one-shot   play each sound once, whole, in place of the loop its tempo makes\n"
+            "  --beats N    the loop's length: 1, 2, 4, 8 or 16 beats\n"
+            "  --tempo BPM  the sound's tempo, 20 to 300, in place of the one found\n");
     const tagT2840CliOptions& o = run.Options();
     if (o.positional.size() < 2) return run.Usage(kSynopsis, "audio files and a document are needed");
     if (o.bank < 0) return run.Usage(kSynopsis, "--bank is needed");
@@ -353,15 +359,19 @@ int T2840CliImport(const std::vector<std::string>& args, FILE* out, FILE* err) {
     struct stat st {};
     const bool exists = stat(docPath.c_str(), &st) == 0;
     if (exists && io.SpecifiedFileOpen(doc.get(), docPath.c_str()) != CEfFileIO::kResultDone)
-        return run.Fail(docPath, kOpenFailed);
-    std::vector<std::string> cuts;
+        return run.FailToRead(docPath, kOpenFailed);
+    std::vector<tagT2840CliImported> imported(audio.size());
+    std::vector<std::string> cuts(audio.size());
     for (size_t i = 0; i < audio.size(); ++i) {
         if (CT2840CliRun::StopAsked()) return run.Stopped();
         CT2840SampleData* bank = doc->GetSampleData(o.bank + int(i));
-        tagT2840CliImported imported;
-        if (!T2840CliImportSample(bank, T2840CliInputPath(audio[i]), &imported))
-            return run.Fail(audio[i], kOpenFailed);
-        if (imported.cut) cuts.push_back(audio[i] + ": " + T2840CliCutText(bank, imported));
+        if (!T2840CliImportSample(bank, T2840CliInputPath(audio[i]), &imported[i]))
+            return run.FailToRead(audio[i], kOpenFailed);
+        // As the page's controls set them: the tempo, then the beats it allows, then the play.
+        if (o.tempo > 0) bank->SetOriginalTempo(o.tempo);
+        if (o.beats > 0) bank->SetBeatDirect(o.beats);
+        if (o.oneShot) bank->SetSampleType(0);
+        if (imported[i].cut) cuts[i] = T2840CliCutText(bank, imported[i]);
     }
     if (CT2840CliRun::StopAsked()) return run.Stopped();
     const int32_t saved =
@@ -370,8 +380,16 @@ int T2840CliImport(const std::vector<std::string>& args, FILE* out, FILE* err) {
     if (saved == CEfFileIO::kResultCanceled && !CT2840CliRun::StopAsked())
         return run.Fail(docPath, "another program changed the file since it was read; nothing was written");
     if (saved != CEfFileIO::kResultDone) return run.Fail(docPath, kSaveFailed);
-    // Said once the document holds them: a failed import says only why it failed.
-    for (const std::string& cut : cuts) run.Say(cut);
+    // Said once the document holds them: a failed import says only why it failed. What a loop
+    // keeps is what the document's file holds of it, read back.
+    auto written = std::make_unique<CT2840AllData>();
+    const bool readBack = T2840CliOpenDocument(written.get(), docPath);
+    run.ForgetMessages();
+    for (size_t i = 0; i < audio.size(); ++i) {
+        const std::string kept =
+            readBack ? T2840CliLoopKeptText(written->GetSampleData(o.bank + int(i)), imported[i]) : "";
+        if (!kept.empty() || !cuts[i].empty()) run.Say(audio[i] + ": " + (kept.empty() ? cuts[i] : kept));
+    }
     return 0;
 }
 
@@ -406,7 +424,7 @@ int T2840CliConvert(const std::vector<std::string>& args, FILE* out, FILE* err) 
     if (conversion == std::end(kConversions))
         return run.Usage(kSynopsis, "converts .zqa to .q7a, .zqg to .q7g and .zqs to .q7s");
     CT2840CliData data(conversion->what);
-    if (!data.Open(source)) return run.Fail(in, kOpenFailed);
+    if (!data.Open(source)) return run.FailToRead(in, kOpenFailed);
     if (CT2840CliRun::StopAsked()) return run.Stopped();
     if (!data.Save(T2840CliOutputPath(outPath))) return FailWrite(run, outPath);
     return 0;

@@ -1,15 +1,21 @@
 #include "app/cli/T2840CliRun.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "app/cli/T2840CliDialogBackend.h"
 #include "app/cli/T2840CliStop.h"
 #include "app/core/T2840Exception.h"
 #include "app/data/T2840SaveRollback.h"
+#include "app/data/T2840SampleData.h"
 #include "app/screens/T2840MessageBox.h"
 #include "app/screens/T2840UserPrompts.h"
 #include "framework/core/EfText.h"
@@ -113,6 +119,34 @@ bool CT2840CliRun::Parse(const std::vector<std::string>& args, const std::vector
             m_mOptions.noWait = true;
         } else if (a == "--kind" && takes("--kind")) {
             if (!value(&m_mOptions.kind)) return false;
+        } else if (a == "--one-shot" && takes("--one-shot")) {
+            m_mOptions.oneShot = true;
+        } else if (a == "--beats" && takes("--beats")) {
+            std::string beats;
+            if (!value(&beats)) return false;
+            // The counts a bank's beats control offers.
+            bool offered = false;
+            if (!beats.empty() && beats.size() <= 2 &&
+                beats.find_first_not_of("0123456789") == std::string::npos)
+                for (int index = 0; index < 5; ++index)
+                    offered = offered || CT2840SampleData::BeatIndexToBeats(index) == std::stoi(beats);
+            if (!offered) {
+                std::fprintf(m_pErr, "zq7-cli %s: no beats '%s': a bank plays 1, 2, 4, 8 or 16\n",
+                             m_sCommand.c_str(), EfPrintableText(beats).c_str());
+                return false;
+            }
+            m_mOptions.beats = std::stoi(beats);
+        } else if (a == "--tempo" && takes("--tempo")) {
+            std::string tempo;
+            if (!value(&tempo)) return false;
+            char* end = nullptr;
+            const double bpm = std::strtod(tempo.c_str(), &end);
+            if (tempo.empty() || *end || !(bpm >= 20.0 && bpm <= 300.0)) {
+                std::fprintf(m_pErr, "zq7-cli %s: no tempo '%s': a bank's tempo is 20 to 300 BPM\n",
+                             m_sCommand.c_str(), EfPrintableText(tempo).c_str());
+                return false;
+            }
+            m_mOptions.tempo = bpm;
         } else {
             std::fprintf(m_pErr, "zq7-cli %s: unknown option '%s'\n", m_sCommand.c_str(),
                          EfPrintableText(given).c_str());
@@ -158,7 +192,8 @@ void CT2840CliRun::Install() {
 }
 
 bool CT2840CliRun::TakesValue(const std::string& option) {
-    return option == "--bank" || option == "--midi-in" || option == "--midi-out" || option == "--kind";
+    return option == "--bank" || option == "--midi-in" || option == "--midi-out" || option == "--kind" ||
+           option == "--beats" || option == "--tempo";
 }
 
 int CT2840CliRun::Usage(const char* synopsis, const std::string& problem) {
@@ -209,6 +244,43 @@ int CT2840CliRun::Fail(const std::string& subject, const char* fallback) {
         if (c == '\n') c = ' ';
     while (!reason.empty() && reason.back() == ' ') reason.pop_back();
     Say(subject.empty() ? reason : subject + ": " + reason);
+    return 1;
+}
+
+namespace {
+
+// Why path can't be opened for reading as a file, in the system's words; empty when it can, and for
+// the standard input, read whole before anything looked at it.
+std::string WhyUnreadable(const std::string& path) {
+    if (path == "-") return "";
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return std::strerror(errno);
+    if (S_ISDIR(st.st_mode)) return "it is a folder";
+    if (S_ISFIFO(st.st_mode)) return "it is a FIFO";
+    if (S_ISSOCK(st.st_mode)) return "it is a socket";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "it is a device";
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return std::strerror(errno);
+    close(descriptor);
+    return "";
+}
+
+}  // namespace
+
+int CT2840CliRun::FailToRead(const std::string& path, const char* fallback) {
+    if (StopAsked()) return Stopped();
+    const std::string opened = CT2840MessageBox::GetMessageText(CT2840FileException::kOpenFailed + 1);
+    const std::vector<std::string> messages =
+        m_pDialogs ? m_pDialogs->TakeMessages() : std::vector<std::string>();
+    const std::string why = messages.empty() || messages.front() == opened ? WhyUnreadable(path) : "";
+    if (why.empty()) {
+        // Given back, for Fail to say as it would have.
+        if (m_pDialogs)
+            for (const std::string& message : messages) m_pDialogs->NoteMessage(message);
+        return Fail(path, fallback);
+    }
+    if (m_pDialogs) m_pDialogs->EndProgress();
+    Say(path + ": could not be read: " + why);
     return 1;
 }
 

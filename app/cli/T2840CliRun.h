@@ -18,6 +18,10 @@ struct tagT2840CliOptions {
     bool noWait = false;
     std::string kind;  // --kind: what - as the file to write is
     bool help = false;
+    // What an import sets in each bank it fills, as the page's controls set it.
+    bool oneShot = false;
+    int beats = 0;       // 1, 2, 4, 8 or 16; 0 when not given
+    double tempo = 0.0;  // 20 to 300 BPM; 0 when not given
     std::string midiIn;
     std::string midiOut;
 };
@@ -52,6 +56,9 @@ public:
     // bytes that are not UTF-8 written as \xNN (a name can neither move the terminal nor make a
     // line of its own).
     void Say(const std::string& line);
+    // Fail for a file that could not be read: where the editor could only say that it could not
+    // be opened, the reason is the system's (missing, a folder, a FIFO, not allowed).
+    int FailToRead(const std::string& path, const char* fallback);
     // Says a stop and answers its status.
     int Stopped();
     // True when a stop was asked for.

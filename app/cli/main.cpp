@@ -21,7 +21,12 @@ namespace {
 int RunInvocation(const tagT2840CliInvocation& invocation, FILE* out) {
     switch (invocation.what) {
         case ET2840CliInvocation::kUsage:
-            T2840CliPrintHelp(stderr);
+            if (invocation.problem.empty()) {
+                T2840CliPrintHelp(stderr);
+            } else {
+                std::fprintf(stderr, "zq7-cli: %s\nTry 'zq7-cli --help'.\n",
+                             EfPrintableText(invocation.problem).c_str());
+            }
             return 2;
         case ET2840CliInvocation::kHelp:
             T2840CliPrintHelp(out);

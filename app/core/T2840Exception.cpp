@@ -4,7 +4,7 @@
 
 namespace {
 
-const int kFileKeys[15] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+const int kFileKeys[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 42};
 const int kMidiKeys[13] = {16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28};
 
 std::atomic<CT2840Exception::DisplayHook> g_pfnDisplayHook{nullptr};

@@ -19,7 +19,8 @@ public:
     static constexpr int kStyleStopOk = 0x22;
 };
 
-// Data-file and audio-file errors, codes 0 to 14; key = code + 1.
+// Data-file and audio-file errors, codes 0 to 15; key = code + 1, but the last, added after the
+// other keys, which is 42.
 class CT2840FileException : public CT2840Exception {
 public:
     using CT2840Exception::CT2840Exception;
@@ -41,6 +42,8 @@ public:
         kSampleSetDataFailed = 12,
         kNotEnoughChunks = 13,
         kQuickTimeError = 14,
+        // An audio file of no frames: importing it would empty the bank.
+        kNoAudio = 15,
     };
 };
 

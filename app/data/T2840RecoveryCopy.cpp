@@ -1,6 +1,7 @@
 #include "app/data/T2840RecoveryCopy.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -53,6 +54,24 @@ bool ReadsWhole(const std::string& path) {
     }
 }
 
+bool IsLink(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// A link where a file of ours goes is not followed: it goes, and the file is made in its place.
+bool RemoveLink(const std::string& path) {
+    return !IsLink(path) || unlink(path.c_str()) == 0;
+}
+
+// The copies hold the user's work: their folders are the user's alone, whoever made them before.
+void KeepPrivate(const std::string& folder) {
+    struct stat st {};
+    if (lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
+        (st.st_mode & 077) != 0)
+        chmod(folder.c_str(), 0700);
+}
+
 }  // namespace
 
 std::string CT2840RecoveryCopy::GetDefaultFolder() {
@@ -84,7 +103,7 @@ bool CT2840RecoveryCopy::WriteDescription(const tagT2840RecoveryDescription& des
     CHfcFile file;
     CHfcFileLock lock;
     // Locked before it takes the place of the one before: the description there is always held.
-    const bool written = file.Open(path.c_str(), 2) &&
+    const bool written = RemoveLink(path) && file.Open(path.c_str(), 2) &&
                          file.Write(text.data(), long(text.size())) == long(text.size()) &&
                          lock.TryLockOpenFile(file.GetReference());
     const int reason = errno;
@@ -108,9 +127,18 @@ bool CT2840RecoveryCopy::Write(const tagT2840DocumentParts& parts,
         *error = errno ? errno : EIO;
         return false;
     }
+    KeepPrivate(m_sFolder);
+    // And the program's state folder above it, never a folder of anyone else's.
+    if (const std::filesystem::path parent = std::filesystem::path(m_sFolder).parent_path();
+        parent.filename() == "zq7-editor")
+        KeepPrivate(parent.string());
     if ((!IsHeld() || !m_tWritten.SaysTheSameAs(description)) && !WriteDescription(description, error))
         return false;
     const std::string path = GetCopyPath();
+    if (!RemoveLink(path)) {
+        *error = errno ? errno : EIO;
+        return false;
+    }
     CHfcFile file;
     bool saved = false;
     try {
@@ -159,6 +187,11 @@ std::vector<CT2840RecoveryCopy::tagLeftCopy> CT2840RecoveryCopy::FindLeftCopies(
         const std::string name = entry.path().filename().string();
         // A write under way, or one an end cut off (the next save there clears those of ended editors).
         if (name[0] == '.' && EndsWith(name, ".tmp")) continue;
+        // Never followed: a link is no file an editor of ours left.
+        if (IsLink(entry.path().string())) {
+            Notice(entry.path().string(), "left alone: a symbolic link, not a recovery copy");
+            continue;
+        }
         if (EndsWith(name, kDescriptionExtension)) {
             descriptions.insert(
                 name.substr(0, name.size() - std::char_traits<char>::length(kDescriptionExtension)));

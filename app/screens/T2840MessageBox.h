@@ -11,7 +11,7 @@ class CHfcWindow;
 // the program's name and whose informative text is the localized text of one of its message keys.
 class CT2840MessageBox : public CEfObject {
 public:
-    enum { kNumKeys = 42, kKeySize = 64 };
+    enum { kNumKeys = 43, kKeySize = 64 };
     // The styles the program uses: errors, and confirmations that go ahead only on the answer 2.
     static constexpr unsigned int kStyleError = 0x22;         // OK, stop icon
     static constexpr unsigned int kStyleConfirmation = 0x8C;  // Yes and No, caution icon
@@ -30,6 +30,8 @@ public:
     static constexpr unsigned int kKeyRecoveryCopyFailed = 40;
     // The history emptied for want of memory.
     static constexpr unsigned int kKeyUndoHistoryCleared = 41;
+    // An audio file of no frames, refused by the import.
+    static constexpr unsigned int kKeyFileNoAudio = 42;
 
     static const char sm_aiKeyTable[kNumKeys][kKeySize];
 

@@ -49,6 +49,7 @@ const char CT2840MessageBox::sm_aiKeyTable[kNumKeys][kKeySize] = {
     "MsgRecoveryOffer",
     "MsgRecoveryCopyFailed",
     "MsgUndoHistoryCleared",
+    "MsgFileErrorNoAudio",
 };
 
 std::string CT2840MessageBox::GetMessageText(unsigned int key, const std::vector<std::string>& fill) {

@@ -20,6 +20,7 @@
 #include "platform/core/HfcTime.h"
 #include "platform/core/HfcUtil.h"
 #include "platform/ui/HfcMouse.h"
+#include "platform/ui/HfcWindowBackend.h"
 
 CT2840RecoveryKeeper::CT2840RecoveryKeeper() = default;
 
@@ -48,6 +49,7 @@ bool CT2840RecoveryKeeper::Start(CT2840Host* host, const std::string& folder) {
     m_pHost = host;
     host->SetDocumentKeeper(this);
     if (CHfcEventLoop* loop = HfcGetEventLoop()) loop->SetQuitRequestWatcher([this] { WriteNow(); });
+    HfcSetDisplayLostHandler([this] { WriteBeforeEnd(); });
     // Changes made before (none at the start) wait for the next one.
     m_bPending = false;
     return true;
@@ -57,6 +59,7 @@ void CT2840RecoveryKeeper::Stop() {
     if (!m_pHost) return;
     Disarm();
     if (CHfcEventLoop* loop = HfcGetEventLoop()) loop->SetQuitRequestWatcher(nullptr);
+    HfcSetDisplayLostHandler(nullptr);
     m_pHost->SetDocumentKeeper(nullptr);
     m_pHost = nullptr;
     // What was asked is done: the removal after a quit, a copy asked for just before the end.
@@ -114,13 +117,25 @@ void CT2840RecoveryKeeper::WriteNow() {
     if (m_bPending) Write();
 }
 
+void CT2840RecoveryKeeper::WriteBeforeEnd() {
+    if (!m_pHost) return;
+    // Only what was committed, from the history's copies: the live document may be in the middle
+    // of a change, and a field being typed in is the toolkit's, which can't be asked now.
+    if (m_bPending) WriteCopy();
+    m_pWriter->Stop();
+}
+
 void CT2840RecoveryKeeper::Write() {
+    if (WriteCopy()) Arm();
+}
+
+bool CT2840RecoveryKeeper::WriteCopy() {
     CT2840UndoHistory* history = m_pHost->GetUndoHistory();
     tagT2840DocumentParts parts;
     if (!history || !history->GetPresent(&parts)) {
         // The history lost its copies to a shortage until the next change: tried again then.
         m_uFirstChange = m_uLastChange = HfcGetSystemTimeMs();
-        return;
+        return false;
     }
     const CT2840AllDataIO* io = m_pHost->GetAllDataIO();
     const bool titled = io && io->HasFile();
@@ -129,7 +144,7 @@ void CT2840RecoveryKeeper::Write() {
                                            titled ? io->GetFileIdentity() : tagHfcFileIdentity()));
     m_bPending = false;
     m_bCopyAsked = true;
-    Arm();
+    return true;
 }
 
 bool CT2840RecoveryKeeper::MayShowDialog() const {
@@ -147,8 +162,9 @@ void CT2840RecoveryKeeper::Poll() {
         if (outcome.written) {
             m_bFailureTold = m_bAlertPending = false;
         } else {
-            // Tried again as a change would be, or sooner with the next change.
-            if (!m_bPending) {
+            // Tried again as a change would be, or sooner with the next change; unless the
+            // document ended cleanly since (saved, left): its copy has nothing to keep then.
+            if (!m_bPending && m_bCopyAsked) {
                 m_bPending = true;
                 m_uFirstChange = m_uLastChange = HfcGetSystemTimeMs();
             }

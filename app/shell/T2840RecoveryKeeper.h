@@ -17,6 +17,7 @@ class CT2840RecoveryWriter;
 // quit. The copy goes at every clean end: the document saved, replaced after its question, undone
 // to the state saved, or the quit's question answered. A copy that can't be written is told once on
 // the standard error and once in an alert; the next that can is written without a word. The
+// display lost (a logout) writes what was committed before the process ends. The
 // setting "RecoveryCopies" 0 turns all of this off. Main thread only.
 class CT2840RecoveryKeeper : public CT2840DocumentKeeper {
 public:
@@ -46,12 +47,17 @@ public:
     // Writes the copy of the document as it is now, at once, if it has changes not yet in a copy
     // (what a request to stop does).
     void WriteNow();
+    // Writes the copy of what was committed, if not in a copy yet, and waits for the writer to
+    // end: the process ends next (the display is gone). Touches no window.
+    void WriteBeforeEnd();
     // The writer, for tests: null before Start.
     CT2840RecoveryWriter* GetWriter() const { return m_pWriter.get(); }
 
 private:
     void Poll();
     void Write();
+    // Asks the writer for the copy of the history's present; false when the history has none.
+    bool WriteCopy();
     void Arm();
     void Disarm();
     // Whether a dialog may be shown now: none is, nothing holds the files or the mouse, nobody types.

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "framework/core/EfFileList.h"
 #include "framework/core/EfHost.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/HfcDrag.h"
 #include "platform/ui/HfcKey.h"
 #include "platform/ui/HfcMouse.h"
+#include "platform/ui/HfcUriList.h"
 #include "platform/ui/HfcWindowBackend.h"
 
 namespace {
@@ -37,6 +39,14 @@ std::string DocumentPath(const std::string& document) {
     if (!realpath(folder.c_str(), resolved)) return document;
     const std::string whole = resolved;
     return whole == "/" ? "/" + name : whole + "/" + name;
+}
+// A document given as a local file URI (what a launcher's %u and the recent list pass) is its path;
+// anything else, a file of such a name among them, is taken as it is.
+std::string LocalPathOf(const std::string& argument) {
+    struct stat st;
+    if (argument.compare(0, 5, "file:") != 0 || stat(argument.c_str(), &st) == 0) return argument;
+    const std::vector<std::string> files = CHfcUriList::ParseFiles(argument.data(), argument.size());
+    return files.size() == 1 ? files[0] : argument;
 }
 }  // namespace
 
@@ -132,7 +142,7 @@ std::vector<std::string> CEfApplication::TakeCommandLine() {
             std::string option = argument;
             OnCommandLineOption(option.data());
         } else {
-            documents.push_back(argument);
+            documents.push_back(LocalPathOf(argument));
         }
     }
     return documents;

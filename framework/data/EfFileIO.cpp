@@ -70,11 +70,13 @@ int32_t CEfFileIO::RunDialog(CHfcFileDialog* dialog, CHfcWindow* parent, bool re
         delete dialog;
         return kResultCanceled;
     }
-    // Both dialogs start where the remembered file is.
+    // Both dialogs start where the remembered file is, while its folder is there.
     if (m_bHasFile) {
         const size_t slash = m_sFilePath.rfind('/');
-        if (slash != std::string::npos)
-            dialog->SetLocation(slash == 0 ? "/" : m_sFilePath.substr(0, slash).c_str());
+        const std::string folder = slash == 0 ? "/" : m_sFilePath.substr(0, slash);
+        struct stat st {};
+        if (slash != std::string::npos && stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            dialog->SetLocation(folder.c_str());
     }
     if (which == kOpenDialog) {
         OnOpenDialogConfiguration(dialog);
@@ -97,16 +99,49 @@ int32_t CEfFileIO::FileSaveAs(CHfcWindow* parent, bool remember) {
     return RunDialog(new (std::nothrow) CHfcSaveFileDialog, parent, remember, kSaveDialog);
 }
 
+namespace {
+
+// What is at a remembered file's path now: a file was deleted with nothing put in its place, and
+// maybe its folder with it. Anything else (a file, a link, a path that can't be reached) is there.
+enum class EGone { kNo, kFile, kFolder };
+
+EGone WhatIsGone(const std::string& path, std::string* folder, std::string* name) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) == 0 || errno != ENOENT) return EGone::kNo;
+    SplitSavePath(path, folder, name);
+    if (stat(folder->c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? EGone::kFile : EGone::kNo;
+    return errno == ENOENT ? EGone::kFolder : EGone::kNo;
+}
+
+}  // namespace
+
 int32_t CEfFileIO::FileSave(CHfcWindow* parent, bool remember) {
     if (!m_bHasFile) return FileSaveAs(parent, remember);
     m_iResult = kResultCanceled;
+    // A file deleted since holds nothing to lose: it is written anew, unasked. With its folder gone
+    // too the user says where; the Save As dialog proposes its name.
+    std::string goneFolder, goneName;
+    switch (WhatIsGone(m_sFilePath, &goneFolder, &goneName)) {
+        case EGone::kFile: {
+            // Remembered as a save in place would be: the new file's identity, the path as it was.
+            const std::string path = m_sFilePath;
+            m_bRemember = true;
+            m_iResult = SaveInto(goneFolder, goneName);
+            m_sFilePath = path;
+            return m_iResult;
+        }
+        case EGone::kFolder:
+            return FileSaveAs(parent, remember);
+        case EGone::kNo:
+            break;
+    }
     // Another program's save since our open or our last save is not written over unasked; once
     // the user said yes, the file as it is now is the one the save replaces.
     tagHfcFileIdentity replacing = m_tFileIdentity;
     if (HasFileChangedOnDisk() && HfcGetFileIdentity(m_sFilePath.c_str(), &replacing) &&
         !OnConfirmSaveOverChangedFile())
         return m_iResult;
-    // The remembered file must still be there: it is never made anew behind the user's back.
+    // The remembered file must still be there: it is made anew only where it was deleted, above.
     CHfcFile file;
     if (!file.MacOpen(m_sFilePath.c_str(), OnNeedFileOpenMode() | 2)) {
         OnFileError(OpenError(file, m_sFilePath));

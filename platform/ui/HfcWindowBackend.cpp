@@ -1,7 +1,9 @@
 #include "platform/ui/HfcWindowBackend.h"
 
 #include <atomic>
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace {
 std::atomic<HfcMenuBarWidgetSource> g_pMenuBarWidgetSource{nullptr};
@@ -41,4 +43,24 @@ const std::string& HfcGetApplicationId() {
 
 const std::string& HfcGetApplicationName() {
     return ApplicationName();
+}
+
+namespace {
+
+std::function<void()>& DisplayLostHandler() {
+    static std::function<void()> s_fHandler;
+    return s_fHandler;
+}
+
+}  // namespace
+
+void HfcSetDisplayLostHandler(std::function<void()> handler) {
+    DisplayLostHandler() = std::move(handler);
+}
+
+void HfcRunDisplayLostHandler() {
+    // Once: the handler's own work must not bring it back.
+    std::function<void()> handler = std::move(DisplayLostHandler());
+    DisplayLostHandler() = nullptr;
+    if (handler) handler();
 }

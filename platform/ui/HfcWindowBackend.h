@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,13 @@ inline CHfcWindowBackend* HfcGetWindowBackend() {
 void HfcSetApplicationIdentity(const char* applicationId, const char* applicationName);
 const std::string& HfcGetApplicationId();
 const std::string& HfcGetApplicationName();
+
+// What the program keeps when its connection to the display is lost (the session ended, the
+// display server went): the window backend calls the handler, then ends the process at once, as the
+// toolkit would. It runs inside the window system's call that found the connection gone, so it may
+// touch no window, no toolkit and no display. One handler; null removes it. Main thread only.
+void HfcSetDisplayLostHandler(std::function<void()> handler);
+void HfcRunDisplayLostHandler();
 
 // The toolkit widget (a GtkWidget*) a window shows above its content for a menu bar; null shows
 // none. The menus install the source; until then windows show no menu bar.

@@ -17,6 +17,9 @@
 //              Don't Save at the quit; two editors keep two copies, both offered at the next start.
 //   in-place   a save in place (a folder the user may not write) killed at random moments, the
 //              writes slowed: the document is then wholly the old or the new content. As root.
+//   display    the display server killed a second after an import, its copy not due for a minute:
+//              the editor ends with status 1 as the toolkit ends it, and the copy it left is what
+//              a Save As of the same import writes.
 //   full-disk  a small file system as the state folder (mounted, so as root): the copy that can't
 //              be written is told once on the standard error and once in an alert, and the work is
 //              saved whole elsewhere. Not as root it is skipped (status 77), saying why.
@@ -644,6 +647,51 @@ void Ends(const tagWorld& world) {
         std::printf("recovery check: two editors kept two copies, offered newest first\n");
 }
 
+// The display going (a logout) a second after an import, long before the copy is due: the copy
+// left is what a Save As of the same import writes. The editor runs on a display of its own, which
+// the check ends by killing its server.
+void Display(const tagWorld& world) {
+    const std::string home = world.work + "/display", base = home + "/base.q7a",
+                      reference = home + "/reference.q7a", wave = home + "/import.wav";
+    fs::create_directories(home);
+    if (!WriteDocument(base, false)) return Fail("the document could not be written");
+    WriteWave(wave);
+    const auto import = [&](CEditor& editor) {
+        if (!editor.Shown("base\\.q7a")) return false;
+        SleepMs(500);
+        return editor.Click("BtnWaveImport", EPlace::kLibrarian) && editor.Choose("Import", wave, true) &&
+               editor.WaitTitle("base\\.q7a \\*");
+    };
+    {
+        CEditor editor(world.editor, home, {base}, 60000);
+        if (!import(editor)) return Fail("the display: the reference's import was not made");
+        if (!editor.SaveAs(reference)) return Fail("the display: the reference was not saved");
+        editor.Kill();
+        editor.WaitExit();
+    }
+    fs::remove_all(FolderOf(home));
+    const std::string shared = std::getenv("DISPLAY");
+    auto own = std::make_unique<CVirtualDisplay>("1280x1024x24");
+    if (own->Display().empty()) return Fail("the display: no display of its own");
+    setenv("DISPLAY", own->Display().c_str(), 1);
+    CEditor editor(world.editor, home, {base}, 60000);
+    const bool imported = import(editor);
+    SleepMs(1000);
+    own.reset();
+    setenv("DISPLAY", shared.c_str(), 1);
+    if (!imported) return Fail("the display: the import was not made");
+    const int status = editor.WaitExit();
+    if (status != 1) Fail("the display: the editor ended with " + std::to_string(status) + ", not 1");
+    const std::map<std::string, Bytes> left = Snapshot(FolderOf(home));
+    const std::string copy = CopyIn(left);
+    if (copy.empty())
+        Fail("the display: no copy left");
+    else if (left.at(copy) != ReadBytes(reference))
+        Fail("the display: the copy is not what a Save As of the import writes");
+    else
+        std::printf("recovery check: the display's end left the copy a Save As writes\n");
+}
+
 // A full disk: the state folder a file system of 1 MB, which a copy of a full bank does not fit.
 int FullDisk(const tagWorld& world) {
     if (geteuid() != 0) {
@@ -817,7 +865,7 @@ int InPlace(const tagWorld& world) {
 int main(int argc, char** argv) {
     if (argc != 4) {
         std::fprintf(stderr,
-                     "usage: zq7-recovery-check kills|random|signals|ends|full-disk|in-place EDITOR "
+                     "usage: zq7-recovery-check kills|random|signals|ends|display|full-disk|in-place EDITOR "
                      "EDITOR_WITH_UNIT\n");
         return 2;
     }
@@ -847,6 +895,8 @@ int main(int argc, char** argv) {
         Signals(world);
     } else if (which == "ends") {
         Ends(world);
+    } else if (which == "display") {
+        Display(world);
     } else if (which == "full-disk") {
         return FullDisk(world);
     } else if (which == "in-place") {

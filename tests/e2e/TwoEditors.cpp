@@ -1,7 +1,8 @@
 // Two editors with one file, as two real programs on the display (a virtual one under xvfb-run):
 // both open shared.q7a, each imports a sound of its own from its command line; A saves, then B's
 // save asks first, No leaving A's file as it is and B's document modified, Yes writing B's over
-// it; A, whose file B has now replaced, is asked in turn. Both quit by their menu's shortcut.
+// it; A, whose file B has now replaced, is asked in turn. The file then deleted, A's save writes it
+// anew, asking nothing. Both quit by their menu's shortcut.
 //   zq7-two-editors-check EDITOR
 #include <unistd.h>
 
@@ -170,6 +171,16 @@ int main(int argc, char** argv) {
     if (!Answer(a, mainA, "Escape", &why)) return Fail("A's save after B's", why);
     if (ReadAll(shared) != savedB) return Fail("A's save answered No wrote the file");
 
+    // The file deleted behind both: nothing there to lose, so A's save writes it anew unasked.
+    std::filesystem::remove(shared);
+    Keys(mainA, "ctrl+s");
+    if (!WaitFor([&] { return ReadAll(shared) == savedA; }, 10000))
+        return Fail("A's save of the deleted file did not write it anew");
+    for (const std::string& line : a.Seen())
+        if (line.find("alert shown") != std::string::npos && line.find(kQuestion) == std::string::npos)
+            return Fail("A's save of the deleted file showed", line);
+    if (Windows(a, ".*").size() != 1) return Fail("A's save of the deleted file left a window up", Titles(a));
+
     // Both end by Ctrl+Q, nothing left to save.
     for (CTracedProgram* editor : {&a, &b}) {
         const std::string& main = editor == &a ? mainA : mainB;
@@ -180,6 +191,8 @@ int main(int argc, char** argv) {
         }
         if (status != 0) return Fail("an editor did not quit with status 0", std::to_string(status));
     }
-    std::printf("two editors check: B's save over A's asked first, No kept A's file, Yes wrote B's\n");
+    std::printf(
+        "two editors check: B's save over A's asked first, No kept A's file, Yes wrote B's; a deleted "
+        "file was written anew\n");
     return 0;
 }

@@ -528,6 +528,41 @@ TEST_F(FileDialogsFromTheMenuBarTest, SaveAsEndsATypedNameInTheAllDataExtension)
     EXPECT_EQ(title(), "noext.q7a - ZQ7+ Editor");
 }
 
+// Save As of a name typed without its extension, of no file there: the desktop's recent list gets
+// the file written, as an all-data file, and not the name typed, which the toolkit's chooser notes
+// a moment later as a file of no known type.
+TEST_F(FileDialogsFromTheMenuBarTest, SaveAsOfANameTypedWithoutItsExtensionListsTheFileWritten) {
+    const std::string typed = m_cDir.PathOf("fresh");
+    gchar* uri = g_filename_to_uri(typed.c_str(), nullptr, nullptr);
+    // Whether the list ever held the name typed, looked at as each change of it comes.
+    struct tagSeen {
+        std::string uri;
+        bool listed = false;
+    } seen{uri ? uri : ""};
+    g_free(uri);
+    GtkRecentManager* manager = gtk_recent_manager_get_default();
+    const gulong handler =
+        g_signal_connect(manager, "changed", G_CALLBACK(+[](GtkRecentManager* m, gpointer data) {
+                             auto* s = static_cast<tagSeen*>(data);
+                             if (gtk_recent_manager_has_item(m, s->uri.c_str())) s->listed = true;
+                         }),
+                         &seen);
+    std::string asked, entry;
+    WhenSaveShownAnswering(typed, &asked, "Replace", &entry);
+    SetMark(m_pHost->GetAllData(), 0x44);
+    m_pHost->SetModified(true);
+    ChooseFromMenuBar("alt+f", "a");
+    ASSERT_TRUE(WaitFor([&] { return Watched() && !m_pHost->IsDialogShown(); }));
+    EXPECT_EQ(MarkOfFile(typed + ".q7a"), 0x44);
+    EXPECT_TRUE(WaitFor([&] { return ListedRecentFile(typed + ".q7a").type == "application/x-zq7-all-data"; },
+                        10000));
+    // The chooser's note of the name typed, when it comes, goes again, from the list and its file.
+    WaitFor([&] { return seen.listed; }, 5000);
+    EXPECT_TRUE(WaitFor([&] { return !gtk_recent_manager_has_item(manager, seen.uri.c_str()); }, 10000));
+    EXPECT_TRUE(WaitFor([&] { return !ListedRecentFile(typed).listed; }, 10000));
+    g_signal_handler_disconnect(manager, handler);
+}
+
 TEST_F(FileDialogsFromTheMenuBarTest, OpenSaveAsPreferencesAboutAndQuitAreChosenFromTheMenuBar) {
     // File > Open: a path typed into the dialog loads the file.
     const std::string path = m_cDir.PathOf("menu.q7a");

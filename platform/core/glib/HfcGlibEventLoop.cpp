@@ -123,9 +123,9 @@ unsigned CHfcGlibEventLoop::AddTimerSource(uint32_t ms, uint32_t timerId) {
     GSource* source = g_timeout_source_new(ms);
     g_source_set_priority(source, G_PRIORITY_DEFAULT);
     g_source_set_callback(source, &OnTimer, ref, [](void* data) { delete static_cast<tagTimerRef*>(data); });
-    // A period's first turn ends on a grid of the period's length that every timer of that period
-    // shares: timers of one period then wake the loop together from there on (each turn is counted
-    // from the pass that fired them), instead of each at its own moment.
+    // A turn ends on a grid of the period's length that every timer of that period shares: timers
+    // of one period then wake the loop together from their first turn on, instead of each at its
+    // own moment.
     if (ms > 0) {
         const gint64 period = gint64(ms) * 1000;
         g_source_set_ready_time(source, (g_get_monotonic_time() / period + 1) * period);
@@ -156,13 +156,11 @@ int CHfcGlibEventLoop::OnTimer(void* data) {
         self->m_mTimers.erase(id);
         return G_SOURCE_REMOVE;
     }
-    if (timer.m_bFirst) {
-        // The first firing came at once; the period starts now.
-        timer.m_bFirst = false;
-        timer.m_uSourceId = self->AddTimerSource(timer.m_uPeriodMs, id);
-        return G_SOURCE_REMOVE;
-    }
-    return G_SOURCE_CONTINUE;
+    // Each turn ends on the period's grid (the first firing came at once): a firing that came late
+    // under load does not move the timer off the grid that the others of its period keep.
+    timer.m_bFirst = false;
+    timer.m_uSourceId = self->AddTimerSource(timer.m_uPeriodMs, id);
+    return G_SOURCE_REMOVE;
 }
 
 uint32_t CHfcGlibEventLoop::InstallTimer(uint32_t periodMs, std::function<void()> callback) {

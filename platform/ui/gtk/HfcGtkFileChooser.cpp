@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <list>
 #include <string>
 
 #include "platform/core/HfcBackends.h"
@@ -82,6 +83,45 @@ bool ReplaceConfirmed(GtkWidget* chooser, const std::string& path) {
     return backend->RunAlert(alert) == CHfcDialogBackend::kAlertDefault;
 }
 
+// The toolkit's chooser notes the path it accepts in the desktop's recent list itself, once it has
+// looked the file's type up: a moment later, and of a name typed without its extension that is no
+// file at all (its type then unknown). A save that writes another name takes that entry off again
+// as it comes; the program notes the file it wrote. Given up after a few changes of the list.
+struct tagForgetRecent {
+    std::string uri;
+    gulong handler = 0;
+    int changes = 0;
+};
+
+// The entries waiting to be taken off, held until they are.
+std::list<tagForgetRecent>& ForgetsWaiting() {
+    static std::list<tagForgetRecent> s_aWaiting;
+    return s_aWaiting;
+}
+
+void OnRecentChanged(GtkRecentManager* manager, gpointer data) {
+    constexpr int kMostChanges = 8;
+    auto* forget = static_cast<tagForgetRecent*>(data);
+    const bool listed = gtk_recent_manager_has_item(manager, forget->uri.c_str());
+    if (!listed && ++forget->changes < kMostChanges) return;
+    g_signal_handler_disconnect(manager, forget->handler);
+    if (listed) gtk_recent_manager_remove_item(manager, forget->uri.c_str(), nullptr);
+    ForgetsWaiting().remove_if([forget](const tagForgetRecent& f) { return &f == forget; });
+}
+
+void ForgetTypedInRecent(const std::string& typed) {
+    GtkRecentManager* manager = gtk_recent_manager_get_default();
+    gchar* uri = g_filename_to_uri(typed.c_str(), nullptr, nullptr);
+    // An entry of a file that is there is the user's, whoever noted it.
+    if (manager && uri && !g_file_test(typed.c_str(), G_FILE_TEST_EXISTS)) {
+        tagForgetRecent& forget = ForgetsWaiting().emplace_back();
+        forget.uri = uri;
+        forget.handler = g_signal_connect(manager, "changed", G_CALLBACK(OnRecentChanged), &forget);
+        if (gtk_recent_manager_has_item(manager, uri)) OnRecentChanged(manager, &forget);
+    }
+    g_free(uri);
+}
+
 void OnResponse(GtkDialog* dialog, int response, gpointer data) {
     auto* state = static_cast<tagChooserRun*>(data);
     if (response == GTK_RESPONSE_ACCEPT) {
@@ -98,6 +138,10 @@ void OnResponse(GtkDialog* dialog, int response, gpointer data) {
         }
     }
     state->response = response;
+    if (response == GTK_RESPONSE_ACCEPT && state->chooser->save) {
+        const std::string typed = TypedPath(GTK_FILE_CHOOSER(dialog));
+        if (!typed.empty() && typed != state->chosen) ForgetTypedInRecent(typed);
+    }
     if (CHfcEventLoop* loop = HfcGetEventLoop()) loop->EndModal(state->run);
 }
 

@@ -1,7 +1,9 @@
 #include "platform/ui/gtk/HfcGtkMainThread.h"
 
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <pango/pangocairo.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <string>
@@ -11,6 +13,13 @@
 namespace {
 
 std::atomic<GThread*> g_pMainThread{nullptr};
+
+// The display's connection is gone: the program keeps what it must, then the process ends as the
+// toolkit's own handler ends it. Nothing here may call the display or the toolkit again.
+int DisplayLost(Display*) {
+    HfcRunDisplayLostHandler();
+    _exit(1);
+}
 
 }  // namespace
 
@@ -30,6 +39,9 @@ bool HfcGtkInit() {
     // Opening the display made the class of the program's name, capitalised: the windows made
     // from here on take the id as it is.
     if (first && !id.empty()) gdk_set_program_class(id.c_str());
+    // In place of the toolkit's handler of a lost X connection, which ends the process there and
+    // then: no exit handler runs after it, and no signal comes first.
+    if (first && GDK_IS_X11_DISPLAY(gdk_display_get_default())) XSetIOErrorHandler(DisplayLost);
     // The toolkit's font map, which the menu bar's text is laid out with, made as soon as there is
     // a display: it reads the system's font configuration on a thread of its own while the
     // program starts its services and the theme is read, instead of when the menu bar is first

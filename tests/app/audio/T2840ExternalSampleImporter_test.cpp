@@ -28,6 +28,7 @@ constexpr int kUnsupported = 2;
 constexpr int kUnknownId = 5;
 constexpr int kCompressedAiff = 12;
 constexpr int kMovieError = 15;
+constexpr int kNoAudio = CT2840MessageBox::kKeyFileNoAudio;
 
 constexpr long kBank = CT2840SampleData::kMaxFrames;
 
@@ -184,6 +185,23 @@ TEST_F(ImporterTest, FailuresAreShownAndLeaveTheBankAsItWas) {
     EXPECT_EQ(ImportByDialog(mp3), 1);
     EXPECT_EQ(Keys().back(), kUnsupported);
     EXPECT_TRUE(BankUnchanged());
+}
+
+// A sound of no frames would leave the bank empty and the import said to have gone right.
+TEST_F(ImporterTest, AFileOfNoFramesIsRefusedAndTheBankKept) {
+    ASSERT_EQ(Sox("-n -r 44100 -c 1 -b 16 " + Path("empty.wav") + " synth 0.1 sine 440 trim 0 0s"), 0);
+    ASSERT_EQ(Sox("-n -r 48000 -c 2 -b 16 " + Path("empty.aifc") + " synth 0.1 sine 440 trim 0 0s"), 0);
+    const std::string movie = Movie("empty.m4a", {2, {}});
+    for (const std::string& path : {Path("empty.wav"), Path("empty.aifc"), movie}) {
+        const size_t before = Keys().size();
+        EXPECT_EQ(ImportByDialog(path), 1) << path;
+        EXPECT_EQ(Import(path), 1) << path;
+        const std::vector<int> keys = Keys();
+        EXPECT_EQ(std::vector<int>(keys.begin() + long(before), keys.end()),
+                  (std::vector<int>{kNoAudio, kNoAudio}))
+            << path;
+        EXPECT_TRUE(BankUnchanged()) << path;
+    }
 }
 
 TEST_F(ImporterTest, MovieAudioBecomesAStereoBankAt48k) {

@@ -105,6 +105,12 @@ TEST(CliProgram, AnswersHelpVersionAndUsageErrorsWithTheirStatuses) {
         {{"help", "export"}, 0, "Usage: zq7-cli export DOC.q7a"},
         {{"--quiet", "help", "import"}, 0, "Usage: zq7-cli import AUDIO..."},
         {{"help", "backup"}, 2, nullptr},
+        {{"help", "help"}, 0, "Usage: zq7-cli [OPTION]... COMMAND"},
+        {{"--help", "info"}, 0, "Usage: zq7-cli info [--json] FILE..."},
+        {{"--", "info", "--help"}, 0, "Usage: zq7-cli info [--json] FILE..."},
+        {{"--quiet", "--", "help"}, 0, "Usage: zq7-cli [OPTION]... COMMAND"},
+        {{"--"}, 2, nullptr},
+        {{"--version", "extra"}, 2, nullptr},
         {{"--quiet"}, 2, nullptr},
         {{"info", "--quiet=yes", "x.q7a"}, 2, nullptr},
         {{"export", "song.q7a", "--bank=", "a.wav"}, 2, nullptr},
@@ -306,10 +312,13 @@ TEST_F(CliFilesTest, InfoOfABadFileSaysWhichAndWhyAndGoesOnWithTheOthers) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
     EXPECT_NE(r.err.find(Path("missing.q7a") + ": "), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(damaged + ": "), std::string::npos) << r.err;
-    // In the editor's own words.
-    std::string openFailed = CT2840MessageBox::GetMessageText(1);
-    std::replace(openFailed.begin(), openFailed.end(), '\n', ' ');
-    EXPECT_NE(r.err.find(openFailed), std::string::npos) << r.err;
+    // Each in its own words: the system's for the missing file, the editor's for the damaged one.
+    EXPECT_NE(r.err.find(Path("missing.q7a") + ": could not be read: No such file or directory\n"),
+              std::string::npos)
+        << r.err;
+    std::string damagedText = CT2840MessageBox::GetMessageText(CT2840FileException::kCheckSum + 1);
+    std::replace(damagedText.begin(), damagedText.end(), '\n', ' ');
+    EXPECT_NE(r.err.find(damaged + ": " + damagedText), std::string::npos) << r.err;
 }
 
 TEST_F(CliFilesTest, ExportWritesTheEditorsExportByteForByte) {
@@ -426,6 +435,13 @@ TEST_F(CliFilesTest, AFailedImportLeavesTheDocumentAsItWas) {
     FILE* f = std::fopen(Path("noise.wav").c_str(), "wb");
     std::fputs("RIFF but nothing a wave file holds", f);
     std::fclose(f);
+    // A WAVE file of 16-bit mono at 48 kHz whose data chunk is empty.
+    const unsigned char kEmptyWave[] = {
+        'R', 'I', 'F',  'F',  36, 0, 0, 0,    'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16,  0,   0, 0, 1, 0,
+        1,   0,   0x80, 0xBB, 0,  0, 0, 0x77, 1,   0,   2,   0,   16,  0,   'd', 'a', 't', 'a', 0, 0, 0, 0};
+    f = std::fopen(Path("zero.wav").c_str(), "wb");
+    std::fwrite(kEmptyWave, 1, sizeof kEmptyWave, f);
+    std::fclose(f);
     struct {
         const char* what;
         std::vector<std::string> args;
@@ -435,6 +451,7 @@ TEST_F(CliFilesTest, AFailedImportLeavesTheDocumentAsItWas) {
          {"import", Path("one.wav"), Path("noise.wav"), "--bank", "A", Path("song.q7a")},
          -1},
         {"missing audio", {"import", Path("gone.wav"), "--bank", "A", Path("song.q7a")}, -1},
+        {"audio of no frames", {"import", Path("zero.wav"), "--bank", "A", Path("song.q7a")}, -1},
         {"damaged document", {"import", Path("one.wav"), "--bank", "A", Damaged("bad.q7a")}, -1},
         {"full disk", {"import", Path("one.wav"), "--bank", "B", Path("song.q7a")}, 8192},
     };
@@ -444,8 +461,13 @@ TEST_F(CliFilesTest, AFailedImportLeavesTheDocumentAsItWas) {
         EXPECT_EQ(r.out, "") << c.what;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.what << ": " << r.err;
         EXPECT_TRUE(ReadFileBytes(Path("song.q7a")) == before) << c.what;
+        if (std::string(c.what) == "audio of no frames") {
+            EXPECT_NE(r.err.find(Path("zero.wav") + ": This file holds no audio"), std::string::npos)
+                << r.err;
+        }
     }
-    EXPECT_EQ(Leftovers({"song.q7a", "one.wav", "noise.wav", "bad.q7a"}), std::vector<std::string>{});
+    EXPECT_EQ(Leftovers({"song.q7a", "one.wav", "noise.wav", "bad.q7a", "zero.wav"}),
+              std::vector<std::string>{});
 }
 
 TEST_F(CliFilesTest, ConvertMakesWhatOpenAndSaveAsMake) {
@@ -616,6 +638,42 @@ TEST_F(CliFilesTest, MessagesSayWhatIsWrongAndWhatWasDone) {
     EXPECT_TRUE(ReadFileBytes(Path("b.wav")) == editorSilence);
 }
 
+// A file that can't be read is told why in the system's words, not with the editor's one message
+// for every open that failed; an audio file at a rate a bank does not take names the rates it does.
+TEST_F(CliFilesTest, AFileThatCantBeReadIsToldWhyInTheSystemsWords) {
+    ASSERT_EQ(chmod(m_cDir.Path().c_str(), 0711), 0);  // the user nobody reaches its files
+    ASSERT_EQ(mkdir(Path("folder.wav").c_str(), 0755), 0);
+    ASSERT_EQ(mkfifo(Path("pipe.q7a").c_str(), 0644), 0);
+    EditorWave(0, "locked.wav");
+    ASSERT_EQ(chmod(Path("locked.wav").c_str(), 0), 0);
+    WriteWave(Path("low.wav"), 22050, 2205);
+    struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"info", Path("gone.q7a")},
+         "zq7-cli info: " + Path("gone.q7a") + ": could not be read: No such file or directory"},
+        {{"import", Path("folder.wav"), "--bank", "A", Path("song.q7a")},
+         "zq7-cli import: " + Path("folder.wav") + ": could not be read: it is a folder"},
+        {{"export", Path("pipe.q7a"), "--bank", "A", Path("x.wav")},
+         "zq7-cli export: " + Path("pipe.q7a") + ": could not be read: it is a FIFO"},
+        {{"info", Path("locked.wav")},
+         "zq7-cli info: " + Path("locked.wav") + ": could not be read: Permission denied"},
+        {{"import", Path("low.wav"), "--bank", "A", Path("song.q7a")},
+         "zq7-cli import: " + Path("low.wav") +
+             ": The sample rate of this audio file is not supported. Use a file at 44.1 kHz or 48 kHz."},
+    };
+    const std::string before = ReadFileBytes(Path("song.q7a"));
+    for (const auto& c : cases) {
+        tagCliRunOptions options;
+        options.asNobody = true;  // where the test runs as root, who may read the locked file
+        const tagCliResult r = RunCliProcess(c.args, options);
+        EXPECT_EQ(r.status, 1) << c.err;
+        EXPECT_EQ(r.err, c.err + "\n");
+    }
+    EXPECT_TRUE(ReadFileBytes(Path("song.q7a")) == before);
+}
+
 TEST_F(CliFilesTest, AFileLongerThanABankIsCutAndTheCommandsSaySo) {
     WriteWave(Path("long.wav"), 44100, 44100 * 20 + 500);
     WriteWave(Path("short.wav"), 44100, 4410);
@@ -624,7 +682,9 @@ TEST_F(CliFilesTest, AFileLongerThanABankIsCutAndTheCommandsSaySo) {
         RunCliProcess({"import", Path("long.wav"), Path("short.wav"), "--bank", "A", Path("new.q7a")});
     EXPECT_EQ(import.status, 0);
     EXPECT_EQ(import.out, "");
-    EXPECT_EQ(import.err, "zq7-cli import: " + Path("long.wav") + ": " + cut + "\n");
+    // The long file a loop by its tempo: the bank keeps that loop and a beat, which is what is said.
+    EXPECT_EQ(import.err, "zq7-cli import: " + Path("long.wav") +
+                              ": a loop of 16 beats at 95.9 BPM: plays 10.01 s, keeps 10.64 s of 20.01 s\n");
     const tagCliResult text = RunCliProcess({"info", Path("long.wav"), Path("short.wav")});
     EXPECT_EQ(text.status, 0);
     EXPECT_EQ(text.err, "");
@@ -636,6 +696,90 @@ TEST_F(CliFilesTest, AFileLongerThanABankIsCutAndTheCommandsSaySo) {
     EXPECT_TRUE(CMiniJsonReader(json.out.substr(0, end)).Read(&ok)["cut"].boolean);
     EXPECT_FALSE(CMiniJsonReader(json.out.substr(end + 1)).Read(&okShort).Has("cut"));
     EXPECT_TRUE(ok && okShort) << json.out;
+}
+
+// The play of each bank an import fills, set as the page's controls set it before the save: a
+// one-shot keeps the whole sound (or a bank's worth of it), a loop its beats at its tempo and a
+// beat more; what the bank then plays and keeps is said. Values the page does not take are refused.
+TEST_F(CliFilesTest, ImportSetsThePlayAsThePageDoesAndSaysWhatTheBankKeeps) {
+    WriteWave(Path("long.wav"), 44100, 44100 * 20 + 500);
+    WriteWave(Path("loop.wav"), 44100, 44100 * 8);
+    struct {
+        std::vector<std::string> options;
+        const char* file;
+        int status;
+        std::string said;  // the first line on the standard error
+        int type, beats;
+        double tempo;
+    } cases[] = {
+        {{"--one-shot"},
+         "long.wav",
+         0,
+         "longer than a bank holds: the first 13.99 s of 0:20 kept",
+         0,
+         16,
+         95.9},
+        {{"--one-shot"}, "loop.wav", 0, "", 0, 16, 0},
+        {{"--beats", "8", "--tempo=120"},
+         "long.wav",
+         0,
+         "a loop of 8 beats at 120.0 BPM: plays 4.00 s, keeps 4.50 s of 20.01 s",
+         1,
+         8,
+         120.0},
+        // Too slow for 16 beats a bank: the page's own limit gives 4.
+        {{"--tempo", "30", "--beats", "16"}, "loop.wav", 0, "", 1, 4, 30.0},
+        {{"--beats", "3"},
+         "loop.wav",
+         2,
+         "zq7-cli import: no beats '3': a bank plays 1, 2, 4, 8 or 16",
+         -1,
+         0,
+         0},
+        {{"--tempo", "fast"},
+         "loop.wav",
+         2,
+         "zq7-cli import: no tempo 'fast': a bank's tempo is 20 to 300 BPM",
+         -1,
+         0,
+         0},
+        {{"--tempo", "301"},
+         "loop.wav",
+         2,
+         "zq7-cli import: no tempo '301': a bank's tempo is 20 to 300 BPM",
+         -1,
+         0,
+         0},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(Path("new.q7a"));
+        std::vector<std::string> args = {"import", Path(c.file), "--bank", "C"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(Path("new.q7a"));
+        const tagCliResult r = RunCliProcess(args);
+        const std::string what = c.options[0] + " " + c.file;
+        EXPECT_EQ(r.status, c.status) << what << r.err;
+        const std::string first = r.err.substr(0, r.err.find('\n'));
+        EXPECT_EQ(first,
+                  c.said.empty() || c.status ? c.said : "zq7-cli import: " + Path(c.file) + ": " + c.said)
+            << what;
+        if (c.type < 0) {
+            EXPECT_FALSE(std::filesystem::exists(Path("new.q7a"))) << what;
+            continue;
+        }
+        CT2840AllData doc;
+        ASSERT_EQ(CT2840AllDataIO().SpecifiedFileOpen(&doc, Path("new.q7a").c_str()), 2) << what;
+        const CT2840SampleData* bank = doc.GetSampleData(2);
+        EXPECT_EQ(bank->GetSampleType(), c.type) << what;
+        EXPECT_EQ(bank->GetBeatDirect(), c.beats) << what;
+        if (c.tempo > 0) {
+            EXPECT_NEAR(bank->GetOriginalTempo(), c.tempo, 0.05) << what;
+        }
+        // A one-shot keeps what it plays: all of the short file, at 48 kHz.
+        if (c.type == 0 && std::string(c.file) == "loop.wav") {
+            EXPECT_EQ(bank->GetLoadedSampleFrameLength(), 48000 * 8) << what;
+        }
+    }
 }
 
 TEST_F(CliFilesTest, ASymbolicLinkNamedAsTheFileToWriteIsWrittenThrough) {

@@ -18,8 +18,8 @@ TEST(T2840Exception, CodesMapToMessageKeys) {
         int key;
     };
     const Case cases[] = {
-        {false, 0, 1}, {false, 13, 14}, {false, 14, 15}, {false, 15, 0}, {false, -1, 0},
-        {true, 0, 16}, {true, 4, 20},   {true, 12, 28},  {true, 13, 0},  {true, -5, 0},
+        {false, 0, 1}, {false, 13, 14}, {false, 14, 15}, {false, 15, 42}, {false, 16, 0}, {false, -1, 0},
+        {true, 0, 16}, {true, 4, 20},   {true, 12, 28},  {true, 13, 0},   {true, -5, 0},
     };
     for (const Case& c : cases) {
         if (c.midi) {

@@ -337,12 +337,11 @@ TEST_F(DataFileIOTest, SaveFailuresAreShownOnceAndTheOldFileStays) {
     EXPECT_EQ(Keys(), (std::vector<int>{kWriteData, kWriteData}));
     EXPECT_EQ(ReadAll(m_cDir.PathOf("doc.q7a")), before);
 
-    // The remembered file gone: "could not be opened", and no new file behind the user's back.
+    // The remembered file gone, its folder there: written anew, with nothing to say.
     ASSERT_EQ(unlink(m_cDir.PathOf("doc.q7a").c_str()), 0);
-    EXPECT_EQ(io.FileSave(&doc, nullptr), 1);
-    EXPECT_EQ(Keys(), (std::vector<int>{kWriteData, kWriteData, kOpenFailed}));
-    struct stat st;
-    EXPECT_NE(stat(m_cDir.PathOf("doc.q7a").c_str(), &st), 0);
+    EXPECT_EQ(io.FileSave(&doc, nullptr), 2);
+    EXPECT_EQ(Keys(), (std::vector<int>{kWriteData, kWriteData}));
+    EXPECT_EQ(ReadAll(m_cDir.PathOf("doc.q7a")), before);
 
     // A folder that takes no new file: the failure is said, not taken for a cancel.
     mkdir(m_cDir.PathOf("locked").c_str(), 0555);

@@ -312,6 +312,14 @@ TEST_F(RecoveryCopyFiles, WhatElseTheFolderHoldsIsNamedAndLeftAlone) {
     ASSERT_EQ(mkfifo((Folder() + "/copy-g.recovery").c_str(), 0600), 0);
     WriteBytes(Folder() + "/notes.txt", {'h', 'i'});
     WriteBytes(Folder() + "/.copy-h.q7a.0badcafe-99999-0-1.tmp", {1, 2, 3});
+    // Links to a copy and its description elsewhere, which are never opened through them.
+    Left("copy-i", doc, "linked.q7a");
+    fs::create_directory(m_cDir.PathOf("elsewhere"));
+    for (const char* extension : {".q7a", ".recovery"}) {
+        const std::string name = std::string("copy-i") + extension;
+        fs::rename(Folder() + "/" + name, m_cDir.PathOf("elsewhere/" + name));
+        fs::create_symlink(m_cDir.PathOf("elsewhere/" + name), Folder() + "/" + name);
+    }
 
     CTestCapturedStderr err;
     std::vector<CT2840RecoveryCopy::tagLeftCopy> left = CT2840RecoveryCopy::FindLeftCopies(Folder());
@@ -325,6 +333,8 @@ TEST_F(RecoveryCopyFiles, WhatElseTheFolderHoldsIsNamedAndLeftAlone) {
         Folder() + "/copy-d.recovery: left alone: a damaged recovery copy's description",
         Folder() + "/copy-f.q7a: left alone: a recovery copy without its description",
         Folder() + "/copy-g.recovery: left alone: a recovery copy's description that can't be read",
+        Folder() + "/copy-i.q7a: left alone: a symbolic link, not a recovery copy",
+        Folder() + "/copy-i.recovery: left alone: a symbolic link, not a recovery copy",
         Folder() + "/notes.txt: left alone: not a recovery copy",
     };
     std::vector<std::string> lines;
@@ -342,9 +352,43 @@ TEST_F(RecoveryCopyFiles, WhatElseTheFolderHoldsIsNamedAndLeftAlone) {
                                            "copy-d.recovery",
                                            "copy-f.q7a",
                                            "copy-g.recovery",
+                                           "copy-i.q7a",
+                                           "copy-i.recovery",
                                            "notes.txt"};
     EXPECT_EQ(Names(Folder()), kept);
     EXPECT_EQ(ReadBytes(newer), Saved(doc));
+    CHfcFileLock lock;
+    EXPECT_TRUE(lock.TryLock(m_cDir.PathOf("elsewhere/copy-i.recovery").c_str()))
+        << "not taken through the link";
+}
+
+// A write follows no link put where its copy or description goes (a file elsewhere would be written
+// over), and makes the folders it writes in the user's alone, whoever made them wider before.
+TEST_F(RecoveryCopyFiles, AWriteFollowsNoLinkAndKeepsItsFoldersPrivate) {
+    ASSERT_TRUE(CHfcFile::MakeDirectoryRecursively(Folder().c_str(), 0755));
+    ASSERT_EQ(chmod(Folder().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(m_cDir.PathOf("state/zq7-editor").c_str(), 0775), 0);
+    CT2840AllData doc;
+    FillDocument(doc, 6);
+    CT2840RecoveryCopy copy(Folder(), "copy-j");
+    const Bytes victim = {'m', 'i', 'n', 'e'};
+    for (const std::string& path : {copy.GetCopyPath(), copy.GetDescriptionPath()}) {
+        const std::string target = m_cDir.PathOf("victim" + fs::path(path).extension().string());
+        WriteBytes(target, victim);
+        fs::create_symlink(target, path);
+    }
+    int error = 0;
+    ASSERT_TRUE(copy.Write(PartsOf(doc), Description("song.q7a"), &error)) << std::strerror(error);
+    EXPECT_EQ(ReadBytes(m_cDir.PathOf("victim.q7a")), victim);
+    EXPECT_EQ(ReadBytes(m_cDir.PathOf("victim.recovery")), victim);
+    EXPECT_FALSE(fs::is_symlink(copy.GetCopyPath()));
+    EXPECT_FALSE(fs::is_symlink(copy.GetDescriptionPath()));
+    EXPECT_EQ(ReadBytes(copy.GetCopyPath()), Saved(doc));
+    for (const std::string& folder : {Folder(), m_cDir.PathOf("state/zq7-editor")}) {
+        struct stat st;
+        ASSERT_EQ(stat(folder.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << folder;
+    }
 }
 
 // A copy that can't be written says why, as the errno of the failure, and leaves the copy before

@@ -20,6 +20,7 @@
 #include "app/core/T2840PreferencesData.h"
 #include "app/core/T2840StringTable.h"
 #include "app/data/T2840AllData.h"
+#include "app/data/T2840AllDataIO.h"
 #include "app/data/T2840GlobalData.h"
 #include "app/data/T2840SaveRollback.h"
 #include "app/screens/T2840MainWindow.h"
@@ -607,6 +608,57 @@ TEST_F(T2840ApplicationTest, ADataFileNamedOnTheCommandLineOpensAsTheDocument) {
     EXPECT_EQ(host->GetAllData()->GetGlobalData()->GetGlobalData().aucData[40], 0x77);
     EXPECT_STREQ(host->GetFileName(), "song.q7a");
     EXPECT_FALSE(host->IsModified());
+    app.ExitInstance();
+}
+
+// A sound of no frames named on the command line is refused as the Import refuses it: the bank and
+// the document as they were, the document not marked changed.
+TEST_F(T2840ApplicationTest, AnAudioFileOfNoFramesOnTheCommandLineLeavesTheDocumentAsItWas) {
+    CTestTempDir dir("zq7-app");
+    audiotest::WriteFile(dir.PathOf("zero.wav"),
+                         audiotest::Riff(audiotest::Bytes()
+                                             .Raw(audiotest::WaveFormat(1, 1, 48000, 16).v)
+                                             .Raw(audiotest::Chunk("data", {}).v)
+                                             .v));
+    CT2840Application app;
+    app.SetArguments({dir.PathOf("zero.wav")});
+    ASSERT_TRUE(app.InitInstance());
+    CT2840Host* host = GetT2840Host();
+    ASSERT_NE(host, nullptr);
+    auto* dialogs = static_cast<CHfcHeadlessDialogBackend*>(HfcGetDialogBackend());
+    m_pLoop->Advance(10);
+    EXPECT_EQ(ShownMessageKeys(*dialogs), std::vector<int>{int(CT2840MessageBox::kKeyFileNoAudio)});
+    EXPECT_FALSE(host->IsModified());
+    EXPECT_EQ(host->GetAllData()->GetSampleData(0)->GetLoadedSampleFrameLength(), 0);
+    app.ExitInstance();
+}
+
+// A document given as a local file URI, as a launcher's %u and the recent list give it, opens as
+// its path does; a URI of another machine's file is no path here.
+TEST_F(T2840ApplicationTest, AFileUriOnTheCommandLineOpensAsItsPath) {
+    CTestTempDir dir("zq7-app");
+    ASSERT_TRUE(SaveMarked(dir.PathOf("my song.q7a"), 0x55, false));
+    for (const std::string& uri :
+         {"file://" + dir.PathOf("my%20song.q7a"), "file://localhost" + dir.PathOf("my%20song.q7a")}) {
+        CT2840Application app;
+        app.SetArguments({uri});
+        ASSERT_TRUE(app.InitInstance());
+        m_pLoop->Advance(10);
+        CT2840Host* host = GetT2840Host();
+        ASSERT_NE(host, nullptr);
+        EXPECT_EQ(host->GetAllData()->GetGlobalData()->GetGlobalData().aucData[40], 0x55) << uri;
+        EXPECT_STREQ(host->GetFileName(), "my song.q7a");
+        EXPECT_EQ(host->GetAllDataIO()->GetFilePath(), dir.PathOf("my song.q7a"));
+        app.ExitInstance();
+    }
+    CT2840Application app;
+    const std::string remote = "file://elsewhere" + dir.PathOf("my%20song.q7a");
+    app.SetArguments({remote});
+    ASSERT_TRUE(app.InitInstance());
+    CTestCapturedStderr capture;
+    m_pLoop->Advance(10);
+    EXPECT_NE(capture.Text().find(remote + ": could not be opened"), std::string::npos) << capture.Text();
+    EXPECT_STREQ(GetT2840Host()->GetFileName(), "Untitled");
     app.ExitInstance();
 }
 

@@ -259,6 +259,36 @@ TEST_F(HostOperationsTest, SaveAndSaveAsClearTheModifiedMark) {
     EXPECT_TRUE(Keys().empty());
 }
 
+// The document's file deleted behind the editor's back: Save writes it anew where its folder still
+// is, asking nothing; with the folder gone, Save As proposes the document's name.
+TEST_F(HostOperationsTest, ASaveOfTheDocumentsFileDeletedMeanwhileWritesItAnewOrAsksWhere) {
+    ASSERT_EQ(mkdir(Path("songs").c_str(), 0755), 0);
+    const std::string file = AllDataFile("songs/gone.q7a", 0x11);
+    ASSERT_EQ(m_pHost->GetAllDataIO()->SpecifiedFileOpen(m_pDoc, file.c_str()), 2);
+    Modify();
+    ASSERT_EQ(unlink(file.c_str()), 0);
+    const size_t alerts = m_pDialogs->GetAlerts().size(), choosers = Choosers();
+    m_pHost->OnMenuFileSave();
+    EXPECT_EQ(m_pDialogs->GetAlerts().size(), alerts) << "neither the changed-file question nor an error";
+    EXPECT_EQ(Choosers(), choosers);
+    EXPECT_FALSE(m_pHost->IsModified());
+    CT2840AllData written;
+    ASSERT_EQ(CT2840AllDataIO().SpecifiedFileOpen(&written, file.c_str()), 2);
+    EXPECT_EQ(GlobalBlock(written)[20], 0x5A);
+
+    Modify();
+    ASSERT_EQ(unlink(file.c_str()), 0);
+    ASSERT_EQ(rmdir(Path("songs").c_str()), 0);
+    m_pDialogs->QueueFileChooserAnswer(Path("found.q7a"));
+    m_pHost->OnMenuFileSave();
+    ASSERT_EQ(Choosers(), choosers + 1);
+    EXPECT_TRUE(m_pDialogs->GetFileChoosers().back().save);
+    EXPECT_EQ(m_pDialogs->GetFileChoosers().back().defaultName, "gone.q7a");
+    EXPECT_EQ(m_pDialogs->GetAlerts().size(), alerts);
+    EXPECT_FALSE(m_pHost->IsModified());
+    EXPECT_STREQ(m_pHost->GetFileName(), "found.q7a");
+}
+
 // Two editors with one file: the other saved it since this one opened it. Each save over the
 // document's own file asks first, and No saves nothing and keeps everything where it was.
 TEST_F(HostOperationsTest, ASaveOverTheDocumentsFileAnotherEditorSavedAsksFirst) {

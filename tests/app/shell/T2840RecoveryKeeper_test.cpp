@@ -22,6 +22,7 @@
 #include "app/shell/T2840RecoveryOffer.h"
 #include "platform/core/HfcFile.h"
 #include "platform/core/HfcPreferences.h"
+#include "platform/ui/HfcWindowBackend.h"
 #include "tests/app/data/SampleTestUtil.h"
 #include "tests/app/screens/EditorTest.h"
 #include "tests/support/CapturedStderr.h"
@@ -330,6 +331,21 @@ TEST_F(RecoveryKeeperTest, ARequestToStopWritesTheCopyAtOnce) {
     EXPECT_FALSE(m_pLoop->IsQuitRequested()) << "the quit was cancelled";
 }
 
+// The display lost (the window system's handler runs, and the process ends after it): the copy of
+// what was committed is written before the handler returns, from the history, not from the live
+// document, which may be in the middle of a change.
+TEST_F(RecoveryKeeperTest, TheDisplayLostWritesWhatWasCommittedBeforeTheEnd) {
+    Change(21);
+    Advance(1000);
+    ASSERT_TRUE(Files().empty()) << "not yet due";
+    const Bytes committed = SaveNow();
+    Bank(0)->SetSampleLevel(99);  // a change under way, not committed
+    HfcRunDisplayLostHandler();
+    EXPECT_EQ(CopyLevel(), 21);
+    EXPECT_EQ(Copy(), committed);
+    EXPECT_TRUE(Keeper()->GetWriter()->IsIdle());
+}
+
 // A history of no steps still keeps the document's copies for the recovery copy.
 class RecoveryKeeperWithoutHistory : public RecoveryKeeperTest {
 protected:
@@ -424,6 +440,25 @@ TEST_F(RecoveryKeeperBlocked, ACopyThatCantBeWrittenIsToldOnceAndEditingGoesOn) 
     Host()->OnMenuFileSaveAs();
     EXPECT_FALSE(Host()->IsModified());
     EXPECT_EQ(ReadBytes(m_cDir.PathOf("kept.q7a")), SaveNow());
+}
+
+// A copy whose write failed, the document saved before the keeper heard of it: what it then keeps
+// of the saved document is nothing, the way made clear or not.
+TEST_F(RecoveryKeeperBlocked, AFailedCopyFollowedByASaveWritesNoCopyOfTheSavedDocument) {
+    Wait(1000);  // the start's offer made: nothing keeps the keeper's timer
+    CTestCapturedStderr err;
+    Change(7);
+    // To the look that asks for the copy, and no look after it: the failure waits to be heard.
+    Advance(CT2840RecoveryKeeper::kSettleMs);
+    Idle();
+    m_pDialogs->QueueFileChooserAnswer(m_cDir.PathOf("saved.q7a"));
+    Host()->OnMenuFileSaveAs();
+    ASSERT_FALSE(Host()->IsModified());
+    fs::remove(m_cDir.PathOf("state"));
+    Wait(12000);
+    Written();
+    EXPECT_EQ(err.PassOnAllBut({"recovery copies"}).size(), 1u) << "the copy was asked for, and failed";
+    EXPECT_TRUE(Files().empty());
 }
 
 // Copies ended editors left: the newest is offered first; Discard removes it and offers the

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -234,15 +236,42 @@ TEST_F(EfFileIOTest, SaveTargetsThatCannotBeMadeAreFailuresTheUserHearsOf) {
         EXPECT_EQ(m_cIO.m_aLog, (std::vector<std::string>{"error 0"})) << target;
         EXPECT_FALSE(m_cIO.HasFile());
     }
-    // A remembered file removed meanwhile is not made anew by Save.
-    m_pDialogs->QueueFileChooserAnswer(m_cDir.PathOf("doc.txt"));
+}
+
+// A remembered file removed meanwhile holds nothing a Save could lose: it is written anew, unasked,
+// where its folder still is, and Save As is offered where the folder went with it.
+TEST_F(EfFileIOTest, SaveOfAFileRemovedMeanwhileWritesItAnewOrAsksWhereItsFolderWent) {
+    mkdir(m_cDir.PathOf("sub").c_str(), 0755);
+    const std::string path = m_cDir.PathOf("sub/doc.txt");
+    m_cIO.m_sText = "first";
+    m_pDialogs->QueueFileChooserAnswer(path);
     ASSERT_EQ(m_cIO.FileSaveAs(nullptr, true), 2);
-    ASSERT_EQ(unlink(m_cDir.PathOf("doc.txt").c_str()), 0);
+    ASSERT_EQ(unlink(path.c_str()), 0);
     m_cIO.m_aLog.clear();
-    EXPECT_EQ(m_cIO.FileSave(nullptr, true), 1);
-    EXPECT_EQ(m_cIO.m_aLog, (std::vector<std::string>{"error 0"}));
-    struct stat st;
-    EXPECT_NE(stat(m_cDir.PathOf("doc.txt").c_str(), &st), 0);
+    m_cIO.m_sText = "anew";
+    EXPECT_EQ(m_cIO.FileSave(nullptr, true), 2);
+    EXPECT_EQ(m_cIO.m_aLog, (std::vector<std::string>{"save doc.txt"}));
+    EXPECT_EQ(Read(path), "anew");
+    EXPECT_EQ(m_cIO.GetFilePath(), path);
+    // The file made is the one remembered: the next Save asks nothing either.
+    m_cIO.m_sText = "again";
+    EXPECT_EQ(m_cIO.FileSave(nullptr, true), 2);
+    EXPECT_EQ(Read(path), "again");
+    EXPECT_EQ(std::count(m_cIO.m_aLog.begin(), m_cIO.m_aLog.end(), "asked"), 0);
+
+    // The folder gone as well: the user chooses where, here into the temporary folder.
+    ASSERT_EQ(unlink(path.c_str()), 0);
+    ASSERT_EQ(rmdir(m_cDir.PathOf("sub").c_str()), 0);
+    const size_t shown = m_pDialogs->GetFileChoosers().size();
+    m_cIO.m_aLog.clear();
+    m_pDialogs->QueueFileChooserAnswer(m_cDir.PathOf("moved.txt"));
+    EXPECT_EQ(m_cIO.FileSave(nullptr, true), 2);
+    ASSERT_EQ(m_pDialogs->GetFileChoosers().size(), shown + 1);
+    EXPECT_TRUE(m_pDialogs->GetFileChoosers().back().save);
+    EXPECT_EQ(m_pDialogs->GetFileChoosers().back().startFolder, "") << "not in the folder that went";
+    EXPECT_EQ(m_cIO.m_aLog, (std::vector<std::string>{"save moved.txt"}));
+    EXPECT_EQ(Read(m_cDir.PathOf("moved.txt")), "again");
+    EXPECT_EQ(m_cIO.GetFilePath(), m_cDir.PathOf("moved.txt"));
 }
 
 TEST_F(EfFileIOTest, TheRememberedPathIsKeptWhole) {

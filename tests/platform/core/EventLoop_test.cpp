@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -400,34 +401,35 @@ TEST(HeadlessEventLoopTest, TimerInstalledByATimerWaitsForTheNextDispatch) {
 }
 
 // Timers of one period installed at different moments fire in one pass of the loop from their
-// first turn on, so that between them they wake it once a period.
+// first turn on, so that between them they wake it once a period. Told by the passes that fired
+// them, counted here, never by how far apart they came: a loaded machine delays both.
 TEST(GlibEventLoopTest, TimersOfOnePeriodInstalledApartFireInOnePass) {
     auto owned = std::make_unique<CHfcGlibEventLoop>();
     ASSERT_TRUE(owned->Create());
     CHfcEventLoop* loop = owned.get();
     CHfcBackend<CHfcEventLoop>::Install(std::move(owned));
-    std::vector<gint64> first, second;
-    const auto runFor = [](gint64 us) {
-        const gint64 end = g_get_monotonic_time() + us;
-        while (g_get_monotonic_time() < end) {
+    long pass = 0;
+    std::vector<long> first, second;
+    // Passes until the condition holds, each a short nap apart, as an idle loop would run.
+    const auto runUntil = [&pass](const std::function<bool()>& done) {
+        for (long n = 0; n < 200000 && !done(); ++n) {
+            ++pass;
             g_main_context_iteration(nullptr, FALSE);
             g_usleep(200);
         }
     };
-    const uint32_t a = loop->InstallTimer(30, [&] { first.push_back(g_get_monotonic_time()); });
-    runFor(15000);
-    const uint32_t b = loop->InstallTimer(30, [&] { second.push_back(g_get_monotonic_time()); });
-    runFor(300000);
+    const uint32_t a = loop->InstallTimer(30, [&] { first.push_back(pass); });
+    runUntil([&] { return first.size() >= 1; });
+    g_usleep(15000);
+    const uint32_t b = loop->InstallTimer(30, [&] { second.push_back(pass); });
+    runUntil([&] { return second.size() >= 8; });
     loop->RemoveTimer(a);
     loop->RemoveTimer(b);
     CHfcBackend<CHfcEventLoop>::Install(nullptr);
-    ASSERT_GE(second.size(), 4u);
-    // Its at-once firing aside, each firing of the second has one of the first beside it.
-    for (size_t i = 1; i < second.size(); ++i) {
-        gint64 nearest = G_MAXINT64;
-        for (gint64 t : first) nearest = std::min(nearest, t > second[i] ? t - second[i] : second[i] - t);
-        EXPECT_LT(nearest, 8000) << "firing " << i;
-    }
+    ASSERT_GE(second.size(), 8u);
+    // Its at-once firing aside, each firing of the second came in a pass that fired the first.
+    for (size_t i = 1; i < second.size(); ++i)
+        EXPECT_NE(std::find(first.begin(), first.end(), second[i]), first.end()) << "firing " << i;
 }
 
 // On the toolkit's main context the call waits behind every event source of the default priority
