@@ -54,8 +54,9 @@ struct tagHfcAccessible {
     int32_t order = 0;
     // In the window's content; filled in by the window.
     tagHfcRect rect{0, 0, 0, 0};
-    // The control and its layer; filled in by the window.
+    // The control (and its serial, never reused) and its layer; filled in by the window.
     CHfcControl* control = nullptr;
+    uint64_t serial = 0;
     CHfcWindowLayer* layer = nullptr;
 };
 

@@ -218,6 +218,13 @@ public:
     // Tab (+1) and Shift+Tab (-1): the next focusable, enabled control in reading order, round the
     // end; false when there is none.
     bool MoveControlFocus(int direction);
+    // A page turned: the focus and its ring go to the tab of the page shown (the sub-page's where
+    // it has one) at the next present pass, once every tab shows the page; true when one took it.
+    void FocusShownPageTabLater();
+    bool FocusShownPageTab(bool ringShown);
+    // The focus was given by the window taking the keyboard, not chosen: the first Tab shows its
+    // ring where it is.
+    bool IsFocusGiven() const { return m_bFocusGiven && GetFocusedControl(); }
     // What a click on the middle of the control does, done without the pointer.
     bool ActivateControl(CHfcControl* control);
     // The control a pop-up menu opened now belongs to: the one being activated so, else the one
@@ -317,6 +324,7 @@ private:
     bool OnPlatformAccessibleAction(CHfcControl* control, int action) override;
     bool OnPlatformAccessibleValue(CHfcControl* control, double value) override;
     bool OnPlatformTooltip(int x, int y, std::string* text, tagHfcRect* area) override;
+    void OnPlatformKeyFocusIn() override;
     // CHfcDrawPort
     CHfcBmp* GetPortBitmap() override { return m_pFrame; }
     void FlushPort() override;
@@ -390,6 +398,9 @@ private:
     // The keyboard's focus, and the ring as it was last drawn.
     CHfcControl* m_pFocused = nullptr;
     bool m_bFocusVisible = false;
+    // The focus was given by the window taking the keyboard, not chosen: Tab starts on it.
+    bool m_bFocusGiven = false;
+    bool m_bFocusToShownTab = false;
     bool m_bActivating = false;
     CHfcControl* m_pActivated = nullptr;
     tagHfcRect m_mDrawnRing{0, 0, 0, 0};

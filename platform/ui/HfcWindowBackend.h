@@ -89,6 +89,9 @@ public:
     // The tooltip at a point of the content (content coordinates): its one line and the area of
     // the content it stands for. False for none.
     virtual bool OnPlatformTooltip(int, int, std::string*, tagHfcRect*) { return false; }
+    // The content took the keyboard's focus (the window shown, or a dialog or menu over it gone):
+    // a control takes the focus where none has it.
+    virtual void OnPlatformKeyFocusIn() {}
 
 protected:
     ~CHfcPlatformWindowListener() = default;

@@ -58,6 +58,7 @@ bool CHfcWindow::DescribeOne(CHfcControl* control, tagHfcAccessible* node) {
     const tagHfcRect& r = control->GetRect();
     node->rect = {place.left + r.left, place.top + r.top, place.left + r.right, place.top + r.bottom};
     node->control = control;
+    node->serial = control->GetSerial();
     node->layer = layer;
     node->sensitive = node->sensitive && control->IsEnabled();
     node->focusable = HfcRoleTakesFocus(node->role);
@@ -91,6 +92,7 @@ bool CHfcWindow::SetControlFocus(CHfcControl* control, bool ringShown) {
     if (!layer) return false;
     m_pFocused = control;
     m_bFocusVisible = ringShown;
+    m_bFocusGiven = false;
     layer->FocusControl(control);
     QueueFocusRing();
     return true;
@@ -100,6 +102,7 @@ void CHfcWindow::ClearControlFocus() {
     if (GetFocusedControl()) ReleaseFocus(nullptr);
     m_pFocused = nullptr;
     m_bFocusVisible = false;
+    m_bFocusGiven = false;
     QueueFocusRing();
 }
 
@@ -110,6 +113,8 @@ bool CHfcWindow::MoveControlFocus(int direction) {
     auto takes = [&](int i) { return nodes[size_t(i)].focusable && nodes[size_t(i)].sensitive; };
     int current = -1;
     CHfcControl* focused = GetFocusedControl();
+    // A focus the window gave is where the keyboard starts: the first Tab shows its ring.
+    if (focused && m_bFocusGiven && !m_bFocusVisible) return SetControlFocus(focused, true);
     for (int i = 0; focused && i < count; ++i)
         if (nodes[size_t(i)].control == focused) current = i;
     const int step = direction < 0 ? -1 : 1;
@@ -118,6 +123,23 @@ bool CHfcWindow::MoveControlFocus(int direction) {
         at = ((at + step) % count + count) % count;
         if (takes(at)) return SetControlFocus(nodes[size_t(at)].control, true);
     }
+    return false;
+}
+
+void CHfcWindow::FocusShownPageTabLater() {
+    m_bFocusToShownTab = true;
+    AskForPresentPass();
+}
+
+bool CHfcWindow::FocusShownPageTab(bool ringShown) {
+    m_bFocusToShownTab = false;
+    // The last tab selected in reading order is the innermost: the sub-page's. Its focus says
+    // which page is shown; the ring shows as it did (a click shows none).
+    std::vector<tagHfcAccessible> nodes;
+    DescribeContent(&nodes);
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+        if (it->role == EHfcRole::kPageTab && it->checked && SetControlFocus(it->control, ringShown))
+            return true;
     return false;
 }
 
@@ -159,6 +181,7 @@ void CHfcWindow::FocusControlAt(int x, int y) {
     if (pressed == m_pFocused && !m_bFocusVisible) return;
     m_pFocused = pressed;
     m_bFocusVisible = false;
+    m_bFocusGiven = false;
     QueueFocusRing();
 }
 
@@ -214,15 +237,7 @@ bool CHfcWindow::HandleFocusKey(const tagHfcKeyEvent& event) {
         if (c == kCharTab) direction = shift ? -1 : 1;
         if ((c == kCharPageDown || c == kCharPageUp) && !shift) direction = c == kCharPageDown ? 1 : -1;
         if (direction && OnPageKey(direction)) {
-            // A focus that went with the page comes to the tab of the page now shown (the sub-page's
-            // where it has one), which then says which page it is.
-            if (!GetFocusedControl()) {
-                std::vector<tagHfcAccessible> nodes;
-                DescribeContent(&nodes);
-                for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
-                    if (it->role == EHfcRole::kPageTab && it->checked && SetControlFocus(it->control, true))
-                        break;
-            }
+            FocusShownPageTab(true);
             return true;
         }
     }
@@ -360,6 +375,21 @@ bool CHfcWindow::OnPlatformAccessibleValue(CHfcControl* control, double value) {
     const bool done = target == node.value || node.layer->ProposeControlValue(control, target);
     AskForPresentPass();
     return done;
+}
+
+void CHfcWindow::OnPlatformKeyFocusIn() {
+    if (m_bDisposing || !m_pPlatform || GetFocusedControl()) return;
+    CDispatchScope scope(this);
+    // As a dialog's first control takes the focus when it opens, so the page's first here: the
+    // screen reader then says where the keyboard is.
+    std::vector<tagHfcAccessible> nodes;
+    DescribeContent(&nodes);
+    for (const tagHfcAccessible& node : nodes) {
+        if (!node.focusable || !node.sensitive || !SetControlFocus(node.control, false)) continue;
+        m_bFocusGiven = true;
+        AskForPresentPass();
+        return;
+    }
 }
 
 bool CHfcWindow::OnPlatformTooltip(int x, int y, std::string* text, tagHfcRect* area) {

@@ -650,7 +650,8 @@ protected:
         EXPECT_NE(to, order.end()) << name;
         if (to == order.end()) return "";
         const int n = int(order.size());
-        const int start = from == order.end() ? -1 : int(from - order.begin());
+        // A focus the window gave is where the first Tab lands.
+        const int start = from == order.end() || Window()->IsFocusGiven() ? -1 : int(from - order.begin());
         const int presses = ((int(to - order.begin()) - start) % n + n) % n;
         std::string keys = "key --delay 40";
         for (int i = 0; i < presses; ++i) keys += " Tab";

@@ -10,6 +10,8 @@
 namespace {
 
 constexpr const char* kOwnerKey = "zq7-accessible";
+// The toolkit's own: the object a widget that draws its children names as the one with its focus.
+constexpr const char* kFocusObjectKey = "gail-focus-object";
 
 AtkRole AtkRoleOf(EHfcRole role) {
     switch (role) {
@@ -109,7 +111,15 @@ static void zq7_content_class_init(Zq7ContentClass* klass) {
     // Setting the type forgets the drawing area's role.
     gtk_widget_class_set_accessible_role(GTK_WIDGET_CLASS(klass), ATK_ROLE_DRAWING_AREA);
 }
-static void zq7_content_init(Zq7Content*) {}
+// Before the toolkit's accessible hears of it (its handler is connected later): the focus it then
+// says is the control's that has it.
+static gboolean ContentFocusIn(GtkWidget* widget, GdkEvent*, gpointer) {
+    if (CHfcGtkAccessible* owner = CHfcGtkAccessible::Of(widget)) owner->OnKeyFocusIn();
+    return FALSE;
+}
+static void zq7_content_init(Zq7Content* content) {
+    g_signal_connect(content, "focus-in-event", G_CALLBACK(ContentFocusIn), nullptr);
+}
 
 G_DEFINE_TYPE(Zq7ContentAccessible, zq7_content_accessible, GTK_TYPE_WIDGET_ACCESSIBLE)
 
@@ -184,7 +194,7 @@ static AtkStateSet* ControlStates(AtkObject* object) {
     }
     if (control->list) return states;
     if (node.focusable) atk_state_set_add_state(states, ATK_STATE_FOCUSABLE);
-    if (node.focused) atk_state_set_add_state(states, ATK_STATE_FOCUSED);
+    if (node.focused && control->owner->HasKeyFocus()) atk_state_set_add_state(states, ATK_STATE_FOCUSED);
     if (node.editable) atk_state_set_add_state(states, ATK_STATE_EDITABLE);
     if (node.role == EHfcRole::kPageTab) {
         atk_state_set_add_state(states, ATK_STATE_SELECTABLE);
@@ -402,8 +412,8 @@ GType TypeOf(EHfcRole role, bool list) {
     }
 }
 
-// Takes what the window now says of the control, telling what changed.
-void Apply(AtkObject* object, const tagHfcAccessible& node, bool tell) {
+// Takes what the window now says of the control, telling what changed (kTell... flags).
+void Apply(AtkObject* object, const tagHfcAccessible& node, int tell) {
     Zq7Control* control = ControlOf(object);
     const tagHfcAccessible old = *control->node;
     *control->node = node;
@@ -415,7 +425,7 @@ void Apply(AtkObject* object, const tagHfcAccessible& node, bool tell) {
     const char* description = atk_object_get_description(object);
     if (!description || node.description != description)
         atk_object_set_description(object, node.description.c_str());
-    if (!tell) return;
+    if ((tell & CHfcGtkAccessible::kTellChanges) == 0) return;
     if (old.checked != node.checked)
         atk_object_notify_state_change(
             object, node.role == EHfcRole::kPageTab ? ATK_STATE_SELECTED : ATK_STATE_CHECKED, node.checked);
@@ -431,7 +441,8 @@ void Apply(AtkObject* object, const tagHfcAccessible& node, bool tell) {
     }
     if (old.value != node.value && ATK_IS_VALUE(object))
         g_object_notify(G_OBJECT(object), "accessible-value");
-    if (old.focused != node.focused) atk_object_notify_state_change(object, ATK_STATE_FOCUSED, node.focused);
+    if (old.focused != node.focused && (tell & CHfcGtkAccessible::kTellFocus) != 0)
+        atk_object_notify_state_change(object, ATK_STATE_FOCUSED, node.focused);
 }
 
 void Retire(AtkObject* object) {
@@ -471,7 +482,11 @@ CHfcGtkAccessible::~CHfcGtkAccessible() {
 void CHfcGtkAccessible::Detach() {
     m_pListener = nullptr;
     // The widget may outlive this a moment, its accessible object longer: neither finds it again.
-    if (m_pArea) g_object_set_data(G_OBJECT(m_pArea), kOwnerKey, nullptr);
+    if (m_pArea) {
+        g_object_set_data(G_OBJECT(m_pArea), kOwnerKey, nullptr);
+        if (m_bActive)
+            g_object_set_data(G_OBJECT(gtk_widget_get_accessible(m_pArea)), kFocusObjectKey, nullptr);
+    }
     m_pArea = nullptr;
     if (m_uSyncSource) g_source_remove(m_uSyncSource);
     m_uSyncSource = 0;
@@ -539,48 +554,62 @@ void CHfcGtkAccessible::Sync() {
     if (!m_bActive || !m_pListener || !m_pArea) return;
     std::vector<tagHfcAccessible> nodes;
     m_pListener->OnPlatformDescribe(&nodes);
-    AtkObject* area = gtk_widget_get_accessible(m_pArea);
+    const std::vector<tagWanted> wanted = WantedOf(nodes);
+    const size_t kept = KeepStanding(nodes, wanted);
+    if (kept < wanted.size() || kept < m_aTop.size()) Replace(nodes, wanted, kept);
+    FollowFocus();
+}
 
-    // What the content holds now: the controls in reading order, the tabs of one set in a list at
-    // the place of its first tab.
-    struct tagWanted {
-        Key key;
-        int node;
-        std::vector<int> tabs;
-    };
+// What the content holds now: the controls in reading order, the tabs of one set in a list at the
+// place of its first tab.
+std::vector<CHfcGtkAccessible::tagWanted> CHfcGtkAccessible::WantedOf(
+    const std::vector<tagHfcAccessible>& nodes) {
     std::vector<tagWanted> wanted;
+    std::map<std::pair<const void*, int32_t>, size_t> lists;
     for (int i = 0; i < int(nodes.size()); ++i) {
         const tagHfcAccessible& node = nodes[size_t(i)];
         if (node.role == EHfcRole::kPageTab && node.group != 0) {
-            const Key list{node.layer, node.group};
-            auto it =
-                std::find_if(wanted.begin(), wanted.end(), [&](const tagWanted& w) { return w.key == list; });
-            if (it == wanted.end()) it = wanted.insert(wanted.end(), {list, i, {}});
-            it->tabs.push_back(i);
+            auto [it, first] = lists.try_emplace({node.layer, node.group}, wanted.size());
+            if (first) wanted.push_back({{node.serial, node.group}, i, {}});
+            wanted[it->second].tabs.push_back(i);
         } else {
-            wanted.push_back({{node.control, 0}, i, {}});
+            wanted.push_back({{node.serial, 0}, i, {}});
         }
     }
-    // An entry stands as it stood: the same control, or the same tab list of the same tabs.
-    const auto standsAsItWas = [&](size_t i) {
-        if (!(wanted[i].key == m_aTop[i].key) || wanted[i].tabs.size() != m_aTop[i].children.size())
-            return false;
-        for (size_t t = 0; t < wanted[i].tabs.size(); ++t) {
-            auto it = m_mObjects.find({nodes[size_t(wanted[i].tabs[t])].control, 0});
-            if (it == m_mObjects.end() || it->second != m_aTop[i].children[t]) return false;
-        }
-        return true;
-    };
-    // Another page or sub-page: the children from the first that differs on are replaced, and the
-    // accessibility is told so. A control that stays (the tool bar's) keeps its object.
+    return wanted;
+}
+
+// An entry stands as it stood: the same control, or the same tab list of the same tabs.
+bool CHfcGtkAccessible::StandsAsItWas(const std::vector<tagHfcAccessible>& nodes, const tagWanted& want,
+                                      const tagEntry& entry) const {
+    if (!(want.key == entry.key) || want.tabs.size() != entry.children.size()) return false;
+    for (size_t t = 0; t < want.tabs.size(); ++t) {
+        auto it = m_mObjects.find({nodes[size_t(want.tabs[t])].serial, 0});
+        if (it == m_mObjects.end() || it->second != entry.children[t]) return false;
+    }
+    return true;
+}
+
+// The entries from the start that stand as they stood take what the window now says of them, and
+// tell what changed; answers how many.
+size_t CHfcGtkAccessible::KeepStanding(const std::vector<tagHfcAccessible>& nodes,
+                                       const std::vector<tagWanted>& wanted) {
     size_t kept = 0;
-    while (kept < wanted.size() && kept < m_aTop.size() && standsAsItWas(kept)) ++kept;
+    while (kept < wanted.size() && kept < m_aTop.size() && StandsAsItWas(nodes, wanted[kept], m_aTop[kept]))
+        ++kept;
     for (size_t i = 0; i < kept; ++i) {
-        Apply(m_aTop[i].object, nodes[size_t(wanted[i].node)], true);
+        Apply(m_aTop[i].object, nodes[size_t(wanted[i].node)], Telling());
         for (size_t t = 0; t < wanted[i].tabs.size(); ++t)
-            Apply(m_aTop[i].children[t], nodes[size_t(wanted[i].tabs[t])], true);
+            Apply(m_aTop[i].children[t], nodes[size_t(wanted[i].tabs[t])], Telling());
     }
-    if (kept == wanted.size() && kept == m_aTop.size()) return;
+    return kept;
+}
+
+// Another page or sub-page: the children from the first that differs on are replaced, and the
+// accessibility is told so. A control that stays (the tool bar's) keeps its object.
+void CHfcGtkAccessible::Replace(const std::vector<tagHfcAccessible>& nodes,
+                                const std::vector<tagWanted>& wanted, size_t kept) {
+    AtkObject* area = gtk_widget_get_accessible(m_pArea);
     static const guint changed = g_signal_lookup("children-changed", ATK_TYPE_OBJECT);
     static const GQuark removed = g_quark_from_static_string("remove"),
                         added = g_quark_from_static_string("add");
@@ -594,14 +623,14 @@ void CHfcGtkAccessible::Sync() {
         entry.key = want.key;
         bool fresh = false;
         entry.object = ObjectFor(want.key, nodes[size_t(want.node)], area, &fresh);
-        Apply(entry.object, nodes[size_t(want.node)], !fresh);
+        Apply(entry.object, nodes[size_t(want.node)], fresh ? kTellNothing : Telling());
         if (fresh) made.push_back(entry.object);
         for (int t : want.tabs) {
-            const Key key{nodes[size_t(t)].control, 0};
             bool freshTab = false;
-            AtkObject* tab = ObjectFor(key, nodes[size_t(t)], entry.object, &freshTab);
+            AtkObject* tab =
+                ObjectFor({nodes[size_t(t)].serial, 0}, nodes[size_t(t)], entry.object, &freshTab);
             if (tab->accessible_parent != entry.object) atk_object_set_parent(tab, entry.object);
-            Apply(tab, nodes[size_t(t)], !freshTab);
+            Apply(tab, nodes[size_t(t)], freshTab ? kTellNothing : Telling());
             if (freshTab) made.push_back(tab);
             entry.children.push_back(tab);
         }
@@ -616,8 +645,42 @@ void CHfcGtkAccessible::Sync() {
             g_signal_emit(m_aTop[i].object, changed, added, gint(t), m_aTop[i].children[t]);
     }
     // A new object that has the focus says so once it is in the tree (one kept said so above).
-    for (AtkObject* object : made)
-        if (ControlOf(object)->node->focused) atk_object_notify_state_change(object, ATK_STATE_FOCUSED, TRUE);
+    if ((Telling() & kTellFocus) != 0)
+        for (AtkObject* object : made)
+            if (ControlOf(object)->node->focused)
+                atk_object_notify_state_change(object, ATK_STATE_FOCUSED, TRUE);
+}
+
+int CHfcGtkAccessible::Telling() const {
+    return kTellChanges | (HasKeyFocus() && !m_bFocusSaidByToolkit ? kTellFocus : 0);
+}
+
+bool CHfcGtkAccessible::HasKeyFocus() const {
+    return m_pArea && gtk_widget_has_focus(m_pArea);
+}
+
+// The toolkit says the content's focus as that of the object it names for it: the focused control's.
+void CHfcGtkAccessible::FollowFocus() {
+    AtkObject* focused = nullptr;
+    for (const tagEntry& entry : m_aTop) {
+        if (ControlOf(entry.object)->node->focused && !ControlOf(entry.object)->list) focused = entry.object;
+        for (AtkObject* tab : entry.children)
+            if (ControlOf(tab)->node->focused) focused = tab;
+    }
+    AtkObject* area = gtk_widget_get_accessible(m_pArea);
+    if (g_object_get_data(G_OBJECT(area), kFocusObjectKey) == focused) return;
+    if (focused)
+        g_object_set_data_full(G_OBJECT(area), kFocusObjectKey, g_object_ref(focused), g_object_unref);
+    else
+        g_object_set_data(G_OBJECT(area), kFocusObjectKey, nullptr);
+}
+
+void CHfcGtkAccessible::OnKeyFocusIn() {
+    if (m_pListener) m_pListener->OnPlatformKeyFocusIn();
+    // The toolkit's announcement of the content's focus, which follows, says the control's.
+    m_bFocusSaidByToolkit = true;
+    Sync();
+    m_bFocusSaidByToolkit = false;
 }
 
 int CHfcGtkAccessible::GetChildCount(AtkObject* parent) {

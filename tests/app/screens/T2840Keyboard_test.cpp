@@ -209,7 +209,7 @@ TEST_F(KeyboardTest, ThePageKeysTurnThePagesAndTheGlobalSubPages) {
     Key(kPageDown, 2);
     EXPECT_EQ(Host()->GetCurrentPage(), 2);
     EXPECT_EQ(Host()->GetCurrentGlobalPage(), 0);
-    EXPECT_EQ(Focused(), "Program Memory") << "a focus on the tool bar stays there";
+    EXPECT_EQ(Focused(), "Global settings") << "a focus on the tool bar goes to the tab shown too";
     Key(kPageDown, 2);
     EXPECT_EQ(Host()->GetCurrentPage(), 2);
     EXPECT_EQ(Host()->GetCurrentGlobalPage(), 1);
@@ -220,6 +220,79 @@ TEST_F(KeyboardTest, ThePageKeysTurnThePagesAndTheGlobalSubPages) {
     EXPECT_EQ(Host()->GetCurrentGlobalPage(), 1);
     Key(kPageUp, 2);
     EXPECT_EQ(Host()->GetCurrentGlobalPage(), 0);
+}
+
+// The tab selected on the screen, the innermost (the sub-page's where there is one).
+TEST_F(KeyboardTest, EveryPageTurnPutsTheFocusAndItsRingOnTheTabOfThePageShown) {
+    const auto selectedTab = [&] {
+        std::vector<tagHfcAccessible> nodes;
+        Window()->DescribeContent(&nodes);
+        std::string selected;
+        for (const tagHfcAccessible& node : nodes)
+            if (node.role == EHfcRole::kPageTab && node.checked) selected = node.name;
+        return selected;
+    };
+    // The page keys step through the pages and sub-pages in the order drawn, round the ends.
+    struct tagTurn {
+        uint32_t key;
+        int modifiers;
+        const char* shown;
+        int page, subPage;
+    };
+    const tagTurn turns[] = {
+        {kTab, 2, "Program Memory", 1, -1},     {kTab, 2, "Global settings", 2, 0},
+        {kTab, 2, "Ext. controllers", 2, 1},    {kPageUp, 2, "Global settings", 2, 0},
+        {kPageUp, 2, "Program Memory", 1, -1},  {kShiftTab, 3, "Sample Librarian", 0, -1},
+        {kPageUp, 2, "Ext. controllers", 2, 1}, {kPageDown, 2, "Sample Librarian", 0, -1},
+    };
+    for (const tagTurn& turn : turns) {
+        SCOPED_TRACE(turn.shown);
+        Key(turn.key, turn.modifiers);
+        EXPECT_EQ(Host()->GetCurrentPage(), turn.page);
+        if (turn.subPage >= 0) {
+            EXPECT_EQ(Host()->GetCurrentGlobalPage(), turn.subPage);
+        }
+        EXPECT_EQ(selectedTab(), turn.shown) << "the tabs drawn agree with the page shown";
+        EXPECT_EQ(Focused(), turn.shown);
+        EXPECT_TRUE(Window()->IsFocusRingShown());
+    }
+    // A click on a tab, from a focus on the page.
+    ASSERT_TRUE(TabTo("Bank B"));
+    Click("PageProgMemory");
+    EXPECT_EQ(Focused(), "Program Memory");
+    EXPECT_FALSE(Window()->IsFocusRingShown()) << "a click shows no ring";
+    // An Undo that shows the page of its change.
+    Click("PageSampleLib");
+    ASSERT_TRUE(TabTo("Tempo"));
+    Key(kUp);
+    ASSERT_TRUE(Host()->IsModified());
+    Click("PageGlobal");
+    ASSERT_TRUE(TabTo("Open"));
+    Host()->OnMenuEditUndo();
+    Tick();
+    ASSERT_EQ(Host()->GetCurrentPage(), 0);
+    EXPECT_EQ(Focused(), "Sample Librarian");
+    EXPECT_TRUE(Window()->IsFocusRingShown());
+}
+
+// The window taking the keyboard back (shown, or a dialog or menu over it closed) leaves the focus
+// where it was, and where none was, gives it to the first control without a ring: the first Tab
+// shows the ring there.
+TEST_F(KeyboardTest, TheWindowTakingTheKeyboardGivesTheFocusToTheFirstControlWhereNoneHasIt) {
+    ASSERT_EQ(Focused(), "");
+    Win()->GetListener()->OnPlatformKeyFocusIn();
+    EXPECT_EQ(Focused(), "Open");
+    EXPECT_FALSE(Window()->IsFocusRingShown());
+    Key(kTab);
+    EXPECT_EQ(Focused(), "Open");
+    EXPECT_TRUE(Window()->IsFocusRingShown());
+    Key(kTab);
+    EXPECT_EQ(Focused(), "Save");
+    Click("BtnSampleBankC");
+    Win()->GetListener()->OnPlatformKeyFocusIn();
+    EXPECT_EQ(Focused(), "Bank C");
+    Key(kTab);
+    EXPECT_EQ(Focused(), "Bank D") << "a focus chosen is left from";
 }
 
 TEST_F(KeyboardTest, TheMenuKeyOpensAFocusedPopUpsMenu) {
