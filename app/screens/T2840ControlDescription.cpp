@@ -146,6 +146,7 @@ bool T2840DescribeControl(const tagT2840LayerDescription& description, CEfWindow
     out->role = row->eRole;
     out->order = int32_t(row - description.pRows);
     out->group = row->iGroup;
+    out->reviewOnly = row->bReviewOnly;
     out->sensitive = control->IsEnabled();
 
     std::string drawn;

@@ -38,6 +38,13 @@ struct tagHfcAccessible {
     // set of pages. 0: none.
     int32_t group = 0;
     bool focusable = false;
+    // Read by a screen reader, worked by the pointer alone: it never takes the focus (the arrows of
+    // a value field, whose keys step the field itself).
+    bool reviewOnly = false;
+    // Tab stops on it: a focusable, sensitive control alone, or the one stop of its group (a
+    // one-of group's checked member, a group of toggles' first). Filled in by the window's
+    // description of its whole content.
+    bool tabStop = false;
     // It has the keyboard's focus.
     bool focused = false;
     bool sensitive = true;

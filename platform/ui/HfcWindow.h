@@ -227,6 +227,8 @@ public:
     bool IsFocusGiven() const { return m_bFocusGiven && GetFocusedControl(); }
     // What a click on the middle of the control does, done without the pointer.
     bool ActivateControl(CHfcControl* control);
+    // A step of the wheel over the control (delta: +1 up, -1 down), as the pointer's would come.
+    bool WheelControl(CHfcControl* control, int delta);
     // The control a pop-up menu opened now belongs to: the one being activated so, else the one
     // with the focus (a press gives it the focus); null for none.
     CHfcControl* GetPopupOwner() const { return m_pActivated ? m_pActivated : GetFocusedControl(); }
@@ -321,6 +323,7 @@ private:
     void OnPlatformDisposed() override;
     bool OnPlatformMenuKey() override;
     void OnPlatformDescribe(std::vector<tagHfcAccessible>* nodes) override;
+    bool OnPlatformDescribeArea(const tagHfcRect& area, std::vector<tagHfcAccessible>* nodes) override;
     bool OnPlatformAccessibleAction(CHfcControl* control, int action) override;
     bool OnPlatformAccessibleValue(CHfcControl* control, double value) override;
     bool OnPlatformTooltip(int x, int y, std::string* text, tagHfcRect* area) override;
@@ -335,6 +338,10 @@ private:
     // focused control answers as its kind does. True when one was taken.
     bool HandleFocusKey(const tagHfcKeyEvent& event);
     bool HandleFocusedControlKey(const tagHfcAccessible& focused, const tagHfcKeyEvent& event);
+    static void MarkTabStops(std::vector<tagHfcAccessible>* nodes);
+    // The mouse, and the middle of a control shown and enabled in global coordinates, where a
+    // press or a wheel step made for the keyboard comes.
+    bool PointerAtControl(CHfcControl* control, CHfcMouse** mouse, tagHfcPoint* point);
     // The described control nearest the point, top layer first, for the press that focuses it.
     void FocusControlAt(int x, int y);
     // The control under a point of the content, top layer first (a composite, not its part).

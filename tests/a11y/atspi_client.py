@@ -380,6 +380,17 @@ def main():
             return 1
         wait_for("the content's children", lambda: content.get_child_count() > 0)
         check_view("Sample Librarian", content)
+        # The tab list stands round all its tabs.
+        for node in children(content):
+            if node.get_role() != Atspi.Role.PAGE_TAB_LIST:
+                continue
+            box = Atspi.Component.get_extents(node, Atspi.CoordType.WINDOW)
+            for tab in children(node):
+                t = Atspi.Component.get_extents(tab, Atspi.CoordType.WINDOW)
+                if not (box.x <= t.x and box.y <= t.y and t.x + t.width <= box.x + box.width
+                        and t.y + t.height <= box.y + box.height):
+                    fault("the tab list (%d,%d %dx%d) leaves out %s" % (box.x, box.y, box.width, box.height,
+                                                                       tab.get_name()))
 
         # A bank pressed through the accessibility is the bank shown.
         bank = named(content, "Bank B")

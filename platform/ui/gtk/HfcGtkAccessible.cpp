@@ -42,6 +42,11 @@ AtkRole AtkRoleOf(EHfcRole role) {
     }
 }
 
+tagHfcRect Union(const tagHfcRect& a, const tagHfcRect& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
 const char* ActionNameOf(EHfcRole role) {
     switch (role) {
         case EHfcRole::kToggleButton:
@@ -160,7 +165,9 @@ static void ComponentExtents(AtkComponent* component, gint* x, gint* y, gint* wi
     Zq7Control* control = ControlOf(component);
     int ox = 0, oy = 0;
     if (control->owner) control->owner->GetContentOrigin(&ox, &oy, type);
-    const tagHfcRect& r = control->node->rect;
+    // A tab list stands round all its tabs.
+    const tagHfcRect r = control->owner && control->list ? control->owner->ListRect(ATK_OBJECT(component))
+                                                         : control->node->rect;
     if (x) *x = ox + r.left;
     if (y) *y = oy + r.top;
     if (width) *width = r.right - r.left;
@@ -515,14 +522,29 @@ void CHfcGtkAccessible::SetActive(bool active) {
 }
 
 void CHfcGtkAccessible::ContentChanged() {
+    m_bAllChanged = true;
     if (!m_bActive || m_uSyncSource || !m_pListener) return;
     m_uSyncSource = g_idle_add(OnIdleSync, this);
+}
+
+void CHfcGtkAccessible::ContentChanged(const tagHfcRect* rects, int count) {
+    if (!m_bActive || !m_pListener) return;
+    // A focus ring is drawn outside its control: the controls it stands round are touched too.
+    constexpr int ring = 4;
+    for (int i = 0; rects && i < count; ++i) {
+        const tagHfcRect& r = rects[i];
+        if (r.right <= r.left || r.bottom <= r.top) continue;
+        const tagHfcRect grown{r.left - ring, r.top - ring, r.right + ring, r.bottom + ring};
+        const tagHfcRect& c = m_mChanged;
+        m_mChanged = c.right <= c.left || c.bottom <= c.top ? grown : Union(c, grown);
+    }
+    if (!m_uSyncSource) m_uSyncSource = g_idle_add(OnIdleSync, this);
 }
 
 gboolean CHfcGtkAccessible::OnIdleSync(gpointer self) {
     auto* owner = static_cast<CHfcGtkAccessible*>(self);
     owner->m_uSyncSource = 0;
-    owner->Sync();
+    if (owner->m_bAllChanged || !owner->SyncArea()) owner->Sync();
     return G_SOURCE_REMOVE;
 }
 
@@ -557,7 +579,49 @@ void CHfcGtkAccessible::Sync() {
     const std::vector<tagWanted> wanted = WantedOf(nodes);
     const size_t kept = KeepStanding(nodes, wanted);
     if (kept < wanted.size() || kept < m_aTop.size()) Replace(nodes, wanted, kept);
+    NoteShown();
     FollowFocus();
+}
+
+void CHfcGtkAccessible::NoteShown() {
+    m_mShown.clear();
+    for (const tagEntry& entry : m_aTop) {
+        if (!ControlOf(entry.object)->list) m_mShown[entry.key.first] = entry.object;
+        for (AtkObject* tab : entry.children) m_mShown[ControlOf(tab)->node->serial] = tab;
+    }
+    m_mChanged = {0, 0, 0, 0};
+    m_bAllChanged = false;
+}
+
+// Only the controls within the area changed, and the focus: those alone are described again (the
+// level meter moving costs its own description, not the page's). False when the area holds what
+// the tree does not (a control come or gone there, the focus gone elsewhere): the whole is then.
+bool CHfcGtkAccessible::SyncArea() {
+    if (!m_bActive || !m_pListener || !m_pArea) return true;
+    const tagHfcRect area = m_mChanged;
+    std::vector<tagHfcAccessible> nodes;
+    if (!m_pListener->OnPlatformDescribeArea(area, &nodes)) return false;
+    std::vector<AtkObject*> objects;
+    for (const tagHfcAccessible& node : nodes) {
+        auto it = m_mShown.find(node.serial);
+        if (it == m_mShown.end() || G_OBJECT_TYPE(it->second) != TypeOf(node.role, false)) return false;
+        objects.push_back(it->second);
+    }
+    // Every object of the tree the area touches, and the one focused, is among them.
+    const auto among = [&](AtkObject* object) {
+        return std::find(objects.begin(), objects.end(), object) != objects.end();
+    };
+    for (const auto& [serial, object] : m_mShown) {
+        const tagHfcAccessible& was = *ControlOf(object)->node;
+        const tagHfcRect& r = was.rect;
+        const bool within =
+            r.left < area.right && area.left < r.right && r.top < area.bottom && area.top < r.bottom;
+        if ((within || was.focused) && !among(object)) return false;
+    }
+    for (size_t i = 0; i < nodes.size(); ++i) Apply(objects[i], nodes[i], Telling());
+    m_mChanged = {0, 0, 0, 0};
+    FollowFocus();
+    return true;
 }
 
 // What the content holds now: the controls in reading order, the tabs of one set in a list at the
@@ -704,6 +768,18 @@ AtkObject* CHfcGtkAccessible::RefChild(AtkObject* parent, int index) {
                 child = entry.children[size_t(index)];
     }
     return child ? ATK_OBJECT(g_object_ref(child)) : nullptr;
+}
+
+tagHfcRect CHfcGtkAccessible::ListRect(AtkObject* list) const {
+    tagHfcRect all{0, 0, 0, 0};
+    for (const tagEntry& entry : m_aTop) {
+        if (entry.object != list) continue;
+        for (size_t t = 0; t < entry.children.size(); ++t) {
+            const tagHfcRect& r = ControlOf(entry.children[t])->node->rect;
+            all = t == 0 ? r : Union(all, r);
+        }
+    }
+    return all;
 }
 
 int CHfcGtkAccessible::GetIndexInParent(AtkObject* child) {

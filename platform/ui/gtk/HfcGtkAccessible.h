@@ -33,6 +33,8 @@ public:
     // What the content shows may have changed: brought up to date at the loop's next pass, once the
     // accessibility has looked at the content.
     void ContentChanged();
+    // Only what is shown within these areas of the content may have changed (and the focus).
+    void ContentChanged(const tagHfcRect* rects, int count);
     // Brought up to date now.
     void Sync();
     bool IsActive() const { return m_bActive; }
@@ -53,6 +55,8 @@ public:
     AtkObject* RefChild(AtkObject* parent, int index);
     int GetIndexInParent(AtkObject* child);
     void GetContentOrigin(int* x, int* y, AtkCoordType type);
+    // A tab list's place in the content: round all its tabs.
+    tagHfcRect ListRect(AtkObject* list) const;
     // Queued for the loop; false when the control is gone.
     bool RequestAction(CHfcControl* control, int action);
     bool SetValue(CHfcControl* control, double value);
@@ -81,6 +85,8 @@ private:
     void Replace(const std::vector<tagHfcAccessible>& nodes, const std::vector<tagWanted>& wanted,
                  size_t kept);
     void FollowFocus();
+    bool SyncArea();
+    void NoteShown();
     int Telling() const;
 
     static gboolean OnIdleSync(gpointer self);
@@ -97,4 +103,9 @@ private:
     std::vector<guint> m_aActionSources;
     std::vector<tagEntry> m_aTop;
     std::map<Key, AtkObject*> m_mObjects;
+    // The controls' objects in the tree now, by serial; and the area of the content changed since
+    // the last update, unless the whole may have (m_bAllChanged).
+    std::map<uint64_t, AtkObject*> m_mShown;
+    tagHfcRect m_mChanged{0, 0, 0, 0};
+    bool m_bAllChanged = true;
 };
