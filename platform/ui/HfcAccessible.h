@@ -41,6 +41,8 @@ struct tagHfcAccessible {
     // Read by a screen reader, worked by the pointer alone: it never takes the focus (the arrows of
     // a value field, whose keys step the field itself).
     bool reviewOnly = false;
+    // The serial of the caption shown beside it that it goes by (a label described too); 0: none.
+    uint64_t labelledBy = 0;
     // Tab stops on it: a focusable, sensitive control alone, or the one stop of its group (a
     // one-of group's checked member, a group of toggles' first). Filled in by the window's
     // description of its whole content.

@@ -453,6 +453,11 @@ def main():
                 check_view(view, content)
             if view == "Program Memory" and not DUMP:
                 check_program_list(app, content)
+            if view == "Global settings" and not DUMP:
+                # A field named after the caption beside it is labelled by the caption.
+                node = named(content, "Global MIDI Channel", Atspi.Role.SPIN_BUTTON)
+                if node and labels_of(node) != ["Global MIDI Channel"]:
+                    fault("Global MIDI Channel is labelled by %r" % labels_of(node))
         for controller, view in (("Bank A Button", "a switch's assignment"),
                                  ("FX Depth", "a slider's assignment"), ("XY Pad", "the XY pad's assignment")):
             node = named(content, controller, Atspi.Role.RADIO_BUTTON)

@@ -241,9 +241,22 @@ static void ControlFinalize(GObject* object) {
     G_OBJECT_CLASS(zq7_control_parent_class)->finalize(object);
 }
 
+// Named after a caption: labelled by the caption's object, which is the label for it.
+static AtkRelationSet* ControlRelations(AtkObject* object) {
+    AtkRelationSet* relations = ATK_OBJECT_CLASS(zq7_control_parent_class)->ref_relation_set(object);
+    Zq7Control* control = ControlOf(object);
+    AtkObject* caption = control->owner && control->node->labelledBy
+                             ? control->owner->ShownObject(control->node->labelledBy)
+                             : nullptr;
+    if (caption && !atk_relation_set_contains_target(relations, ATK_RELATION_LABELLED_BY, caption))
+        atk_relation_set_add_relation_by_type(relations, ATK_RELATION_LABELLED_BY, caption);
+    return relations;
+}
+
 static void zq7_control_class_init(Zq7ControlClass* klass) {
     AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
     atk->ref_state_set = ControlStates;
+    atk->ref_relation_set = ControlRelations;
     atk->get_index_in_parent = ControlIndexInParent;
     atk->get_n_children = ControlChildCount;
     atk->ref_child = ControlRefChild;
@@ -768,6 +781,11 @@ AtkObject* CHfcGtkAccessible::RefChild(AtkObject* parent, int index) {
                 child = entry.children[size_t(index)];
     }
     return child ? ATK_OBJECT(g_object_ref(child)) : nullptr;
+}
+
+AtkObject* CHfcGtkAccessible::ShownObject(uint64_t serial) const {
+    auto it = m_mShown.find(serial);
+    return it == m_mShown.end() ? nullptr : it->second;
 }
 
 tagHfcRect CHfcGtkAccessible::ListRect(AtkObject* list) const {

@@ -57,6 +57,8 @@ public:
     void GetContentOrigin(int* x, int* y, AtkCoordType type);
     // A tab list's place in the content: round all its tabs.
     tagHfcRect ListRect(AtkObject* list) const;
+    // The object of a control in the tree now, by its serial; null for none.
+    AtkObject* ShownObject(uint64_t serial) const;
     // Queued for the loop; false when the control is gone.
     bool RequestAction(CHfcControl* control, int action);
     bool SetValue(CHfcControl* control, double value);

@@ -126,6 +126,21 @@ TEST_F(ControlDescriptionsTest, EachGroupIsOneTabStop) {
     }
 }
 
+// A control named after the caption beside it goes by that caption, described as a label.
+TEST_F(ControlDescriptionsTest, AControlNamedAfterACaptionIsLabelledByIt) {
+    Show(kViews[2]);
+    const std::vector<tagHfcAccessible> nodes = Content();
+    const tagHfcAccessible* field = Named(nodes, "Global MIDI Channel");
+    ASSERT_NE(field, nullptr);
+    const tagHfcAccessible* caption = nullptr;
+    for (const tagHfcAccessible& node : nodes)
+        if (node.serial == field->labelledBy) caption = &node;
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->role, EHfcRole::kLabel);
+    EXPECT_EQ(caption->name, "Global MIDI Channel");
+    EXPECT_EQ(Named(nodes, "Open")->labelledBy, 0u);
+}
+
 TEST_F(ControlDescriptionsTest, KindsNamesAndStatesAreWhatTheUserSees) {
     struct tagExpected {
         int view;
