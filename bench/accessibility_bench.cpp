@@ -5,19 +5,26 @@
 // window system, the objects made for a content widget of the real toolkit, else left out, as said.
 // And a page switch of the editor's own window on the real toolkit, drawn, with the accessibility on
 // (the tree brought up to date after it) beside the same switch with it off, timed in turn (goal:
-// at most 1.2 times); it needs a display (run under xvfb-run).
+// at most 1.2 times); it needs a display (run under xvfb-run). And the level meter moving, as while a
+// sample plays, with the accessibility on beside off (goal: at most 1.05 times): only what the
+// meter's frame touched is described again.
 #include <benchmark/benchmark.h>
 #include <gtk/gtk.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "app/screens/T2840GlobalContainer.h"
+#include "app/screens/T2840MainContainer.h"
 #include "app/screens/T2840MainWindow.h"
 #include "app/shell/T2840Application.h"
 #include "app/shell/T2840Host.h"
 #include "bench/BenchTiming.h"
+#include "framework/controls/EfControl.h"
+#include "framework/ui/EfWindowLayer.h"
+#include "platform/controls/HfcControl.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/ui/HfcAccessible.h"
 #include "platform/ui/HfcWindowBackend.h"
@@ -128,31 +135,55 @@ void RunUntilIdle() {
     }
 }
 
-void BM_PageSwitchWithTheAccessibilityOn(benchmark::State& state) {
-    // The editor's own window on the real toolkit: a switch is what the program does, and what the
-    // toolkit does to show it.
+// The editor's own window on the real toolkit, shown, its accessibility asked for the content's
+// children once; null (the state told why) without a display.
+CHfcGtkWindow* StartOnTheToolkit(benchmark::State& state, std::unique_ptr<CT2840Application>* application,
+                                 CT2840Host** host) {
     if (!gtk_init_check(nullptr, nullptr)) {
         state.SkipWithError("no display (run under xvfb-run)");
-        return;
+        return nullptr;
     }
     HfcInstallRealBackends();
     setenv("ZQ7_RESOURCES", ZQ7_BUILD_RESOURCES, 0);
-    auto application = std::make_unique<CT2840Application>();
-    CT2840Host* host = application->InitInstance() ? GetT2840Host() : nullptr;
-    auto* platform = host && host->GetMainWindow()
-                         ? dynamic_cast<CHfcGtkWindow*>(host->GetMainWindow()->GetPlatformWindow())
+    *application = std::make_unique<CT2840Application>();
+    *host = (*application)->InitInstance() ? GetT2840Host() : nullptr;
+    auto* platform = *host && (*host)->GetMainWindow()
+                         ? dynamic_cast<CHfcGtkWindow*>((*host)->GetMainWindow()->GetPlatformWindow())
                          : nullptr;
     if (!platform || !platform->GetAccessible()) {
         state.SkipWithError("no editor on the toolkit");
-        return;
+        return nullptr;
     }
-    host->GetMainWindow()->Show();
+    (*host)->GetMainWindow()->Show();
     RunUntilIdle();
-    // The accessibility has asked for the content's children once.
     atk_object_get_n_accessible_children(gtk_widget_get_accessible(platform->GetDrawingArea()));
+    return platform;
+}
+
+// A step timed in turn with the accessibility on and with it off (what turning it on brings up
+// to date is done before the step), the one reported beside the other against the goal.
+void ReportOnBesideOff(benchmark::State& state, CHfcGtkWindow* platform,
+                       const std::function<bool(double&)>& step, const char* failure, double goal) {
+    const auto with = [&](bool on) {
+        return [&, on](double& seconds) {
+            platform->GetAccessible()->SetActive(on);
+            RunUntilIdle();
+            return step(seconds);
+        };
+    };
+    std::vector<std::vector<double>> times;
+    if (!RunIterationsInTurn(state, {with(true), with(false)}, times, failure)) return;
+    ReportAgainstFloor(state, Median(times[0]), "accessibility_off", Median(times[1]), goal);
+}
+
+void BM_PageSwitchWithTheAccessibilityOn(benchmark::State& state) {
+    // A switch is what the program does, and what the toolkit does to show it.
+    std::unique_ptr<CT2840Application> application;
+    CT2840Host* host = nullptr;
+    CHfcGtkWindow* platform = StartOnTheToolkit(state, &application, &host);
+    if (!platform) return;
     int page = 0;
-    const auto switchPage = [&](bool on, double& seconds) {
-        platform->GetAccessible()->SetActive(on);
+    const auto switchPage = [&](double& seconds) {
         page = (page + 1) % 3;
         const auto start = BenchClock::now();
         host->SetCurrentPage(page);
@@ -160,18 +191,42 @@ void BM_PageSwitchWithTheAccessibilityOn(benchmark::State& state) {
         seconds = SecondsSince(start);
         return host->GetCurrentPage() == page;
     };
-    std::vector<std::vector<double>> times;
-    if (!RunIterationsInTurn(
-            state,
-            {[&](double& s) { return switchPage(true, s); }, [&](double& s) { return switchPage(false, s); }},
-            times, "the page did not change"))
-        return;
-    ReportAgainstFloor(state, Median(times[0]), "accessibility_off", Median(times[1]), 1.2);
+    ReportOnBesideOff(state, platform, switchPage, "the page did not change", 1.2);
     application->ExitInstance();
 }
 BENCHMARK(BM_PageSwitchWithTheAccessibilityOn)
     ->Unit(benchmark::kMicrosecond)
     ->UseManualTime()
     ->Iterations(60);
+
+void BM_LevelMeterMovingWithTheAccessibilityOn(benchmark::State& state) {
+    // A frame of the meter: its new level drawn and shown, and with the accessibility on, told.
+    std::unique_ptr<CT2840Application> application;
+    CT2840Host* host = nullptr;
+    CHfcGtkWindow* platform = StartOnTheToolkit(state, &application, &host);
+    if (!platform) return;
+    auto* page = dynamic_cast<CEfWindowLayer*>(host->GetMainWindow()->GetMainContainer()->GetPage(0));
+    CEfControl* meter = page ? page->EfGetControlByName("VuMeterL") : nullptr;
+    if (!meter) {
+        state.SkipWithError("no level meter");
+        return;
+    }
+    float level = -40.0f;
+    const auto moveMeter = [&](double& seconds) {
+        level = level > -4.0f ? -40.0f : level + 3.0f;
+        const auto start = BenchClock::now();
+        meter->GetHfcControl()->SetFloatValue(level, true);
+        host->GetMainWindow()->AskForPresentPass();
+        RunUntilIdle();
+        seconds = SecondsSince(start);
+        return meter->GetHfcControl()->IsVisible();
+    };
+    ReportOnBesideOff(state, platform, moveMeter, "the meter is not shown", 1.05);
+    application->ExitInstance();
+}
+BENCHMARK(BM_LevelMeterMovingWithTheAccessibilityOn)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(200);
 
 }  // namespace

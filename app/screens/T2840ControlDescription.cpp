@@ -146,6 +146,7 @@ bool T2840DescribeControl(const tagT2840LayerDescription& description, CEfWindow
     out->role = row->eRole;
     out->order = int32_t(row - description.pRows);
     out->group = row->iGroup;
+    out->reviewOnly = row->bReviewOnly;
     out->sensitive = control->IsEnabled();
 
     std::string drawn;
@@ -160,6 +161,12 @@ bool T2840DescribeControl(const tagT2840LayerDescription& description, CEfWindow
                     ? Fill(T2840MessageText(row->pszName), {drawn, std::to_string(info->m_iIndex + 1)})
                     : drawn;
     if (row->pszTip) out->description = T2840MessageText(row->pszTip);
+    // The caption it is named after, where that is a label read on its own.
+    if (const tagT2840ControlDescription* caption =
+            row->pszTextOf ? T2840FindDescription(description, row->pszTextOf) : nullptr)
+        if (CEfControl* shown =
+                caption->eRole == EHfcRole::kLabel ? layer->EfGetControlByName(row->pszTextOf) : nullptr)
+            out->labelledBy = shown->GetHfcControl()->GetSerial();
 
     switch (row->eRole) {
         case EHfcRole::kPageTab:

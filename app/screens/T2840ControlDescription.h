@@ -30,6 +30,8 @@ struct tagT2840ControlDescription {
     const char* pszTextOf;
     // A list of the string table whose entry at the control's index is "%1" instead; or null.
     const char* pszList;
+    // Read, never focused: out of the Tab order (a value field's arrows).
+    bool bReviewOnly = false;
 };
 
 // A layer's rows, and the art of its background whose captions stand beside its controls.

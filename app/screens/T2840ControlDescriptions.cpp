@@ -9,8 +9,9 @@ namespace {
 
 using R = EHfcRole;
 
-// The one-of groups of a layer.
-constexpr int32_t kTabs = 1, kBanks = 2, kPlayTypes = 3, kBeats = 4, kMemories = 5, kControllers = 6;
+// The one-of groups of a layer, and its groups of toggles.
+constexpr int32_t kTabs = 1, kBanks = 2, kPlayTypes = 3, kBeats = 4, kMemories = 5, kControllers = 6,
+                  kSlices = 7;
 
 #define ROWS_OF(rows, art) \
     { rows, int32_t(sizeof rows / sizeof rows[0]), art }
@@ -26,11 +27,12 @@ const tagT2840ControlDescription kToolBar[] = {
 };
 
 const tagT2840ControlDescription kSampleLibrarian[] = {
+    // Preview is drawn above the banks.
+    {"BtnWavePreview", R::kPushButton, "NamePreview", "TipPreview", 0, nullptr, nullptr},
     {"BtnSampleBankA", R::kRadioButton, "NameBank", "TipBank", kBanks, nullptr, nullptr},
     {"BtnSampleBankB", R::kRadioButton, "NameBank", "TipBank", kBanks, nullptr, nullptr},
     {"BtnSampleBankC", R::kRadioButton, "NameBank", "TipBank", kBanks, nullptr, nullptr},
     {"BtnSampleBankD", R::kRadioButton, "NameBank", "TipBank", kBanks, nullptr, nullptr},
-    {"BtnWavePreview", R::kPushButton, "NamePreview", "TipPreview", 0, nullptr, nullptr},
     {"VuMeterL", R::kLevelBar, "NameLevel", nullptr, 0, nullptr, nullptr},
     {"VuMeterR", R::kLevelBar, "NameLevel", nullptr, 0, nullptr, nullptr},
     {"BtnWaveImport", R::kPushButton, "NameSampleFile", "TipImport", 0, nullptr, nullptr},
@@ -42,23 +44,24 @@ const tagT2840ControlDescription kSampleLibrarian[] = {
     {"TrigTypeReset", R::kCheckBox, nullptr, "TipReset", 0, nullptr, nullptr},
     {"TrigTypeGate", R::kCheckBox, nullptr, "TipGate", 0, nullptr, nullptr},
     {"SampleTempo", R::kSpinButton, nullptr, "TipTempo", 0, nullptr, nullptr},
-    {"BtnTempoDec", R::kPushButton, "NameDown", "TipTempoDown", 0, "SampleTempo", nullptr},
-    {"BtnTempoInc", R::kPushButton, "NameUp", "TipTempoUp", 0, "SampleTempo", nullptr},
+    // The tempo's arrows, as a value field's: Up and Down step the field.
+    {"BtnTempoDec", R::kPushButton, "NameDown", "TipTempoDown", 0, "SampleTempo", nullptr, true},
+    {"BtnTempoInc", R::kPushButton, "NameUp", "TipTempoUp", 0, "SampleTempo", nullptr, true},
     {"BtnTapTempo", R::kPushButton, "NameTap", "TipTap", 0, nullptr, nullptr},
-    {"BtnBeat1", R::kRadioButton, "NameBeat", "TipBeat", kBeats, nullptr, nullptr},
+    {"BtnBeat1", R::kRadioButton, "NameOneBeat", "TipBeat", kBeats, nullptr, nullptr},
     {"BtnBeat2", R::kRadioButton, "NameBeat", "TipBeat", kBeats, nullptr, nullptr},
     {"BtnBeat4", R::kRadioButton, "NameBeat", "TipBeat", kBeats, nullptr, nullptr},
     {"BtnBeat8", R::kRadioButton, "NameBeat", "TipBeat", kBeats, nullptr, nullptr},
     {"BtnBeat16", R::kRadioButton, "NameBeat", "TipBeat", kBeats, nullptr, nullptr},
     {"WaveGraph", R::kImage, "NameWave", nullptr, 0, nullptr, nullptr},
-    {"BtnTrigger1", R::kToggleButton, "NameSlice", "TipSlice", 0, nullptr, nullptr},
-    {"BtnTrigger2", R::kToggleButton, "NameSlice", "TipSlice", 0, nullptr, nullptr},
-    {"BtnTrigger3", R::kToggleButton, "NameSlice", "TipSlice", 0, nullptr, nullptr},
-    {"BtnTrigger4", R::kToggleButton, "NameSlice", "TipSlice", 0, nullptr, nullptr},
-    {"BtnTrigger5", R::kToggleButton, "NameSlice", "TipSlice", 0, nullptr, nullptr},
-    {"BtnTrigger6", R::kToggleButton, "NameSlice", "TipSlice", 0, nullptr, nullptr},
-    {"BtnTrigger7", R::kToggleButton, "NameSlice", "TipSlice", 0, nullptr, nullptr},
-    {"BtnTrigger8", R::kToggleButton, "NameSlice", "TipSlice", 0, nullptr, nullptr},
+    {"BtnTrigger1", R::kToggleButton, "NameSlice", "TipSlice", kSlices, nullptr, nullptr},
+    {"BtnTrigger2", R::kToggleButton, "NameSlice", "TipSlice", kSlices, nullptr, nullptr},
+    {"BtnTrigger3", R::kToggleButton, "NameSlice", "TipSlice", kSlices, nullptr, nullptr},
+    {"BtnTrigger4", R::kToggleButton, "NameSlice", "TipSlice", kSlices, nullptr, nullptr},
+    {"BtnTrigger5", R::kToggleButton, "NameSlice", "TipSlice", kSlices, nullptr, nullptr},
+    {"BtnTrigger6", R::kToggleButton, "NameSlice", "TipSlice", kSlices, nullptr, nullptr},
+    {"BtnTrigger7", R::kToggleButton, "NameSlice", "TipSlice", kSlices, nullptr, nullptr},
+    {"BtnTrigger8", R::kToggleButton, "NameSlice", "TipSlice", kSlices, nullptr, nullptr},
 };
 
 #define MEMORY_ROW(n)                                                                                    \

@@ -35,4 +35,5 @@ protected:
     CEfWindowLayer* CreateFixedLayer() override;
     CEfWindowLayer* CreatePage(int page) override;
     int GetHostPage() const override;
+    bool HasPageTabs() const override { return false; }
 };

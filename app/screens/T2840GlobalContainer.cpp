@@ -27,6 +27,12 @@ int CT2840GlobalContainer::GetHostPage() const {
     return host ? host->GetCurrentGlobalPage() : kPageExtCtrl;
 }
 
+void CT2840GlobalContainer::OnHostGlobalPageChanged(int page) {
+    // The strip's tabs show the sub-page however it was chosen (a page key, an Undo).
+    if (CT2840GlobalLayer* strip = GetStrip()) strip->UpdatePageButton();
+    ChangeGlobalPage(page);
+}
+
 CT2840GlobalLayer* CT2840GlobalContainer::GetStrip() const {
     return static_cast<CT2840GlobalLayer*>(GetFixedLayer());
 }

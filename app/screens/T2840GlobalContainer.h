@@ -16,7 +16,7 @@ public:
     CT2840GlobalContainer();
     ~CT2840GlobalContainer() override = default;
 
-    void OnHostGlobalPageChanged(int page) override { ChangeGlobalPage(page); }
+    void OnHostGlobalPageChanged(int page) override;
     void OnHostMenuEditCut() override;
     void OnHostMenuEditCopy() override;
     void OnHostMenuEditPaste() override;

@@ -127,11 +127,12 @@ void CT2840MainWindow::PreparePagesLater() {
 bool CT2840MainWindow::OnPageKey(int direction) {
     CT2840HostState* host = GetT2840HostState();
     if (!host) return false;
-    // The pages in turn, the Global page once for each of its sub-pages.
+    // The pages in turn, the Global page once for each of its sub-pages, in the order their tabs
+    // are drawn: the controllers' left of the settings'.
     struct tagStop {
         int page, subPage;
     };
-    static constexpr tagStop kStops[] = {{0, -1}, {1, -1}, {2, 0}, {2, 1}};
+    static constexpr tagStop kStops[] = {{0, -1}, {1, -1}, {2, 1}, {2, 0}};
     constexpr int count = int(sizeof kStops / sizeof kStops[0]);
     const int page = host->GetCurrentPage(), subPage = host->GetCurrentGlobalPage();
     int at = 0;

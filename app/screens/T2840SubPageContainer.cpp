@@ -110,6 +110,12 @@ void CT2840SubPageContainer::ChangePage(int page) {
     HideLayer(m_iCurrentPage);
     ShowLayer(page);
     if (window) window->SetLayerSwapInProgress(false);
-    // The new sub-page is on the screen as soon as the event that chose it has been handled.
-    if (CHfcWindow* shown = window ? window->GetThisHfcWindow() : nullptr) shown->AskForPresentPass();
+    // The new sub-page is on the screen as soon as the event that chose it has been handled, and
+    // the keyboard's focus on its tab, however it was turned to.
+    if (CHfcWindow* shown = window ? window->GetThisHfcWindow() : nullptr) {
+        if (HasPageTabs())
+            shown->FocusShownPageTabLater();
+        else
+            shown->AskForPresentPass();
+    }
 }

@@ -56,6 +56,9 @@ protected:
     virtual CEfWindowLayer* CreatePage(int page) = 0;
     // The sub-page the host names as current.
     virtual int GetHostPage() const = 0;
+    // Its sub-pages have tabs, which take the keyboard's focus when the page turns (the
+    // controllers' parameter layers have none).
+    virtual bool HasPageTabs() const { return true; }
 
     // Creates a layer of the class with the container's window and data id; null on failure.
     template <class TLayer>

@@ -15,6 +15,12 @@ namespace {
 constexpr int kLongPressMs = 500;
 }
 
+uint64_t CHfcControl::NextSerial() {
+    // Controls are made on the main thread only.
+    static uint64_t last = 0;
+    return ++last;
+}
+
 CHfcControl::~CHfcControl() {
     if (m_bCreated) Destroy();
 }

@@ -171,6 +171,9 @@ public:
     void SetFocusColor(uint32_t color) { m_uFocusColor = color; }
     uint32_t GetFocusColor() const { return m_uFocusColor; }
     float GetDisabledAlpha() const { return m_fDisabledAlpha; }
+    // A number no other control of this run has had, for what outlives a control and must never
+    // take another at the same address for it.
+    uint64_t GetSerial() const { return m_uSerial; }
 
 protected:
     // What a concrete control's Create ends with: the rectangle (a size below 0 counts as 0), the
@@ -210,4 +213,8 @@ protected:
     float m_fDisabledAlpha = 0.5f;
     uint32_t m_uLastDragTime = 0;
     int32_t m_iFocusMargin = 0;
+
+private:
+    static uint64_t NextSerial();
+    const uint64_t m_uSerial = NextSerial();
 };

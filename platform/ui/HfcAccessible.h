@@ -38,6 +38,15 @@ struct tagHfcAccessible {
     // set of pages. 0: none.
     int32_t group = 0;
     bool focusable = false;
+    // Read by a screen reader, worked by the pointer alone: it never takes the focus (the arrows of
+    // a value field, whose keys step the field itself).
+    bool reviewOnly = false;
+    // The serial of the caption shown beside it that it goes by (a label described too); 0: none.
+    uint64_t labelledBy = 0;
+    // Tab stops on it: a focusable, sensitive control alone, or the one stop of its group (a
+    // one-of group's checked member, a group of toggles' first). Filled in by the window's
+    // description of its whole content.
+    bool tabStop = false;
     // It has the keyboard's focus.
     bool focused = false;
     bool sensitive = true;
@@ -54,8 +63,9 @@ struct tagHfcAccessible {
     int32_t order = 0;
     // In the window's content; filled in by the window.
     tagHfcRect rect{0, 0, 0, 0};
-    // The control and its layer; filled in by the window.
+    // The control (and its serial, never reused) and its layer; filled in by the window.
     CHfcControl* control = nullptr;
+    uint64_t serial = 0;
     CHfcWindowLayer* layer = nullptr;
 };
 

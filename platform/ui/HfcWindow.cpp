@@ -332,6 +332,7 @@ void CHfcWindow::AskForPresentPass() {
         if (m_bDisposing || !m_pPlatform || (now && now->IsHeld())) return;
         CDispatchScope scope(this);
         try {
+            if (m_bFocusToShownTab) FocusShownPageTab(m_bFocusVisible);
             OnPresentPass();
         } catch (...) {
         }

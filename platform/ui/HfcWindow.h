@@ -232,8 +232,17 @@ public:
     // Tab (+1) and Shift+Tab (-1): the next focusable, enabled control in reading order, round the
     // end; false when there is none.
     bool MoveControlFocus(int direction);
+    // A page turned: the focus and its ring go to the tab of the page shown (the sub-page's where
+    // it has one) at the next present pass, once every tab shows the page; true when one took it.
+    void FocusShownPageTabLater();
+    bool FocusShownPageTab(bool ringShown);
+    // The focus was given by the window taking the keyboard, not chosen: the first Tab shows its
+    // ring where it is.
+    bool IsFocusGiven() const { return m_bFocusGiven && GetFocusedControl(); }
     // What a click on the middle of the control does, done without the pointer.
     bool ActivateControl(CHfcControl* control);
+    // A step of the wheel over the control (delta: +1 up, -1 down), as the pointer's would come.
+    bool WheelControl(CHfcControl* control, int delta);
     // The control a pop-up menu opened now belongs to: the one being activated so, else the one
     // with the focus (a press gives it the focus); null for none.
     CHfcControl* GetPopupOwner() const { return m_pActivated ? m_pActivated : GetFocusedControl(); }
@@ -328,9 +337,11 @@ private:
     void OnPlatformDisposed() override;
     bool OnPlatformMenuKey() override;
     void OnPlatformDescribe(std::vector<tagHfcAccessible>* nodes) override;
+    bool OnPlatformDescribeArea(const tagHfcRect& area, std::vector<tagHfcAccessible>* nodes) override;
     bool OnPlatformAccessibleAction(CHfcControl* control, int action) override;
     bool OnPlatformAccessibleValue(CHfcControl* control, double value) override;
     bool OnPlatformTooltip(int x, int y, std::string* text, tagHfcRect* area) override;
+    void OnPlatformKeyFocusIn() override;
     // CHfcDrawPort
     CHfcBmp* GetPortBitmap() override { return m_pFrame; }
     void FlushPort() override;
@@ -341,6 +352,10 @@ private:
     // focused control answers as its kind does. True when one was taken.
     bool HandleFocusKey(const tagHfcKeyEvent& event);
     bool HandleFocusedControlKey(const tagHfcAccessible& focused, const tagHfcKeyEvent& event);
+    static void MarkTabStops(std::vector<tagHfcAccessible>* nodes);
+    // The mouse, and the middle of a control shown and enabled in global coordinates, where a
+    // press or a wheel step made for the keyboard comes.
+    bool PointerAtControl(CHfcControl* control, CHfcMouse** mouse, tagHfcPoint* point);
     // The described control nearest the point, top layer first, for the press that focuses it.
     void FocusControlAt(int x, int y);
     // The control under a point of the content, top layer first (a composite, not its part).
@@ -407,6 +422,9 @@ private:
     // The keyboard's focus, and the ring as it was last drawn.
     CHfcControl* m_pFocused = nullptr;
     bool m_bFocusVisible = false;
+    // The focus was given by the window taking the keyboard, not chosen: Tab starts on it.
+    bool m_bFocusGiven = false;
+    bool m_bFocusToShownTab = false;
     bool m_bActivating = false;
     CHfcControl* m_pActivated = nullptr;
     tagHfcRect m_mDrawnRing{0, 0, 0, 0};

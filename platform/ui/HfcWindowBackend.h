@@ -82,6 +82,9 @@ public:
     // The accessibility of the window system asks what the content shows: its controls described,
     // in reading order (none by default).
     virtual void OnPlatformDescribe(std::vector<tagHfcAccessible>*) {}
+    // The controls shown within an area of the content (content coordinates) and the focused one,
+    // described alone; false when it cannot say (the accessibility then asks for everything).
+    virtual bool OnPlatformDescribeArea(const tagHfcRect&, std::vector<tagHfcAccessible>*) { return false; }
     // The accessibility works a control it was told of: action 0 does what a click does, 1 gives it
     // the keyboard's focus. False when the control is no longer there or takes no such action.
     virtual bool OnPlatformAccessibleAction(CHfcControl*, int) { return false; }
@@ -90,6 +93,9 @@ public:
     // The tooltip at a point of the content (content coordinates): its one line and the area of
     // the content it stands for. False for none.
     virtual bool OnPlatformTooltip(int, int, std::string*, tagHfcRect*) { return false; }
+    // The content took the keyboard's focus (the window shown, or a dialog or menu over it gone):
+    // a control takes the focus where none has it.
+    virtual void OnPlatformKeyFocusIn() {}
 
 protected:
     ~CHfcPlatformWindowListener() = default;

@@ -35,6 +35,12 @@ void RingEdges(const tagHfcRect& o, int width, tagHfcRect edges[4]) {
     edges[3] = {o.right - width, o.top + width, o.right, o.bottom - width};
 }
 
+// A group of radio buttons or toggles, one Tab stop with the arrows inside it.
+bool IsOneStopGroup(const tagHfcAccessible& node) {
+    return node.group != 0 && (node.role == EHfcRole::kRadioButton || node.role == EHfcRole::kToggleButton ||
+                               node.role == EHfcRole::kCheckBox);
+}
+
 bool IsPressable(EHfcRole role) {
     return role == EHfcRole::kPushButton || role == EHfcRole::kRadioButton || role == EHfcRole::kPageTab ||
            role == EHfcRole::kToggleButton || role == EHfcRole::kCheckBox || role == EHfcRole::kComboBox;
@@ -58,9 +64,10 @@ bool CHfcWindow::DescribeOne(CHfcControl* control, tagHfcAccessible* node) {
     const tagHfcRect& r = control->GetRect();
     node->rect = {place.left + r.left, place.top + r.top, place.left + r.right, place.top + r.bottom};
     node->control = control;
+    node->serial = control->GetSerial();
     node->layer = layer;
     node->sensitive = node->sensitive && control->IsEnabled();
-    node->focusable = HfcRoleTakesFocus(node->role);
+    node->focusable = HfcRoleTakesFocus(node->role) && !node->reviewOnly;
     node->focused = control == GetFocusedControl();
     return true;
 }
@@ -80,6 +87,30 @@ void CHfcWindow::DescribeContent(std::vector<tagHfcAccessible>* nodes) {
             nodes->begin() + std::ptrdiff_t(first), nodes->end(),
             [](const tagHfcAccessible& a, const tagHfcAccessible& b) { return a.order < b.order; });
     }
+    MarkTabStops(nodes);
+}
+
+void CHfcWindow::MarkTabStops(std::vector<tagHfcAccessible>* nodes) {
+    // A group of radio buttons or toggles is one stop, as the toolkit's are; the arrows go inside
+    // it. The page tabs stay a stop each.
+    const auto inGroup = IsOneStopGroup;
+    for (tagHfcAccessible& node : *nodes) node.tabStop = node.focusable && node.sensitive && !inGroup(node);
+    for (size_t i = 0; i < nodes->size(); ++i) {
+        const tagHfcAccessible& first = (*nodes)[i];
+        if (!inGroup(first)) continue;
+        tagHfcAccessible* stop = nullptr;
+        bool seen = false;
+        for (size_t j = 0; j < nodes->size(); ++j) {
+            tagHfcAccessible& member = (*nodes)[j];
+            if (!inGroup(member) || member.layer != first.layer || member.group != first.group) continue;
+            if (j < i) seen = true;
+            if (!member.focusable || !member.sensitive) continue;
+            if (!stop || (member.role == EHfcRole::kRadioButton && member.checked && !stop->checked))
+                stop = &member;
+        }
+        // Each group once, from its first member.
+        if (!seen && stop) stop->tabStop = true;
+    }
 }
 
 CHfcControl* CHfcWindow::GetFocusedControl() const {
@@ -91,6 +122,7 @@ bool CHfcWindow::SetControlFocus(CHfcControl* control, bool ringShown) {
     if (!layer) return false;
     m_pFocused = control;
     m_bFocusVisible = ringShown;
+    m_bFocusGiven = false;
     layer->FocusControl(control);
     QueueFocusRing();
     // A control the keyboard moves onto is brought into view, ring and all, where the window
@@ -103,6 +135,7 @@ void CHfcWindow::ClearControlFocus() {
     if (GetFocusedControl()) ReleaseFocus(nullptr);
     m_pFocused = nullptr;
     m_bFocusVisible = false;
+    m_bFocusGiven = false;
     QueueFocusRing();
 }
 
@@ -110,11 +143,19 @@ bool CHfcWindow::MoveControlFocus(int direction) {
     std::vector<tagHfcAccessible> nodes;
     DescribeContent(&nodes);
     const int count = int(nodes.size());
-    auto takes = [&](int i) { return nodes[size_t(i)].focusable && nodes[size_t(i)].sensitive; };
     int current = -1;
     CHfcControl* focused = GetFocusedControl();
+    // A focus the window gave is where the keyboard starts: the first Tab shows its ring.
+    if (focused && m_bFocusGiven && !m_bFocusVisible) return SetControlFocus(focused, true);
     for (int i = 0; focused && i < count; ++i)
         if (nodes[size_t(i)].control == focused) current = i;
+    // Out of the focused control's group, whichever member has the focus.
+    const tagHfcAccessible* from =
+        current >= 0 && IsOneStopGroup(nodes[size_t(current)]) ? &nodes[size_t(current)] : nullptr;
+    const auto takes = [&](int i) {
+        const tagHfcAccessible& node = nodes[size_t(i)];
+        return node.tabStop && (!from || node.group != from->group || node.layer != from->layer);
+    };
     const int step = direction < 0 ? -1 : 1;
     int at = current >= 0 ? current : (step > 0 ? -1 : count);
     for (int tried = 0; tried < count; ++tried) {
@@ -124,14 +165,38 @@ bool CHfcWindow::MoveControlFocus(int direction) {
     return false;
 }
 
-bool CHfcWindow::ActivateControl(CHfcControl* control) {
-    CHfcMouse* mouse = CHfcMouse::GetInstance();
+void CHfcWindow::FocusShownPageTabLater() {
+    m_bFocusToShownTab = true;
+    AskForPresentPass();
+}
+
+bool CHfcWindow::FocusShownPageTab(bool ringShown) {
+    m_bFocusToShownTab = false;
+    // The last tab selected in reading order is the innermost: the sub-page's. Its focus says
+    // which page is shown; the ring shows as it did (a click shows none).
+    std::vector<tagHfcAccessible> nodes;
+    DescribeContent(&nodes);
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+        if (it->role == EHfcRole::kPageTab && it->checked && SetControlFocus(it->control, ringShown))
+            return true;
+    return false;
+}
+
+bool CHfcWindow::PointerAtControl(CHfcControl* control, CHfcMouse** mouse, tagHfcPoint* point) {
+    *mouse = CHfcMouse::GetInstance();
     CHfcWindowLayer* layer = VisibleLayerOf(control);
-    if (!mouse || !layer || !control->IsVisible() || !control->IsEnabled()) return false;
+    if (!*mouse || !layer || !control->IsVisible() || !control->IsEnabled()) return false;
     const tagHfcRect& place = layer->GetRect();
     const tagHfcRect& r = control->GetRect();
-    tagHfcPoint point{place.left + (r.left + r.right) / 2, place.top + (r.top + r.bottom) / 2};
-    LocalToGlobal(&point);
+    *point = {place.left + (r.left + r.right) / 2, place.top + (r.top + r.bottom) / 2};
+    LocalToGlobal(point);
+    return true;
+}
+
+bool CHfcWindow::ActivateControl(CHfcControl* control) {
+    CHfcMouse* mouse = nullptr;
+    tagHfcPoint point{0, 0};
+    if (!PointerAtControl(control, &mouse, &point)) return false;
     // A press and its release as the system's would come: the release to whoever the press gave
     // the mouse. The press keeps the focus where it is, ring and all.
     m_bActivating = true;
@@ -144,6 +209,13 @@ bool CHfcWindow::ActivateControl(CHfcControl* control) {
         target->OnHfcMouseLButtonUpGlobal(still, point.x, point.y, 0);
     }
     return true;
+}
+
+bool CHfcWindow::WheelControl(CHfcControl* control, int delta) {
+    CHfcMouse* mouse = nullptr;
+    tagHfcPoint point{0, 0};
+    return PointerAtControl(control, &mouse, &point) &&
+           OnHfcMouseWheelMovedGlobal(mouse, point.x, point.y, 1, delta, 0);
 }
 
 CHfcControl* CHfcWindow::ControlAt(int x, int y) const {
@@ -162,6 +234,7 @@ void CHfcWindow::FocusControlAt(int x, int y) {
     if (pressed == m_pFocused && !m_bFocusVisible) return;
     m_pFocused = pressed;
     m_bFocusVisible = false;
+    m_bFocusGiven = false;
     QueueFocusRing();
 }
 
@@ -217,15 +290,7 @@ bool CHfcWindow::HandleFocusKey(const tagHfcKeyEvent& event) {
         if (c == kCharTab) direction = shift ? -1 : 1;
         if ((c == kCharPageDown || c == kCharPageUp) && !shift) direction = c == kCharPageDown ? 1 : -1;
         if (direction && OnPageKey(direction)) {
-            // A focus that went with the page comes to the tab of the page now shown (the sub-page's
-            // where it has one), which then says which page it is.
-            if (!GetFocusedControl()) {
-                std::vector<tagHfcAccessible> nodes;
-                DescribeContent(&nodes);
-                for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
-                    if (it->role == EHfcRole::kPageTab && it->checked && SetControlFocus(it->control, true))
-                        break;
-            }
+            FocusShownPageTab(true);
             return true;
         }
     }
@@ -286,11 +351,19 @@ bool CHfcWindow::HandleFocusedControlKey(const tagHfcAccessible& focused, const 
         default:
             break;
     }
+    // A pop-up list steps as the wheel does: Up as the wheel up, Down as the wheel down.
+    if (focused.role == EHfcRole::kComboBox && (c == kCharUp || c == kCharDown)) {
+        WheelControl(control, c == kCharUp ? 1 : -1);
+        return true;
+    }
     if (!IsPressable(focused.role)) return false;
-    const bool grouped =
+    const bool chosen =
         focused.group != 0 && (focused.role == EHfcRole::kRadioButton || focused.role == EHfcRole::kPageTab);
-    if (grouped && (c == kCharLeft || c == kCharRight || c == kCharUp || c == kCharDown)) {
-        // The next of the group, round its end, and it is chosen.
+    const bool toggles = focused.group != 0 &&
+                         (focused.role == EHfcRole::kToggleButton || focused.role == EHfcRole::kCheckBox);
+    if ((chosen || toggles) && (c == kCharLeft || c == kCharRight || c == kCharUp || c == kCharDown)) {
+        // The next of the group, round its end, and it is chosen; a toggle only takes the focus
+        // (Space toggles it).
         std::vector<tagHfcAccessible> nodes;
         DescribeContent(&nodes);
         std::vector<const tagHfcAccessible*> members;
@@ -304,10 +377,9 @@ bool CHfcWindow::HandleFocusedControlKey(const tagHfcAccessible& focused, const 
         const int step = c == kCharLeft || c == kCharUp ? -1 : 1;
         const int n = int(members.size());
         const tagHfcAccessible* next = members[size_t(((current + step) % n + n) % n)];
-        CHfcControl* chosen = next->control;
         const bool checked = next->checked;
-        SetControlFocus(chosen, true);
-        if (!checked) ActivateControl(chosen);
+        SetControlFocus(next->control, true);
+        if (chosen && !checked) ActivateControl(next->control);
         return true;
     }
     const bool presses = c == kCharSpace || (c == kCharReturn && focused.role != EHfcRole::kCheckBox &&
@@ -341,6 +413,26 @@ void CHfcWindow::OnPlatformDescribe(std::vector<tagHfcAccessible>* nodes) {
         for (tagHfcAccessible& node : *nodes) node.rect = ToDevice(node.rect);
 }
 
+bool CHfcWindow::OnPlatformDescribeArea(const tagHfcRect& area, std::vector<tagHfcAccessible>* nodes) {
+    if (m_bDisposing || !m_pPlatform || !nodes) return false;
+    nodes->clear();
+    CHfcControl* focused = GetFocusedControl();
+    for (CHfcWindowLayer* layer : m_aStack) {
+        if (!layer->IsVisible()) continue;
+        const tagHfcRect& place = layer->GetRect();
+        for (int i = 0; i < layer->GetControlCount(); ++i) {
+            CHfcControl* control = layer->GetControl(i);
+            const tagHfcRect& r = control->GetRect();
+            const bool within = place.left + r.left < area.right && area.left < place.left + r.right &&
+                                place.top + r.top < area.bottom && area.top < place.top + r.bottom;
+            tagHfcAccessible node;
+            if ((within || control == focused) && control->IsVisible() && DescribeOne(control, &node))
+                nodes->push_back(std::move(node));
+        }
+    }
+    return true;
+}
+
 bool CHfcWindow::OnPlatformAccessibleAction(CHfcControl* control, int action) {
     if (m_bDisposing || !m_pPlatform) return false;
     CDispatchScope scope(this);
@@ -366,6 +458,21 @@ bool CHfcWindow::OnPlatformAccessibleValue(CHfcControl* control, double value) {
     const bool done = target == node.value || node.layer->ProposeControlValue(control, target);
     AskForPresentPass();
     return done;
+}
+
+void CHfcWindow::OnPlatformKeyFocusIn() {
+    if (m_bDisposing || !m_pPlatform || GetFocusedControl()) return;
+    CDispatchScope scope(this);
+    // As a dialog's first control takes the focus when it opens, so the page's first here: the
+    // screen reader then says where the keyboard is.
+    std::vector<tagHfcAccessible> nodes;
+    DescribeContent(&nodes);
+    for (const tagHfcAccessible& node : nodes) {
+        if (!node.focusable || !node.sensitive || !SetControlFocus(node.control, false)) continue;
+        m_bFocusGiven = true;
+        AskForPresentPass();
+        return;
+    }
 }
 
 bool CHfcWindow::OnPlatformTooltip(int x, int y, std::string* text, tagHfcRect* area) {

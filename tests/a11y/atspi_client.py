@@ -237,6 +237,132 @@ def checked(node):
         Atspi.StateType.SELECTED)
 
 
+class FocusWatch:
+    """The focus events of the editor's controls, as a screen reader hears them."""
+
+    def __init__(self):
+        self.heard = []
+        self.listener = Atspi.EventListener.new(self.on_focus)
+        self.listener.register("object:state-changed:focused")
+
+    def on_focus(self, event):
+        if event.detail1 == 1:
+            self.heard.append((event.type, event.source.get_name()))
+
+    def stop(self):
+        self.listener.deregister("object:state-changed:focused")
+
+
+def xdo_keys(*keys):
+    window = subprocess.run(["xdotool", "search", "--name", " - ZQ7\\+ Editor$"], capture_output=True,
+                            text=True).stdout.split()
+    if window:
+        subprocess.run(["xdotool", "windowfocus", "--sync", window[0]], check=False)
+    if keys:
+        subprocess.run(["xdotool", "key", "--delay", "150"] + list(keys), check=False)
+
+
+def keys_to_shown(*keys):
+    """Keys to whatever window has the keyboard (a dialog, a menu)."""
+    subprocess.run(["xdotool", "key", "--delay", "150"] + list(keys), check=False)
+
+
+def focus_to(content, name):
+    """The control of the name takes the keyboard's focus, as a screen reader's user gives it."""
+    node = named(content, name)
+    if node and not Atspi.Component.grab_focus(node):
+        fault("%s took no focus" % name)
+    wait_for(name + " focused", lambda: named(content, name).get_state_set().contains(
+        Atspi.StateType.FOCUSED) or focused_name(content) == name, 10)
+
+
+def focused_name(content):
+    for child in children(content):
+        for node in [child] + children(child):
+            if node.get_state_set().contains(Atspi.StateType.FOCUSED):
+                return node.get_name()
+    return None
+
+
+def check_focus_comes_back(watch, what, opened, open_it, close_it, control):
+    """After what closes, the focus is heard of the control that holds it and of nothing else (the
+    toolkit's focus event and its state change both reach the client, as for its own widgets)."""
+    open_it()
+    if not wait_for(what + " shown", opened):
+        app = find_editor()
+        fault("the windows are %r" % [(w.get_role_name(), w.get_name()) for w in children(app)] if app else [])
+        return
+    pump(0.5)
+    watch.heard.clear()
+    close_it()
+    wait_for(what + " closed", lambda: not opened())
+    # The virtual display has no window manager to give the editor's window the keyboard back, as
+    # a desktop's does once a window of its own closes: it is given here (nothing when it has it).
+    xdo_keys()
+    wait_for("a focus event after " + what, lambda: watch.heard, 10)
+    pump(1.0)
+    if {name for _, name in watch.heard} != {control}:
+        fault("after %s the focus was heard as %r, not once as %r" % (what, watch.heard, control))
+
+
+def window_shown(role, name=None):
+    def shown():
+        app = find_editor()
+        if not app:
+            return None
+        for window in children(app):
+            if window and window.get_role() == role and (name is None or name in (window.get_name() or "")):
+                return window
+            if window and role == Atspi.Role.MENU:
+                for node in descendants(window):
+                    if node.get_role() == Atspi.Role.MENU and node.get_state_set().contains(
+                            Atspi.StateType.SHOWING) and (name is None or node.get_name() == name):
+                        return node
+        return None
+    return shown
+
+
+def program_list_shown():
+    app = find_editor()
+    return app and find_named(app, Atspi.Role.MENU, "Memory 2 program")
+
+
+def check_focus_after_dialogs(app, content):
+    """Each kind of window over the editor, closed: the focused control is heard, once."""
+    watch = FocusWatch()
+    try:
+        focus_to(content, "Import sample")
+        check_focus_comes_back(watch, "the file chooser", window_shown(Atspi.Role.FILE_CHOOSER),
+                               lambda: xdo_keys("Return"), lambda: keys_to_shown("Escape"), "Import sample")
+        focus_to(content, "Bank C")
+        check_focus_comes_back(watch, "Preferences", window_shown(Atspi.Role.DIALOG, "Preferences"),
+                               lambda: xdo_keys("alt+e", "e"), lambda: keys_to_shown("Escape"), "Bank C")
+        check_focus_comes_back(watch, "About", window_shown(Atspi.Role.FRAME, "About"),
+                               lambda: xdo_keys("alt+h", "a"), lambda: keys_to_shown("Escape"), "Bank C")
+        # A program chosen from a memory's pop-up: the new value is heard, then the focus.
+        node = named(content, "Program Memory", Atspi.Role.PAGE_TAB)
+        if node:
+            press(node)
+            wait_for("Program Memory shown", lambda: checked(named(content, "Program Memory", Atspi.Role.PAGE_TAB)))
+        focus_to(content, "Memory 2 program")
+        check_focus_comes_back(watch, "the program list", program_list_shown,
+                               lambda: xdo_keys("Menu"), lambda: keys_to_shown("Escape"), "Memory 2 program")
+        before = shown_text(named(content, "Memory 2 program")) or Atspi.Text.get_text(
+            named(content, "Memory 2 program"), 0, -1)
+        changes = []
+        changed = Atspi.EventListener.new(lambda event: changes.append(event.source.get_name()))
+        changed.register("object:text-changed:insert")
+        check_focus_comes_back(watch, "a program chosen", program_list_shown,
+                               lambda: xdo_keys("Menu"), lambda: keys_to_shown("Down", "Return", "Return"), "Memory 2 program")
+        wait_for("the program chosen heard", lambda: "Memory 2 program" in changes, 10)
+        changed.deregister("object:text-changed:insert")
+        after = Atspi.Text.get_text(named(content, "Memory 2 program"), 0, -1)
+        if after == before:
+            fault("the program shown is still %r after another was chosen" % after)
+    finally:
+        watch.stop()
+
+
 EDITOR_PROCESS = []
 
 
@@ -254,6 +380,17 @@ def main():
             return 1
         wait_for("the content's children", lambda: content.get_child_count() > 0)
         check_view("Sample Librarian", content)
+        # The tab list stands round all its tabs.
+        for node in children(content):
+            if node.get_role() != Atspi.Role.PAGE_TAB_LIST:
+                continue
+            box = Atspi.Component.get_extents(node, Atspi.CoordType.WINDOW)
+            for tab in children(node):
+                t = Atspi.Component.get_extents(tab, Atspi.CoordType.WINDOW)
+                if not (box.x <= t.x and box.y <= t.y and t.x + t.width <= box.x + box.width
+                        and t.y + t.height <= box.y + box.height):
+                    fault("the tab list (%d,%d %dx%d) leaves out %s" % (box.x, box.y, box.width, box.height,
+                                                                       tab.get_name()))
 
         # A bank pressed through the accessibility is the bank shown.
         bank = named(content, "Bank B")
@@ -287,6 +424,7 @@ def main():
         listener = Atspi.EventListener.new(on_focus)
         listener.register("object:state-changed:focused")
         pump(0.5)
+        focus_to(content, "Open")
         focused.clear()
         window = subprocess.run(["xdotool", "search", "--name", "ZQ7\\+ Editor"], capture_output=True,
                                 text=True).stdout.split()
@@ -295,8 +433,9 @@ def main():
         for _ in range(3):
             subprocess.run(["xdotool", "key", "Tab"], check=False)
             pump(0.3)
-        wait_for("three focus events", lambda: len(focused) >= 3, 10)
-        if focused[:3] != ["Open", "Save", "Receive all"]:
+        wait_for("three focus events", lambda: "Transmit all" in focused, 10)
+        focused = [name for i, name in enumerate(focused) if i == 0 or focused[i - 1] != name]
+        if focused[-3:] != ["Save", "Receive all", "Transmit all"]:
             fault("the focus went to %r as Tab was pressed" % focused)
         listener.deregister("object:state-changed:focused")
 
@@ -314,6 +453,11 @@ def main():
                 check_view(view, content)
             if view == "Program Memory" and not DUMP:
                 check_program_list(app, content)
+            if view == "Global settings" and not DUMP:
+                # A field named after the caption beside it is labelled by the caption.
+                node = named(content, "Global MIDI Channel", Atspi.Role.SPIN_BUTTON)
+                if node and labels_of(node) != ["Global MIDI Channel"]:
+                    fault("Global MIDI Channel is labelled by %r" % labels_of(node))
         for controller, view in (("Bank A Button", "a switch's assignment"),
                                  ("FX Depth", "a slider's assignment"), ("XY Pad", "the XY pad's assignment")):
             node = named(content, controller, Atspi.Role.RADIO_BUTTON)
@@ -325,6 +469,12 @@ def main():
             check_view(view, content)
         if not DUMP:
             check_preferences()
+            node = named(content, "Sample Librarian", Atspi.Role.PAGE_TAB)
+            if node:
+                press(node)
+                wait_for("Sample Librarian shown",
+                         lambda: checked(named(content, "Sample Librarian", Atspi.Role.PAGE_TAB)))
+            check_focus_after_dialogs(app, content)
     finally:
         editor.terminate()
         try:

@@ -638,23 +638,59 @@ protected:
         CHfcControl* control = Window() ? Window()->GetFocusedControl() : nullptr;
         return control && Window()->DescribeOne(control, &node) ? node.name : "";
     }
-    // The Tab presses that take the focus from where it is to the control of the name.
+    // The keys that take the focus from where it is to the control of the name: Tab to its group's
+    // one stop, then the arrows inside the group (which choose, in a one-of group).
     static std::string TabsTo(const std::string& name) {
         std::vector<tagHfcAccessible> nodes;
         Window()->DescribeContent(&nodes);
-        std::vector<std::string> order;
-        for (const tagHfcAccessible& node : nodes)
-            if (node.focusable && node.sensitive) order.push_back(node.name);
-        const auto from = std::find(order.begin(), order.end(), FocusedName());
-        const auto to = std::find(order.begin(), order.end(), name);
-        EXPECT_NE(to, order.end()) << name;
-        if (to == order.end()) return "";
-        const int n = int(order.size());
-        const int start = from == order.end() ? -1 : int(from - order.begin());
-        const int presses = ((int(to - order.begin()) - start) % n + n) % n;
+        const auto at = [&](const std::string& wanted) {
+            return std::find_if(nodes.begin(), nodes.end(),
+                                [&](const tagHfcAccessible& n) { return n.name == wanted; });
+        };
+        const auto target = at(name);
+        EXPECT_NE(target, nodes.end()) << name;
+        if (target == nodes.end()) return "";
+        const auto sameGroup = [&](const tagHfcAccessible& n) {
+            return target->group != 0 && n.group == target->group && n.layer == target->layer && n.sensitive;
+        };
+        const auto found = at(FocusedName());
+        const tagHfcAccessible* from = found == nodes.end() ? nullptr : &*found;
+        // The member the arrows start from: the focused one in the group, else the group's stop.
+        const tagHfcAccessible* entry = &*target;
+        if (from && sameGroup(*from))
+            entry = from;
+        else if (!target->tabStop)
+            for (const tagHfcAccessible& n : nodes)
+                if (sameGroup(n) && n.tabStop) entry = &n;
+        int presses = 0;
+        if (entry != from) {
+            std::vector<std::string> order;
+            for (const tagHfcAccessible& node : nodes)
+                if (node.tabStop) order.push_back(node.name);
+            const auto start = std::find(order.begin(), order.end(), FocusedName());
+            const auto to = std::find(order.begin(), order.end(), entry->name);
+            EXPECT_NE(to, order.end()) << entry->name;
+            if (to == order.end()) return "";
+            const int n = int(order.size());
+            // A focus the window gave is where the first Tab lands.
+            const int first =
+                start == order.end() || Window()->IsFocusGiven() ? -1 : int(start - order.begin());
+            presses = ((int(to - order.begin()) - first) % n + n) % n;
+        }
+        int arrows = 0;
+        if (entry != &*target) {
+            std::vector<std::string> members;
+            for (const tagHfcAccessible& n : nodes)
+                if (sameGroup(n)) members.push_back(n.name);
+            const int count = int(members.size());
+            const int a = int(std::find(members.begin(), members.end(), entry->name) - members.begin());
+            const int b = int(std::find(members.begin(), members.end(), name) - members.begin());
+            arrows = ((b - a) % count + count) % count;
+        }
         std::string keys = "key --delay 40";
         for (int i = 0; i < presses; ++i) keys += " Tab";
-        return presses ? keys : "";
+        for (int i = 0; i < arrows; ++i) keys += " Right";
+        return presses + arrows ? keys : "";
     }
     // The last picture shows the focus ring, its two pixels in the section titles' colour two pixels
     // outside the control.
@@ -1495,13 +1531,13 @@ TEST_F(EndToEndTest, EveryTaskIsDoneFromTheKeyboardAloneWithRealInput) {
             Input("key --delay 40 9 5 Return")),
         Step(
             "tempo typed", [&] { return std::fabs(Bank(1)->GetOriginalTempo() - 95.0) < 0.01; }, nullptr,
-            [] { return TabsTo("1 beats") + " Right"; }),
+            [] { return TabsTo("1 beat") + " Right"; }),
         Step(
             "two beats", [&] { return Bank(1)->GetBeat() == 1 && FocusedName() == "2 beats"; }, nullptr,
-            [] { return TabsTo("Slice 3") + " space"; }),
+            [] { return TabsTo("Trigger 3") + " space"; }),
         Step(
             "slice 3 off",
-            [&] { return Bank(1)->GetSliceTrigger(2) == 0 && focusedShown("Slice 3", "keys-slice"); },
+            [&] { return Bank(1)->GetSliceTrigger(2) == 0 && focusedShown("Trigger 3", "keys-slice"); },
             ringShown, Input("key ctrl+Tab")),
         Step(
             "program memories", [&] { return Container()->GetCurrentPage() == 1; },
@@ -1512,11 +1548,25 @@ TEST_F(EndToEndTest, EveryTaskIsDoneFromTheKeyboardAloneWithRealInput) {
         Step(
             "program chosen", [&] { return !PopupShown() && ProgramOf(1) != program; }, nullptr,
             Input("key ctrl+Page_Down")),
+        // The Global page's sub-pages in the order their tabs are drawn: the controllers' first.
+        Step(
+            "controllers",
+            [&] {
+                global = Host()->GetAllData()->GetGlobalData();
+                return ExtCtrl() != nullptr && FocusedName() == "Ext. controllers";
+            },
+            nullptr, [] { return TabsTo("Bank A Button") + " Right"; }),
+        Step(
+            "a controller chosen",
+            [] { return Host()->GetCurrentExtCtrlController() == 1 && FocusedName() == "Bank B Button"; },
+            nullptr, [] { return TabsTo("MIDI Channel") + " Up"; }),
+        Step(
+            "its channel stepped", [&] { return global->GetParameter(EfMakeId(23, 3, -1, -1, -1)) == 1; },
+            nullptr, Input("key ctrl+Page_Down")),
         Step(
             "global settings",
             [&] {
                 auto* page = GlobalPage();
-                global = Host()->GetAllData()->GetGlobalData();
                 return page && page->GetCurrentPage() == CT2840GlobalContainer::kPageGlobal;
             },
             nullptr, [] { return TabsTo("Global MIDI Channel") + " End"; }),
@@ -1526,17 +1576,7 @@ TEST_F(EndToEndTest, EveryTaskIsDoneFromTheKeyboardAloneWithRealInput) {
                 return global->GetParameter(EfMakeId(kGlobalChannel, -1, -1, -1, -1)) == 15 &&
                        focusedShown("Global MIDI Channel", "keys-channel");
             },
-            ringShown, Input("key ctrl+Page_Down")),
-        Step(
-            "controllers", [] { return ExtCtrl() != nullptr; }, nullptr,
-            [] { return TabsTo("Bank A Button") + " Right"; }),
-        Step(
-            "a controller chosen",
-            [] { return Host()->GetCurrentExtCtrlController() == 1 && FocusedName() == "Bank B Button"; },
-            nullptr, [] { return TabsTo("MIDI Channel") + " Up"; }),
-        Step(
-            "its channel stepped", [&] { return global->GetParameter(EfMakeId(23, 3, -1, -1, -1)) == 1; },
-            nullptr, Input("key alt+e e")),
+            ringShown, Input("key alt+e e")),
         Step(
             "preferences", [] { return Shown("Preferences") != nullptr; }, nullptr,
             [] { return FocusInput(Shown("Preferences")); }),

@@ -10,6 +10,8 @@
 namespace {
 
 constexpr const char* kOwnerKey = "zq7-accessible";
+// The toolkit's own: the object a widget that draws its children names as the one with its focus.
+constexpr const char* kFocusObjectKey = "gail-focus-object";
 
 AtkRole AtkRoleOf(EHfcRole role) {
     switch (role) {
@@ -38,6 +40,11 @@ AtkRole AtkRoleOf(EHfcRole role) {
         default:
             return ATK_ROLE_UNKNOWN;
     }
+}
+
+tagHfcRect Union(const tagHfcRect& a, const tagHfcRect& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
 }
 
 const char* ActionNameOf(EHfcRole role) {
@@ -110,7 +117,15 @@ static void zq7_content_class_init(Zq7ContentClass* klass) {
     // Setting the type forgets the drawing area's role.
     gtk_widget_class_set_accessible_role(GTK_WIDGET_CLASS(klass), ATK_ROLE_DRAWING_AREA);
 }
-static void zq7_content_init(Zq7Content*) {}
+// Before the toolkit's accessible hears of it (its handler is connected later): the focus it then
+// says is the control's that has it.
+static gboolean ContentFocusIn(GtkWidget* widget, GdkEvent*, gpointer) {
+    if (CHfcGtkAccessible* owner = CHfcGtkAccessible::Of(widget)) owner->OnKeyFocusIn();
+    return FALSE;
+}
+static void zq7_content_init(Zq7Content* content) {
+    g_signal_connect(content, "focus-in-event", G_CALLBACK(ContentFocusIn), nullptr);
+}
 
 G_DEFINE_TYPE(Zq7ContentAccessible, zq7_content_accessible, GTK_TYPE_WIDGET_ACCESSIBLE)
 
@@ -151,7 +166,9 @@ static void ComponentExtents(AtkComponent* component, gint* x, gint* y, gint* wi
     Zq7Control* control = ControlOf(component);
     int ox = 0, oy = 0;
     if (control->owner) control->owner->GetContentOrigin(&ox, &oy, type);
-    const tagHfcRect& r = control->node->rect;
+    // A tab list stands round all its tabs.
+    const tagHfcRect r = control->owner && control->list ? control->owner->ListRect(ATK_OBJECT(component))
+                                                         : control->node->rect;
     if (x) *x = ox + r.left;
     if (y) *y = oy + r.top;
     if (width) *width = r.right - r.left;
@@ -186,7 +203,7 @@ static AtkStateSet* ControlStates(AtkObject* object) {
     }
     if (control->list) return states;
     if (node.focusable) atk_state_set_add_state(states, ATK_STATE_FOCUSABLE);
-    if (node.focused) atk_state_set_add_state(states, ATK_STATE_FOCUSED);
+    if (node.focused && control->owner->HasKeyFocus()) atk_state_set_add_state(states, ATK_STATE_FOCUSED);
     if (node.editable) atk_state_set_add_state(states, ATK_STATE_EDITABLE);
     if (node.role == EHfcRole::kPageTab) {
         atk_state_set_add_state(states, ATK_STATE_SELECTABLE);
@@ -226,9 +243,22 @@ static void ControlFinalize(GObject* object) {
     G_OBJECT_CLASS(zq7_control_parent_class)->finalize(object);
 }
 
+// Named after a caption: labelled by the caption's object, which is the label for it.
+static AtkRelationSet* ControlRelations(AtkObject* object) {
+    AtkRelationSet* relations = ATK_OBJECT_CLASS(zq7_control_parent_class)->ref_relation_set(object);
+    Zq7Control* control = ControlOf(object);
+    AtkObject* caption = control->owner && control->node->labelledBy
+                             ? control->owner->ShownObject(control->node->labelledBy)
+                             : nullptr;
+    if (caption && !atk_relation_set_contains_target(relations, ATK_RELATION_LABELLED_BY, caption))
+        atk_relation_set_add_relation_by_type(relations, ATK_RELATION_LABELLED_BY, caption);
+    return relations;
+}
+
 static void zq7_control_class_init(Zq7ControlClass* klass) {
     AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
     atk->ref_state_set = ControlStates;
+    atk->ref_relation_set = ControlRelations;
     atk->get_index_in_parent = ControlIndexInParent;
     atk->get_n_children = ControlChildCount;
     atk->ref_child = ControlRefChild;
@@ -405,8 +435,8 @@ GType TypeOf(EHfcRole role, bool list) {
     }
 }
 
-// Takes what the window now says of the control, telling what changed.
-void Apply(AtkObject* object, const tagHfcAccessible& node, bool tell) {
+// Takes what the window now says of the control, telling what changed (kTell... flags).
+void Apply(AtkObject* object, const tagHfcAccessible& node, int tell) {
     Zq7Control* control = ControlOf(object);
     const tagHfcAccessible old = *control->node;
     *control->node = node;
@@ -418,7 +448,7 @@ void Apply(AtkObject* object, const tagHfcAccessible& node, bool tell) {
     const char* description = atk_object_get_description(object);
     if (!description || node.description != description)
         atk_object_set_description(object, node.description.c_str());
-    if (!tell) return;
+    if ((tell & CHfcGtkAccessible::kTellChanges) == 0) return;
     if (old.checked != node.checked)
         atk_object_notify_state_change(
             object, node.role == EHfcRole::kPageTab ? ATK_STATE_SELECTED : ATK_STATE_CHECKED, node.checked);
@@ -434,7 +464,8 @@ void Apply(AtkObject* object, const tagHfcAccessible& node, bool tell) {
     }
     if (old.value != node.value && ATK_IS_VALUE(object))
         g_object_notify(G_OBJECT(object), "accessible-value");
-    if (old.focused != node.focused) atk_object_notify_state_change(object, ATK_STATE_FOCUSED, node.focused);
+    if (old.focused != node.focused && (tell & CHfcGtkAccessible::kTellFocus) != 0)
+        atk_object_notify_state_change(object, ATK_STATE_FOCUSED, node.focused);
 }
 
 void Retire(AtkObject* object) {
@@ -474,7 +505,11 @@ CHfcGtkAccessible::~CHfcGtkAccessible() {
 void CHfcGtkAccessible::Detach() {
     m_pListener = nullptr;
     // The widget may outlive this a moment, its accessible object longer: neither finds it again.
-    if (m_pArea) g_object_set_data(G_OBJECT(m_pArea), kOwnerKey, nullptr);
+    if (m_pArea) {
+        g_object_set_data(G_OBJECT(m_pArea), kOwnerKey, nullptr);
+        if (m_bActive)
+            g_object_set_data(G_OBJECT(gtk_widget_get_accessible(m_pArea)), kFocusObjectKey, nullptr);
+    }
     m_pArea = nullptr;
     if (m_uSyncSource) g_source_remove(m_uSyncSource);
     m_uSyncSource = 0;
@@ -503,14 +538,29 @@ void CHfcGtkAccessible::SetActive(bool active) {
 }
 
 void CHfcGtkAccessible::ContentChanged() {
+    m_bAllChanged = true;
     if (!m_bActive || m_uSyncSource || !m_pListener) return;
     m_uSyncSource = g_idle_add(OnIdleSync, this);
+}
+
+void CHfcGtkAccessible::ContentChanged(const tagHfcRect* rects, int count) {
+    if (!m_bActive || !m_pListener) return;
+    // A focus ring is drawn outside its control: the controls it stands round are touched too.
+    constexpr int ring = 4;
+    for (int i = 0; rects && i < count; ++i) {
+        const tagHfcRect& r = rects[i];
+        if (r.right <= r.left || r.bottom <= r.top) continue;
+        const tagHfcRect grown{r.left - ring, r.top - ring, r.right + ring, r.bottom + ring};
+        const tagHfcRect& c = m_mChanged;
+        m_mChanged = c.right <= c.left || c.bottom <= c.top ? grown : Union(c, grown);
+    }
+    if (!m_uSyncSource) m_uSyncSource = g_idle_add(OnIdleSync, this);
 }
 
 gboolean CHfcGtkAccessible::OnIdleSync(gpointer self) {
     auto* owner = static_cast<CHfcGtkAccessible*>(self);
     owner->m_uSyncSource = 0;
-    owner->Sync();
+    if (owner->m_bAllChanged || !owner->SyncArea()) owner->Sync();
     return G_SOURCE_REMOVE;
 }
 
@@ -542,48 +592,104 @@ void CHfcGtkAccessible::Sync() {
     if (!m_bActive || !m_pListener || !m_pArea) return;
     std::vector<tagHfcAccessible> nodes;
     m_pListener->OnPlatformDescribe(&nodes);
-    AtkObject* area = gtk_widget_get_accessible(m_pArea);
+    const std::vector<tagWanted> wanted = WantedOf(nodes);
+    const size_t kept = KeepStanding(nodes, wanted);
+    if (kept < wanted.size() || kept < m_aTop.size()) Replace(nodes, wanted, kept);
+    NoteShown();
+    FollowFocus();
+}
 
-    // What the content holds now: the controls in reading order, the tabs of one set in a list at
-    // the place of its first tab.
-    struct tagWanted {
-        Key key;
-        int node;
-        std::vector<int> tabs;
+void CHfcGtkAccessible::NoteShown() {
+    m_mShown.clear();
+    for (const tagEntry& entry : m_aTop) {
+        if (!ControlOf(entry.object)->list) m_mShown[entry.key.first] = entry.object;
+        for (AtkObject* tab : entry.children) m_mShown[ControlOf(tab)->node->serial] = tab;
+    }
+    m_mChanged = {0, 0, 0, 0};
+    m_bAllChanged = false;
+}
+
+// Only the controls within the area changed, and the focus: those alone are described again (the
+// level meter moving costs its own description, not the page's). False when the area holds what
+// the tree does not (a control come or gone there, the focus gone elsewhere): the whole is then.
+bool CHfcGtkAccessible::SyncArea() {
+    if (!m_bActive || !m_pListener || !m_pArea) return true;
+    const tagHfcRect area = m_mChanged;
+    std::vector<tagHfcAccessible> nodes;
+    if (!m_pListener->OnPlatformDescribeArea(area, &nodes)) return false;
+    std::vector<AtkObject*> objects;
+    for (const tagHfcAccessible& node : nodes) {
+        auto it = m_mShown.find(node.serial);
+        if (it == m_mShown.end() || G_OBJECT_TYPE(it->second) != TypeOf(node.role, false)) return false;
+        objects.push_back(it->second);
+    }
+    // Every object of the tree the area touches, and the one focused, is among them.
+    const auto among = [&](AtkObject* object) {
+        return std::find(objects.begin(), objects.end(), object) != objects.end();
     };
+    for (const auto& [serial, object] : m_mShown) {
+        const tagHfcAccessible& was = *ControlOf(object)->node;
+        const tagHfcRect& r = was.rect;
+        const bool within =
+            r.left < area.right && area.left < r.right && r.top < area.bottom && area.top < r.bottom;
+        if ((within || was.focused) && !among(object)) return false;
+    }
+    for (size_t i = 0; i < nodes.size(); ++i) Apply(objects[i], nodes[i], Telling());
+    m_mChanged = {0, 0, 0, 0};
+    FollowFocus();
+    return true;
+}
+
+// What the content holds now: the controls in reading order, the tabs of one set in a list at the
+// place of its first tab.
+std::vector<CHfcGtkAccessible::tagWanted> CHfcGtkAccessible::WantedOf(
+    const std::vector<tagHfcAccessible>& nodes) {
     std::vector<tagWanted> wanted;
+    std::map<std::pair<const void*, int32_t>, size_t> lists;
     for (int i = 0; i < int(nodes.size()); ++i) {
         const tagHfcAccessible& node = nodes[size_t(i)];
         if (node.role == EHfcRole::kPageTab && node.group != 0) {
-            const Key list{node.layer, node.group};
-            auto it =
-                std::find_if(wanted.begin(), wanted.end(), [&](const tagWanted& w) { return w.key == list; });
-            if (it == wanted.end()) it = wanted.insert(wanted.end(), {list, i, {}});
-            it->tabs.push_back(i);
+            auto [it, first] = lists.try_emplace({node.layer, node.group}, wanted.size());
+            if (first) wanted.push_back({{node.serial, node.group}, i, {}});
+            wanted[it->second].tabs.push_back(i);
         } else {
-            wanted.push_back({{node.control, 0}, i, {}});
+            wanted.push_back({{node.serial, 0}, i, {}});
         }
     }
-    // An entry stands as it stood: the same control, or the same tab list of the same tabs.
-    const auto standsAsItWas = [&](size_t i) {
-        if (!(wanted[i].key == m_aTop[i].key) || wanted[i].tabs.size() != m_aTop[i].children.size())
-            return false;
-        for (size_t t = 0; t < wanted[i].tabs.size(); ++t) {
-            auto it = m_mObjects.find({nodes[size_t(wanted[i].tabs[t])].control, 0});
-            if (it == m_mObjects.end() || it->second != m_aTop[i].children[t]) return false;
-        }
-        return true;
-    };
-    // Another page or sub-page: the children from the first that differs on are replaced, and the
-    // accessibility is told so. A control that stays (the tool bar's) keeps its object.
+    return wanted;
+}
+
+// An entry stands as it stood: the same control, or the same tab list of the same tabs.
+bool CHfcGtkAccessible::StandsAsItWas(const std::vector<tagHfcAccessible>& nodes, const tagWanted& want,
+                                      const tagEntry& entry) const {
+    if (!(want.key == entry.key) || want.tabs.size() != entry.children.size()) return false;
+    for (size_t t = 0; t < want.tabs.size(); ++t) {
+        auto it = m_mObjects.find({nodes[size_t(want.tabs[t])].serial, 0});
+        if (it == m_mObjects.end() || it->second != entry.children[t]) return false;
+    }
+    return true;
+}
+
+// The entries from the start that stand as they stood take what the window now says of them, and
+// tell what changed; answers how many.
+size_t CHfcGtkAccessible::KeepStanding(const std::vector<tagHfcAccessible>& nodes,
+                                       const std::vector<tagWanted>& wanted) {
     size_t kept = 0;
-    while (kept < wanted.size() && kept < m_aTop.size() && standsAsItWas(kept)) ++kept;
+    while (kept < wanted.size() && kept < m_aTop.size() && StandsAsItWas(nodes, wanted[kept], m_aTop[kept]))
+        ++kept;
     for (size_t i = 0; i < kept; ++i) {
-        Apply(m_aTop[i].object, nodes[size_t(wanted[i].node)], true);
+        Apply(m_aTop[i].object, nodes[size_t(wanted[i].node)], Telling());
         for (size_t t = 0; t < wanted[i].tabs.size(); ++t)
-            Apply(m_aTop[i].children[t], nodes[size_t(wanted[i].tabs[t])], true);
+            Apply(m_aTop[i].children[t], nodes[size_t(wanted[i].tabs[t])], Telling());
     }
-    if (kept == wanted.size() && kept == m_aTop.size()) return;
+    return kept;
+}
+
+// Another page or sub-page: the children from the first that differs on are replaced, and the
+// accessibility is told so. A control that stays (the tool bar's) keeps its object.
+void CHfcGtkAccessible::Replace(const std::vector<tagHfcAccessible>& nodes,
+                                const std::vector<tagWanted>& wanted, size_t kept) {
+    AtkObject* area = gtk_widget_get_accessible(m_pArea);
     static const guint changed = g_signal_lookup("children-changed", ATK_TYPE_OBJECT);
     static const GQuark removed = g_quark_from_static_string("remove"),
                         added = g_quark_from_static_string("add");
@@ -597,14 +703,14 @@ void CHfcGtkAccessible::Sync() {
         entry.key = want.key;
         bool fresh = false;
         entry.object = ObjectFor(want.key, nodes[size_t(want.node)], area, &fresh);
-        Apply(entry.object, nodes[size_t(want.node)], !fresh);
+        Apply(entry.object, nodes[size_t(want.node)], fresh ? kTellNothing : Telling());
         if (fresh) made.push_back(entry.object);
         for (int t : want.tabs) {
-            const Key key{nodes[size_t(t)].control, 0};
             bool freshTab = false;
-            AtkObject* tab = ObjectFor(key, nodes[size_t(t)], entry.object, &freshTab);
+            AtkObject* tab =
+                ObjectFor({nodes[size_t(t)].serial, 0}, nodes[size_t(t)], entry.object, &freshTab);
             if (tab->accessible_parent != entry.object) atk_object_set_parent(tab, entry.object);
-            Apply(tab, nodes[size_t(t)], !freshTab);
+            Apply(tab, nodes[size_t(t)], freshTab ? kTellNothing : Telling());
             if (freshTab) made.push_back(tab);
             entry.children.push_back(tab);
         }
@@ -619,8 +725,42 @@ void CHfcGtkAccessible::Sync() {
             g_signal_emit(m_aTop[i].object, changed, added, gint(t), m_aTop[i].children[t]);
     }
     // A new object that has the focus says so once it is in the tree (one kept said so above).
-    for (AtkObject* object : made)
-        if (ControlOf(object)->node->focused) atk_object_notify_state_change(object, ATK_STATE_FOCUSED, TRUE);
+    if ((Telling() & kTellFocus) != 0)
+        for (AtkObject* object : made)
+            if (ControlOf(object)->node->focused)
+                atk_object_notify_state_change(object, ATK_STATE_FOCUSED, TRUE);
+}
+
+int CHfcGtkAccessible::Telling() const {
+    return kTellChanges | (HasKeyFocus() && !m_bFocusSaidByToolkit ? kTellFocus : 0);
+}
+
+bool CHfcGtkAccessible::HasKeyFocus() const {
+    return m_pArea && gtk_widget_has_focus(m_pArea);
+}
+
+// The toolkit says the content's focus as that of the object it names for it: the focused control's.
+void CHfcGtkAccessible::FollowFocus() {
+    AtkObject* focused = nullptr;
+    for (const tagEntry& entry : m_aTop) {
+        if (ControlOf(entry.object)->node->focused && !ControlOf(entry.object)->list) focused = entry.object;
+        for (AtkObject* tab : entry.children)
+            if (ControlOf(tab)->node->focused) focused = tab;
+    }
+    AtkObject* area = gtk_widget_get_accessible(m_pArea);
+    if (g_object_get_data(G_OBJECT(area), kFocusObjectKey) == focused) return;
+    if (focused)
+        g_object_set_data_full(G_OBJECT(area), kFocusObjectKey, g_object_ref(focused), g_object_unref);
+    else
+        g_object_set_data(G_OBJECT(area), kFocusObjectKey, nullptr);
+}
+
+void CHfcGtkAccessible::OnKeyFocusIn() {
+    if (m_pListener) m_pListener->OnPlatformKeyFocusIn();
+    // The toolkit's announcement of the content's focus, which follows, says the control's.
+    m_bFocusSaidByToolkit = true;
+    Sync();
+    m_bFocusSaidByToolkit = false;
 }
 
 int CHfcGtkAccessible::GetChildCount(AtkObject* parent) {
@@ -644,6 +784,23 @@ AtkObject* CHfcGtkAccessible::RefChild(AtkObject* parent, int index) {
                 child = entry.children[size_t(index)];
     }
     return child ? ATK_OBJECT(g_object_ref(child)) : nullptr;
+}
+
+AtkObject* CHfcGtkAccessible::ShownObject(uint64_t serial) const {
+    auto it = m_mShown.find(serial);
+    return it == m_mShown.end() ? nullptr : it->second;
+}
+
+tagHfcRect CHfcGtkAccessible::ListRect(AtkObject* list) const {
+    tagHfcRect all{0, 0, 0, 0};
+    for (const tagEntry& entry : m_aTop) {
+        if (entry.object != list) continue;
+        for (size_t t = 0; t < entry.children.size(); ++t) {
+            const tagHfcRect& r = ControlOf(entry.children[t])->node->rect;
+            all = t == 0 ? r : Union(all, r);
+        }
+    }
+    return all;
 }
 
 int CHfcGtkAccessible::GetIndexInParent(AtkObject* child) {

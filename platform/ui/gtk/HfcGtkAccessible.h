@@ -33,6 +33,8 @@ public:
     // What the content shows may have changed: brought up to date at the loop's next pass, once the
     // accessibility has looked at the content.
     void ContentChanged();
+    // Only what is shown within these areas of the content may have changed (and the focus).
+    void ContentChanged(const tagHfcRect* rects, int count);
     // Brought up to date now.
     void Sync();
     // The content scrolled: the controls that came into view or left it say so.
@@ -45,24 +47,53 @@ public:
     void SetActive(bool active);
     // The window goes: nothing is reported to it from now on.
     void Detach();
+    // The content took the keyboard's focus; the toolkit says so next, of the focused control.
+    void OnKeyFocusIn();
+    bool HasKeyFocus() const;
+
+    // What an update tells the accessibility: what changed of a control, and its focus.
+    static constexpr int kTellNothing = 0, kTellChanges = 1, kTellFocus = 2;
 
     // For the ATK objects.
     int GetChildCount(AtkObject* parent);
     AtkObject* RefChild(AtkObject* parent, int index);
     int GetIndexInParent(AtkObject* child);
     void GetContentOrigin(int* x, int* y, AtkCoordType type);
+    // A tab list's place in the content: round all its tabs.
+    tagHfcRect ListRect(AtkObject* list) const;
+    // The object of a control in the tree now, by its serial; null for none.
+    AtkObject* ShownObject(uint64_t serial) const;
     // Queued for the loop; false when the control is gone.
     bool RequestAction(CHfcControl* control, int action);
     bool SetValue(CHfcControl* control, double value);
 
 private:
-    // A child's identity across updates: its control, or the layer and group of a tab list.
-    using Key = std::pair<const void*, int32_t>;
+    // A child's identity across updates: its control's serial, or its first tab's and the group of
+    // a tab list. Serials are never reused, so an object gone stays gone.
+    using Key = std::pair<uint64_t, int32_t>;
     struct tagEntry {
         Key key;
         AtkObject* object = nullptr;
         std::vector<AtkObject*> children;  // a tab list's tabs
     };
+    // What the content is to hold: a node, or a tab list and its tabs' nodes.
+    struct tagWanted {
+        Key key;
+        int node;
+        std::vector<int> tabs;
+    };
+
+    // The steps of an update.
+    static std::vector<tagWanted> WantedOf(const std::vector<tagHfcAccessible>& nodes);
+    bool StandsAsItWas(const std::vector<tagHfcAccessible>& nodes, const tagWanted& want,
+                       const tagEntry& entry) const;
+    size_t KeepStanding(const std::vector<tagHfcAccessible>& nodes, const std::vector<tagWanted>& wanted);
+    void Replace(const std::vector<tagHfcAccessible>& nodes, const std::vector<tagWanted>& wanted,
+                 size_t kept);
+    void FollowFocus();
+    bool SyncArea();
+    void NoteShown();
+    int Telling() const;
 
     static gboolean OnIdleSync(gpointer self);
     static gboolean OnIdleAction(gpointer data);
@@ -72,8 +103,15 @@ private:
     GtkWidget* m_pArea;
     CHfcPlatformWindowListener* m_pListener;
     bool m_bActive = false;
+    // The content's focus is being taken: the toolkit says whose it is.
+    bool m_bFocusSaidByToolkit = false;
     guint m_uSyncSource = 0;
     std::vector<guint> m_aActionSources;
     std::vector<tagEntry> m_aTop;
     std::map<Key, AtkObject*> m_mObjects;
+    // The controls' objects in the tree now, by serial; and the area of the content changed since
+    // the last update, unless the whole may have (m_bAllChanged).
+    std::map<uint64_t, AtkObject*> m_mShown;
+    tagHfcRect m_mChanged{0, 0, 0, 0};
+    bool m_bAllChanged = true;
 };

@@ -541,7 +541,7 @@ void CHfcGtkWindow::Present(const CHfcBmp& frame, const tagHfcRect* rects, int c
                                        drawn.bottom - drawn.top);
     }
     // What changed on the screen may have changed what the accessibility was told.
-    if (m_pAccessible && count > 0) m_pAccessible->ContentChanged();
+    if (m_pAccessible && count > 0) m_pAccessible->ContentChanged(rects, count);
 }
 
 gboolean CHfcGtkWindow::OnQueryTooltip(GtkWidget*, gint x, gint y, gboolean keyboard, GtkTooltip* tooltip,

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -85,6 +86,61 @@ TEST_F(ControlDescriptionsTest, EveryControlShownHasAKindAndANameAndTheNamesSayW
     }
 }
 
+// A group of radio buttons or toggles is one Tab stop, as the toolkit's are: a one-of group's on
+// its checked member, a group of toggles' on its first; every other control a user works its own,
+// a value field's arrows none.
+TEST_F(ControlDescriptionsTest, EachGroupIsOneTabStop) {
+    for (const tagView& view : kViews) {
+        SCOPED_TRACE(view.what);
+        Show(view);
+        std::map<std::pair<const void*, int32_t>, std::vector<const tagHfcAccessible*>> groups;
+        const std::vector<tagHfcAccessible> nodes = Content();
+        for (const tagHfcAccessible& node : nodes) {
+            const bool grouped = node.group != 0 && node.role != EHfcRole::kPageTab;
+            if (grouped && node.sensitive) groups[{node.layer, node.group}].push_back(&node);
+            if (!grouped) {
+                EXPECT_EQ(node.tabStop, node.focusable && node.sensitive) << node.name;
+            }
+        }
+        // A value field is one stop: its arrows are read, never focused.
+        for (const tagHfcAccessible& node : nodes)
+            if (node.name == "Tempo up" || node.name == "Tempo down") {
+                EXPECT_FALSE(node.focusable) << node.name;
+            }
+        for (const auto& [key, members] : groups) {
+            std::vector<std::string> stops;
+            for (const tagHfcAccessible* member : members)
+                if (member->tabStop) stops.push_back(member->name);
+            ASSERT_EQ(stops.size(), 1u) << members.front()->name;
+            const tagHfcAccessible* stop = nullptr;
+            for (const tagHfcAccessible* member : members)
+                if (member->tabStop) stop = member;
+            const bool anyChecked = std::any_of(members.begin(), members.end(),
+                                                [](const tagHfcAccessible* m) { return m->checked; });
+            if (stop->role == EHfcRole::kRadioButton && anyChecked) {
+                EXPECT_TRUE(stop->checked) << stop->name;
+            } else {
+                EXPECT_EQ(stop, members.front()) << stop->name;
+            }
+        }
+    }
+}
+
+// A control named after the caption beside it goes by that caption, described as a label.
+TEST_F(ControlDescriptionsTest, AControlNamedAfterACaptionIsLabelledByIt) {
+    Show(kViews[2]);
+    const std::vector<tagHfcAccessible> nodes = Content();
+    const tagHfcAccessible* field = Named(nodes, "Global MIDI Channel");
+    ASSERT_NE(field, nullptr);
+    const tagHfcAccessible* caption = nullptr;
+    for (const tagHfcAccessible& node : nodes)
+        if (node.serial == field->labelledBy) caption = &node;
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->role, EHfcRole::kLabel);
+    EXPECT_EQ(caption->name, "Global MIDI Channel");
+    EXPECT_EQ(Named(nodes, "Open")->labelledBy, 0u);
+}
+
 TEST_F(ControlDescriptionsTest, KindsNamesAndStatesAreWhatTheUserSees) {
     struct tagExpected {
         int view;
@@ -108,7 +164,8 @@ TEST_F(ControlDescriptionsTest, KindsNamesAndStatesAreWhatTheUserSees) {
         {0, "Tempo up", EHfcRole::kPushButton, false},
         {0, "16 beats", EHfcRole::kRadioButton, true},
         {0, "8 beats", EHfcRole::kRadioButton, false},
-        {0, "Slice 1", EHfcRole::kToggleButton, true},
+        {0, "Trigger 1", EHfcRole::kToggleButton, true},
+        {0, "1 beat", EHfcRole::kRadioButton, false},
         {0, "Wave", EHfcRole::kImage, false},
         {0, "Level L", EHfcRole::kLevelBar, false},
         {1, "Receive program memories", EHfcRole::kPushButton, false},

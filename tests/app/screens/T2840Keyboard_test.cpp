@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,10 +60,10 @@ TEST_F(KeyboardTest, TabGoesThroughTheToolBarTheTabsAndThePageInReadingOrderAndR
     EXPECT_EQ(focusedNodes, 1);
     EXPECT_TRUE(nodes[0].focused) << nodes[0].name;
     Key(kShiftTab, 1);
+    // Preview is drawn above the banks, whose group is one stop, on the bank chosen.
     const std::vector<std::string> order = {
-        "Open",           "Save",    "Receive all",   "Transmit all",  "Sample Librarian",
-        "Program Memory", "Global",  "Bank A",        "Bank B",        "Bank C",
-        "Bank D",         "Preview", "Import sample", "Export sample", "Receive bank"};
+        "Open",   "Save",    "Receive all", "Transmit all",  "Sample Librarian", "Program Memory",
+        "Global", "Preview", "Bank A",      "Import sample", "Export sample",    "Receive bank"};
     for (const std::string& name : order) {
         Key(kTab);
         EXPECT_EQ(Focused(), name);
@@ -73,13 +74,14 @@ TEST_F(KeyboardTest, TabGoesThroughTheToolBarTheTabsAndThePageInReadingOrderAndR
     for (int i = 0; i < int(order.size()) - 2; ++i) Key(kShiftTab, 1);
     EXPECT_EQ(Focused(), "Open");
     Key(kShiftTab, 1);
-    EXPECT_EQ(Focused(), "Slice 8");
+    EXPECT_EQ(Focused(), "Trigger 1") << "the triggers are one stop, on the first";
     Key(kTab);
     EXPECT_EQ(Focused(), "Open");
     // A one-shot sample's reset, tempo, beats and slices take no input: Tab passes them by.
-    ASSERT_TRUE(TabTo("One shot"));
-    Space();
+    ASSERT_TRUE(TabTo(Bank(0)->GetSampleType() == 0 ? "One shot" : "Loop"));
+    if (Focused() == "Loop") Key(kRight);
     ASSERT_EQ(Bank(0)->GetSampleType(), 0);
+    EXPECT_EQ(Focused(), "One shot");
     Key(kTab);
     EXPECT_EQ(Focused(), "Gate");
     Key(kTab);
@@ -141,7 +143,7 @@ TEST_F(KeyboardTest, AClickFocusesWithoutARingAndTabGoesOnFromThere) {
     EXPECT_EQ(Focused(), "Bank C");
     EXPECT_FALSE(Window()->IsFocusRingShown());
     Key(kTab);
-    EXPECT_EQ(Focused(), "Bank D");
+    EXPECT_EQ(Focused(), "Import sample") << "out of the banks' group";
     EXPECT_TRUE(Window()->IsFocusRingShown());
 }
 
@@ -161,14 +163,26 @@ TEST_F(KeyboardTest, ArrowsChooseWithinAGroupAndSpaceAndReturnPress) {
     EXPECT_EQ(Focused(), "Program Memory");
     Key(kLeft);
     ASSERT_EQ(Host()->GetCurrentPage(), 0);
-    // Space toggles a slice; one stays on whatever is pressed.
-    ASSERT_TRUE(TabTo("Slice 2"));
-    const int before = Bank(3)->GetSliceTrigger(1);
+    // The triggers: the arrows move the focus and toggle nothing, Space toggles; one stays on
+    // whatever is pressed.
+    ASSERT_TRUE(TabTo("Trigger 1"));
+    std::vector<int> triggers;
+    for (int i = 0; i < 8; ++i) triggers.push_back(Bank(3)->GetSliceTrigger(i));
+    Key(kRight);
+    Key(kLeft);
+    Key(kLeft);
+    EXPECT_EQ(Focused(), "Trigger 8");
+    Key(kRight);
+    Key(kRight);
+    EXPECT_EQ(Focused(), "Trigger 2");
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(Bank(3)->GetSliceTrigger(i), triggers[size_t(i)]) << i;
     Space();
-    EXPECT_NE(Bank(3)->GetSliceTrigger(1), before);
-    // Return presses a push button as a click does: the beats' radio group chosen by Return too.
-    ASSERT_TRUE(TabTo("1 beats"));
-    Key(kReturn);
+    EXPECT_NE(Bank(3)->GetSliceTrigger(1), triggers[1]);
+    // The beats' group: Tab lands on the one chosen, the arrows choose, "1 beat" one.
+    const char* const beats[] = {"1 beat", "2 beats", "4 beats", "8 beats", "16 beats"};
+    ASSERT_TRUE(TabTo(beats[Bank(3)->GetBeat()]));
+    for (int i = 0; i < 5 && Focused() != "1 beat"; ++i) Key(kLeft);
+    EXPECT_EQ(Focused(), "1 beat");
     EXPECT_EQ(Bank(3)->GetBeat(), 0);
 }
 
@@ -219,24 +233,98 @@ TEST_F(KeyboardTest, AGlobalValueStepsFromTheKeyboardAndTheChannelIsShownFromOne
 
 TEST_F(KeyboardTest, ThePageKeysTurnThePagesAndTheGlobalSubPages) {
     // A focus on the page goes to the tab of the page shown next, which says which page it is.
-    ASSERT_TRUE(TabTo("Bank B"));
+    ASSERT_TRUE(TabTo("Bank A"));
     Key(kTab, 2);
     EXPECT_EQ(Host()->GetCurrentPage(), 1);
     EXPECT_EQ(Focused(), "Program Memory");
-    Key(kPageDown, 2);
-    EXPECT_EQ(Host()->GetCurrentPage(), 2);
-    EXPECT_EQ(Host()->GetCurrentGlobalPage(), 0);
-    EXPECT_EQ(Focused(), "Program Memory") << "a focus on the tool bar stays there";
+    // The sub-pages in the order their tabs are drawn: the controllers', then the settings'.
     Key(kPageDown, 2);
     EXPECT_EQ(Host()->GetCurrentPage(), 2);
     EXPECT_EQ(Host()->GetCurrentGlobalPage(), 1);
+    EXPECT_EQ(Focused(), "Ext. controllers") << "a focus on the tool bar goes to the tab shown too";
+    Key(kPageDown, 2);
+    EXPECT_EQ(Host()->GetCurrentPage(), 2);
+    EXPECT_EQ(Host()->GetCurrentGlobalPage(), 0);
     Key(kTab, 2);
     EXPECT_EQ(Host()->GetCurrentPage(), 0);
     Key(kShiftTab, 3);
     EXPECT_EQ(Host()->GetCurrentPage(), 2);
-    EXPECT_EQ(Host()->GetCurrentGlobalPage(), 1);
-    Key(kPageUp, 2);
     EXPECT_EQ(Host()->GetCurrentGlobalPage(), 0);
+    Key(kPageUp, 2);
+    EXPECT_EQ(Host()->GetCurrentGlobalPage(), 1);
+}
+
+// The tab selected on the screen, the innermost (the sub-page's where there is one).
+TEST_F(KeyboardTest, EveryPageTurnPutsTheFocusAndItsRingOnTheTabOfThePageShown) {
+    const auto selectedTab = [&] {
+        std::vector<tagHfcAccessible> nodes;
+        Window()->DescribeContent(&nodes);
+        std::string selected;
+        for (const tagHfcAccessible& node : nodes)
+            if (node.role == EHfcRole::kPageTab && node.checked) selected = node.name;
+        return selected;
+    };
+    // The page keys step through the pages and sub-pages in the order drawn, round the ends.
+    struct tagTurn {
+        uint32_t key;
+        int modifiers;
+        const char* shown;
+        int page, subPage;
+    };
+    const tagTurn turns[] = {
+        {kTab, 2, "Program Memory", 1, -1},    {kTab, 2, "Ext. controllers", 2, 1},
+        {kTab, 2, "Global settings", 2, 0},    {kPageUp, 2, "Ext. controllers", 2, 1},
+        {kPageUp, 2, "Program Memory", 1, -1}, {kShiftTab, 3, "Sample Librarian", 0, -1},
+        {kPageUp, 2, "Global settings", 2, 0}, {kPageDown, 2, "Sample Librarian", 0, -1},
+    };
+    for (const tagTurn& turn : turns) {
+        SCOPED_TRACE(turn.shown);
+        Key(turn.key, turn.modifiers);
+        EXPECT_EQ(Host()->GetCurrentPage(), turn.page);
+        if (turn.subPage >= 0) {
+            EXPECT_EQ(Host()->GetCurrentGlobalPage(), turn.subPage);
+        }
+        EXPECT_EQ(selectedTab(), turn.shown) << "the tabs drawn agree with the page shown";
+        EXPECT_EQ(Focused(), turn.shown);
+        EXPECT_TRUE(Window()->IsFocusRingShown());
+    }
+    // A click on a tab, from a focus on the page.
+    ASSERT_TRUE(TabTo("Bank A"));
+    Click("PageProgMemory");
+    EXPECT_EQ(Focused(), "Program Memory");
+    EXPECT_FALSE(Window()->IsFocusRingShown()) << "a click shows no ring";
+    // An Undo that shows the page of its change.
+    Click("PageSampleLib");
+    ASSERT_TRUE(TabTo("Tempo"));
+    Key(kUp);
+    ASSERT_TRUE(Host()->IsModified());
+    Click("PageGlobal");
+    ASSERT_TRUE(TabTo("Open"));
+    Host()->OnMenuEditUndo();
+    Tick();
+    ASSERT_EQ(Host()->GetCurrentPage(), 0);
+    EXPECT_EQ(Focused(), "Sample Librarian");
+    EXPECT_TRUE(Window()->IsFocusRingShown());
+}
+
+// The window taking the keyboard back (shown, or a dialog or menu over it closed) leaves the focus
+// where it was, and where none was, gives it to the first control without a ring: the first Tab
+// shows the ring there.
+TEST_F(KeyboardTest, TheWindowTakingTheKeyboardGivesTheFocusToTheFirstControlWhereNoneHasIt) {
+    ASSERT_EQ(Focused(), "");
+    Win()->GetListener()->OnPlatformKeyFocusIn();
+    EXPECT_EQ(Focused(), "Open");
+    EXPECT_FALSE(Window()->IsFocusRingShown());
+    Key(kTab);
+    EXPECT_EQ(Focused(), "Open");
+    EXPECT_TRUE(Window()->IsFocusRingShown());
+    Key(kTab);
+    EXPECT_EQ(Focused(), "Save");
+    Click("BtnSampleBankC");
+    Win()->GetListener()->OnPlatformKeyFocusIn();
+    EXPECT_EQ(Focused(), "Bank C");
+    Key(kTab);
+    EXPECT_EQ(Focused(), "Import sample") << "a focus chosen is left from";
 }
 
 TEST_F(KeyboardTest, TheMenuKeyOpensAFocusedPopUpsMenu) {
@@ -254,6 +342,63 @@ TEST_F(KeyboardTest, TheMenuKeyOpensAFocusedPopUpsMenu) {
     // Not on a push button.
     ASSERT_TRUE(TabTo("Load program memories"));
     EXPECT_FALSE(Win()->PressMenuKey());
+}
+
+// The controllers chosen by the arrows, through every kind of parameter layer: the focus stays
+// on the one chosen (the layer changing is no page turn).
+TEST_F(KeyboardTest, TheArrowsChooseEveryControllerAndTheFocusStaysOnTheChosen) {
+    Host()->SetCurrentGlobalPage(1);
+    Host()->SetCurrentPage(2);
+    Tick(2);
+    std::vector<tagHfcAccessible> nodes;
+    Window()->DescribeContent(&nodes);
+    std::string chosen;
+    for (const tagHfcAccessible& node : nodes)
+        if (node.role == EHfcRole::kRadioButton && node.checked) chosen = node.name;
+    ASSERT_TRUE(TabTo(chosen));
+    const int first = Host()->GetCurrentExtCtrlController();
+    std::set<int> seen;
+    for (int i = 0; i < 17; ++i) {
+        Key(kRight);
+        tagHfcAccessible focused;
+        ASSERT_TRUE(Window()->DescribeOne(Window()->GetFocusedControl(), &focused)) << i;
+        EXPECT_EQ(focused.role, EHfcRole::kRadioButton) << focused.name;
+        EXPECT_TRUE(focused.checked) << focused.name;
+        seen.insert(Host()->GetCurrentExtCtrlController());
+    }
+    EXPECT_EQ(seen.size(), 17u);
+    EXPECT_EQ(Host()->GetCurrentExtCtrlController(), first) << "round the group";
+}
+
+// A memory's program list: Up steps as the wheel up does and Down as the wheel down, held at the
+// list's ends as the wheel is.
+TEST_F(KeyboardTest, AProgramListStepsByUpAndDownAsByTheWheel) {
+    Host()->SetCurrentPage(1);
+    Tick(2);
+    ASSERT_TRUE(TabTo("Memory 2 program"));
+    CT2840ProgramMemoryData* memory = Host()->GetAllData()->GetProgramMemoryData(1);
+    const auto program = [&] { return memory->GetProgramNumber(); };
+    for (int delta : {1, -1}) {
+        SCOPED_TRACE(delta);
+        const int start = program();
+        Wheel("MemoryName2", delta);
+        const int byWheel = program();
+        ASSERT_NE(byWheel, start);
+        Wheel("MemoryName2", -delta);
+        ASSERT_EQ(program(), start);
+        Key(delta > 0 ? kUp : kDown);
+        EXPECT_EQ(program(), byWheel);
+        EXPECT_EQ(Focused(), "Memory 2 program");
+        // Held at the end the key runs to, as the wheel is there.
+        for (int i = 0; i < 400; ++i) Key(delta > 0 ? kUp : kDown);
+        const int end = program();
+        Wheel("MemoryName2", delta);
+        EXPECT_EQ(program(), end);
+        Key(delta > 0 ? kUp : kDown);
+        EXPECT_EQ(program(), end);
+        Key(delta > 0 ? kDown : kUp);
+        EXPECT_NE(program(), end);
+    }
 }
 
 TEST_F(KeyboardTest, AboutClosesOnEscapeAndReturn) {
