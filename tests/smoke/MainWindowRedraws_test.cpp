@@ -374,6 +374,9 @@ TEST_P(MainWindowRedraws, EveryChangeShowsAsTheWholeWindowDrawnAgain) {
 // control, in device pixels at the toolkit's scale, the window showing what a whole redraw shows,
 // and only the ring's edges drawn as it moves.
 TEST_P(MainWindowRedraws, TheFocusRingShowsRoundTheFocusedControlAndMovesWithTab) {
+    // The pointer off the window, so that nothing it hovers is drawn meanwhile.
+    ASSERT_TRUE(
+        Xdo("mousemove " + std::to_string(kScreenWidth - 1) + " " + std::to_string(kScreenHeight - 1)));
     ASSERT_TRUE(Settled()) << "the window keeps drawing though nothing changes";
     ASSERT_TRUE(Xdo("windowfocus --sync " + std::to_string(m_pGtk->GetXid())));
     const GdkRectangle content = Content();
