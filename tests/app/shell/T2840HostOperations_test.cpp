@@ -32,6 +32,7 @@
 #include "framework/data/EfDataId.h"
 #include "platform/core/HfcEventTarget.h"
 #include "platform/core/HfcFourCC.h"
+#include "platform/core/HfcRollbackCopy.h"
 #include "platform/core/HfcUtil.h"
 #include "platform/ui/HfcClipboardBackend.h"
 #include "tests/app/audio/AudioFileTestUtil.h"
@@ -365,6 +366,12 @@ TEST_F(HostOperationsTest, ASaveInAFolderTheUserMayNotWriteWritesTheFileWholeOrL
     ASSERT_EQ(chmod(Path("rod").c_str(), 0555), 0);
     const struct passwd* nobody = getpwnam("nobody");
     ASSERT_TRUE(geteuid() != 0 || nobody) << "root needs the user nobody to run this";
+    // The old content is kept aside while it is written over, as the editor keeps it: in a state
+    // folder of the user's own.
+    ASSERT_EQ(mkdir(Path("state").c_str(), 0755), 0);
+    ASSERT_EQ(chmod(Path("state").c_str(), 0777), 0);
+    const std::string rollbackWas = CHfcRollbackCopy::GetFolder();
+    CHfcRollbackCopy::SetFolder(Path("state/rollback"));
     // Opens path, fills bank D with frames (none: cleared) and saves it.
     auto saveWith = [&](const std::string& path, int frames) {
         if (m_pHost->GetAllDataIO()->SpecifiedFileOpen(m_pDoc, path.c_str()) != 2) return false;
@@ -422,6 +429,7 @@ TEST_F(HostOperationsTest, ASaveInAFolderTheUserMayNotWriteWritesTheFileWholeOrL
             wrong |= 4;
         return wrong;
     });
+    CHfcRollbackCopy::SetFolder(rollbackWas);
     if (full == kNoSmallFileSystem) GTEST_SKIP() << "no process may have a file system of its own here";
     EXPECT_EQ(full, 0) << "checks that failed, as bits (1, 2: the full disk; 4: the failed write)";
 }
