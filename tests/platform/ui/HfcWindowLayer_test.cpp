@@ -132,6 +132,12 @@ public:
 // area are its device pixels, and the tooltip is found from a device point.
 TEST_F(LayerTest, AccessibleExtentsAndTooltipsAreTheControlsDevicePixelsAtEveryStep) {
     DescribingLayer layer;
+    // Out of the window before it goes, however the test ends: the window outlives it.
+    const struct Removed {
+        CHfcWindow* window;
+        CHfcWindowLayer* layer;
+        ~Removed() { window->RemoveLayer(layer, false); }
+    } removed{m_pWindow, &layer};
     ASSERT_TRUE(layer.Make(m_pWindow, 20, 10, 150, 80, 0xFF000000));
     layer.Show(false);
     RecordingControl control("control", &m_aLog);
