@@ -438,7 +438,7 @@ struct tagSchedule {
         bool written = false;
     };
     std::vector<tagWrite> writes;
-    bool inFlight = false;
+    bool unfinished = false;
 };
 
 tagSchedule ScheduleOf(const std::vector<std::string>& lines) {
@@ -456,10 +456,10 @@ tagSchedule ScheduleOf(const std::vector<std::string>& lines) {
         } else if (line.find("recovery copy: writing ") != std::string::npos &&
                    scan(line, ", asked at %lf ms")) {
             schedule.writes.push_back({at, false});
-            schedule.inFlight = true;
+            schedule.unfinished = true;
         } else if (line.find("recovery copy: written in ") != std::string::npos && !schedule.writes.empty()) {
             schedule.writes.back().written = true;
-            schedule.inFlight = false;
+            schedule.unfinished = false;
         }
     }
     return schedule;
@@ -554,7 +554,7 @@ void Random(const tagWorld& world) {
             Fail(what + ": " + broken);
         const std::map<std::string, Bytes> files = Snapshot(FolderOf(home));
         const std::string copy = CopyIn(files);
-        // What the copy may hold: the changes of the last copy written, or of the one in flight.
+        // What the copy may hold: the changes of the last copy written, or of the one being written.
         std::vector<int> expected;
         const auto heldAt = [&](double at) {
             return int(std::count_if(schedule.changes.begin(), schedule.changes.end(),
@@ -565,9 +565,9 @@ void Random(const tagWorld& world) {
                 expected.push_back(heldAt(write->asked));
                 break;
             }
-        if (schedule.inFlight) expected.push_back(heldAt(schedule.writes.back().asked));
+        if (schedule.unfinished) expected.push_back(heldAt(schedule.writes.back().asked));
         if (copy.empty()) {
-            if (!expected.empty() && !(expected.size() == 1 && schedule.inFlight))
+            if (!expected.empty() && !(expected.size() == 1 && schedule.unfinished))
                 Fail(what + ": no copy left, though one was written");
         } else {
             const int tempo = TempoOf(FolderOf(home) + "/" + copy);
