@@ -11,7 +11,19 @@ struct CT2840RecoveryWriter::tagRequest {
     tagT2840RecoveryDescription description;
     std::string stem;
     CHfcFileLock lock;
+    // When the copy was asked for, on the monotonic clock: its parts are the document then.
+    double askedMs = 0;
 };
+
+namespace {
+
+using Ms = std::chrono::duration<double, std::milli>;
+
+double MonotonicMs(std::chrono::steady_clock::time_point moment) {
+    return Ms(moment.time_since_epoch()).count();
+}
+
+}  // namespace
 
 CT2840RecoveryWriter::CT2840RecoveryWriter(std::string folder, std::string stem)
     : m_sFolder(folder), m_cCopy(std::move(folder), std::move(stem)) {}
@@ -54,6 +66,8 @@ void CT2840RecoveryWriter::Write(const tagT2840DocumentParts& parts,
     request->kind = tagRequest::EKind::kWrite;
     request->parts = parts;
     request->description = description;
+    request->askedMs = MonotonicMs(std::chrono::steady_clock::now());
+    HfcDebugPrintf("recovery copy: asked for at %.3f ms", request->askedMs);
     Ask(std::move(request));
 }
 
@@ -91,16 +105,16 @@ void CT2840RecoveryWriter::CarryNext(std::unique_lock<std::mutex>& lock) {
     int error = 0;
     switch (request->kind) {
         case tagRequest::EKind::kWrite: {
-            HfcDebugPrintf("recovery copy: writing %s", m_cCopy.GetCopyPath().c_str());
+            HfcDebugPrintf("recovery copy: writing %s, asked at %.3f ms", m_cCopy.GetCopyPath().c_str(),
+                           request->askedMs);
             const auto start = std::chrono::steady_clock::now();
             written = m_cCopy.Write(request->parts, request->description, &error);
             wrote = true;
             // With the moments on the monotonic clock, for a tool that times the program meanwhile.
             const auto end = std::chrono::steady_clock::now();
-            using Ms = std::chrono::duration<double, std::milli>;
-            HfcDebugPrintf("recovery copy: %s in %.1f ms, from %.3f to %.3f ms",
-                           written ? "written" : "not written", Ms(end - start).count(),
-                           Ms(start.time_since_epoch()).count(), Ms(end.time_since_epoch()).count());
+            HfcDebugPrintf("recovery copy: %s in %.1f ms, from %.3f to %.3f ms, asked at %.3f ms",
+                           written ? "written" : "not written", Ms(end - start).count(), MonotonicMs(start),
+                           MonotonicMs(end), request->askedMs);
             break;
         }
         case tagRequest::EKind::kRemove:

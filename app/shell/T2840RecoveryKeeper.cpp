@@ -1,6 +1,7 @@
 #include "app/shell/T2840RecoveryKeeper.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -89,6 +90,12 @@ void CT2840RecoveryKeeper::OnDocumentModified(bool modified) {
         m_bCopyAsked = false;
         return;
     }
+    // The moment of each change on the monotonic clock, beside those of the copies' requests: a
+    // test sees from them alone whether the copies kept their schedule, however slow the machine.
+    HfcDebugPrintf(
+        "recovery copy: a change at %.3f ms",
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
     const uint32_t now = HfcGetSystemTimeMs();
     if (!m_bPending) m_uFirstChange = now;
     m_bPending = true;

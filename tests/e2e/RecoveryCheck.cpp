@@ -10,7 +10,9 @@
 //              write exactly what a Save As at that moment wrote.
 //   random     kills at random moments while changes go on, some while a copy is being written
 //              (ZQ7_RECOVERY_KILLS of them, 5 unless set; 50 for the whole table): a copy left is
-//              never damaged and lacks no change older than the longest delay and one write.
+//              never damaged, the copies kept their schedule, and the copy left holds what the
+//              editor had applied when it asked for it, all by the editor's own account of its
+//              moments, which a loaded machine stretches but never breaks.
 //   signals    SIGTERM, SIGHUP and SIGINT while Preferences is up and while the quit's save
 //              question is up, then SIGKILL a second later: the copy holds the change.
 //   ends       no copy after a Save, an undo to the state saved, New and Open after their question,
@@ -31,6 +33,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -423,9 +427,88 @@ void Kills(const tagWorld& world) {
     }
 }
 
+// What the editor told of its copies' schedule on the monotonic clock: when it applied each
+// change, when it asked for each copy, and which of those the writer took, whether each was
+// written and whether the last one was still being written at the kill.
+struct tagSchedule {
+    std::vector<double> changes;
+    std::vector<double> asks;
+    struct tagWrite {
+        double asked = 0;
+        bool written = false;
+    };
+    std::vector<tagWrite> writes;
+    bool unfinished = false;
+};
+
+tagSchedule ScheduleOf(const std::vector<std::string>& lines) {
+    tagSchedule schedule;
+    double at = 0;
+    const auto scan = [&](const std::string& line, const char* format) {
+        const size_t from = line.find(std::string(format).substr(0, std::strlen(format) - 6));
+        return from != std::string::npos && std::sscanf(line.c_str() + from, format, &at) == 1;
+    };
+    for (const std::string& line : lines) {
+        if (scan(line, "recovery copy: a change at %lf ms")) {
+            schedule.changes.push_back(at);
+        } else if (scan(line, "recovery copy: asked for at %lf ms")) {
+            schedule.asks.push_back(at);
+        } else if (line.find("recovery copy: writing ") != std::string::npos &&
+                   scan(line, ", asked at %lf ms")) {
+            schedule.writes.push_back({at, false});
+            schedule.unfinished = true;
+        } else if (line.find("recovery copy: written in ") != std::string::npos && !schedule.writes.empty()) {
+            schedule.writes.back().written = true;
+            schedule.unfinished = false;
+        }
+    }
+    return schedule;
+}
+
+// Whether the copies kept their schedule by the editor's own account, which a slow machine
+// stretches but never breaks. A copy falls due when the changes since the last one settle, or
+// when the first of them has waited the longest delay. None is asked for before it is due, and
+// none later than the editor's own progress allows: the copies are polled beside the input
+// events, so a copy that fell due is asked for before the editor applies its third change after a
+// poll's period past the due moment. "" when kept, else what broke.
+std::string BrokenSchedule(const tagSchedule& schedule, int settleMs, int longestMs, int pollMs) {
+    const std::vector<double>& changes = schedule.changes;
+    const double kRounding = 2;  // the editor's own clock counts whole milliseconds
+    size_t next = 0;             // the first change in no copy asked for yet
+    for (size_t a = 0; a <= schedule.asks.size(); ++a) {
+        const bool asked = a < schedule.asks.size();
+        const double at = asked ? schedule.asks[a] : HUGE_VAL;
+        size_t end = next;
+        while (end < changes.size() && changes[end] < at) ++end;
+        if (end == next) {
+            if (asked) return "a copy was asked for with no change since the last";
+            break;
+        }
+        if (asked && at < std::min(changes[end - 1] + settleMs, changes[next] + longestMs) - kRounding)
+            return "a copy was asked for before it was due";
+        double due = changes[next] + longestMs;
+        for (size_t c = next; c < end; ++c)
+            if (c + 1 == changes.size() || changes[c + 1] > changes[c] + settleMs) {
+                due = std::min(due, changes[c] + settleMs);
+                break;
+            }
+        const long late = std::count_if(changes.begin() + long(next), changes.begin() + long(end),
+                                        [&](double change) { return change > due + pollMs + kRounding; });
+        if (late >= 3)
+            return "a copy due " + std::to_string(int(due - changes[next])) +
+                   " ms after its first change was " +
+                   (asked ? "asked for " + std::to_string(int(at - due)) + " ms late" : "never asked for") +
+                   ", " + std::to_string(late) + " changes applied meanwhile";
+        next = end;
+    }
+    return "";
+}
+
 // Kills at random moments while the tempo goes up by the wheel at random intervals; every third
 // comes just as a copy's write begins (a document of four full banks takes a while). After each,
-// the copy left reads whole, and holds every change older than the longest delay and a write.
+// by the editor's own account of its changes and copies: the copies kept their schedule, and the
+// copy left reads whole and holds exactly the changes applied when it was asked for (the last one
+// written, or the one being written at the kill).
 void Random(const tagWorld& world) {
     const char* asked = std::getenv("ZQ7_RECOVERY_KILLS");
     const int kills = asked && std::atoi(asked) > 0 ? std::atoi(asked) : 5;
@@ -434,65 +517,82 @@ void Random(const tagWorld& world) {
     if (!WriteDocument(base, true)) return Fail("the document could not be written");
     std::mt19937 random(36);
     int midWrite = 0, written = 0, worst = 0;
+    // The editor's poll of its copies with the check's delays.
+    const int pollMs = std::clamp(kDelayMs / 20, 5, 250);
     for (int round = 0; round < kills; ++round) {
+        const std::string what = "round " + std::to_string(round);
         fs::remove_all(FolderOf(home));
         CEditor editor(world.editor, home, {base});
         if (!editor.Shown("full\\.q7a")) return Fail("no window");
         SleepMs(300);
         const bool duringWrite = round % 3 == 2;
         const int lastsMs = std::uniform_int_distribution<int>(300, 3000)(random);
-        std::vector<Clock::time_point> changes;
         const Clock::time_point start = Clock::now();
         std::thread killer;
         std::atomic<bool> killed{false};
         if (duringWrite) {
             killer = std::thread([&] {
                 // The second write, so that a copy was there before it.
-                editor.WaitLine("recovery copy: writing", 20000);
-                editor.WaitLine("recovery copy: writing", 20000);
+                editor.WaitLine("recovery copy: writing", 60000);
+                editor.WaitLine("recovery copy: writing", 60000);
                 editor.Kill();
                 killed = true;
             });
         }
-        while (!killed && Clock::now() - start < std::chrono::milliseconds(duringWrite ? 20000 : lastsMs)) {
+        while (!killed && Clock::now() - start < std::chrono::milliseconds(duringWrite ? 60000 : lastsMs)) {
             editor.TempoUp();
-            changes.push_back(Clock::now());
             SleepMs(std::uniform_int_distribution<int>(10, 150)(random));
         }
         if (killer.joinable()) killer.join();
         if (!killed) editor.Kill();
-        const Clock::time_point end = Clock::now();
         editor.WaitExit();
+        editor.WaitLine("the rest of what it said", 2000);  // read to the end
         midWrite += duringWrite;
+        const tagSchedule schedule = ScheduleOf(editor.Program().Seen());
+        if (const std::string broken = BrokenSchedule(schedule, kDelayMs, kLongestMs, pollMs);
+            !broken.empty())
+            Fail(what + ": " + broken);
         const std::map<std::string, Bytes> files = Snapshot(FolderOf(home));
         const std::string copy = CopyIn(files);
-        int held = 0;
-        if (!copy.empty()) {
+        // What the copy may hold: the changes of the last copy written, or of the one being written.
+        std::vector<int> expected;
+        const auto heldAt = [&](double at) {
+            return int(std::count_if(schedule.changes.begin(), schedule.changes.end(),
+                                     [at](double change) { return change < at; }));
+        };
+        for (auto write = schedule.writes.rbegin(); write != schedule.writes.rend(); ++write)
+            if (write->written) {
+                expected.push_back(heldAt(write->asked));
+                break;
+            }
+        if (schedule.unfinished) expected.push_back(heldAt(schedule.writes.back().asked));
+        if (copy.empty()) {
+            if (!expected.empty() && !(expected.size() == 1 && schedule.unfinished))
+                Fail(what + ": no copy left, though one was written");
+        } else {
             const int tempo = TempoOf(FolderOf(home) + "/" + copy);
             if (tempo < 0) {
-                Fail("round " + std::to_string(round) + ": the copy left does not read whole");
+                Fail(what + ": the copy left does not read whole");
                 continue;
             }
             ++written;
-            held = tempo - kTempo;
+            const int held = tempo - kTempo;
+            if (std::find(expected.begin(), expected.end(), held) == expected.end())
+                Fail(what + ": the copy holds " + std::to_string(held) + " of " +
+                     std::to_string(schedule.changes.size()) +
+                     " changes, not those applied when it was asked for (" +
+                     (expected.empty() ? std::string("none written") : std::to_string(expected[0])) + ")");
             std::vector<CT2840RecoveryCopy::tagLeftCopy> left =
                 CT2840RecoveryCopy::FindLeftCopies(FolderOf(home));
-            if (left.size() != 1) Fail("round " + std::to_string(round) + ": the copy would not be offered");
-        }
-        // The oldest change the copy lacks, and how long before the kill it came.
-        if (held < int(changes.size())) {
-            const int lostMs = int(
-                std::chrono::duration_cast<std::chrono::milliseconds>(end - changes[size_t(held)]).count());
-            worst = std::max(worst, lostMs);
-            if (lostMs > kLongestMs + 600)
-                Fail("round " + std::to_string(round) + ": the copy lacks a change of " +
-                     std::to_string(lostMs) + " ms before the kill (" + std::to_string(held) + " of " +
-                     std::to_string(changes.size()) + ")");
+            if (left.size() != 1) Fail(what + ": the copy would not be offered");
+            // A figure only: how long before the editor's last change the oldest one lost came.
+            if (held < int(schedule.changes.size()))
+                worst = std::max(worst, int(schedule.changes.back() - schedule.changes[size_t(held)]));
         }
     }
     std::printf(
         "recovery check: %d kills (%d as a write began), %d left a copy; the oldest change lost came %d ms "
-        "before its kill\n",
+        "before the editor's last\n",
         kills, midWrite, written, worst);
 }
 

@@ -156,14 +156,25 @@ protected:
         m_cEditor.Stop();
     }
 
-    // Every draw of the content, with the logical rectangle it paints.
+    // Every draw of the content, with the logical area it paints: that of each rectangle of its
+    // clip, never of their bounds. Two small changes far apart may share a frame on a busy machine
+    // and come apart on an idle one; the area drawn is the same.
     static gboolean OnDraw(GSignalInvocationHint*, guint count, const GValue* values, gpointer data) {
         auto* self = static_cast<MainWindowRedraws*>(data);
         if (count < 2 || g_value_get_object(&values[0]) != self->m_pArea) return TRUE;
-        GdkRectangle clip{0, 0, 0, 0};
-        gdk_cairo_get_clip_rectangle(static_cast<cairo_t*>(g_value_get_boxed(&values[1])), &clip);
+        auto* cr = static_cast<cairo_t*>(g_value_get_boxed(&values[1]));
         self->m_iDraws++;
-        self->m_iDrawnArea += int64_t(clip.width) * clip.height;
+        cairo_rectangle_list_t* rectangles = cairo_copy_clip_rectangle_list(cr);
+        if (rectangles->status == CAIRO_STATUS_SUCCESS) {
+            for (int i = 0; i < rectangles->num_rectangles; ++i)
+                self->m_iDrawnArea += int64_t(std::ceil(rectangles->rectangles[i].width)) *
+                                      int64_t(std::ceil(rectangles->rectangles[i].height));
+        } else {
+            GdkRectangle clip{0, 0, 0, 0};
+            gdk_cairo_get_clip_rectangle(cr, &clip);
+            self->m_iDrawnArea += int64_t(clip.width) * clip.height;
+        }
+        cairo_rectangle_list_destroy(rectangles);
         return TRUE;
     }
     // A paint of the window is done: what it drew is on the X server once the toolkit's requests
