@@ -160,10 +160,14 @@ private:
     // One read from whichever stream has something; false once both are at their end.
     bool ReadSome() {
         if (m_aFds[0].fd < 0 && m_aFds[1].fd < 0) return false;
+        // Polled from a copy of its own: GCC 12 under ThreadSanitizer takes the member array for
+        // its first field and wrongly warns of an overflow.
+        pollfd fds[2] = {m_aFds[0], m_aFds[1]};
         int ready;
-        while ((ready = poll(m_aFds, 2, -1)) < 0 && errno == EINTR) {
+        while ((ready = poll(fds, 2, -1)) < 0 && errno == EINTR) {
         }
         if (ready <= 0) return false;
+        for (int i = 0; i < 2; ++i) m_aFds[i].revents = fds[i].revents;
         std::string* into[2] = {&m_mResult.out, &m_mResult.err};
         for (int i = 0; i < 2; ++i) {
             if (m_aFds[i].fd < 0 || !(m_aFds[i].revents & (POLLIN | POLLHUP))) continue;
