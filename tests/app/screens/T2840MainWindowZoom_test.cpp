@@ -8,6 +8,8 @@
 #include "platform/core/HfcFourCC.h"
 #include "platform/core/HfcPreferences.h"
 #include "platform/core/HfcScale.h"
+#include "platform/ui/HfcDragFlavor.h"
+#include "platform/ui/HfcOffscreenContext.h"
 #include "tests/app/screens/EditorTest.h"
 #include "tests/support/BmpTestUtil.h"
 
@@ -122,6 +124,34 @@ TEST_F(MainWindowZoomTest, AtOneAndAHalfTheMiddleOfEachControlIsThatControl) {
     m_pScreen->Click(Win(), tagHfcScale{6}.Edge(tab.x), tagHfcScale{6}.Edge(tab.y));
     Tick();
     EXPECT_EQ(Host()->GetCurrentPage(), CT2840MainContainer::kPageGlobal);
+}
+
+// A bank dragged at a zoom shows its button as the page draws it, at the page's scale.
+TEST_F(MainWindowZoomTest, ADraggedBankShowsItsButtonAtTheZoom) {
+    FillBank(Bank(0), 900, 5);
+    Menu("zmin");
+    Menu("zmin");
+    const tagHfcScale scale{6};
+    int drawn = -1;
+    tagHfcScale imageScale;
+    m_pScreen->SetDragScript([&](CHfcDragFlavor& flavor, int, int) {
+        const CHfcBmp* image = flavor.GetDragImage() ? flavor.GetDragImage()->GetBitmap() : nullptr;
+        if (!image) return 0;
+        imageScale = image->GetScale();
+        drawn = 0;
+        for (int y = 0; y < image->GetDeviceHeight(); ++y)
+            for (int x = 0; x < image->GetDeviceWidth(); ++x) drawn += image->GetPixel(x, y) != 0xFFFFFFFFu;
+        return 0;
+    });
+    const tagHfcPoint p = PointOf("BtnSampleBankA");
+    m_pScreen->MoveInWindow(Win(), scale.Edge(p.x), scale.Edge(p.y));
+    m_pScreen->PressButton(1);
+    m_pScreen->MoveInWindow(Win(), scale.Edge(p.x + 8), scale.Edge(p.y + 2));
+    m_pScreen->ReleaseButton(1);
+    Tick();
+    m_pScreen->SetDragScript(nullptr);
+    EXPECT_EQ(imageScale, scale);
+    EXPECT_GT(drawn, 0) << "the image holds only the white it was filled with";
 }
 
 // The first start takes its zoom from the desktop's text size and the work area; from then on
