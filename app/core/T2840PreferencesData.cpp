@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/core/HfcPreferences.h"
+#include "platform/core/HfcScale.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ const char kMidiOutDeviceIndex[] = "MidiOutDeviceIndex";
 const char kUndoHistorySteps[] = "UndoHistorySteps";
 const char kUndoHistoryMegabytes[] = "UndoHistoryMegabytes";
 const char kRecoveryCopies[] = "RecoveryCopies";
+const char kZoom[] = "Zoom";
 
 const int kDefaultWindowPosition = 50;
 const int kDefaultAudioBufferSize = 8192;
@@ -30,6 +32,12 @@ void SetName(char (&field)[CT2840PreferencesData::kNameSize], const char* name) 
     const size_t length = name ? strnlen(name, sizeof(field) - 1) : 0;
     if (length) std::memcpy(field, name, length);
     field[length] = '\0';
+}
+
+bool IsZoomStep(int percent) {
+    for (int32_t step : kHfcZoomSteps)
+        if (tagHfcScale{step}.Percent() == percent) return true;
+    return false;
 }
 
 bool IsAudioBufferSize(int size) {
@@ -92,6 +100,9 @@ bool CT2840PreferencesData::Create() {
     m_iUndoHistorySteps = readRange(kUndoHistorySteps, 0, 10000, 500);
     m_iUndoHistoryMegabytes = readRange(kUndoHistoryMegabytes, 16, 4096, 256);
     m_bRecoveryCopies = store.ReadInteger(kRecoveryCopies, 1) != 0;
+    // A hand-edited zoom that is no step counts as none chosen.
+    m_iZoom = store.ReadInteger(kZoom, 0);
+    if (!IsZoomStep(m_iZoom)) m_iZoom = 0;
     store.Close();
     SetName(m_szCacheMidiInDeviceName, "");
     m_iCacheMidiInDeviceIndex = -1;
@@ -144,6 +155,12 @@ void CT2840PreferencesData::SetWindowX(int x) {
 void CT2840PreferencesData::SetWindowY(int y) {
     m_iWindowY = y;
     WriteInteger(kMainWindowY, y);
+}
+
+void CT2840PreferencesData::SetZoom(int percent) {
+    if (!IsZoomStep(percent)) return;
+    m_iZoom = percent;
+    WriteInteger(kZoom, percent);
 }
 
 void CT2840PreferencesData::SetAutoDetect(bool autoDetect) {

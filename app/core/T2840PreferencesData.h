@@ -41,6 +41,8 @@ public:
     // Whether the unsaved document is kept in a recovery copy, offered at the next start after an
     // end without saving: on unless "RecoveryCopies" is 0. Read only.
     bool GetRecoveryCopies() const { return m_bRecoveryCopies; }
+    // The zoom the user chose last, in percent of a zoom step (75 to 200); 0 until one is chosen.
+    int GetZoom() const { return m_iZoom; }
     const char* GetMidiInDeviceName() const { return m_szMidiInDeviceName; }
     int GetMidiInDeviceIndex() const { return m_iMidiInDeviceIndex; }
     const char* GetMidiOutDeviceName() const { return m_szMidiOutDeviceName; }
@@ -49,6 +51,8 @@ public:
     void SetWindowX(int x);
     void SetWindowY(int y);
     void SetAutoDetect(bool autoDetect);
+    // Ignores a percent that is no zoom step.
+    void SetZoom(int percent);
     void SetMidiInDeviceName(const char* name);
     void SetMidiInDeviceIndex(int index);
     void SetMidiOutDeviceName(const char* name);
@@ -95,6 +99,7 @@ private:
     int32_t m_iUndoHistorySteps = 500;
     int32_t m_iUndoHistoryMegabytes = 256;
     bool m_bRecoveryCopies = true;
+    int32_t m_iZoom = 0;
     CHfcPreferences* m_pStore;
     char m_szCacheMidiInDeviceName[kNameSize];
     int32_t m_iCacheMidiInDeviceIndex;

@@ -5,6 +5,7 @@
 #include "framework/core/EfMessageManager.h"
 #include "framework/data/EfClipboardTypeManager.h"
 #include "framework/ui/EfWindowLayer.h"
+#include "platform/ui/HfcBmp.h"
 #include "platform/ui/HfcClipboard.h"
 #include "platform/ui/HfcDragFlavor.h"
 #include "platform/ui/HfcMouse.h"
@@ -89,7 +90,9 @@ int T2840TrackButtonDrag(CEfWindowLayer* page, CEfControl* button, const char* t
     const tagHfcRect r = platform->GetRect();
     const int width = r.right - r.left, height = r.bottom - r.top;
     CHfcDragFlavor flavor;
-    flavor.Create(width, height);
+    // The image at the page's scale, which its pixels are copied from.
+    const CHfcBmp* drawn = page->GetOffscreen() ? page->GetOffscreen()->GetBitmap() : nullptr;
+    flavor.Create(width, height, drawn ? drawn->GetScale() : tagHfcScale{});
     if (CHfcOffscreenContext* picture = flavor.GetDragImage()) {
         picture->SetBrushColor(0xFFFFFFFF);
         picture->FillRect(0, 0, width, height);

@@ -1,5 +1,6 @@
 #include "app/screens/T2840MainWindow.h"
 
+#include <algorithm>
 #include <new>
 
 #include "app/core/T2840DialogFlag.h"
@@ -9,12 +10,14 @@
 #include "app/screens/T2840WindowIcon.h"
 #include "framework/core/EfFileList.h"
 #include "framework/core/EfObject.h"
+#include "framework/core/EfResourceManager.h"
 #include "framework/data/EfFileIO.h"
 #include "platform/core/HfcBackends.h"
 #include "platform/core/HfcEventLoop.h"
 #include "platform/core/HfcFile.h"
 #include "platform/core/HfcFourCC.h"
 #include "platform/ui/HfcDragFlavor.h"
+#include "platform/ui/HfcWindowBackend.h"
 
 namespace {
 
@@ -75,6 +78,27 @@ void CT2840MainWindow::OnDestroy() {
         m_pMainContainer = nullptr;
     }
     CEfWindow::OnDestroy();
+}
+
+bool CT2840MainWindow::SetZoom(int32_t quarters) {
+    if (quarters <= 0) return false;
+    // Pictures are drawn for displays up to the largest drawn scale; beyond it the toolkit
+    // stretches them.
+    CHfcWindowBackend* backend = HfcGetWindowBackend();
+    const int windowScale = std::clamp(backend ? backend->GetWindowScale() : 1, 1, kHfcMaxWindowScale);
+    const tagHfcScale device{quarters * windowScale}, before = GetDeviceScale();
+    CEfResourceManager* resources = CEfResourceManager::GetInstance();
+    if (!(device == before)) {
+        // The pictures first: the layers draw themselves again with them.
+        if (resources) resources->SetScale(device);
+        if (!SetDeviceScale(device)) {
+            if (resources) resources->SetScale(before);
+            return false;
+        }
+        TakeContentSize();
+    }
+    m_iZoom = quarters;
+    return true;
 }
 
 void CT2840MainWindow::OnMoved(int x, int y) {

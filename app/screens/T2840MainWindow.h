@@ -63,6 +63,13 @@ public:
     // later visit does.
     void PreparePagesLater();
 
+    // The zoom in quarters (4 is 100 %): the pictures are taken from the set drawn at the zoom
+    // times the display's scale, every layer is drawn again at that scale and shown once, and the
+    // window is asked to take the page's new size. False, the zoom as it was, when the window
+    // cannot be drawn at it.
+    bool SetZoom(int32_t quarters);
+    int32_t GetZoom() const { return m_iZoom; }
+
     // The document's name, " *" while it is modified, " - " and the program's name.
     void UpdateWindowTitle();
     // Opens the drop's first all-data file that opens through the host (each that fails leaves the
@@ -80,6 +87,7 @@ public:
 private:
     CT2840MainContainer* m_pMainContainer = nullptr;
     int32_t m_iDataId = 0;
+    int32_t m_iZoom = tagHfcScale::kUnit;
     CEfCriticalSection* m_pFileDropLock;
     bool m_bDropPending = false;
     std::vector<std::string> m_aDroppedFiles;

@@ -30,6 +30,7 @@
 #include "framework/ui/EfPopupMenu.h"
 #include "platform/core/HfcFile.h"
 #include "platform/core/HfcUtil.h"
+#include "platform/ui/HfcBmp.h"
 #include "platform/ui/HfcClipboard.h"
 #include "platform/ui/HfcDragFlavor.h"
 #include "platform/ui/HfcMouse.h"
@@ -401,7 +402,9 @@ bool CT2840SampleLibrarianLayer::OnControlTrackDrag(CEfControl* control, int x, 
     const tagHfcRect r = platform->GetRect();
     const int width = r.right - r.left, height = r.bottom - r.top;
     CHfcDragFlavor flavor;
-    flavor.Create(width, height);
+    // The image at the page's scale, which its pixels are copied from.
+    const CHfcBmp* drawn = GetOffscreen() ? GetOffscreen()->GetBitmap() : nullptr;
+    flavor.Create(width, height, drawn ? drawn->GetScale() : tagHfcScale{});
     if (CHfcOffscreenContext* picture = flavor.GetDragImage()) {
         picture->SetBrushColor(0xFFFFFFFF);
         picture->FillRect(0, 0, width, height);

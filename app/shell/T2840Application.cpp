@@ -76,6 +76,9 @@ int CT2840Application::OnMacCommand(int command) {
         {HfcFourCC("copy"), &CT2840Host::OnMenuEditCopy},
         {HfcFourCC("past"), &CT2840Host::OnMenuEditPaste},
         {HfcFourCC("clea"), &CT2840Host::OnMenuEditClear},
+        {HfcFourCC("zmin"), &CT2840Host::OnMenuZoomIn},
+        {HfcFourCC("zmou"), &CT2840Host::OnMenuZoomOut},
+        {HfcFourCC("zm00"), &CT2840Host::OnMenuActualSize},
     };
     CT2840Host* host = GetT2840AppHost();
     // Nothing runs while a dialog is shown or while a control is dragged (it holds the mouse).
@@ -139,6 +142,8 @@ bool CT2840Application::OnInitInstance() {
         m_pMainWindow = nullptr;
         return false;
     }
+    // At the zoom chosen last (or the first start's), before it is first shown.
+    if (host) m_pMainWindow->SetZoom(host->GetStartZoom(kMainWindowWidth, kMainWindowHeight + menuBarHeight));
     m_pMainWindow->Show();
     SetMainWindow(m_pMainWindow);
     m_pMainWindow->Activate();

@@ -128,6 +128,13 @@ public:
     // Shows and activates the About window, made the first time and kept until the host goes.
     void OnMenuAbout();
     void OnMenuPreferences();
+    // View: one zoom step in, one out, and back to 100 %; the step reached is kept in the settings.
+    void OnMenuZoomIn();
+    void OnMenuZoomOut();
+    void OnMenuActualSize();
+    // The zoom the main window starts at (quarters): the one chosen last, else the first start's
+    // from the desktop's text size and the work area of the monitor the window comes back to.
+    int32_t GetStartZoom(int pageWidth, int pageHeight) const;
     // Asks whether to save a modified document, then ends the event loop.
     void OnMenuQuit();
     // The quit's question was answered to go on (the document saved, or its changes given up):
@@ -167,6 +174,8 @@ public:
     bool IsEditCommandEnabled(uint32_t command) const;
 
 private:
+    // The main window at the zoom (quarters), which the settings keep when it was drawn at it.
+    void ZoomTo(int32_t quarters);
     enum : uint32_t { kPreviewStart = 1, kPreviewFinish = 2, kPreviewLooped = 4 };
 
     void NotePreviewReport(uint32_t report);

@@ -1,6 +1,7 @@
 // The host's user operations: the File commands and files opened by name, the transfers of all
 // data with their questions, the Edit commands, About, Preferences and Quit.
 
+#include <algorithm>
 #include <new>
 #include <string>
 
@@ -31,9 +32,11 @@
 #include "platform/core/HfcBackends.h"
 #include "platform/core/HfcEventLoop.h"
 #include "platform/core/HfcFourCC.h"
+#include "platform/core/HfcScale.h"
 #include "platform/core/HfcUtil.h"
 #include "platform/ui/HfcClipboardBackend.h"
 #include "platform/ui/HfcMenuBar.h"
+#include "platform/ui/HfcWindowBackend.h"
 
 namespace {
 
@@ -365,6 +368,41 @@ void CT2840Host::OnMenuAbout() {
     }
     m_pAboutWindow->Show();
     m_pAboutWindow->Activate();
+}
+
+void CT2840Host::OnMenuZoomIn() {
+    ZoomTo(m_pMainWindow ? HfcStepZoom(m_pMainWindow->GetZoom(), 1) : tagHfcScale::kUnit);
+}
+
+void CT2840Host::OnMenuZoomOut() {
+    ZoomTo(m_pMainWindow ? HfcStepZoom(m_pMainWindow->GetZoom(), -1) : tagHfcScale::kUnit);
+}
+
+void CT2840Host::OnMenuActualSize() {
+    ZoomTo(tagHfcScale::kUnit);
+}
+
+void CT2840Host::ZoomTo(int32_t quarters) {
+    if (!m_pMainWindow || !m_pMainWindow->SetZoom(quarters)) return;
+    if (m_pPreferences) m_pPreferences->SetZoom(tagHfcScale{quarters}.Percent());
+}
+
+int32_t CT2840Host::GetStartZoom(int pageWidth, int pageHeight) const {
+    if (m_pPreferences && m_pPreferences->GetZoom() > 0) return m_pPreferences->GetZoom() / 25;
+    CHfcWindowBackend* backend = HfcGetWindowBackend();
+    if (!backend) return tagHfcScale::kUnit;
+    tagHfcRect work{0, 0, 0, 0};
+    if (!backend->GetWorkAreaAt({m_iWindowX, m_iWindowY}, &work)) work = {0, 0, 0, 0};
+    const int windowScale = std::max(backend->GetWindowScale(), 1);
+    const double dpi = backend->GetFontResolution();
+    // The work area is in the window system's coordinates, the page's size in its pixels. A
+    // larger text size comes down to what the work area holds, but never below 100 %: a page
+    // larger than the screen scrolls in its window.
+    const int32_t fitting =
+        HfcFirstZoom(dpi, windowScale, pageWidth, pageHeight, (work.right - work.left) * windowScale,
+                     (work.bottom - work.top) * windowScale);
+    const int32_t asked = HfcFirstZoom(dpi, windowScale, pageWidth, pageHeight, 0, 0);
+    return std::max(fitting, std::min(asked, tagHfcScale::kUnit));
 }
 
 void CT2840Host::OnMenuPreferences() {

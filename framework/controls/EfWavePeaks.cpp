@@ -119,11 +119,14 @@ void EfDrawWaveLane(CHfcDrawContext* dc, int left, int top, int width, int laneH
     if (!dc || full <= 0 || width <= 0 || laneHeight <= 0) return;
     // Without an image the columns come from a column of the pen colour: a blit per column costs
     // a fraction of a rasterised rectangle, and an opaque colour lands the same.
+    // The pen is made at the port's scale: a picture of another scale is not drawn.
     CHfcBmp pen;
     if (!image) {
-        if (!pen.Create(1, laneHeight)) return;
+        const CHfcBmp* port = dc->GetPortBitmap();
+        if (!pen.CreateScaled(1, laneHeight, port ? port->GetScale() : tagHfcScale{})) return;
         pen.LockPixels();
-        for (int y = 0; y < laneHeight; ++y) pen.GetRow(y)[0] = colour;
+        for (int y = 0; y < pen.GetDeviceHeight(); ++y)
+            for (int x = 0; x < pen.GetDeviceWidth(); ++x) pen.GetRow(y)[x] = colour;
         pen.UnlockPixels();
         image = &pen;
     }

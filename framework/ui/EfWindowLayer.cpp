@@ -216,6 +216,15 @@ void CEfWindowLayer::OnRefresh() {
     offscreen->CopyBmp(0, 0, m_pBackground->GetWidth(), m_pBackground->GetHeight(), m_pBackground, 0, 0);
 }
 
+void CEfWindowLayer::OnDeviceScaleChanged() {
+    m_bRefreshPending = false;
+    OnRefresh();
+    ForEachControl([](CHfcControl* control) {
+        if (control->IsVisible()) control->Update(true, false);
+    });
+    PostRefresh();
+}
+
 void CEfWindowLayer::PostRefresh() {
     CopyToWindow(false);
 }

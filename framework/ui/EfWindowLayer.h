@@ -76,6 +76,8 @@ public:
     virtual void OnEfRemoveLayer(bool) {}
     // Copies the background into the layer's bitmap.
     virtual void OnRefresh();
+    // At a new scale the background and every shown control are drawn again at once.
+    void OnDeviceScaleChanged() override;
     // Queues the layer's area for the window.
     virtual void PostRefresh();
     virtual bool OnControlMouseCursorEnter(CEfControl*) { return false; }

@@ -491,14 +491,16 @@ void CHfcCtrlList::DrawList(CHfcDrawContext* dc, bool individual) {
     }
 }
 
-CHfcOffscreenContext* CHfcCtrlList::CellScratch(int w, int h) {
+CHfcOffscreenContext* CHfcCtrlList::CellScratch(int w, int h, const tagHfcScale& scale) {
     CHfcBmp* bmp = m_pScratch ? m_pScratch->GetBitmap() : nullptr;
-    if (!bmp || bmp->GetWidth() < w || bmp->GetHeight() < h) {
-        // One cell's largest size: the cells differ by a pixel at most.
+    if (!bmp || bmp->GetWidth() < w || bmp->GetHeight() < h || !(bmp->GetScale() == scale)) {
+        // One cell's largest size: the cells differ by a pixel at most. It is drawn at the
+        // layer's scale, or its copy to the layer would be refused.
         const int cw = std::max(w, int(std::ceil(m_fCellWidth)));
         const int ch = std::max(h, int(std::ceil(m_fCellHeight)));
         m_pScratch = std::make_unique<CHfcOffscreenContext>(cw, ch);
         if (!m_pScratch->GetBitmap() || m_pScratch->GetBitmap()->GetWidth() < w) return nullptr;
+        if (!scale.IsUnit() && !m_pScratch->GetBitmap()->CreateScaled(cw, ch, scale)) return nullptr;
     }
     m_pScratch->ClearRect(0, 0, w, h);
     return m_pScratch.get();
@@ -536,7 +538,8 @@ void CHfcCtrlList::DrawCell(CHfcDrawContext* dc, int index, bool individual) {
     }
     const tagHfcRect cell = ViewIndexToRect(view);
     const int w = cell.right - cell.left, h = cell.bottom - cell.top;
-    CHfcOffscreenContext* scratch = CellScratch(w, h);
+    const CHfcBmp* port = dc->GetPortBitmap();
+    CHfcOffscreenContext* scratch = CellScratch(w, h, port ? port->GetScale() : tagHfcScale{});
     if (!scratch) return;
     if (individual) FillCellBackground(scratch, cell, 0, 0);
     DrawCell(scratch, item, index, w, h);

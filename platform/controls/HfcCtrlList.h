@@ -6,6 +6,7 @@
 
 #include "platform/controls/HfcControl.h"
 #include "platform/controls/HfcCtrlListItem.h"
+#include "platform/core/HfcScale.h"
 
 class CHfcBmp;
 class CHfcOffscreenContext;
@@ -190,8 +191,8 @@ private:
     void MarkVisibleItemsDirty();
     void RenumberFrom(int first, int last);
     void ForgetPress();
-    // The offscreen cells are drawn in, of at least w x h.
-    CHfcOffscreenContext* CellScratch(int w, int h);
+    // The offscreen cells are drawn in, of at least w x h at the scale given.
+    CHfcOffscreenContext* CellScratch(int w, int h, const tagHfcScale& scale);
     void FillCellBackground(CHfcDrawContext* dc, const tagHfcRect& cell, int x, int y);
 
     std::vector<CHfcCtrlListItem*> m_aItems;

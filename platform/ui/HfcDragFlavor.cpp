@@ -5,6 +5,7 @@
 #include <new>
 
 #include "platform/core/HfcCriticalSection.h"
+#include "platform/ui/HfcBmp.h"
 #include "platform/ui/HfcOffscreenContext.h"
 #include "platform/ui/HfcWindowBackend.h"
 
@@ -12,11 +13,13 @@ CHfcDragFlavor::~CHfcDragFlavor() {
     if (m_bCreated) Destroy();
 }
 
-bool CHfcDragFlavor::Create(int width, int height) {
+bool CHfcDragFlavor::Create(int width, int height, const tagHfcScale& scale) {
     if (m_bCreated) return false;
     m_aRecords.clear();
     m_iFlags = 0;
     m_pDragImage = new (std::nothrow) CHfcOffscreenContext(width, height);
+    if (m_pDragImage && m_pDragImage->GetBitmap() && !scale.IsUnit())
+        m_pDragImage->GetBitmap()->CreateScaled(width, height, scale);
     m_bCreated = true;
     return true;
 }

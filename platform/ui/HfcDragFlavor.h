@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/HfcFourCC.h"
+#include "platform/core/HfcScale.h"
 
 class CHfcOffscreenContext;
 
@@ -32,8 +33,9 @@ public:
     CHfcDragFlavor(const CHfcDragFlavor&) = delete;
     CHfcDragFlavor& operator=(const CHfcDragFlavor&) = delete;
 
-    // A drag image of width x height (transparent) and no records; false when created already.
-    bool Create(int width, int height);
+    // A drag image of width x height (transparent) at a device scale (a zoomed window's, so that
+    // the window's pictures copy into it) and no records; false when created already.
+    bool Create(int width, int height, const tagHfcScale& scale = {});
     // Empties the records and deletes the image; the records' data is not freed.
     bool Destroy();
     bool IsCreated() const { return m_bCreated; }

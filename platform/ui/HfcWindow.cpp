@@ -258,8 +258,12 @@ bool CHfcWindow::SetDeviceScale(const tagHfcScale& scale) {
         MakeFrame(width, height);
         return false;
     }
+    // The layers draw themselves again into their new bitmaps; what they would show one by one
+    // is shown once, as a whole.
+    m_bRescaling = true;
     for (CHfcWindowLayer* layer : m_aStack) layer->SetDeviceScale(scale);
     OnDeviceScaleChanged();
+    m_bRescaling = false;
     RedrawAll();
     return true;
 }
@@ -372,7 +376,13 @@ bool CHfcWindow::AddLayer(CHfcWindowLayer* layer, bool redraw) {
         return false;
     }
     layer->SetParentWindow(this);
-    layer->SetDeviceScale(m_mScale);
+    // A layer made at another scale draws itself again at the window's, and is shown as a whole.
+    const bool rescaling = m_bRescaling;
+    m_bRescaling = true;
+    const CHfcBmp* bmp = layer->GetOffscreen() ? layer->GetOffscreen()->GetBitmap() : nullptr;
+    const bool rescaled = bmp && !(bmp->GetScale() == m_mScale) && layer->SetDeviceScale(m_mScale);
+    m_bRescaling = rescaling;
+    if (rescaled && !redraw) AddUpdateRect(&layer->GetRect());
     if (redraw) RedrawAll();
     return true;
 }
@@ -426,6 +436,7 @@ void CHfcWindow::DrawLayers(bool now) {
 }
 
 void CHfcWindow::DrawLayers(const tagHfcRect* rect, bool now) {
+    if (m_bRescaling) return;
     if (now) {
         tagHfcRect copy{0, 0, 0, 0};
         if (rect) copy = *rect;
@@ -463,8 +474,10 @@ int CHfcWindow::OpaqueCover(const tagHfcRect& rect) const {
 }
 
 void CHfcWindow::ComposeRect(CHfcDrawContext* dc, tagHfcRect rect, bool clear) {
-    // Under an opaque layer that covers the rectangle nothing shows: no clearing either.
-    if (clear && OpaqueCover(rect) >= 0) clear = false;
+    // Under an opaque layer that covers the rectangle nothing shows: no clearing either. Zoomed,
+    // a picture's edge row may be partly covered even so, and is cleared under so that it is
+    // composed the same each time.
+    if (clear && m_pFrame->GetScale().IsUnit() && OpaqueCover(rect) >= 0) clear = false;
     if (clear && m_pFrame->LockPixels()) {
         // The rectangle's device pixels by the frame's scale.
         const tagHfcScale& scale = m_pFrame->GetScale();

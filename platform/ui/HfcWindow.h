@@ -105,6 +105,10 @@ public:
     }
     // Hook: the layers are empty at the new scale.
     virtual void OnDeviceScaleChanged() {}
+    // Asks the system window to take the content's size, as far as the work area allows.
+    void TakeContentSize() {
+        if (m_pPlatform) m_pPlatform->TakeContentSize();
+    }
 
     // Hooks, with their defaults.
     virtual bool OnCreate() { return true; }
@@ -414,6 +418,8 @@ private:
     bool m_bModified = false;
     bool m_bDisposing = false;
     bool m_bFirstPaintDone = false;
+    // While the layers draw themselves again at a new scale: their copies wait for the whole.
+    bool m_bRescaling = false;
     // Set while a failed Create or the destructor disposes of the system window: the object is
     // not deleted then.
     bool m_bKeepObjectOnDispose = false;

@@ -130,6 +130,9 @@ public:
     // The content's size: the page the window shows. The user may make the window smaller, and the
     // content then scrolls inside it; never larger than the content.
     virtual bool SetContentSize(int width, int height) = 0;
+    // The window takes the size of its content (SetContentSize's), as much of it as the work area
+    // holds; nothing where the window system sizes it alone.
+    virtual void TakeContentSize() {}
     // Scrolls the least that brings this area of the content (content coordinates) into view, as
     // much of it as the view holds from its top-left corner; a window that shows all of its
     // content has nothing to do.
@@ -180,6 +183,10 @@ public:
     // The work area of the monitor that holds the screen point (the nearest one when none does);
     // by default the main display's.
     virtual bool GetWorkAreaAt(const tagHfcPoint&, tagHfcRect* rect) { return GetDesktopRect(rect); }
+    // The window system's pixels per pixel of its coordinates (2 on a display scaled to double).
+    virtual int GetWindowScale() { return 1; }
+    // The desktop's font resolution in dots per inch, its text size; 0 when none is set.
+    virtual double GetFontResolution() { return 0; }
     // The height that a window given this menu bar shows it in, above its content; 0 for none.
     virtual int GetMenuBarHeight(CHfcMenuBar*) { return 0; }
     // Cursor 0 to 17 of the system's numbering (0 arrow, 1 copy arrow, 4 text beam, ...).

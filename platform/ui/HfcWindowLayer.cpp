@@ -225,7 +225,9 @@ bool CHfcWindowLayer::SetDeviceScale(const tagHfcScale& scale) {
     // Scaled, the bitmap keeps to its window's device grid from where the layer lies.
     const int originX = scale.IsUnit() ? 0 : m_mRect.left, originY = scale.IsUnit() ? 0 : m_mRect.top;
     if (bmp->GetScale() == scale && bmp->GetOriginX() == originX && bmp->GetOriginY() == originY) return true;
-    return bmp->CreateScaled(GetWidth(), GetHeight(), scale, originX, originY);
+    if (!bmp->CreateScaled(GetWidth(), GetHeight(), scale, originX, originY)) return false;
+    OnDeviceScaleChanged();
+    return true;
 }
 
 int CHfcWindowLayer::GetWidth() const {

@@ -128,8 +128,10 @@ public:
     void CopyToWindow(int x, int y, int width, int height, bool now);
 
     // The bitmap drawn anew at a device scale (the window's), its page size kept and its pixels
-    // cleared: the owner draws the layer again. False when it cannot be made.
+    // cleared, then OnDeviceScaleChanged draws the layer again. False when it cannot be made.
     bool SetDeviceScale(const tagHfcScale& scale);
+    // Hook: the bitmap is empty at a new scale. Nothing by default.
+    virtual void OnDeviceScaleChanged() {}
 
     // The bitmap's size; 0 without one.
     int GetWidth() const;

@@ -318,6 +318,15 @@ void CHfcGtkWindow::LimitSize() {
     gtk_window_set_geometry_hints(GTK_WINDOW(m_pWindow), nullptr, &limits, GDK_HINT_MAX_SIZE);
 }
 
+void CHfcGtkWindow::TakeContentSize() {
+    if (m_bDisposed || !m_pWindow) return;
+    int menuBar = 0;
+    if (m_pMenuBar) gtk_widget_get_preferred_height(m_pMenuBar, nullptr, &menuBar);
+    gtk_window_resize(GTK_WINDOW(m_pWindow), std::max(m_mContent.right - m_mContent.left, 1),
+                      std::max(m_mContent.bottom - m_mContent.top + std::max(menuBar, 0), 1));
+    FitWorkArea();
+}
+
 void CHfcGtkWindow::FitWorkArea() {
     GdkWindow* window = m_pWindow ? gtk_widget_get_window(m_pWindow) : nullptr;
     if (!window) return;

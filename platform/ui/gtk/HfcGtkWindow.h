@@ -44,6 +44,8 @@ public:
     bool IsCollapsed() const override { return m_bCollapsed; }
     bool SetContentSize(int width, int height) override;
     void RevealArea(const tagHfcRect& area) override;
+    // The window resized to the content and its menu bar, then brought into the work area.
+    void TakeContentSize() override;
     tagHfcRect GetContentRect() const override { return m_mContent; }
     void SetTitle(const char* title) override;
     void SetIcon(const std::vector<const CHfcBmp*>& pictures) override;

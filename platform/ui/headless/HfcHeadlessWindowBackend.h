@@ -112,6 +112,11 @@ public:
     // No room taken by a menu bar unless a test sets it.
     int GetMenuBarHeight(CHfcMenuBar* menuBar) override { return menuBar ? m_iMenuBarHeight : 0; }
     void SetMenuBarHeight(int height) { m_iMenuBarHeight = height; }
+    // A display of scale 1 and no font resolution unless a test sets them.
+    int GetWindowScale() override { return m_iWindowScale; }
+    void SetWindowScale(int scale) { m_iWindowScale = scale; }
+    double GetFontResolution() override { return m_dFontResolution; }
+    void SetFontResolution(double dpi) { m_dFontResolution = dpi; }
     // While set, no new window can be made (a window system that turns them away); those made stay.
     void SetRefuseNewWindows(bool refuse) { m_bRefuseNewWindows = refuse; }
     void SetCursor(int id) override { m_iCursor = id; }
@@ -184,6 +189,8 @@ private:
     tagHfcRect m_mDesktop{0, 0, 1440, 900};
     std::vector<tagHfcRect> m_aMonitors;
     int m_iMenuBarHeight = 0;
+    int m_iWindowScale = 1;
+    double m_dFontResolution = 0;
     int m_iCursor = 0;
     int m_iLastDragEffect = 0;
     int m_iTrackedDrags = 0;

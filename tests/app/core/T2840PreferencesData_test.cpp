@@ -219,3 +219,24 @@ TEST(T2840PreferencesData, TheHistoryBoundsAreClampedToTheirRangesOrTakenAsTheDe
     }
     std::filesystem::remove(CHfcPreferences::GetStorePath());
 }
+
+// The zoom is kept as the percent of a step; anything else in the file counts as none chosen,
+// and a setter's value that is no step leaves the file as it is.
+TEST(T2840PreferencesData, TheZoomIsAStepOrNoneChosen) {
+    struct Case {
+        const char* stored;
+        int read;
+    };
+    for (const Case& c : {Case{"Zoom=150\n", 150}, Case{"Zoom=75\n", 75}, Case{"Zoom=130\n", 0},
+                          Case{"Zoom=0\n", 0}, Case{"Zoom=x\n", 0}, Case{"", 0}}) {
+        WriteStoreFile(c.stored);
+        CT2840PreferencesData prefs;
+        ASSERT_TRUE(prefs.Create());
+        EXPECT_EQ(prefs.GetZoom(), c.read) << c.stored;
+        prefs.SetZoom(130);
+        EXPECT_EQ(prefs.GetZoom(), c.read) << c.stored;
+        prefs.SetZoom(175);
+        EXPECT_EQ(StoredInteger("Zoom"), 175) << c.stored;
+    }
+    std::filesystem::remove(CHfcPreferences::GetStorePath());
+}

@@ -148,3 +148,19 @@ TEST_F(EfWaveLaneTest, WithAnImageTheColumnsTakeItsColours) {
 }
 
 }  // namespace
+
+// Zoomed, the lane is drawn on the port's device pixels with a pen of the port's scale: each
+// column covers the rows its peak covers at 100 %, at the device rows the rule gives them.
+TEST_F(EfWaveLaneTest, AZoomedPortGetsItsColumnsDrawn) {
+    const tagHfcScale scale{6};
+    ASSERT_TRUE(m_mPicture.CreateScaled(10, 70, scale));
+    Draw({{-32768, 32767}, {0, 16384}}, 2, 63);
+    const auto drawn = [&](int x) {
+        int rows = 0;
+        for (int y = 0; y < m_mPicture.GetDeviceHeight(); ++y)
+            rows += m_mPicture.GetPixel(scale.Edge(x), y) == kPen;
+        return rows;
+    };
+    EXPECT_EQ(drawn(1), scale.Span(2, 63));
+    EXPECT_EQ(drawn(2), scale.Span(18, 16));
+}

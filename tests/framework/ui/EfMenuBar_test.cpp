@@ -61,16 +61,16 @@ TEST_F(EfMenuBarTest, CommandsReachEveryItemThatCarriesThem) {
     EXPECT_FALSE(bar.RenameItem(HfcFourCC("none"), 0, "x"));
 
     // By position: the bar's own entries.
-    EXPECT_EQ(bar.GetNumItems(), 3);
+    EXPECT_EQ(bar.GetNumItems(), 4);
     char text[16];
     ASSERT_TRUE(bar.GetItemText(1, text, sizeof text));
     EXPECT_STREQ(text, "_Edit");
     EXPECT_FALSE(bar.CheckItem(1, true));
     EXPECT_FALSE(bar.IsItemChecked(1));
-    EXPECT_TRUE(bar.InsertItem(3, 9, "Window"));
-    EXPECT_EQ(bar.GetNumItems(), 4);
-    EXPECT_TRUE(bar.DeleteItem(3));
-    EXPECT_FALSE(bar.DeleteItem(3));
+    EXPECT_TRUE(bar.InsertItem(4, 9, "Window"));
+    EXPECT_EQ(bar.GetNumItems(), 5);
+    EXPECT_TRUE(bar.DeleteItem(4));
+    EXPECT_FALSE(bar.DeleteItem(4));
 }
 
 }  // namespace

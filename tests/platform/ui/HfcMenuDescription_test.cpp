@@ -37,7 +37,7 @@ TEST(HfcMenuDescription, ShippedMenuBarHoldsEveryCommandWithItsShortcut) {
     std::vector<std::unique_ptr<CHfcMenu>> menus;
     ASSERT_TRUE(CHfcMenuDescription::Load(path.c_str(), "MenuBar", &menus));
     const CHfcMenu& bar = *menus.front();
-    ASSERT_EQ(Describe(bar), (std::vector<std::string>{"_File", "_Edit", "_Help"}));
+    ASSERT_EQ(Describe(bar), (std::vector<std::string>{"_File", "_Edit", "_View", "_Help"}));
 
     const std::vector<std::vector<tagLine>> expected = {
         {
@@ -66,10 +66,15 @@ TEST(HfcMenuDescription, ShippedMenuBarHoldsEveryCommandWithItsShortcut) {
             {"Pr_eferences…", HfcFourCC("pref"), "", 0},
         },
         {
+            {"Zoom _In", HfcFourCC("zmin"), "plus", 2},
+            {"Zoom _Out", HfcFourCC("zmou"), "minus", 2},
+            {"_Actual Size", HfcFourCC("zm00"), "0", 2},
+        },
+        {
             {"_About ZQ7+ Editor", HfcFourCC("abou"), "", 0},
         },
     };
-    for (int m = 0; m < 3; ++m) {
+    for (int m = 0; m < 4; ++m) {
         EXPECT_TRUE(bar.GetItem(m)->m_bMnemonic);
         const CHfcMenu* menu = bar.GetSubMenu(m);
         ASSERT_NE(menu, nullptr) << m;
@@ -86,10 +91,11 @@ TEST(HfcMenuDescription, ShippedMenuBarHoldsEveryCommandWithItsShortcut) {
             EXPECT_EQ(item->m_uCommand, line.command);
             EXPECT_EQ(item->m_sShortcutKey, line.key);
             EXPECT_EQ(item->m_iShortcutModifiers, line.modifiers);
-            // Redo has Ctrl+Y beside Ctrl+Shift+Z, not shown; no other item has a second one.
-            const bool redo = line.command == HfcFourCC("redo");
-            EXPECT_EQ(item->m_sOtherShortcutKey, redo ? "y" : "");
-            EXPECT_EQ(item->m_iOtherShortcutModifiers, redo ? 2 : 0);
+            // Redo has Ctrl+Y beside Ctrl+Shift+Z and Zoom In Ctrl+= beside Ctrl++, not shown; no
+            // other item has a second one.
+            const bool redo = line.command == HfcFourCC("redo"), zoomIn = line.command == HfcFourCC("zmin");
+            EXPECT_EQ(item->m_sOtherShortcutKey, redo ? "y" : zoomIn ? "equal" : "");
+            EXPECT_EQ(item->m_iOtherShortcutModifiers, redo || zoomIn ? 2 : 0);
         }
     }
     // Open Recent's menu holds only Clear Recent below a separator: the program puts the files

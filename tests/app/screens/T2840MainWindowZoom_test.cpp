@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/screens/T2840MainWindow.h"
+#include "platform/core/HfcFourCC.h"
+#include "platform/core/HfcPreferences.h"
+#include "platform/core/HfcScale.h"
+#include "platform/ui/HfcDragFlavor.h"
+#include "platform/ui/HfcOffscreenContext.h"
+#include "tests/app/screens/EditorTest.h"
+#include "tests/support/BmpTestUtil.h"
+
+namespace {
+
+// The editor with no settings file: each test starts as a first start does.
+class MainWindowZoomTest : public EditorTest {
+protected:
+    void BeforeStart() override {
+        std::filesystem::remove(CHfcPreferences::GetStorePath());
+        m_pScreen->SetDesktopSize(1920, 1200);
+    }
+    void TearDown() override {
+        EditorTest::TearDown();
+        std::filesystem::remove(CHfcPreferences::GetStorePath());
+    }
+    void Menu(const char (&command)[5]) {
+        m_pApp->OnMacCommand(int(HfcFourCC(command)));
+        Tick();
+    }
+    // The program ended and started again on the same settings file.
+    void Restart() {
+        m_pApp->ExitInstance();
+        m_pApp = std::make_unique<CT2840Application>();
+        ASSERT_TRUE(m_pApp->InitInstance());
+        SelectSimulatedUnitPorts(*Host()->GetPreferencesData());
+        m_pScreen->ActivateWindow(Win());
+        Tick();
+    }
+    const CHfcBmp& Shown() const { return Win()->GetScreen(); }
+    int Zoom() const { return Window()->GetZoom(); }
+};
+
+// Each step of the View menu draws the page once at the step's scale, exactly as a start at that
+// zoom draws it (so no layer is left at the scale before), and the step is what the next start
+// takes.
+TEST_F(MainWindowZoomTest, EachStepShowsWhatAStartAtThatZoomShows) {
+    struct Case {
+        const char (&command)[5];
+        int zoom;
+    };
+    const Case cases[] = {{"zmin", 5}, {"zmin", 6}, {"zmin", 7}, {"zmin", 8}, {"zmin", 8},
+                          {"zm00", 4}, {"zmou", 3}, {"zmou", 3}, {"zmin", 4}};
+    for (const Case& c : cases) {
+        const tagHfcScale scale{c.zoom}, before{Zoom()};
+        Win()->ResetPresentCounts();
+        m_pApp->OnMacCommand(int(HfcFourCC(c.command)));
+        ASSERT_EQ(Zoom(), c.zoom) << c.command;
+        // A step is shown in one present of the whole page; a step that is none shows nothing.
+        EXPECT_EQ(Win()->GetPresentCount(), scale == before ? 0 : 1) << scale.Percent();
+        if (!(scale == before)) {
+            EXPECT_EQ(Win()->GetPresentedPixels(), int64_t(scale.Edge(700)) * scale.Edge(526))
+                << scale.Percent();
+        }
+        Tick();
+        ASSERT_EQ(Shown().GetDeviceWidth(), scale.Edge(700)) << scale.Percent();
+        ASSERT_EQ(Shown().GetDeviceHeight(), scale.Edge(526)) << scale.Percent();
+        const std::vector<uint32_t> stepped = TestBmpPixels(Shown());
+        Restart();
+        ASSERT_EQ(Zoom(), c.zoom) << "after a restart at " << scale.Percent();
+        const std::vector<uint32_t> started = TestBmpPixels(Shown());
+        int differ = 0;
+        for (size_t i = 0; i < stepped.size() && i < started.size(); ++i) differ += stepped[i] != started[i];
+        EXPECT_EQ(stepped.size(), started.size()) << scale.Percent();
+        EXPECT_EQ(differ, 0) << scale.Percent() << " %";
+    }
+}
+
+// A page turned at a zoom, made there for the first time, is drawn as one made before the step.
+TEST_F(MainWindowZoomTest, APageFirstShownAtAZoomIsDrawnAsAtAStartThere) {
+    Menu("zmin");
+    Menu("zmin");
+    for (const char* tab : {"PageProgMemory", "PageGlobal", "PageSampleLib"}) {
+        const tagHfcPoint p = PointOf(tab);
+        m_pScreen->Click(Win(), tagHfcScale{6}.Edge(p.x), tagHfcScale{6}.Edge(p.y));
+        Tick();
+    }
+    Menu("zmin");
+    Menu("zmou");
+    const std::vector<uint32_t> shown = TestBmpPixels(Shown());
+    Restart();
+    EXPECT_TRUE(shown == TestBmpPixels(Shown()));
+}
+
+// At 150 % the pointer on the device pixel at the middle of each control of the tool bar and the
+// page is over that control, as at 100 %; and a click on a tab turns the page.
+TEST_F(MainWindowZoomTest, AtOneAndAHalfTheMiddleOfEachControlIsThatControl) {
+    const auto hovered = [this](int zoom) {
+        const tagHfcScale scale{zoom};
+        std::vector<std::string> wrong;
+        for (CEfWindowLayer* layer :
+             {static_cast<CEfWindowLayer*>(ToolBar()), static_cast<CEfWindowLayer*>(Page())}) {
+            const tagHfcRect at = layer->GetRect();
+            for (int i = 0; i < layer->EfGetControlCount(); ++i) {
+                CHfcControl* control = layer->EfGetControl(i)->GetHfcControl();
+                if (!control->IsVisible() || !control->IsEnabled()) continue;
+                const tagHfcRect& r = control->GetRect();
+                if (r.right - r.left < 2 || r.bottom - r.top < 2) continue;
+                const int x = at.left + (r.left + r.right) / 2, y = at.top + (r.top + r.bottom) / 2;
+                m_pScreen->MoveInWindow(Win(), scale.Edge(x), scale.Edge(y));
+                if (layer->GetHoveredControlIndex() != i) wrong.push_back(std::to_string(i));
+            }
+        }
+        return wrong;
+    };
+    const std::vector<std::string> atUnit = hovered(4);
+    Menu("zmin");
+    Menu("zmin");
+    ASSERT_EQ(Zoom(), 6);
+    EXPECT_EQ(hovered(6), atUnit);
+    const tagHfcPoint tab = PointOf("PageGlobal");
+    m_pScreen->Click(Win(), tagHfcScale{6}.Edge(tab.x), tagHfcScale{6}.Edge(tab.y));
+    Tick();
+    EXPECT_EQ(Host()->GetCurrentPage(), CT2840MainContainer::kPageGlobal);
+}
+
+// A bank dragged at a zoom shows its button as the page draws it, at the page's scale.
+TEST_F(MainWindowZoomTest, ADraggedBankShowsItsButtonAtTheZoom) {
+    FillBank(Bank(0), 900, 5);
+    Menu("zmin");
+    Menu("zmin");
+    const tagHfcScale scale{6};
+    int drawn = -1;
+    tagHfcScale imageScale;
+    m_pScreen->SetDragScript([&](CHfcDragFlavor& flavor, int, int) {
+        const CHfcBmp* image = flavor.GetDragImage() ? flavor.GetDragImage()->GetBitmap() : nullptr;
+        if (!image) return 0;
+        imageScale = image->GetScale();
+        drawn = 0;
+        for (int y = 0; y < image->GetDeviceHeight(); ++y)
+            for (int x = 0; x < image->GetDeviceWidth(); ++x) drawn += image->GetPixel(x, y) != 0xFFFFFFFFu;
+        return 0;
+    });
+    const tagHfcPoint p = PointOf("BtnSampleBankA");
+    m_pScreen->MoveInWindow(Win(), scale.Edge(p.x), scale.Edge(p.y));
+    m_pScreen->PressButton(1);
+    m_pScreen->MoveInWindow(Win(), scale.Edge(p.x + 8), scale.Edge(p.y + 2));
+    m_pScreen->ReleaseButton(1);
+    Tick();
+    m_pScreen->SetDragScript(nullptr);
+    EXPECT_EQ(imageScale, scale);
+    EXPECT_GT(drawn, 0) << "the image holds only the white it was filled with";
+}
+
+// The first start takes its zoom from the desktop's text size and the work area; from then on
+// the step the user chose holds, whatever the desktop says.
+class MainWindowFirstZoomTest : public MainWindowZoomTest {
+protected:
+    void BeforeStart() override {
+        MainWindowZoomTest::BeforeStart();
+        m_pScreen->SetFontResolution(120);
+    }
+};
+
+TEST_F(MainWindowFirstZoomTest, TheFirstStartFollowsTheTextSizeAndTheChoiceHoldsAfter) {
+    EXPECT_EQ(Zoom(), 5);
+    m_pScreen->SetFontResolution(192);
+    Restart();
+    EXPECT_EQ(Zoom(), 8);  // nothing chosen yet: the desktop's text size still leads
+    // A work area too small for it: the largest step that fits, and on a screen too small even
+    // for 100 % that, the page scrolling in its window.
+    struct Case {
+        int dpi, width, height, zoom;
+    };
+    for (const Case& c : {Case{192, 1280, 800, 6}, Case{144, 1024, 600, 4}, Case{96, 1024, 600, 4},
+                          Case{72, 1920, 1200, 3}}) {
+        m_pScreen->SetFontResolution(c.dpi);
+        m_pScreen->SetDesktopSize(c.width, c.height);
+        Restart();
+        EXPECT_EQ(Zoom(), c.zoom) << c.dpi << " dpi on " << c.width << " x " << c.height;
+    }
+    m_pScreen->SetDesktopSize(1920, 1200);
+    m_pScreen->SetFontResolution(192);
+    Restart();
+    Menu("zmou");
+    m_pScreen->SetFontResolution(96);
+    Restart();
+    EXPECT_EQ(Zoom(), 7);
+}
+
+}  // namespace
