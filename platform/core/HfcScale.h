@@ -33,7 +33,11 @@ struct tagHfcScale {
     // "<name>@<percent>" ("BG_Main@150").
     std::string ResourceName(const char* name) const {
         std::string out = name ? name : "";
-        if (!IsUnit()) out += "@" + std::to_string(Percent());
+        // Appended piece by piece: GCC 12's optimiser wrongly warns of the sum's copy.
+        if (!IsUnit()) {
+            out += '@';
+            out += std::to_string(Percent());
+        }
         return out;
     }
 
