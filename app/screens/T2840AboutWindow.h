@@ -31,6 +31,8 @@ public:
     bool OnClose() override;
     // Escape and Return close the window as its close box does.
     bool OnUnhandledKey(int character, int modifiers) override;
+    // A screen reader tells it as a dialog.
+    bool OnPlatformIsDialog() override { return true; }
     // The window leaves the message manager, the layer leaves the window and goes, then the
     // framework window's own.
     void OnDestroy() override;

@@ -337,7 +337,7 @@ def check_focus_after_dialogs(app, content):
         focus_to(content, "Bank C")
         check_focus_comes_back(watch, "Preferences", window_shown(Atspi.Role.DIALOG, "Preferences"),
                                lambda: xdo_keys("alt+e", "e"), lambda: keys_to_shown("Escape"), "Bank C")
-        check_focus_comes_back(watch, "About", window_shown(Atspi.Role.FRAME, "About"),
+        check_focus_comes_back(watch, "About", window_shown(Atspi.Role.DIALOG, "About"),
                                lambda: xdo_keys("alt+h", "a"), lambda: keys_to_shown("Escape"), "Bank C")
         # A program chosen from a memory's pop-up: the new value is heard, then the focus.
         node = named(content, "Program Memory", Atspi.Role.PAGE_TAB)
@@ -458,8 +458,8 @@ def main():
                 node = named(content, "Global MIDI Channel", Atspi.Role.SPIN_BUTTON)
                 if node and labels_of(node) != ["Global MIDI Channel"]:
                     fault("Global MIDI Channel is labelled by %r" % labels_of(node))
-        for controller, view in (("Bank A Button", "a switch's assignment"),
-                                 ("FX Depth", "a slider's assignment"), ("XY Pad", "the XY pad's assignment")):
+        for controller, view in (("Bank A C2", "a switch's assignment"),
+                                 ("FX Depth #094", "a slider's assignment"), ("Pad Assign", "the XY pad's assignment")):
             node = named(content, controller, Atspi.Role.RADIO_BUTTON)
             if not node:
                 continue

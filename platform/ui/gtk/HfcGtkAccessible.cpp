@@ -524,6 +524,9 @@ void CHfcGtkAccessible::Detach() {
 void CHfcGtkAccessible::Activate() {
     if (m_bActive || !m_pListener) return;
     m_bActive = true;
+    if (m_pListener->OnPlatformIsDialog())
+        if (GtkWidget* top = gtk_widget_get_toplevel(m_pArea); top && GTK_IS_WINDOW(top))
+            atk_object_set_role(gtk_widget_get_accessible(top), ATK_ROLE_DIALOG);
     Sync();
 }
 

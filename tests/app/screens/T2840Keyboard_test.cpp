@@ -122,7 +122,7 @@ TEST_F(KeyboardTest, TheRingShowsRoundTheFocusedControlAndOnlyItsEdgesAreDrawn) 
 // Where the window shows only a part of the page, the control the keyboard moves onto is brought
 // into view with its ring; a click (the control is in view already) asks for nothing.
 TEST_F(KeyboardTest, TheControlTabMovesOntoIsBroughtIntoViewRingAndAll) {
-    for (const char* name : {"Open", "Bank A", "Slice 8"}) {
+    for (const char* name : {"Open", "Bank A", "Trigger 1"}) {
         ASSERT_TRUE(TabTo(name));
         ASSERT_FALSE(Win()->GetRevealed().empty()) << name;
         const tagHfcRect asked = Win()->GetRevealed().back(), ring = Window()->GetFocusRingRect();
