@@ -97,8 +97,8 @@ public:
     // a control takes the focus where none has it.
     virtual void OnPlatformKeyFocusIn() {}
     // The window stands to the accessibility as a dialog (a notice of its own beside the main
-    // window) rather than as a frame.
-    virtual bool OnPlatformIsDialog() { return false; }
+    // window) rather than as a frame; words gets what its picture says beside its controls.
+    virtual bool OnPlatformDialog(std::string*) { return false; }
 
 protected:
     ~CHfcPlatformWindowListener() = default;

@@ -286,6 +286,12 @@ TEST_F(ControlDescriptionsTest, TheAboutWindowsTextsAreLabels) {
     EXPECT_EQ(nodes[0].role, EHfcRole::kLabel);
     EXPECT_EQ(nodes[0].name, T2840GetVersion());
     EXPECT_EQ(nodes[1].name, CT2840AboutLayer::kNotice);
+    // A dialog to a screen reader, with the words its picture draws above the texts; the main
+    // window is none.
+    std::string words;
+    EXPECT_TRUE(about->OnPlatformDialog(&words));
+    EXPECT_EQ(words, "ZQ7+ Editor. Librarian and editor for the effects sampler.");
+    EXPECT_FALSE(Win()->GetListener()->OnPlatformDialog(&words));
 }
 
 // The names come from the words the generator draws: each label is one of a picture it draws.
