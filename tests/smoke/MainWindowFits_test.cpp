@@ -155,19 +155,26 @@ protected:
         tagHfcAccessible node;
         return control && Window()->DescribeOne(control, &node) ? node.rect : tagHfcRect{0, 0, 0, 0};
     }
-    // The controls the keyboard goes through, in order.
+    // The Tab stops, in order (a group of buttons is one).
     std::vector<tagHfcAccessible> Focusable() const {
         std::vector<tagHfcAccessible> nodes, focusable;
         Window()->DescribeContent(&nodes);
         for (const tagHfcAccessible& node : nodes)
-            if (node.focusable && node.sensitive) focusable.push_back(node);
+            if (node.tabStop) focusable.push_back(node);
         return focusable;
     }
     // Tab by real X input until the control has the focus; false when it went round without.
     bool TabTo(CHfcControl* control) {
         for (int i = 0; i < 200 && Window()->GetFocusedControl() != control; ++i) {
+            // The first Tab after the window gave the focus only shows its ring.
             CHfcControl* was = Window()->GetFocusedControl();
-            if (!Xdo("key Tab") || !GtkWaitFor([&] { return Window()->GetFocusedControl() != was; }, 10000))
+            const bool ringWas = Window()->IsFocusRingShown();
+            if (!Xdo("key Tab") || !GtkWaitFor(
+                                       [&] {
+                                           return Window()->GetFocusedControl() != was ||
+                                                  (!ringWas && Window()->IsFocusRingShown());
+                                       },
+                                       10000))
                 return false;
         }
         return Window()->GetFocusedControl() == control;
@@ -251,7 +258,14 @@ TEST_P(MainWindowFits, TheWindowFitsTheWorkAreaAndEveryControlIsReachedByTabAndC
         ASSERT_TRUE(TabTo(tab));
         const tagHfcRect tabRect = Window()->GetFocusRingRect();
         ASSERT_TRUE(ClickAt((tabRect.left + tabRect.right) / 2, (tabRect.top + tabRect.bottom) / 2, false));
-        ASSERT_TRUE(GtkWaitFor([&] { return Window()->GetFocusedControl() == tab; }, 10000));
+        // The page turned: the focus on the tab shown (on Global, its sub-page's).
+        ASSERT_TRUE(GtkWaitFor(
+            [&] {
+                tagHfcAccessible focused;
+                return Window()->DescribeOne(Window()->GetFocusedControl(), &focused) &&
+                       focused.role == EHfcRole::kPageTab && focused.checked && tab->GetIntValue() != 0;
+            },
+            10000));
         const std::vector<tagHfcAccessible> controls = Focusable();
         ASSERT_FALSE(controls.empty());
         for (const tagHfcAccessible& node : controls) {
