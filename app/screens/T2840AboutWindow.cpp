@@ -3,6 +3,7 @@
 #include <new>
 
 #include "app/screens/T2840AboutLayer.h"
+#include "app/screens/T2840AboutWords.h"
 #include "app/screens/T2840WindowIcon.h"
 #include "framework/core/EfApplication.h"
 
@@ -11,6 +12,11 @@ bool CT2840AboutWindow::Create(const char* title, CHfcMenuBar* menuBar) {
     GetCenter(CT2840AboutLayer::kWidth, CT2840AboutLayer::kHeight, &x, &y);
     return CEfWindow::Create(title, x, y, CT2840AboutLayer::kWidth, CT2840AboutLayer::kHeight, kAttrCloseBox,
                              menuBar, nullptr);
+}
+
+bool CT2840AboutWindow::OnPlatformDialog(std::string* words) {
+    if (words) *words = std::string(kT2840AboutHeading) + ". " + kT2840AboutSubheading + ".";
+    return true;
 }
 
 bool CT2840AboutWindow::OnCreate() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "framework/ui/EfWindow.h"
 
 class CT2840AboutLayer;
@@ -31,6 +33,8 @@ public:
     bool OnClose() override;
     // Escape and Return close the window as its close box does.
     bool OnUnhandledKey(int character, int modifiers) override;
+    // A screen reader tells it as a dialog, with the words of its picture.
+    bool OnPlatformDialog(std::string* words) override;
     // The window leaves the message manager, the layer leaves the window and goes, then the
     // framework window's own.
     void OnDestroy() override;

@@ -43,6 +43,17 @@ std::string Fill(const std::string& text, const std::vector<std::string>& fill) 
     return out;
 }
 
+// Words apart by one space each: a part of a name left empty leaves no gap.
+std::string OneSpaced(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+        out += c;
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
 const char* TextOf(CHfcControl* control) {
     const char* text = control ? static_cast<const char*>(control->GetPtrValue()) : nullptr;
     return text ? text : "";
@@ -61,6 +72,16 @@ std::string DrawnText(CEfControl* control, const tagT2840PageArt* art) {
         const tagT2840Caption& caption = art->pCaptions[i];
         if ((caption.iStyle == kT2840Caption || caption.iStyle == kT2840Small) &&
             !std::strcmp(caption.pszControl, control->GetControlName()))
+            return caption.pszText;
+    }
+    return "";
+}
+
+// The number or letter drawn at the control on the page (a memory's or a bank's), or "".
+std::string DrawnNumber(CEfControl* control, const tagT2840PageArt* art) {
+    for (int i = 0; control && art && i < art->iCaptionCount; ++i) {
+        const tagT2840Caption& caption = art->pCaptions[i];
+        if (caption.iStyle == kT2840Number && !std::strcmp(caption.pszControl, control->GetControlName()))
             return caption.pszText;
     }
     return "";
@@ -157,9 +178,10 @@ bool T2840DescribeControl(const tagT2840LayerDescription& description, CEfWindow
     } else {
         drawn = DrawnText(row->pszTextOf ? layer->EfGetControlByName(row->pszTextOf) : own, description.pArt);
     }
-    out->name = row->pszName
-                    ? Fill(T2840MessageText(row->pszName), {drawn, std::to_string(info->m_iIndex + 1)})
-                    : drawn;
+    out->name = row->pszName ? OneSpaced(Fill(T2840MessageText(row->pszName),
+                                              {drawn, std::to_string(info->m_iIndex + 1),
+                                               DrawnNumber(own, description.pArt), TextOf(control)}))
+                             : drawn;
     if (row->pszTip) out->description = T2840MessageText(row->pszTip);
     // The caption it is named after, where that is a label read on its own.
     if (const tagT2840ControlDescription* caption =

@@ -18,8 +18,9 @@ struct tagT2840PageArt;
 //
 // Names and tips are keys of the messages (resources/Messages.txt). A name may hold "%1", the text
 // drawn on or beside the control: its button's label (T2840ButtonLabels), its own caption or text,
-// or the page's caption beside it; and "%2", the control's number (its index, from 1). Without a
-// key the name is that text alone.
+// or the page's caption beside it; "%2", the control's number (its index, from 1); "%3", the number
+// or letter drawn at the control; "%4", the text the control shows. Without a key the name is "%1"
+// alone.
 struct tagT2840ControlDescription {
     const char* pszControl;
     EHfcRole eRole;

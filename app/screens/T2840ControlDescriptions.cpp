@@ -127,27 +127,29 @@ const tagT2840ControlDescription kSettings[] = {
     ASSIGNED("P.Sw.BankD", "C.BankD", "P.BankD", R::kComboBox, "NameNote"),
 };
 
-#define CONTROLLER(name) \
-    { name, R::kRadioButton, nullptr, "TipController", kControllers, nullptr, "ExtControllerName" }
+// A controller's button, named by the caption drawn beside it (or beside the first of its row), the
+// number drawn at it and the assignment it shows.
+#define CONTROLLER(name, captionOf) \
+    { name, R::kRadioButton, "NameController", "TipController", kControllers, captionOf, nullptr }
 
 const tagT2840ControlDescription kSelector[] = {
-    CONTROLLER("A.PrgMem1"),
-    CONTROLLER("A.PrgMem2"),
-    CONTROLLER("A.PrgMem3"),
-    CONTROLLER("A.PrgMem4"),
-    CONTROLLER("A.PrgMem5"),
-    CONTROLLER("A.PrgMem6"),
-    CONTROLLER("A.PrgMem7"),
-    CONTROLLER("A.PrgMem8"),
-    CONTROLLER("A.FxDepth"),
-    CONTROLLER("A.Slider"),
-    CONTROLLER("A.HoldSw"),
-    CONTROLLER("A.PadXY"),
-    CONTROLLER("A.PadTouch"),
-    CONTROLLER("A.BankA"),
-    CONTROLLER("A.BankB"),
-    CONTROLLER("A.BankC"),
-    CONTROLLER("A.BankD"),
+    CONTROLLER("A.PrgMem1", "A.PrgMem1"),
+    CONTROLLER("A.PrgMem2", "A.PrgMem1"),
+    CONTROLLER("A.PrgMem3", "A.PrgMem1"),
+    CONTROLLER("A.PrgMem4", "A.PrgMem1"),
+    CONTROLLER("A.PrgMem5", "A.PrgMem1"),
+    CONTROLLER("A.PrgMem6", "A.PrgMem1"),
+    CONTROLLER("A.PrgMem7", "A.PrgMem1"),
+    CONTROLLER("A.PrgMem8", "A.PrgMem1"),
+    CONTROLLER("A.FxDepth", nullptr),
+    CONTROLLER("A.Slider", nullptr),
+    CONTROLLER("A.HoldSw", nullptr),
+    CONTROLLER("A.PadXY", nullptr),
+    CONTROLLER("A.PadTouch", nullptr),
+    CONTROLLER("A.BankA", "A.BankA"),
+    CONTROLLER("A.BankB", "A.BankA"),
+    CONTROLLER("A.BankC", "A.BankA"),
+    CONTROLLER("A.BankD", "A.BankA"),
     {"B.PadPattern", R::kImage, "NamePatternPicture", nullptr, 0, "P.PadPattern", nullptr},
     {"P.PadPattern", R::kComboBox, nullptr, "TipPattern", 0, nullptr, nullptr},
 };

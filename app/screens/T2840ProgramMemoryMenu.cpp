@@ -21,7 +21,10 @@ CT2840ProgramMemoryMenu::~CT2840ProgramMemoryMenu() {
 
 int CT2840ProgramMemoryMenu::Execute(int x, int y, CHfcWindow* window) {
     int chosen = -1;
-    if (CreateMenu()) chosen = m_pMenu->TrackPopupById(x, y, window, 0);
+    // It opens on the category of the program chosen now (the id form counts its items from 1), so
+    // that its name is the first heard.
+    const int category = CT2840ProgramMemoryData::NumberToCategory(m_iSelectedProgram);
+    if (CreateMenu()) chosen = m_pMenu->TrackPopupById(x, y, window, category >= 0 ? category + 1 : 0);
     DestroyMenu();
     return chosen;
 }

@@ -96,6 +96,9 @@ public:
     // The content took the keyboard's focus (the window shown, or a dialog or menu over it gone):
     // a control takes the focus where none has it.
     virtual void OnPlatformKeyFocusIn() {}
+    // The window stands to the accessibility as a dialog (a notice of its own beside the main
+    // window) rather than as a frame; words gets what its picture says beside its controls.
+    virtual bool OnPlatformDialog(std::string*) { return false; }
 
 protected:
     ~CHfcPlatformWindowListener() = default;

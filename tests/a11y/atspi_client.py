@@ -327,6 +327,20 @@ def program_list_shown():
     return app and find_named(app, Atspi.Role.MENU, "Memory 2 program")
 
 
+def read_about():
+    """About as a screen reader reads it: a dialog saying its picture's words, its texts labels."""
+    about = window_shown(Atspi.Role.DIALOG, "About")()
+    if not about:
+        fault("About is no dialog")
+        return
+    words = about.get_description() or ""
+    if "ZQ7+ Editor" not in words or "Librarian and editor for the effects sampler" not in words:
+        fault("About says %r of its picture" % words)
+    labels = [node.get_name() for node in descendants(about) if node.get_role() == Atspi.Role.LABEL]
+    if not any("1.0.0" in text for text in labels) or not any("Copyright" in text for text in labels):
+        fault("About's labels are %r" % labels)
+
+
 def check_focus_after_dialogs(app, content):
     """Each kind of window over the editor, closed: the focused control is heard, once."""
     watch = FocusWatch()
@@ -337,8 +351,8 @@ def check_focus_after_dialogs(app, content):
         focus_to(content, "Bank C")
         check_focus_comes_back(watch, "Preferences", window_shown(Atspi.Role.DIALOG, "Preferences"),
                                lambda: xdo_keys("alt+e", "e"), lambda: keys_to_shown("Escape"), "Bank C")
-        check_focus_comes_back(watch, "About", window_shown(Atspi.Role.FRAME, "About"),
-                               lambda: xdo_keys("alt+h", "a"), lambda: keys_to_shown("Escape"), "Bank C")
+        check_focus_comes_back(watch, "About", window_shown(Atspi.Role.DIALOG, "About"),
+                               lambda: xdo_keys("alt+h", "a"), lambda: (read_about(), keys_to_shown("Escape")), "Bank C")
         # A program chosen from a memory's pop-up: the new value is heard, then the focus.
         node = named(content, "Program Memory", Atspi.Role.PAGE_TAB)
         if node:
@@ -458,8 +472,8 @@ def main():
                 node = named(content, "Global MIDI Channel", Atspi.Role.SPIN_BUTTON)
                 if node and labels_of(node) != ["Global MIDI Channel"]:
                     fault("Global MIDI Channel is labelled by %r" % labels_of(node))
-        for controller, view in (("Bank A Button", "a switch's assignment"),
-                                 ("FX Depth", "a slider's assignment"), ("XY Pad", "the XY pad's assignment")):
+        for controller, view in (("Bank A C2", "a switch's assignment"),
+                                 ("FX Depth #094", "a slider's assignment"), ("Pad Assign", "the XY pad's assignment")):
             node = named(content, controller, Atspi.Role.RADIO_BUTTON)
             if not node:
                 continue

@@ -30,8 +30,10 @@ def global_strip(sub_page):
 
 def selector(chosen):
     """The controllers' selector, the chosen one checked."""
-    names = ["Memory %d Button" % n for n in range(1, 9)] + [
-        "FX Depth", "Slider", "Hold Switch", "XY Pad", "Pad Touch"] + ["Bank %s Button" % b for b in "ABCD"]
+    # The words drawn at each button: its caption and number, and the new document's assignment.
+    names = ["Memory %d #%03d" % (n, 48 + n) for n in range(1, 9)] + [
+        "FX Depth #094", "Slider #093", "Hold #095", "Pad Assign", "Pad Touch"] + [
+        "Bank A C2", "Bank B C#2", "Bank C D2", "Bank D D#2"]
     return [("radio button", name, "cf" if name == chosen else "f", None) for name in names] + [
         ("image", "Pattern picture", "", None),
         ("combo box", "Pattern", "f", None),
@@ -155,7 +157,7 @@ VIEWS['Global settings'] = tool_bar('Global') + global_strip('Global settings') 
     ('combo box', 'Sample Bank D note', 'f', None),
 ]
 
-VIEWS["a switch's assignment"] = tool_bar('Global') + global_strip('Ext. controllers') + selector('Bank A Button') + [
+VIEWS["a switch's assignment"] = tool_bar('Global') + global_strip('Ext. controllers') + selector('Bank A C2') + [
     ('label', 'Bank A Button', '', 'Bank A Button'),
     ('check box', 'Bank A Button on', 'cf', None),
     ('label', 'Assign Type', '', 'Assign Type'),
@@ -172,7 +174,7 @@ VIEWS["a switch's assignment"] = tool_bar('Global') + global_strip('Ext. control
     ('combo box', 'Switch Type', 'f', None),
 ]
 
-VIEWS["a slider's assignment"] = tool_bar('Global') + global_strip('Ext. controllers') + selector('FX Depth') + [
+VIEWS["a slider's assignment"] = tool_bar('Global') + global_strip('Ext. controllers') + selector('FX Depth #094') + [
     ('label', 'FX Depth', '', 'FX Depth'),
     ('check box', 'FX Depth on', 'cf', None),
     ('label', 'MIDI Channel', '', 'MIDI Channel'),
@@ -185,7 +187,7 @@ VIEWS["a slider's assignment"] = tool_bar('Global') + global_strip('Ext. control
     ('spin button', 'Max Value', 'f', '127'),
 ]
 
-VIEWS["the XY pad's assignment"] = tool_bar('Global') + global_strip('Ext. controllers') + selector('XY Pad') + [
+VIEWS["the XY pad's assignment"] = tool_bar('Global') + global_strip('Ext. controllers') + selector('Pad Assign') + [
     ('label', 'XY Pad', '', 'XY Pad'),
     ('label', 'CC#', '', 'CC#'),
     ('label', 'MIDI Ch', '', 'MIDI Ch'),

@@ -1555,10 +1555,10 @@ TEST_F(EndToEndTest, EveryTaskIsDoneFromTheKeyboardAloneWithRealInput) {
                 global = Host()->GetAllData()->GetGlobalData();
                 return ExtCtrl() != nullptr && FocusedName() == "Ext. controllers";
             },
-            nullptr, [] { return TabsTo("Bank A Button") + " Right"; }),
+            nullptr, [] { return TabsTo("Bank A C2") + " Right"; }),
         Step(
             "a controller chosen",
-            [] { return Host()->GetCurrentExtCtrlController() == 1 && FocusedName() == "Bank B Button"; },
+            [] { return Host()->GetCurrentExtCtrlController() == 1 && FocusedName() == "Bank B C#2"; },
             nullptr, [] { return TabsTo("MIDI Channel") + " Up"; }),
         Step(
             "its channel stepped", [&] { return global->GetParameter(EfMakeId(23, 3, -1, -1, -1)) == 1; },

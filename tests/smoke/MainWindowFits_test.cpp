@@ -155,7 +155,7 @@ protected:
         tagHfcAccessible node;
         return control && Window()->DescribeOne(control, &node) ? node.rect : tagHfcRect{0, 0, 0, 0};
     }
-    // The Tab stops, in order: a group of controls is one.
+    // The Tab stops, in order (a group of buttons is one).
     std::vector<tagHfcAccessible> Focusable() const {
         std::vector<tagHfcAccessible> nodes, focusable;
         Window()->DescribeContent(&nodes);
@@ -163,16 +163,16 @@ protected:
             if (node.tabStop) focusable.push_back(node);
         return focusable;
     }
-    // Tab by real X input until the control has the focus; false when it went round without. The
-    // first Tab after the window gave the focus to a control shows the ring on it in place of moving.
+    // Tab by real X input until the control has the focus; false when it went round without.
     bool TabTo(CHfcControl* control) {
         for (int i = 0; i < 200 && Window()->GetFocusedControl() != control; ++i) {
+            // The first Tab after the window gave the focus only shows its ring.
             CHfcControl* was = Window()->GetFocusedControl();
             const bool ringWas = Window()->IsFocusRingShown();
             if (!Xdo("key Tab") || !GtkWaitFor(
                                        [&] {
                                            return Window()->GetFocusedControl() != was ||
-                                                  Window()->IsFocusRingShown() != ringWas;
+                                                  (!ringWas && Window()->IsFocusRingShown());
                                        },
                                        10000))
                 return false;
@@ -258,14 +258,12 @@ TEST_P(MainWindowFits, TheWindowFitsTheWorkAreaAndEveryControlIsReachedByTabAndC
         ASSERT_TRUE(TabTo(tab));
         const tagHfcRect tabRect = Window()->GetFocusRingRect();
         ASSERT_TRUE(ClickAt((tabRect.left + tabRect.right) / 2, (tabRect.top + tabRect.bottom) / 2, false));
-        // The click turns to the page and puts the focus on its tab, or on the tab of the sub-page
-        // it shows within it.
+        // The page turned: the focus on the tab shown (on Global, its sub-page's).
         ASSERT_TRUE(GtkWaitFor(
             [&] {
                 tagHfcAccessible focused;
-                CHfcControl* now = Window()->GetFocusedControl();
-                return now == tab || (now && Window()->DescribeOne(now, &focused) &&
-                                      focused.role == EHfcRole::kPageTab && focused.checked);
+                return Window()->DescribeOne(Window()->GetFocusedControl(), &focused) &&
+                       focused.role == EHfcRole::kPageTab && focused.checked && tab->GetIntValue() != 0;
             },
             10000));
         const std::vector<tagHfcAccessible> controls = Focusable();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "app/screens/T2840AboutWords.h"
 #include "app/screens/T2840ButtonLabels.h"
 #include "tools/pictures/PageArt.h"
 
@@ -421,12 +422,12 @@ void About(cairo_t* cr, const tagFonts& fonts, double w, double h) {
     cairo_fill(cr);
 
     fonts.mBold.Use(cr, 30);
-    CenteredText(cr, "ZQ7+ Editor", w / 2, 204, pal::kTitle);
+    CenteredText(cr, kT2840AboutHeading, w / 2, 204, pal::kTitle);
     PixelRect(cr, w / 2 - 60, 224, 120, 2);
     SetColor(cr, pal::kAccent);
     cairo_fill(cr);
     fonts.mRegular.Use(cr, 11);
-    CenteredText(cr, "Librarian and editor for the effects sampler", w / 2, 239, pal::kCaption);
+    CenteredText(cr, kT2840AboutSubheading, w / 2, 239, pal::kCaption);
 }
 
 // The page's own art over its panel; a fault of the art (a caption under a control) is told and

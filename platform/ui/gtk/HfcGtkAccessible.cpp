@@ -524,6 +524,12 @@ void CHfcGtkAccessible::Detach() {
 void CHfcGtkAccessible::Activate() {
     if (m_bActive || !m_pListener) return;
     m_bActive = true;
+    if (std::string words; m_pListener->OnPlatformDialog(&words))
+        if (GtkWidget* top = gtk_widget_get_toplevel(m_pArea); top && GTK_IS_WINDOW(top)) {
+            AtkObject* window = gtk_widget_get_accessible(top);
+            atk_object_set_role(window, ATK_ROLE_DIALOG);
+            if (!words.empty()) atk_object_set_description(window, words.c_str());
+        }
     Sync();
 }
 

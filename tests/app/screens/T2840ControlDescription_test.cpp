@@ -178,7 +178,6 @@ TEST_F(ControlDescriptionsTest, KindsNamesAndStatesAreWhatTheUserSees) {
         {2, "Pad X CC number", EHfcRole::kSpinButton, false},
         {2, "Sample Bank A note", EHfcRole::kComboBox, false},
         {2, "Pad LED Setting", EHfcRole::kComboBox, false},
-        {3, "Bank A Button", EHfcRole::kRadioButton, true},
         {3, "Bank A Button on", EHfcRole::kCheckBox, true},
         {5, "Pad 3 MIDI channel", EHfcRole::kSpinButton, false},
     };
@@ -219,6 +218,41 @@ TEST_F(ControlDescriptionsTest, KindsNamesAndStatesAreWhatTheUserSees) {
     EXPECT_EQ(std::to_string(int(channel->value)), channel->text);
 }
 
+// A controller's button goes by the words drawn at it: the caption beside it or beside the first
+// of its row, its number or letter, and the assignment it shows ("#049", a note, "---"); the pad's
+// two by the texts drawn on them.
+TEST_F(ControlDescriptionsTest, AControllersButtonIsNamedByTheWordsDrawnAtIt) {
+    Show(kViews[3]);
+    const struct {
+        const char* control;
+        const char* words;  // before the assignment shown, or the whole name
+        bool withAssignment;
+    } cases[] = {
+        {"A.PrgMem1", "Memory 1", true}, {"A.PrgMem8", "Memory 8", true},  {"A.FxDepth", "FX Depth", true},
+        {"A.Slider", "Slider", true},    {"A.HoldSw", "Hold", true},       {"A.BankA", "Bank A", true},
+        {"A.BankD", "Bank D", true},     {"A.PadXY", "Pad Assign", false}, {"A.PadTouch", "Pad Touch", false},
+    };
+    int found = 0;
+    for (int i = 0; i < Window()->GetLayerCount(); ++i) {
+        auto* layer = dynamic_cast<CEfWindowLayer*>(Window()->GetLayerByIndex(i));
+        if (!layer || !layer->IsVisible()) continue;
+        for (const auto& c : cases) {
+            CEfControl* button = layer->EfGetControlByName(c.control);
+            if (!button) continue;
+            ++found;
+            SCOPED_TRACE(c.control);
+            const char* shown = static_cast<const char*>(button->GetHfcControl()->GetPtrValue());
+            ASSERT_NE(shown, nullptr);
+            ASSERT_NE(*shown, 0);
+            tagHfcAccessible node;
+            ASSERT_TRUE(Window()->DescribeOne(button->GetHfcControl(), &node));
+            EXPECT_EQ(node.name, c.withAssignment ? std::string(c.words) + " " + shown : c.words);
+            EXPECT_EQ(node.role, EHfcRole::kRadioButton);
+        }
+    }
+    EXPECT_EQ(found, int(std::size(cases)));
+}
+
 // The tooltip over a control is its description, and stands for the control's rectangle; the
 // page's own background has none.
 TEST_F(ControlDescriptionsTest, TheTooltipOverAControlIsItsDescription) {
@@ -252,6 +286,12 @@ TEST_F(ControlDescriptionsTest, TheAboutWindowsTextsAreLabels) {
     EXPECT_EQ(nodes[0].role, EHfcRole::kLabel);
     EXPECT_EQ(nodes[0].name, T2840GetVersion());
     EXPECT_EQ(nodes[1].name, CT2840AboutLayer::kNotice);
+    // A dialog to a screen reader, with the words its picture draws above the texts; the main
+    // window is none.
+    std::string words;
+    EXPECT_TRUE(about->OnPlatformDialog(&words));
+    EXPECT_EQ(words, "ZQ7+ Editor. Librarian and editor for the effects sampler.");
+    EXPECT_FALSE(Win()->GetListener()->OnPlatformDialog(&words));
 }
 
 // The names come from the words the generator draws: each label is one of a picture it draws.

@@ -344,6 +344,32 @@ TEST_F(KeyboardTest, TheMenuKeyOpensAFocusedPopUpsMenu) {
     EXPECT_FALSE(Win()->PressMenuKey());
 }
 
+// A memory's list opens on the category of its program: the first words heard are where it is.
+TEST_F(KeyboardTest, AProgramListOpensOnTheCategoryOfItsProgram) {
+    Host()->SetCurrentPage(1);
+    Tick(2);
+    ASSERT_TRUE(TabTo("Memory 2 program"));
+    CT2840ProgramMemoryData* memory = Host()->GetAllData()->GetProgramMemoryData(1);
+    std::set<int> categories;
+    // The new document's program, then the first and the last (the keys held at each end).
+    for (int presses : {0, -400, 400}) {
+        for (int i = 0; i < std::abs(presses); ++i) Key(presses > 0 ? kUp : kDown);
+        const int category = CT2840ProgramMemoryData::NumberToCategory(memory->GetProgramNumber());
+        SCOPED_TRACE(category);
+        categories.insert(category);
+        m_pMenus->QueuePopupDismiss();
+        EXPECT_TRUE(Win()->PressMenuKey());
+        Tick();
+        ASSERT_FALSE(m_pMenus->GetPopups().empty());
+        const auto& popup = m_pMenus->GetPopups().back();
+        EXPECT_EQ(popup.initialIndex, category);
+        ASSERT_LT(size_t(category), popup.checked.size());
+        EXPECT_TRUE(popup.checked[size_t(category)]);
+        EXPECT_EQ(Focused(), "Memory 2 program");
+    }
+    EXPECT_GE(categories.size(), 2u);
+}
+
 // The controllers chosen by the arrows, through every kind of parameter layer: the focus stays
 // on the one chosen (the layer changing is no page turn).
 TEST_F(KeyboardTest, TheArrowsChooseEveryControllerAndTheFocusStaysOnTheChosen) {
