@@ -139,6 +139,26 @@ void Led(cairo_t* cr, double x, double y, double w, double h, bool lit) {
     cairo_fill(cr);
 }
 
+namespace {
+
+// The FreeType face and library behind a cairo face, ended with the cairo face: cairo's caches may
+// keep it after our last reference goes, and a face freed under it could meet a new face that
+// takes its address, and that face's metrics would then be the old one's.
+struct tagFreeTypeOwned {
+    FT_Library library;
+    FT_Face face;
+};
+const cairo_user_data_key_t kFreeTypeOwnedKey{};
+
+void EndFreeType(void* data) {
+    auto* owned = static_cast<tagFreeTypeOwned*>(data);
+    FT_Done_Face(owned->face);
+    FT_Done_FreeType(owned->library);
+    delete owned;
+}
+
+}  // namespace
+
 CPictureFont::~CPictureFont() {
     if (m_pCairoFace) cairo_font_face_destroy(m_pCairoFace);
     if (m_pFace) FT_Done_Face(static_cast<FT_Face>(m_pFace));
@@ -158,7 +178,17 @@ bool CPictureFont::Open(const std::string& path) {
     if (FT_New_Face(library, path.c_str(), 0, &face)) return false;
     m_pFace = face;
     m_pCairoFace = cairo_ft_font_face_create_for_ft_face(face, 0);
-    return cairo_font_face_status(m_pCairoFace) == CAIRO_STATUS_SUCCESS;
+    if (cairo_font_face_status(m_pCairoFace) != CAIRO_STATUS_SUCCESS) return false;
+    auto* owned = new tagFreeTypeOwned{library, face};
+    if (cairo_font_face_set_user_data(m_pCairoFace, &kFreeTypeOwnedKey, owned, EndFreeType) !=
+        CAIRO_STATUS_SUCCESS) {
+        delete owned;
+        return false;
+    }
+    // From here on the cairo face ends them.
+    m_pFace = nullptr;
+    m_pLibrary = nullptr;
+    return true;
 }
 
 void CPictureFont::Use(cairo_t* cr, double size, bool hinted) const {
