@@ -59,8 +59,11 @@ protected:
         if (std::system("xdotool version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
         if (std::system("command -v metacity >/dev/null 2>&1") != 0) GTEST_SKIP() << "no metacity";
         m_mScreen = GetParam();
-        // The toolkit opens one display for the process: the case runs in a process of its own.
-        ASSERT_EQ(gdk_display_get_default(), nullptr) << "run each case in a process of its own";
+        // The toolkit opens one display for the process, and these screens are the test's own: each
+        // case runs in a process of its own, as ctest runs it. In a run of the whole binary a case
+        // after another suite's display can't have its screen.
+        if (gdk_display_get_default() != nullptr)
+            GTEST_SKIP() << "the toolkit holds another display in this process: run each case alone";
         const std::string size =
             std::to_string(m_mScreen.width) + "x" + std::to_string(m_mScreen.height) + "x24";
         // The server outlives the toolkit's connection to it: it ends with the process.
