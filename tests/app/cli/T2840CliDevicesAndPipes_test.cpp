@@ -24,7 +24,7 @@
 
 namespace {
 
-class CliSpecialFilesTest : public ::testing::Test {
+class CliDevicesAndPipesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         HfcInstallHeadlessBackends();
@@ -49,7 +49,7 @@ protected:
     std::string m_sWave;
 };
 
-TEST_F(CliSpecialFilesTest, AnExportIntoAPipeOrASocketReachesItsReaderAndLeavesTheNode) {
+TEST_F(CliDevicesAndPipesTest, AnExportIntoAPipeOrASocketReachesItsReaderAndLeavesTheNode) {
     // A pipe, read by a program; then with none reading it, refused at once.
     ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0644), 0);
     // Read from before the export starts, and held open for writing until it ended, so that the
@@ -88,7 +88,7 @@ TEST_F(CliSpecialFilesTest, AnExportIntoAPipeOrASocketReachesItsReaderAndLeavesT
 
 // Device nodes made here, never the system's: a character device is written into (full refuses
 // it, through a link too) and stays; a block device and a folder are refused with their reason.
-TEST_F(CliSpecialFilesTest, AnExportIntoADeviceWritesIntoItOrIsRefusedAndNeverReplacesIt) {
+TEST_F(CliDevicesAndPipesTest, AnExportIntoADeviceWritesIntoItOrIsRefusedAndNeverReplacesIt) {
     if (geteuid() != 0) GTEST_SKIP() << "device nodes are root's to make";
     ASSERT_EQ(mknod(Path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
     ASSERT_EQ(mknod(Path("full").c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
@@ -122,7 +122,7 @@ TEST_F(CliSpecialFilesTest, AnExportIntoADeviceWritesIntoItOrIsRefusedAndNeverRe
 
 // "-" and the names of the standard output's descriptor write through it, never to a file put at
 // the path it resolves to; "-" as the file read is the standard input, its kind told by content.
-TEST_F(CliSpecialFilesTest, TheStandardStreamsAreWrittenAndReadThroughTheirDescriptors) {
+TEST_F(CliDevicesAndPipesTest, TheStandardStreamsAreWrittenAndReadThroughTheirDescriptors) {
     const tagCliResult dash = RunCliProcess(Export("-"));
     EXPECT_EQ(dash.status, 0) << dash.err;
     EXPECT_TRUE(dash.out == m_sWave);
@@ -172,7 +172,7 @@ TEST_F(CliSpecialFilesTest, TheStandardStreamsAreWrittenAndReadThroughTheirDescr
 
 // A link to nothing as the file to write makes the file it names when it is the user's own; one of
 // another user's is refused, the file it names never made.
-TEST_F(CliSpecialFilesTest, ALinkToNothingIsWrittenThroughOnlyWhenItIsTheUsersOwn) {
+TEST_F(CliDevicesAndPipesTest, ALinkToNothingIsWrittenThroughOnlyWhenItIsTheUsersOwn) {
     ASSERT_EQ(symlink("made.wav", Path("own.wav").c_str()), 0);
     const tagCliResult own = RunCliProcess({"export", Path("doc.q7a"), "--bank", "A", Path("own.wav")});
     EXPECT_EQ(own.status, 0) << own.err;
