@@ -30,26 +30,17 @@
 #include "platform/ui/HfcWindowBackend.h"
 #include "platform/ui/gtk/HfcGtkAccessible.h"
 #include "platform/ui/gtk/HfcGtkWindow.h"
+#include "tests/support/QuietWindowListener.h"
 
 namespace {
 
 // The window's description handed to the toolkit's objects, as the platform window hands it.
-class CDescribingListener : public CHfcPlatformWindowListener {
+class CDescribingListener : public CQuietWindowListener {
 public:
     explicit CDescribingListener(CHfcWindow* window) : m_pWindow(window) {}
     void OnPlatformDescribe(std::vector<tagHfcAccessible>* nodes) override {
         m_pWindow->DescribeContent(nodes);
     }
-    void OnPlatformPaint() override {}
-    void OnPlatformActivated(bool) override {}
-    bool OnPlatformCloseRequest() override { return false; }
-    void OnPlatformMoved(int, int) override {}
-    bool OnPlatformMouse(const tagHfcMouseEvent&) override { return false; }
-    bool OnPlatformKey(const tagHfcKeyEvent&) override { return false; }
-    void OnPlatformGrabBroken() override {}
-    int OnPlatformDrag(int, const std::vector<tagHfcDragRecord>&, int, int, int) override { return 0; }
-    int OnPlatformDrop(const std::vector<tagHfcDragRecord>&, int, int, int) override { return 0; }
-    void OnPlatformDisposed() override {}
 
 private:
     CHfcWindow* m_pWindow;

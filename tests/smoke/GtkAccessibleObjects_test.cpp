@@ -9,22 +9,13 @@
 #include "platform/ui/HfcAccessible.h"
 #include "platform/ui/HfcWindowBackend.h"
 #include "platform/ui/gtk/HfcGtkAccessible.h"
+#include "tests/support/QuietWindowListener.h"
 
 namespace {
 
-class CDescription : public CHfcPlatformWindowListener {
+class CDescription : public CQuietWindowListener {
 public:
     void OnPlatformDescribe(std::vector<tagHfcAccessible>* nodes) override { *nodes = m_aNodes; }
-    void OnPlatformPaint() override {}
-    void OnPlatformActivated(bool) override {}
-    bool OnPlatformCloseRequest() override { return false; }
-    void OnPlatformMoved(int, int) override {}
-    bool OnPlatformMouse(const tagHfcMouseEvent&) override { return false; }
-    bool OnPlatformKey(const tagHfcKeyEvent&) override { return false; }
-    void OnPlatformGrabBroken() override {}
-    int OnPlatformDrag(int, const std::vector<tagHfcDragRecord>&, int, int, int) override { return 0; }
-    int OnPlatformDrop(const std::vector<tagHfcDragRecord>&, int, int, int) override { return 0; }
-    void OnPlatformDisposed() override {}
 
     std::vector<tagHfcAccessible> m_aNodes;
 };
