@@ -88,6 +88,24 @@ void CHfcWindow::DescribeContent(std::vector<tagHfcAccessible>* nodes) {
             [](const tagHfcAccessible& a, const tagHfcAccessible& b) { return a.order < b.order; });
     }
     MarkTabStops(nodes);
+    MarkPageTabs(nodes);
+}
+
+void CHfcWindow::MarkPageTabs(std::vector<tagHfcAccessible>* nodes) {
+    // A layer shows the page of the selected tab of the layers below it; the last one selected is
+    // the innermost (a sub-page's). The layer that holds the tabs stands on the page of the tab
+    // below it, if any.
+    uint64_t page = 0, selected = 0;
+    const CHfcWindowLayer* layer = nullptr;
+    for (tagHfcAccessible& node : *nodes) {
+        if (node.layer != layer) {
+            layer = node.layer;
+            if (selected) page = selected;
+            selected = 0;
+        }
+        node.pageTab = page;
+        if (node.role == EHfcRole::kPageTab && node.group != 0 && node.checked) selected = node.serial;
+    }
 }
 
 void CHfcWindow::MarkTabStops(std::vector<tagHfcAccessible>* nodes) {
