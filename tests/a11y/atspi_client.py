@@ -183,11 +183,14 @@ def find_named(root, role, name):
     return None
 
 
-def labels_of(node):
+def labels_of(node, relation_type=Atspi.RelationType.LABELLED_BY):
+    """The names of the objects the node's relations of the type point at: its labels, by default."""
     names = []
     for relation in node.get_relation_set():
-        if relation.get_relation_type() == Atspi.RelationType.LABELLED_BY:
-            names += [relation.get_target(i).get_name() for i in range(relation.get_n_targets())]
+        if relation.get_relation_type() == relation_type:
+            names += [(relation.get_target(i).get_role_name(), relation.get_target(i).get_name())
+                      if relation_type != Atspi.RelationType.LABELLED_BY else relation.get_target(i).get_name()
+                      for i in range(relation.get_n_targets())]
     return names
 
 
@@ -510,6 +513,11 @@ def main():
                 node = named(content, "Global MIDI Channel", Atspi.Role.SPIN_BUTTON)
                 if node and labels_of(node) != ["Global MIDI Channel"]:
                     fault("Global MIDI Channel is labelled by %r" % labels_of(node))
+                caption = named(content, "Global MIDI Channel", Atspi.Role.LABEL)
+                if caption and labels_of(caption, Atspi.RelationType.LABEL_FOR) != [
+                        ("spin button", "Global MIDI Channel")]:
+                    fault("the caption Global MIDI Channel is the label for %r" % labels_of(
+                        caption, Atspi.RelationType.LABEL_FOR))
                 if node and chain_of(node) != [
                         ("spin button", "Global MIDI Channel"), ("panel", "MIDI"), ("page tab", "Global settings"),
                         ("page tab list", ""), ("page tab", "Global"), ("page tab list", "")]:
@@ -527,6 +535,10 @@ def main():
             title = named(content, "Bank A Button", Atspi.Role.PANEL) if view == "a switch's assignment" else None
             if title and labels_of(title) != ["Bank A Button"]:
                 fault("the switch's rows are labelled by %r" % labels_of(title))
+            label = named(content, "Bank A Button", Atspi.Role.LABEL) if title else None
+            if label and sorted(labels_of(label, Atspi.RelationType.LABEL_FOR)) != [
+                    ("check box", "Bank A Button on"), ("panel", "Bank A Button")]:
+                fault("the switch's title is the label for %r" % labels_of(label, Atspi.RelationType.LABEL_FOR))
         if not DUMP:
             check_preferences()
             node = named(content, "Sample Librarian", Atspi.Role.PAGE_TAB)

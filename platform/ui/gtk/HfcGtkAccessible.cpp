@@ -145,6 +145,13 @@ Zq7Control* ControlOf(gpointer object) {
     return reinterpret_cast<Zq7Control*>(object);
 }
 
+// The serial of the caption an object goes by: a control's beside it, a panel's own label; 0: none.
+uint64_t CaptionOf(const Zq7Control* control) {
+    return control->kind == kZq7Panel     ? control->node->panelLabelledBy
+           : control->kind == kZq7Control ? control->node->labelledBy
+                                          : 0;
+}
+
 }  // namespace
 
 static gint ContentChildCount(AtkObject* accessible) {
@@ -259,12 +266,16 @@ static void ControlFinalize(GObject* object) {
 static AtkRelationSet* ControlRelations(AtkObject* object) {
     AtkRelationSet* relations = ATK_OBJECT_CLASS(zq7_control_parent_class)->ref_relation_set(object);
     Zq7Control* control = ControlOf(object);
-    const uint64_t by = control->kind == kZq7Panel     ? control->node->panelLabelledBy
-                        : control->kind == kZq7Control ? control->node->labelledBy
-                                                       : 0;
+    const uint64_t by = CaptionOf(control);
     AtkObject* caption = control->owner && by ? control->owner->ShownObject(by) : nullptr;
     if (caption && !atk_relation_set_contains_target(relations, ATK_RELATION_LABELLED_BY, caption))
         atk_relation_set_add_relation_by_type(relations, ATK_RELATION_LABELLED_BY, caption);
+    // A caption is the label for what it names, as the toolkit's labels are: a screen reader then
+    // reads it with that, not on its own again.
+    if (control->owner && control->kind == kZq7Control && control->node->role == EHfcRole::kLabel)
+        for (AtkObject* named : control->owner->LabelledBy(control->node->serial))
+            if (!atk_relation_set_contains_target(relations, ATK_RELATION_LABEL_FOR, named))
+                atk_relation_set_add_relation_by_type(relations, ATK_RELATION_LABEL_FOR, named);
     return relations;
 }
 
@@ -838,6 +849,13 @@ AtkObject* CHfcGtkAccessible::RefChild(AtkObject* parent, int index) {
 AtkObject* CHfcGtkAccessible::ShownObject(uint64_t serial) const {
     auto it = m_mShown.find(serial);
     return it == m_mShown.end() ? nullptr : it->second;
+}
+
+std::vector<AtkObject*> CHfcGtkAccessible::LabelledBy(uint64_t serial) const {
+    std::vector<AtkObject*> named;
+    for (const auto& [object, place] : m_mPlaces)
+        if (CaptionOf(ControlOf(object)) == serial) named.push_back(object);
+    return named;
 }
 
 bool CHfcGtkAccessible::InTree(AtkObject* object) const {

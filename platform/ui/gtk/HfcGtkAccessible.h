@@ -66,6 +66,8 @@ public:
     tagHfcRect GroupRect(AtkObject* group) const;
     // Whether the object stands in the tree now (an object of a page not shown does not).
     bool InTree(AtkObject* object) const;
+    // The objects in the tree now labelled by the caption of the serial.
+    std::vector<AtkObject*> LabelledBy(uint64_t serial) const;
     // The object of a control in the tree now, by its serial; null for none.
     AtkObject* ShownObject(uint64_t serial) const;
     // Queued for the loop; false when the control is gone.
