@@ -431,9 +431,16 @@ void CHfcWindow::OnPlatformDescribe(std::vector<tagHfcAccessible>* nodes) {
         for (tagHfcAccessible& node : *nodes) node.rect = ToDevice(node.rect);
 }
 
-bool CHfcWindow::OnPlatformDescribeArea(const tagHfcRect& area, std::vector<tagHfcAccessible>* nodes) {
+bool CHfcWindow::OnPlatformDescribeArea(const tagHfcRect& device, std::vector<tagHfcAccessible>* nodes) {
     if (m_bDisposing || !m_pPlatform || !nodes) return false;
     nodes->clear();
+    // The system's area is in device pixels: the page pixels it touches, and what is told of them
+    // in device pixels again, as for the whole content.
+    const tagHfcRect area =
+        m_mScale.IsUnit() || device.right <= device.left || device.bottom <= device.top
+            ? device
+            : tagHfcRect{m_mScale.PagePixel(device.left), m_mScale.PagePixel(device.top),
+                         m_mScale.PagePixel(device.right - 1) + 1, m_mScale.PagePixel(device.bottom - 1) + 1};
     CHfcControl* focused = GetFocusedControl();
     for (CHfcWindowLayer* layer : m_aStack) {
         if (!layer->IsVisible()) continue;
@@ -448,6 +455,8 @@ bool CHfcWindow::OnPlatformDescribeArea(const tagHfcRect& area, std::vector<tagH
                 nodes->push_back(std::move(node));
         }
     }
+    if (!m_mScale.IsUnit())
+        for (tagHfcAccessible& node : *nodes) node.rect = ToDevice(node.rect);
     return true;
 }
 
