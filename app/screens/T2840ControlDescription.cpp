@@ -114,6 +114,26 @@ std::string WaveText(CT2840ControlWaveGraph* graph) {
          std::to_string(sample->GetPlayEndPoint()), type ? type : "", slices});
 }
 
+// The group whose caption stands over the row at index, if any.
+void DescribePanel(const tagT2840LayerDescription& description, CEfWindowLayer* layer, int32_t index,
+                   tagHfcAccessible* out) {
+    for (int32_t i = 0; i < description.iPanelCount; ++i) {
+        const tagT2840PanelDescription& panel = description.pPanels[i];
+        const tagT2840ControlDescription* first = T2840FindDescription(description, panel.pszFirst);
+        const tagT2840ControlDescription* last = T2840FindDescription(description, panel.pszLast);
+        if (!first || !last || index < first - description.pRows || index > last - description.pRows)
+            continue;
+        out->panel = i + 1;
+        if (panel.pszCaption) {
+            out->panelName = panel.pszCaption;
+        } else if (CEfControl* label = layer ? layer->EfGetControlByName(panel.pszLabel) : nullptr) {
+            out->panelName = TextOf(label->GetHfcControl());
+            out->panelLabelledBy = label->GetHfcControl()->GetSerial();
+        }
+        return;
+    }
+}
+
 }  // namespace
 
 const std::string& T2840MessageText(const char* key) {
@@ -183,6 +203,7 @@ bool T2840DescribeControl(const tagT2840LayerDescription& description, CEfWindow
                                                DrawnNumber(own, description.pArt), TextOf(control)}))
                              : drawn;
     if (row->pszTip) out->description = T2840MessageText(row->pszTip);
+    DescribePanel(description, layer, int32_t(row - description.pRows), out);
     // The caption it is named after, where that is a label read on its own.
     if (const tagT2840ControlDescription* caption =
             row->pszTextOf ? T2840FindDescription(description, row->pszTextOf) : nullptr)

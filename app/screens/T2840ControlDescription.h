@@ -35,11 +35,24 @@ struct tagT2840ControlDescription {
     bool bReviewOnly = false;
 };
 
-// A layer's rows, and the art of its background whose captions stand beside its controls.
+// A caption drawn over a group of a layer's controls: the rows from its first to its last are the
+// group, which a screen reader names on entering it. The words are the caption's, or the text a
+// label of the layer shows (a controller's title).
+struct tagT2840PanelDescription {
+    const char* pszCaption;  // null: the label's text
+    const char* pszFirst;
+    const char* pszLast;
+    const char* pszLabel = nullptr;
+};
+
+// A layer's rows, the art of its background whose captions stand beside its controls, and the
+// groups its captions stand over.
 struct tagT2840LayerDescription {
     const tagT2840ControlDescription* pRows;
     int32_t iCount;
     const tagT2840PageArt* pArt;
+    const tagT2840PanelDescription* pPanels = nullptr;
+    int32_t iPanelCount = 0;
 };
 
 // Each layer's.

@@ -15,6 +15,8 @@ constexpr int32_t kTabs = 1, kBanks = 2, kPlayTypes = 3, kBeats = 4, kMemories =
 
 #define ROWS_OF(rows, art) \
     { rows, int32_t(sizeof rows / sizeof rows[0]), art }
+#define ROWS_AND_PANELS_OF(rows, art, panels) \
+    { rows, int32_t(sizeof rows / sizeof rows[0]), art, panels, int32_t(sizeof panels / sizeof panels[0]) }
 
 const tagT2840ControlDescription kToolBar[] = {
     {"BtnOpen", R::kPushButton, nullptr, "TipOpen", 0, nullptr, nullptr},
@@ -64,6 +66,16 @@ const tagT2840ControlDescription kSampleLibrarian[] = {
     {"BtnTrigger8", R::kToggleButton, "NameSlice", "TipSlice", kSlices, nullptr, nullptr},
 };
 
+// The captions drawn over the page's rows, the bank section's title among them.
+const tagT2840PanelDescription kSampleLibrarianPanels[] = {
+    {"Bank", "BtnSampleBankA", "BtnSampleBankD"},
+    {"Level", "VuMeterL", "VuMeterR"},
+    {"Play", "BtnLoop", "BtnOneShot"},
+    {"Tempo", "SampleTempo", "BtnTapTempo"},
+    {"Beat", "BtnBeat1", "BtnBeat16"},
+    {"Trigger", "BtnTrigger1", "BtnTrigger8"},
+};
+
 #define MEMORY_ROW(n)                                                                                    \
     {"BtnMemory" #n, R::kRadioButton, "NameMemory", "TipMemory", kMemories, nullptr, nullptr},           \
         {"MemoryName" #n, R::kComboBox, "NameMemoryProgram", "TipMemoryProgram", 0, nullptr, nullptr}, { \
@@ -83,6 +95,13 @@ const tagT2840ControlDescription kProgramMemory[] = {
     MEMORY_ROW(6),
     MEMORY_ROW(7),
     MEMORY_ROW(8),
+};
+
+// What the two pairs of buttons work with, and the memories' section.
+const tagT2840PanelDescription kProgramMemoryPanels[] = {
+    {"File", "BtnLoad", "BtnSave"},
+    {"Unit", "BtnReceive", "BtnTransmit"},
+    {"Program memories", "BtnMemory1", "MotionLen8"},
 };
 
 const tagT2840ControlDescription kGlobalStrip[] = {
@@ -127,6 +146,14 @@ const tagT2840ControlDescription kSettings[] = {
     ASSIGNED("P.Sw.BankD", "C.BankD", "P.BankD", R::kComboBox, "NameNote"),
 };
 
+// The sections' titles.
+const tagT2840PanelDescription kSettingsPanels[] = {
+    {"Display", "C.LedSetting", "P.ScrSpeed"},
+    {"MIDI", "C.GlobalCh", "P.Clock"},
+    {"MIDI filter", "P.FltSysEx", "P.FltProgChg"},
+    {"MIDI assign", "P.Sw.PadX", "P.BankD"},
+};
+
 // A controller's button, named by the caption drawn beside it (or beside the first of its row), the
 // number drawn at it and the assignment it shows.
 #define CONTROLLER(name, captionOf) \
@@ -154,6 +181,13 @@ const tagT2840ControlDescription kSelector[] = {
     {"P.PadPattern", R::kComboBox, nullptr, "TipPattern", 0, nullptr, nullptr},
 };
 
+// The captions left of the rows (the section's title is the sub-page's tab).
+const tagT2840PanelDescription kSelectorPanels[] = {
+    {"Memory", "A.PrgMem1", "A.PrgMem8"},
+    {"Bank", "A.BankA", "A.BankD"},
+    {"Pattern", "B.PadPattern", "P.PadPattern"},
+};
+
 // The title of a parameter layer and the switch that turns its controller on, then its rows.
 #define TITLE_AND_ENABLE                                                                  \
     {"C.Controller", R::kLabel, nullptr, nullptr, 0, nullptr, nullptr}, {                 \
@@ -171,6 +205,9 @@ const tagT2840ControlDescription kSwitchLayer[] = {
     CAPTIONED("C.SwType", "P.SwType", R::kComboBox, nullptr, "TipSwitchType"),
 };
 
+// A parameter layer's rows stand under its title, the controller's name.
+const tagT2840PanelDescription kSwitchPanels[] = {{nullptr, "C.Controller", "P.SwType", "C.Controller"}};
+
 const tagT2840ControlDescription kSliderLayer[] = {
     TITLE_AND_ENABLE,
     CAPTIONED("C.MidiCh", "P.MidiCh", R::kSpinButton, nullptr, "TipChannel"),
@@ -178,6 +215,8 @@ const tagT2840ControlDescription kSliderLayer[] = {
     CAPTIONED("C.MinValue", "P.MinValue", R::kSpinButton, nullptr, "TipMinValue"),
     CAPTIONED("C.MaxValue", "P.MaxValue", R::kSpinButton, nullptr, "TipMaxValue"),
 };
+
+const tagT2840PanelDescription kSliderPanels[] = {{nullptr, "C.Controller", "P.MaxValue", "C.Controller"}};
 
 #define PAD(n)                                                                                   \
     {"P.Pad" #n "Ena", R::kCheckBox, nullptr, "TipPadOn", 0, "C.Pad" #n, nullptr},               \
@@ -200,6 +239,8 @@ const tagT2840ControlDescription kXyPadLayer[] = {
     PAD(8),
 };
 
+const tagT2840PanelDescription kXyPadPanels[] = {{nullptr, "C.Controller", "P.P8.Ch", "C.Controller"}};
+
 const tagT2840ControlDescription kAbout[] = {
     {"VersionInfo", R::kLabel, nullptr, nullptr, 0, nullptr, nullptr},
     {"CopyrightInfo", R::kLabel, nullptr, nullptr, 0, nullptr, nullptr},
@@ -209,12 +250,18 @@ const tagT2840ControlDescription kAbout[] = {
 
 const tagT2840LayerDescription g_mToolBarDescription = ROWS_OF(kToolBar, nullptr);
 const tagT2840LayerDescription g_mSampleLibrarianDescription =
-    ROWS_OF(kSampleLibrarian, &g_mSampleLibrarianArt);
-const tagT2840LayerDescription g_mProgramMemoryDescription = ROWS_OF(kProgramMemory, &g_mProgramMemoryArt);
+    ROWS_AND_PANELS_OF(kSampleLibrarian, &g_mSampleLibrarianArt, kSampleLibrarianPanels);
+const tagT2840LayerDescription g_mProgramMemoryDescription =
+    ROWS_AND_PANELS_OF(kProgramMemory, &g_mProgramMemoryArt, kProgramMemoryPanels);
 const tagT2840LayerDescription g_mGlobalStripDescription = ROWS_OF(kGlobalStrip, nullptr);
-const tagT2840LayerDescription g_mSettingsDescription = ROWS_OF(kSettings, nullptr);
-const tagT2840LayerDescription g_mSelectorDescription = ROWS_OF(kSelector, &g_mSelectorArt);
-const tagT2840LayerDescription g_mSwitchLayerDescription = ROWS_OF(kSwitchLayer, nullptr);
-const tagT2840LayerDescription g_mSliderLayerDescription = ROWS_OF(kSliderLayer, nullptr);
-const tagT2840LayerDescription g_mXyPadLayerDescription = ROWS_OF(kXyPadLayer, nullptr);
+const tagT2840LayerDescription g_mSettingsDescription =
+    ROWS_AND_PANELS_OF(kSettings, nullptr, kSettingsPanels);
+const tagT2840LayerDescription g_mSelectorDescription =
+    ROWS_AND_PANELS_OF(kSelector, &g_mSelectorArt, kSelectorPanels);
+const tagT2840LayerDescription g_mSwitchLayerDescription =
+    ROWS_AND_PANELS_OF(kSwitchLayer, nullptr, kSwitchPanels);
+const tagT2840LayerDescription g_mSliderLayerDescription =
+    ROWS_AND_PANELS_OF(kSliderLayer, nullptr, kSliderPanels);
+const tagT2840LayerDescription g_mXyPadLayerDescription =
+    ROWS_AND_PANELS_OF(kXyPadLayer, nullptr, kXyPadPanels);
 const tagT2840LayerDescription g_mAboutDescription = ROWS_OF(kAbout, nullptr);

@@ -43,6 +43,15 @@ struct tagHfcAccessible {
     bool reviewOnly = false;
     // The serial of the caption shown beside it that it goes by (a label described too); 0: none.
     uint64_t labelledBy = 0;
+    // The caption drawn over the group it stands in, whose panel holds it: the group's number in
+    // its layer (0: none), the caption's words, and the serial of the label that shows them where
+    // the caption is a control of its own (0: none).
+    int32_t panel = 0;
+    std::string panelName;
+    uint64_t panelLabelledBy = 0;
+    // The serial of the page tab whose page it is on (0: none, it stands beside the pages). Filled
+    // in by the window's description of its whole content.
+    uint64_t pageTab = 0;
     // Tab stops on it: a focusable, sensitive control alone, or the one stop of its group (a
     // one-of group's checked member, a group of toggles' first). Filled in by the window's
     // description of its whole content.

@@ -219,7 +219,8 @@ public:
 
     // What the window shows, for a user who does not see it: the controls its visible layers
     // describe, each visible one, the layers from the bottom of the stack up and each layer's in
-    // its own reading order.
+    // its own reading order. The controls of a layer above one with a set of pages are on the page
+    // of its selected tab.
     void DescribeContent(std::vector<tagHfcAccessible>* nodes);
     // The description of one control of the window's visible layers; false when none shows it.
     bool DescribeOne(CHfcControl* control, tagHfcAccessible* node);
@@ -357,6 +358,7 @@ private:
     bool HandleFocusKey(const tagHfcKeyEvent& event);
     bool HandleFocusedControlKey(const tagHfcAccessible& focused, const tagHfcKeyEvent& event);
     static void MarkTabStops(std::vector<tagHfcAccessible>* nodes);
+    static void MarkPageTabs(std::vector<tagHfcAccessible>* nodes);
     // The mouse, and the middle of a control shown and enabled in global coordinates, where a
     // press or a wheel step made for the keyboard comes.
     bool PointerAtControl(CHfcControl* control, CHfcMouse** mouse, tagHfcPoint* point);

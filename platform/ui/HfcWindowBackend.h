@@ -82,8 +82,9 @@ public:
     // The accessibility of the window system asks what the content shows: its controls described,
     // in reading order (none by default).
     virtual void OnPlatformDescribe(std::vector<tagHfcAccessible>*) {}
-    // The controls shown within an area of the content (content coordinates) and the focused one,
-    // described alone; false when it cannot say (the accessibility then asks for everything).
+    // The controls shown within an area of the content (its device pixels, as every place told) and
+    // the focused one, described alone; false when it cannot say (the accessibility then asks for
+    // everything).
     virtual bool OnPlatformDescribeArea(const tagHfcRect&, std::vector<tagHfcAccessible>*) { return false; }
     // The accessibility works a control it was told of: action 0 does what a click does, 1 gives it
     // the keyboard's focus. False when the control is no longer there or takes no such action.

@@ -88,6 +88,24 @@ void CHfcWindow::DescribeContent(std::vector<tagHfcAccessible>* nodes) {
             [](const tagHfcAccessible& a, const tagHfcAccessible& b) { return a.order < b.order; });
     }
     MarkTabStops(nodes);
+    MarkPageTabs(nodes);
+}
+
+void CHfcWindow::MarkPageTabs(std::vector<tagHfcAccessible>* nodes) {
+    // A layer shows the page of the selected tab of the layers below it; the last one selected is
+    // the innermost (a sub-page's). The layer that holds the tabs stands on the page of the tab
+    // below it, if any.
+    uint64_t page = 0, selected = 0;
+    const CHfcWindowLayer* layer = nullptr;
+    for (tagHfcAccessible& node : *nodes) {
+        if (node.layer != layer) {
+            layer = node.layer;
+            if (selected) page = selected;
+            selected = 0;
+        }
+        node.pageTab = page;
+        if (node.role == EHfcRole::kPageTab && node.group != 0 && node.checked) selected = node.serial;
+    }
 }
 
 void CHfcWindow::MarkTabStops(std::vector<tagHfcAccessible>* nodes) {
@@ -413,9 +431,16 @@ void CHfcWindow::OnPlatformDescribe(std::vector<tagHfcAccessible>* nodes) {
         for (tagHfcAccessible& node : *nodes) node.rect = ToDevice(node.rect);
 }
 
-bool CHfcWindow::OnPlatformDescribeArea(const tagHfcRect& area, std::vector<tagHfcAccessible>* nodes) {
+bool CHfcWindow::OnPlatformDescribeArea(const tagHfcRect& device, std::vector<tagHfcAccessible>* nodes) {
     if (m_bDisposing || !m_pPlatform || !nodes) return false;
     nodes->clear();
+    // The system's area is in device pixels: the page pixels it touches, and what is told of them
+    // in device pixels again, as for the whole content.
+    const tagHfcRect area =
+        m_mScale.IsUnit() || device.right <= device.left || device.bottom <= device.top
+            ? device
+            : tagHfcRect{m_mScale.PagePixel(device.left), m_mScale.PagePixel(device.top),
+                         m_mScale.PagePixel(device.right - 1) + 1, m_mScale.PagePixel(device.bottom - 1) + 1};
     CHfcControl* focused = GetFocusedControl();
     for (CHfcWindowLayer* layer : m_aStack) {
         if (!layer->IsVisible()) continue;
@@ -430,6 +455,8 @@ bool CHfcWindow::OnPlatformDescribeArea(const tagHfcRect& area, std::vector<tagH
                 nodes->push_back(std::move(node));
         }
     }
+    if (!m_mScale.IsUnit())
+        for (tagHfcAccessible& node : *nodes) node.rect = ToDevice(node.rect);
     return true;
 }
 

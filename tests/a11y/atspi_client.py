@@ -108,26 +108,56 @@ def shown_text(node):
 
 
 def walk(content):
+    """Every object of the content, each after the one that holds it and marked once for each above
+    it, as the tables have them."""
     Atspi.Accessible.clear_cache(content)
     rows = []
-    for child in children(content):
-        rows.append((child.get_role_name(), child.get_name(), states_of(child), shown_text(child)))
-        if child.get_role() == Atspi.Role.PAGE_TAB_LIST:
-            for tab in children(child):
-                rows.append(("> " + tab.get_role_name(), tab.get_name(), states_of(tab), None))
+
+    def visit(node, depth):
+        for child in children(node):
+            rows.append(("> " * depth + child.get_role_name(), child.get_name(), states_of(child),
+                         shown_text(child)))
+            visit(child, depth + 1)
+    visit(content, 0)
     return rows
 
 
 def named(content, name, role=None):
-    for child in children(content):
-        for node in [child] + children(child):
-            if node.get_name() == name and (role is None or node.get_role() == role):
-                return node
+    for node in descendants(content):
+        if node.get_name() == name and (role is None or node.get_role() == role):
+            return node
     fault("nothing is named %r" % name)
     return None
 
 
+def check_parents(view, content):
+    """Each object names the one that holds it as its parent, and its place there as its index: a
+    screen reader going up from a control reads tab > panel > control."""
+    def visit(node):
+        for index, child in enumerate(children(node)):
+            parent = child.get_parent()
+            if parent != node or child.get_index_in_parent() != index:
+                fault("%s: %s %r stands at %d of %r, says %r at %d" % (
+                    view, child.get_role_name(), child.get_name(), index, node.get_name(),
+                    parent.get_name() if parent else None, child.get_index_in_parent()))
+            elif not child.get_state_set().contains(Atspi.StateType.SHOWING):
+                fault("%s: %r is in the tree but not showing" % (view, child.get_name()))
+            visit(child)
+    visit(content)
+
+
+def chain_of(node):
+    """The roles and names from the object up to the window's content."""
+    chain = []
+    while node is not None and node.get_role() != Atspi.Role.DRAWING_AREA:
+        chain.append((node.get_role_name(), node.get_name()))
+        node = node.get_parent()
+    return chain
+
+
 def check_view(view, content):
+    if not DUMP:
+        check_parents(view, content)
     rows = walk(content)
     if DUMP:
         print("VIEWS[%r] = [" % view)
@@ -153,11 +183,14 @@ def find_named(root, role, name):
     return None
 
 
-def labels_of(node):
+def labels_of(node, relation_type=Atspi.RelationType.LABELLED_BY):
+    """The names of the objects the node's relations of the type point at: its labels, by default."""
     names = []
     for relation in node.get_relation_set():
-        if relation.get_relation_type() == Atspi.RelationType.LABELLED_BY:
-            names += [relation.get_target(i).get_name() for i in range(relation.get_n_targets())]
+        if relation.get_relation_type() == relation_type:
+            names += [(relation.get_target(i).get_role_name(), relation.get_target(i).get_name())
+                      if relation_type != Atspi.RelationType.LABELLED_BY else relation.get_target(i).get_name()
+                      for i in range(relation.get_n_targets())]
     return names
 
 
@@ -277,10 +310,9 @@ def focus_to(content, name):
 
 
 def focused_name(content):
-    for child in children(content):
-        for node in [child] + children(child):
-            if node.get_state_set().contains(Atspi.StateType.FOCUSED):
-                return node.get_name()
+    for node in descendants(content):
+        if node.get_state_set().contains(Atspi.StateType.FOCUSED):
+            return node.get_name()
     return None
 
 
@@ -395,7 +427,7 @@ def main():
         wait_for("the content's children", lambda: content.get_child_count() > 0)
         check_view("Sample Librarian", content)
         # The tab list stands round all its tabs.
-        for node in children(content):
+        for node in descendants(content):
             if node.get_role() != Atspi.Role.PAGE_TAB_LIST:
                 continue
             box = Atspi.Component.get_extents(node, Atspi.CoordType.WINDOW)
@@ -406,6 +438,11 @@ def main():
                     fault("the tab list (%d,%d %dx%d) leaves out %s" % (box.x, box.y, box.width, box.height,
                                                                        tab.get_name()))
 
+        # Going up from a control: its caption's panel, its page's tab, the tab list.
+        bank = named(content, "Bank B")
+        if bank and chain_of(bank) != [("radio button", "Bank B"), ("panel", "Bank"),
+                                       ("page tab", "Sample Librarian"), ("page tab list", "")]:
+            fault("Bank B stands in %r" % chain_of(bank))
         # A bank pressed through the accessibility is the bank shown.
         bank = named(content, "Bank B")
         if bank:
@@ -453,7 +490,9 @@ def main():
             fault("the focus went to %r as Tab was pressed" % focused)
         listener.deregister("object:state-changed:focused")
 
-        # Every page and sub-page, chosen through the accessibility.
+        # Every page and sub-page, chosen through the accessibility; the objects of a page no longer
+        # shown are not showing.
+        left = named(content, "Tap tempo")
         for tab, view in (("Program Memory", "Program Memory"), ("Global", None),
                           ("Global settings", "Global settings"), ("Ext. controllers", None)):
             node = named(content, tab, Atspi.Role.PAGE_TAB)
@@ -466,12 +505,23 @@ def main():
             if view:
                 check_view(view, content)
             if view == "Program Memory" and not DUMP:
+                if left and left.get_state_set().contains(Atspi.StateType.SHOWING):
+                    fault("Tap tempo is showing on the Program Memory page")
                 check_program_list(app, content)
             if view == "Global settings" and not DUMP:
                 # A field named after the caption beside it is labelled by the caption.
                 node = named(content, "Global MIDI Channel", Atspi.Role.SPIN_BUTTON)
                 if node and labels_of(node) != ["Global MIDI Channel"]:
                     fault("Global MIDI Channel is labelled by %r" % labels_of(node))
+                caption = named(content, "Global MIDI Channel", Atspi.Role.LABEL)
+                if caption and labels_of(caption, Atspi.RelationType.LABEL_FOR) != [
+                        ("spin button", "Global MIDI Channel")]:
+                    fault("the caption Global MIDI Channel is the label for %r" % labels_of(
+                        caption, Atspi.RelationType.LABEL_FOR))
+                if node and chain_of(node) != [
+                        ("spin button", "Global MIDI Channel"), ("panel", "MIDI"), ("page tab", "Global settings"),
+                        ("page tab list", ""), ("page tab", "Global"), ("page tab list", "")]:
+                    fault("Global MIDI Channel stands in %r" % chain_of(node))
         for controller, view in (("Bank A C2", "a switch's assignment"),
                                  ("FX Depth #094", "a slider's assignment"), ("Pad Assign", "the XY pad's assignment")):
             node = named(content, controller, Atspi.Role.RADIO_BUTTON)
@@ -481,6 +531,14 @@ def main():
             wait_for(controller + " chosen", lambda: checked(named(content, controller, Atspi.Role.RADIO_BUTTON)))
             pump(0.3)
             check_view(view, content)
+            # A controller's title is the label its panel goes by.
+            title = named(content, "Bank A Button", Atspi.Role.PANEL) if view == "a switch's assignment" else None
+            if title and labels_of(title) != ["Bank A Button"]:
+                fault("the switch's rows are labelled by %r" % labels_of(title))
+            label = named(content, "Bank A Button", Atspi.Role.LABEL) if title else None
+            if label and sorted(labels_of(label, Atspi.RelationType.LABEL_FOR)) != [
+                    ("check box", "Bank A Button on"), ("panel", "Bank A Button")]:
+                fault("the switch's title is the label for %r" % labels_of(label, Atspi.RelationType.LABEL_FOR))
         if not DUMP:
             check_preferences()
             node = named(content, "Sample Librarian", Atspi.Role.PAGE_TAB)

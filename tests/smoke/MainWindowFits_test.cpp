@@ -23,6 +23,7 @@
 #include "app/shell/T2840Host.h"
 #include "platform/ui/HfcAccessible.h"
 #include "platform/ui/gtk/HfcGtkWindow.h"
+#include "tests/support/AccessibleControls.h"
 #include "tests/support/ControlPlace.h"
 #include "tests/support/GtkWaitFor.h"
 #include "tests/support/ToolkitEditor.h"
@@ -208,7 +209,7 @@ protected:
             }
         return false;
     }
-    // Each ATK child of the content, with the control it stands for (a tab list's tabs within it).
+    // Each control's object in the content's tree, with the control it stands for.
     struct tagShown {
         AtkObject* object;
         tagHfcRect rect;
@@ -218,14 +219,10 @@ protected:
         Window()->DescribeContent(&nodes);
         AtkObject* content = gtk_widget_get_accessible(m_cEditor.Area());
         std::vector<tagShown> shown;
-        const int count = atk_object_get_n_accessible_children(content);
-        for (int i = 0; i < count; ++i) {
-            AtkObject* child = atk_object_ref_accessible_child(content, i);
+        for (AtkObject* child : AccessibleControls(content)) {
             const char* name = atk_object_get_name(child);
             for (const tagHfcAccessible& node : nodes)
-                if (name && node.name == name && atk_object_get_role(child) != ATK_ROLE_PAGE_TAB_LIST)
-                    shown.push_back({child, node.rect});
-            g_object_unref(child);
+                if (name && node.name == name) shown.push_back({child, node.rect});
         }
         return shown;
     }

@@ -40,6 +40,7 @@
 #include "app/shell/T2840Host.h"
 #include "platform/ui/HfcAccessible.h"
 #include "platform/ui/gtk/HfcGtkWindow.h"
+#include "tests/support/AccessibleControls.h"
 #include "tests/support/ControlPlace.h"
 #include "tests/support/GtkWaitFor.h"
 #include "tests/support/ToolkitEditor.h"
@@ -425,10 +426,8 @@ TEST_P(MainWindowRedraws, TheContentsAccessibleObjectHoldsTheControlsShownAndFol
     AtkObject* area = gtk_widget_get_accessible(m_pArea);
     ASSERT_EQ(atk_object_get_role(area), ATK_ROLE_DRAWING_AREA);
     const auto child = [area](const std::string& name) -> AtkObject* {
-        for (int i = 0; i < atk_object_get_n_accessible_children(area); ++i) {
-            AtkObject* c = atk_object_ref_accessible_child(area, i);
+        for (AtkObject* c : AccessibleControls(area)) {
             const char* n = atk_object_get_name(c);
-            g_object_unref(c);
             if (n && name == n) return c;
         }
         return nullptr;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 
 #include "platform/ui/HfcWindowBackend.h"
 
@@ -78,13 +79,17 @@ struct Zq7ContentAccessibleClass {
     GtkWidgetAccessibleClass parentClass;
 };
 
-// One control: an ATK object of its own kind, holding what the window last said of it.
+// What an object stands for.
+enum { kZq7Control = 0, kZq7TabList, kZq7Panel };
+
+// One control, or a group of them: an ATK object of its own kind, holding what the window last said
+// of it (a group, of its first member).
 struct Zq7Control {
     AtkObject parent;
     CHfcGtkAccessible* owner;
     tagHfcAccessible* node;
-    gboolean list;     // a page tab list
-    gboolean showing;  // as last told: in view of the scrolled content
+    int kind;
+    gboolean showing;  // as last told: in the tree and in view of the scrolled content
 };
 struct Zq7ControlClass {
     AtkObjectClass parentClass;
@@ -140,6 +145,13 @@ Zq7Control* ControlOf(gpointer object) {
     return reinterpret_cast<Zq7Control*>(object);
 }
 
+// The serial of the caption an object goes by: a control's beside it, a panel's own label; 0: none.
+uint64_t CaptionOf(const Zq7Control* control) {
+    return control->kind == kZq7Panel     ? control->node->panelLabelledBy
+           : control->kind == kZq7Control ? control->node->labelledBy
+                                          : 0;
+}
+
 }  // namespace
 
 static gint ContentChildCount(AtkObject* accessible) {
@@ -166,9 +178,10 @@ static void ComponentExtents(AtkComponent* component, gint* x, gint* y, gint* wi
     Zq7Control* control = ControlOf(component);
     int ox = 0, oy = 0;
     if (control->owner) control->owner->GetContentOrigin(&ox, &oy, type);
-    // A tab list stands round all its tabs.
-    const tagHfcRect r = control->owner && control->list ? control->owner->ListRect(ATK_OBJECT(component))
-                                                         : control->node->rect;
+    // A tab list or a panel stands round all it holds.
+    const tagHfcRect r = control->owner && control->kind != kZq7Control
+                             ? control->owner->GroupRect(ATK_OBJECT(component))
+                             : control->node->rect;
     if (x) *x = ox + r.left;
     if (y) *y = oy + r.top;
     if (width) *width = r.right - r.left;
@@ -194,14 +207,18 @@ static AtkStateSet* ControlStates(AtkObject* object) {
         return states;
     }
     const tagHfcAccessible& node = *control->node;
-    atk_state_set_add_state(states, ATK_STATE_VISIBLE);
-    control->showing = control->owner->IsInView(node.rect);
+    const bool group = control->kind != kZq7Control;
+    // An object of a page not shown is neither.
+    const bool inTree = control->owner->InTree(object);
+    if (inTree) atk_state_set_add_state(states, ATK_STATE_VISIBLE);
+    control->showing =
+        inTree && control->owner->IsInView(group ? control->owner->GroupRect(object) : node.rect);
     if (control->showing) atk_state_set_add_state(states, ATK_STATE_SHOWING);
-    if (node.sensitive || control->list) {
+    if (node.sensitive || group) {
         atk_state_set_add_state(states, ATK_STATE_ENABLED);
         atk_state_set_add_state(states, ATK_STATE_SENSITIVE);
     }
-    if (control->list) return states;
+    if (group) return states;
     if (node.focusable) atk_state_set_add_state(states, ATK_STATE_FOCUSABLE);
     if (node.focused && control->owner->HasKeyFocus()) atk_state_set_add_state(states, ATK_STATE_FOCUSED);
     if (node.editable) atk_state_set_add_state(states, ATK_STATE_EDITABLE);
@@ -223,14 +240,15 @@ static gint ControlIndexInParent(AtkObject* object) {
     return control->owner ? control->owner->GetIndexInParent(object) : -1;
 }
 
+// A tab list holds its tabs, a tab its page, a panel its group.
 static gint ControlChildCount(AtkObject* object) {
     Zq7Control* control = ControlOf(object);
-    return control->owner && control->list ? control->owner->GetChildCount(object) : 0;
+    return control->owner ? control->owner->GetChildCount(object) : 0;
 }
 
 static AtkObject* ControlRefChild(AtkObject* object, gint index) {
     Zq7Control* control = ControlOf(object);
-    return control->owner && control->list ? control->owner->RefChild(object, index) : nullptr;
+    return control->owner ? control->owner->RefChild(object, index) : nullptr;
 }
 
 G_DEFINE_TYPE_WITH_CODE(Zq7Control, zq7_control, ATK_TYPE_OBJECT,
@@ -243,15 +261,21 @@ static void ControlFinalize(GObject* object) {
     G_OBJECT_CLASS(zq7_control_parent_class)->finalize(object);
 }
 
-// Named after a caption: labelled by the caption's object, which is the label for it.
+// Named after a caption: labelled by the caption's object, which is the label for it. A panel
+// named by a label of its own is labelled by it.
 static AtkRelationSet* ControlRelations(AtkObject* object) {
     AtkRelationSet* relations = ATK_OBJECT_CLASS(zq7_control_parent_class)->ref_relation_set(object);
     Zq7Control* control = ControlOf(object);
-    AtkObject* caption = control->owner && control->node->labelledBy
-                             ? control->owner->ShownObject(control->node->labelledBy)
-                             : nullptr;
+    const uint64_t by = CaptionOf(control);
+    AtkObject* caption = control->owner && by ? control->owner->ShownObject(by) : nullptr;
     if (caption && !atk_relation_set_contains_target(relations, ATK_RELATION_LABELLED_BY, caption))
         atk_relation_set_add_relation_by_type(relations, ATK_RELATION_LABELLED_BY, caption);
+    // A caption is the label for what it names, as the toolkit's labels are: a screen reader then
+    // reads it with that, not on its own again.
+    if (control->owner && control->kind == kZq7Control && control->node->role == EHfcRole::kLabel)
+        for (AtkObject* named : control->owner->LabelledBy(control->node->serial))
+            if (!atk_relation_set_contains_target(relations, ATK_RELATION_LABEL_FOR, named))
+                atk_relation_set_add_relation_by_type(relations, ATK_RELATION_LABEL_FOR, named);
     return relations;
 }
 
@@ -267,7 +291,7 @@ static void zq7_control_class_init(Zq7ControlClass* klass) {
 static void zq7_control_init(Zq7Control* control) {
     control->owner = nullptr;
     control->node = new tagHfcAccessible;
-    control->list = FALSE;
+    control->kind = kZq7Control;
     control->showing = TRUE;
 }
 
@@ -417,8 +441,8 @@ static void zq7_image_control_init(Zq7ImageControl*) {}
 
 namespace {
 
-GType TypeOf(EHfcRole role, bool list) {
-    if (list) return zq7_control_get_type();
+GType TypeOf(EHfcRole role, int kind) {
+    if (kind != kZq7Control) return zq7_control_get_type();
     switch (role) {
         case EHfcRole::kSpinButton:
         case EHfcRole::kLevelBar:
@@ -440,7 +464,11 @@ void Apply(AtkObject* object, const tagHfcAccessible& node, int tell) {
     Zq7Control* control = ControlOf(object);
     const tagHfcAccessible old = *control->node;
     *control->node = node;
-    if (control->list) return;
+    if (control->kind == kZq7Panel) {
+        const char* name = atk_object_get_name(object);
+        if (!name || node.panelName != name) atk_object_set_name(object, node.panelName.c_str());
+    }
+    if (control->kind != kZq7Control) return;
     if (atk_object_get_role(object) != AtkRoleOf(node.role))
         atk_object_set_role(object, AtkRoleOf(node.role));
     const char* name = atk_object_get_name(object);
@@ -515,7 +543,9 @@ void CHfcGtkAccessible::Detach() {
     m_uSyncSource = 0;
     for (guint source : std::vector<guint>(m_aActionSources)) g_source_remove(source);
     m_aActionSources.clear();
-    m_aTop.clear();
+    m_mRoot.children.clear();
+    m_mPlaces.clear();
+    m_mShown.clear();
     for (auto& [key, object] : m_mObjects) Retire(object);
     m_mObjects.clear();
     m_bActive = false;
@@ -570,11 +600,11 @@ gboolean CHfcGtkAccessible::OnIdleSync(gpointer self) {
     return G_SOURCE_REMOVE;
 }
 
-AtkObject* CHfcGtkAccessible::ObjectFor(const Key& key, const tagHfcAccessible& node, AtkObject* parent,
-                                        bool* made) {
-    const bool list = key.second != 0;
+AtkObject* CHfcGtkAccessible::ObjectFor(const Key& key, const tagHfcAccessible& node, int kind,
+                                        AtkObject* parent, bool* made) {
+    const GType type = TypeOf(node.role, kind);
     auto it = m_mObjects.find(key);
-    if (it != m_mObjects.end() && G_OBJECT_TYPE(it->second) == TypeOf(node.role, list)) {
+    if (it != m_mObjects.end() && G_OBJECT_TYPE(it->second) == type) {
         *made = false;
         return it->second;
     }
@@ -582,10 +612,11 @@ AtkObject* CHfcGtkAccessible::ObjectFor(const Key& key, const tagHfcAccessible& 
         Retire(it->second);
         m_mObjects.erase(it);
     }
-    auto* object = ATK_OBJECT(g_object_new(TypeOf(node.role, list), nullptr));
+    auto* object = ATK_OBJECT(g_object_new(type, nullptr));
     ControlOf(object)->owner = this;
-    ControlOf(object)->list = list;
-    if (list) atk_object_set_role(object, ATK_ROLE_PAGE_TAB_LIST);
+    ControlOf(object)->kind = kind;
+    if (kind == kZq7TabList) atk_object_set_role(object, ATK_ROLE_PAGE_TAB_LIST);
+    if (kind == kZq7Panel) atk_object_set_role(object, ATK_ROLE_PANEL);
     if (parent) atk_object_set_parent(object, parent);
     m_mObjects[key] = object;
     *made = true;
@@ -599,18 +630,32 @@ void CHfcGtkAccessible::Sync() {
     std::vector<tagHfcAccessible> nodes;
     m_pListener->OnPlatformDescribe(&nodes);
     const std::vector<tagWanted> wanted = WantedOf(nodes);
-    const size_t kept = KeepStanding(nodes, wanted);
-    if (kept < wanted.size() || kept < m_aTop.size()) Replace(nodes, wanted, kept);
+    tagEntry tree;
+    tree.object = gtk_widget_get_accessible(m_pArea);
+    std::vector<tagChildChange> changes;
+    std::vector<AtkObject*> made;
+    Build(&tree, &m_mRoot, nodes, wanted, 0, &changes, &made);
+    // The tree stands as the window says before the accessibility hears of a change to it: what it
+    // asks of an object told of is answered from the new tree.
+    m_mRoot = std::move(tree);
+    m_mPlaces.clear();
+    NotePlaces(m_mRoot);
     NoteShown();
+    Tell(changes, made);
     FollowFocus();
+}
+
+void CHfcGtkAccessible::NotePlaces(const tagEntry& entry) {
+    for (size_t i = 0; i < entry.children.size(); ++i) {
+        m_mPlaces[entry.children[i].object] = {&entry.children[i], int(i)};
+        NotePlaces(entry.children[i]);
+    }
 }
 
 void CHfcGtkAccessible::NoteShown() {
     m_mShown.clear();
-    for (const tagEntry& entry : m_aTop) {
-        if (!ControlOf(entry.object)->list) m_mShown[entry.key.first] = entry.object;
-        for (AtkObject* tab : entry.children) m_mShown[ControlOf(tab)->node->serial] = tab;
-    }
+    for (const auto& [object, place] : m_mPlaces)
+        if (ControlOf(object)->kind == kZq7Control) m_mShown[place.entry->key.first] = object;
     m_mChanged = {0, 0, 0, 0};
     m_bAllChanged = false;
 }
@@ -626,7 +671,7 @@ bool CHfcGtkAccessible::SyncArea() {
     std::vector<AtkObject*> objects;
     for (const tagHfcAccessible& node : nodes) {
         auto it = m_mShown.find(node.serial);
-        if (it == m_mShown.end() || G_OBJECT_TYPE(it->second) != TypeOf(node.role, false)) return false;
+        if (it == m_mShown.end() || G_OBJECT_TYPE(it->second) != TypeOf(node.role, kZq7Control)) return false;
         objects.push_back(it->second);
     }
     // Every object of the tree the area touches, and the one focused, is among them.
@@ -640,100 +685,114 @@ bool CHfcGtkAccessible::SyncArea() {
             r.left < area.right && area.left < r.right && r.top < area.bottom && area.top < r.bottom;
         if ((within || was.focused) && !among(object)) return false;
     }
-    for (size_t i = 0; i < nodes.size(); ++i) Apply(objects[i], nodes[i], Telling());
+    // The area's description knows nothing of the page a control is on: that stays as it was.
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        nodes[i].pageTab = ControlOf(objects[i])->node->pageTab;
+        Apply(objects[i], nodes[i], Telling());
+    }
     m_mChanged = {0, 0, 0, 0};
     FollowFocus();
     return true;
 }
 
-// What the content holds now: the controls in reading order, the tabs of one set in a list at the
-// place of its first tab.
+// What the content holds now: the controls in reading order, each page's inside its tab, the tabs
+// of one set in a list at the place of its first tab, the controls drawn under one caption in a
+// panel at the place of the first of them.
 std::vector<CHfcGtkAccessible::tagWanted> CHfcGtkAccessible::WantedOf(
     const std::vector<tagHfcAccessible>& nodes) {
-    std::vector<tagWanted> wanted;
-    std::map<std::pair<const void*, int32_t>, size_t> lists;
+    std::vector<tagWanted> wanted(1, tagWanted{{0, 0}, -1, kZq7Control, {}});
+    const auto add = [&wanted](size_t container, tagWanted want) {
+        wanted.push_back(std::move(want));
+        wanted[container].children.push_back(wanted.size() - 1);
+        return wanted.size() - 1;
+    };
+    std::map<uint64_t, size_t> tabs;
+    // A layer's tab list (its group) or panel (its number negated) within one container.
+    std::map<std::tuple<size_t, const void*, int32_t>, size_t> groups;
+    const auto group = [&](size_t container, const tagHfcAccessible& node, int i, int32_t number, int kind) {
+        auto [it, first] = groups.try_emplace({container, node.layer, number}, 0);
+        if (first) it->second = add(container, {{node.serial, number}, i, kind, {}});
+        return it->second;
+    };
     for (int i = 0; i < int(nodes.size()); ++i) {
         const tagHfcAccessible& node = nodes[size_t(i)];
-        if (node.role == EHfcRole::kPageTab && node.group != 0) {
-            auto [it, first] = lists.try_emplace({node.layer, node.group}, wanted.size());
-            if (first) wanted.push_back({{node.serial, node.group}, i, {}});
-            wanted[it->second].tabs.push_back(i);
-        } else {
-            wanted.push_back({{node.serial, 0}, i, {}});
-        }
+        size_t container = 0;
+        if (auto it = node.pageTab ? tabs.find(node.pageTab) : tabs.end(); it != tabs.end())
+            container = it->second;
+        if (node.panel != 0) container = group(container, node, i, -node.panel, kZq7Panel);
+        const bool tab = node.role == EHfcRole::kPageTab;
+        if (tab && node.group != 0) container = group(container, node, i, node.group, kZq7TabList);
+        const size_t at = add(container, {{node.serial, 0}, i, kZq7Control, {}});
+        if (tab) tabs[node.serial] = at;
     }
     return wanted;
 }
 
-// An entry stands as it stood: the same control, or the same tab list of the same tabs.
-bool CHfcGtkAccessible::StandsAsItWas(const std::vector<tagHfcAccessible>& nodes, const tagWanted& want,
-                                      const tagEntry& entry) const {
-    if (!(want.key == entry.key) || want.tabs.size() != entry.children.size()) return false;
-    for (size_t t = 0; t < want.tabs.size(); ++t) {
-        auto it = m_mObjects.find({nodes[size_t(want.tabs[t])].serial, 0});
-        if (it == m_mObjects.end() || it->second != entry.children[t]) return false;
-    }
-    return true;
-}
-
-// The entries from the start that stand as they stood take what the window now says of them, and
-// tell what changed; answers how many.
-size_t CHfcGtkAccessible::KeepStanding(const std::vector<tagHfcAccessible>& nodes,
-                                       const std::vector<tagWanted>& wanted) {
+// The entry at the wanted place at, made from what it was: the children from the start that stand
+// as they stood keep their objects and take what the window now says of them, telling what changed;
+// from the first that differs on they are replaced, the changes noted to tell. A control that
+// stays (the tool bar's) keeps its object; the objects of a page no longer shown are kept for its
+// next showing (the pages are kept too): a page shown again costs no new objects, only what changed
+// on it meanwhile.
+void CHfcGtkAccessible::Build(tagEntry* entry, const tagEntry* was,
+                              const std::vector<tagHfcAccessible>& nodes,
+                              const std::vector<tagWanted>& wanted, size_t at,
+                              std::vector<tagChildChange>* changes, std::vector<AtkObject*>* made) {
+    const std::vector<size_t>& children = wanted[at].children;
+    const size_t before = was ? was->children.size() : 0;
+    const auto stands = [&](size_t i) {
+        const tagWanted& want = wanted[children[i]];
+        const tagEntry& old = was->children[i];
+        return want.key == old.key &&
+               G_OBJECT_TYPE(old.object) == TypeOf(nodes[size_t(want.node)].role, want.kind);
+    };
     size_t kept = 0;
-    while (kept < wanted.size() && kept < m_aTop.size() && StandsAsItWas(nodes, wanted[kept], m_aTop[kept]))
-        ++kept;
-    for (size_t i = 0; i < kept; ++i) {
-        Apply(m_aTop[i].object, nodes[size_t(wanted[i].node)], Telling());
-        for (size_t t = 0; t < wanted[i].tabs.size(); ++t)
-            Apply(m_aTop[i].children[t], nodes[size_t(wanted[i].tabs[t])], Telling());
+    while (kept < children.size() && kept < before && stands(kept)) ++kept;
+    // This entry's changes come before its children's: a parent is told of before what it holds.
+    const size_t mine = changes->size();
+    entry->children.reserve(children.size());
+    for (size_t c = 0; c < children.size(); ++c) {
+        const tagWanted& want = wanted[children[c]];
+        const tagHfcAccessible& node = nodes[size_t(want.node)];
+        tagEntry child;
+        child.key = want.key;
+        if (c < kept) {
+            child.object = was->children[c].object;
+            Apply(child.object, node, Telling());
+        } else {
+            bool fresh = false;
+            child.object = ObjectFor(want.key, node, want.kind, entry->object, &fresh);
+            if (child.object->accessible_parent != entry->object)
+                atk_object_set_parent(child.object, entry->object);
+            Apply(child.object, node, fresh ? kTellNothing : Telling());
+            if (fresh) made->push_back(child.object);
+        }
+        Build(&child, c < kept ? &was->children[c] : nullptr, nodes, wanted, children[c], changes, made);
+        entry->children.push_back(std::move(child));
     }
-    return kept;
+    if (kept == children.size() && kept == before) return;
+    std::vector<tagChildChange> told;
+    for (size_t i = before; i-- > kept;)
+        told.push_back({entry->object, false, int(i), ATK_OBJECT(g_object_ref(was->children[i].object))});
+    for (size_t i = kept; i < children.size(); ++i)
+        told.push_back({entry->object, true, int(i), ATK_OBJECT(g_object_ref(entry->children[i].object))});
+    changes->insert(changes->begin() + std::ptrdiff_t(mine), told.begin(), told.end());
 }
 
-// Another page or sub-page: the children from the first that differs on are replaced, and the
-// accessibility is told so. A control that stays (the tool bar's) keeps its object.
-void CHfcGtkAccessible::Replace(const std::vector<tagHfcAccessible>& nodes,
-                                const std::vector<tagWanted>& wanted, size_t kept) {
-    AtkObject* area = gtk_widget_get_accessible(m_pArea);
+void CHfcGtkAccessible::Tell(const std::vector<tagChildChange>& changes,
+                             const std::vector<AtkObject*>& made) {
     static const guint changed = g_signal_lookup("children-changed", ATK_TYPE_OBJECT);
     static const GQuark removed = g_quark_from_static_string("remove"),
                         added = g_quark_from_static_string("add");
-    for (size_t i = m_aTop.size(); i-- > kept;)
-        g_signal_emit(area, changed, removed, gint(i), m_aTop[i].object);
-    m_aTop.resize(kept);
-    std::vector<AtkObject*> made;
-    for (size_t w = kept; w < wanted.size(); ++w) {
-        const tagWanted& want = wanted[w];
-        tagEntry entry;
-        entry.key = want.key;
-        bool fresh = false;
-        entry.object = ObjectFor(want.key, nodes[size_t(want.node)], area, &fresh);
-        Apply(entry.object, nodes[size_t(want.node)], fresh ? kTellNothing : Telling());
-        if (fresh) made.push_back(entry.object);
-        for (int t : want.tabs) {
-            bool freshTab = false;
-            AtkObject* tab =
-                ObjectFor({nodes[size_t(t)].serial, 0}, nodes[size_t(t)], entry.object, &freshTab);
-            if (tab->accessible_parent != entry.object) atk_object_set_parent(tab, entry.object);
-            Apply(tab, nodes[size_t(t)], freshTab ? kTellNothing : Telling());
-            if (freshTab) made.push_back(tab);
-            entry.children.push_back(tab);
-        }
-        if (entry.object->accessible_parent != area) atk_object_set_parent(entry.object, area);
-        m_aTop.push_back(std::move(entry));
-    }
-    // The objects of a page no longer shown are kept for its next showing (the pages are kept too):
-    // a page shown again costs no new objects, only what changed on it meanwhile.
-    for (size_t i = kept; i < m_aTop.size(); ++i) {
-        g_signal_emit(area, changed, added, gint(i), m_aTop[i].object);
-        for (size_t t = 0; t < m_aTop[i].children.size(); ++t)
-            g_signal_emit(m_aTop[i].object, changed, added, gint(t), m_aTop[i].children[t]);
+    for (const tagChildChange& change : changes) {
+        g_signal_emit(change.parent, changed, change.added ? added : removed, gint(change.index),
+                      change.child);
+        g_object_unref(change.child);
     }
     // A new object that has the focus says so once it is in the tree (one kept said so above).
     if ((Telling() & kTellFocus) != 0)
         for (AtkObject* object : made)
-            if (ControlOf(object)->node->focused)
+            if (ControlOf(object)->kind == kZq7Control && ControlOf(object)->node->focused)
                 atk_object_notify_state_change(object, ATK_STATE_FOCUSED, TRUE);
 }
 
@@ -748,11 +807,8 @@ bool CHfcGtkAccessible::HasKeyFocus() const {
 // The toolkit says the content's focus as that of the object it names for it: the focused control's.
 void CHfcGtkAccessible::FollowFocus() {
     AtkObject* focused = nullptr;
-    for (const tagEntry& entry : m_aTop) {
-        if (ControlOf(entry.object)->node->focused && !ControlOf(entry.object)->list) focused = entry.object;
-        for (AtkObject* tab : entry.children)
-            if (ControlOf(tab)->node->focused) focused = tab;
-    }
+    for (const auto& [serial, object] : m_mShown)
+        if (ControlOf(object)->node->focused) focused = object;
     AtkObject* area = gtk_widget_get_accessible(m_pArea);
     if (g_object_get_data(G_OBJECT(area), kFocusObjectKey) == focused) return;
     if (focused)
@@ -772,24 +828,22 @@ void CHfcGtkAccessible::OnKeyFocusIn() {
 int CHfcGtkAccessible::GetChildCount(AtkObject* parent) {
     if (!m_pArea) return 0;
     Activate();
-    if (parent == gtk_widget_get_accessible(m_pArea)) return int(m_aTop.size());
-    for (const tagEntry& entry : m_aTop)
-        if (entry.object == parent) return int(entry.children.size());
-    return 0;
+    if (parent == gtk_widget_get_accessible(m_pArea)) return int(m_mRoot.children.size());
+    auto it = m_mPlaces.find(parent);
+    return it == m_mPlaces.end() ? 0 : int(it->second.entry->children.size());
 }
 
 AtkObject* CHfcGtkAccessible::RefChild(AtkObject* parent, int index) {
     if (!m_pArea) return nullptr;
     Activate();
-    AtkObject* child = nullptr;
+    const tagEntry* entry = nullptr;
     if (parent == gtk_widget_get_accessible(m_pArea)) {
-        if (index >= 0 && index < int(m_aTop.size())) child = m_aTop[size_t(index)].object;
-    } else {
-        for (const tagEntry& entry : m_aTop)
-            if (entry.object == parent && index >= 0 && index < int(entry.children.size()))
-                child = entry.children[size_t(index)];
+        entry = &m_mRoot;
+    } else if (auto it = m_mPlaces.find(parent); it != m_mPlaces.end()) {
+        entry = it->second.entry;
     }
-    return child ? ATK_OBJECT(g_object_ref(child)) : nullptr;
+    if (!entry || index < 0 || index >= int(entry->children.size())) return nullptr;
+    return ATK_OBJECT(g_object_ref(entry->children[size_t(index)].object));
 }
 
 AtkObject* CHfcGtkAccessible::ShownObject(uint64_t serial) const {
@@ -797,25 +851,37 @@ AtkObject* CHfcGtkAccessible::ShownObject(uint64_t serial) const {
     return it == m_mShown.end() ? nullptr : it->second;
 }
 
-tagHfcRect CHfcGtkAccessible::ListRect(AtkObject* list) const {
+std::vector<AtkObject*> CHfcGtkAccessible::LabelledBy(uint64_t serial) const {
+    std::vector<AtkObject*> named;
+    for (const auto& [object, place] : m_mPlaces)
+        if (CaptionOf(ControlOf(object)) == serial) named.push_back(object);
+    return named;
+}
+
+bool CHfcGtkAccessible::InTree(AtkObject* object) const {
+    return m_mPlaces.count(object) != 0;
+}
+
+tagHfcRect CHfcGtkAccessible::RectOf(AtkObject* object) const {
+    return ControlOf(object)->kind == kZq7Control ? ControlOf(object)->node->rect : GroupRect(object);
+}
+
+// Round the tabs of a list, the controls of a panel (a tab's own place is its own, not its page's).
+tagHfcRect CHfcGtkAccessible::GroupRect(AtkObject* group) const {
     tagHfcRect all{0, 0, 0, 0};
-    for (const tagEntry& entry : m_aTop) {
-        if (entry.object != list) continue;
-        for (size_t t = 0; t < entry.children.size(); ++t) {
-            const tagHfcRect& r = ControlOf(entry.children[t])->node->rect;
-            all = t == 0 ? r : Union(all, r);
-        }
+    auto it = m_mPlaces.find(group);
+    if (it == m_mPlaces.end()) return ControlOf(group)->node->rect;
+    const std::vector<tagEntry>& children = it->second.entry->children;
+    for (size_t i = 0; i < children.size(); ++i) {
+        const tagHfcRect r = RectOf(children[i].object);
+        all = i == 0 ? r : Union(all, r);
     }
     return all;
 }
 
 int CHfcGtkAccessible::GetIndexInParent(AtkObject* child) {
-    for (size_t i = 0; i < m_aTop.size(); ++i) {
-        if (m_aTop[i].object == child) return int(i);
-        for (size_t t = 0; t < m_aTop[i].children.size(); ++t)
-            if (m_aTop[i].children[t] == child) return int(t);
-    }
-    return -1;
+    auto it = m_mPlaces.find(child);
+    return it == m_mPlaces.end() ? -1 : it->second.index;
 }
 
 bool CHfcGtkAccessible::IsInView(const tagHfcRect& r) const {
@@ -834,7 +900,7 @@ void CHfcGtkAccessible::ViewChanged() {
     for (auto& [key, object] : m_mObjects) {
         Zq7Control* control = ControlOf(object);
         if (!control->node) continue;
-        const gboolean showing = IsInView(control->node->rect);
+        const gboolean showing = InTree(object) && IsInView(RectOf(object));
         if (showing == control->showing) continue;
         control->showing = showing;
         atk_object_notify_state_change(object, ATK_STATE_SHOWING, showing);

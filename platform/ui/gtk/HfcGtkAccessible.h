@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -12,12 +13,14 @@
 class CHfcPlatformWindowListener;
 
 // The accessible side of a window's content on GTK 3. The content is a drawing area of its own
-// type whose ATK object has one child for each control the window describes (the page tabs of one
-// set inside a page tab list of their own), kept in step with what the window shows: the children
-// change with the pages (and say so), and each says when its name, value, states or focus
-// change. Nothing of it runs until the accessibility asks for the content's children, so a program
-// that no assistive technology looks at pays nothing for it. The actions of the accessibility are
-// carried out from the main loop, never inside the request: a button's may open a dialog.
+// type whose ATK object holds an object for each control the window describes, as the toolkit's
+// own widgets would stand: the page tabs of one set inside a page tab list of their own, each page's
+// controls inside the tab of the page (a notebook's), and the controls drawn under a caption inside
+// a panel named by it. It is kept in step with what the window shows: the children change with the
+// pages (and say so), and each object says when its name, value, states or focus change. Nothing
+// of it runs until the accessibility asks for the content's children, so a program that no
+// assistive technology looks at pays nothing for it. The actions of the accessibility are carried
+// out from the main loop, never inside the request: a button's may open a dialog.
 class CHfcGtkAccessible {
 public:
     CHfcGtkAccessible(GtkWidget* area, CHfcPlatformWindowListener* listener);
@@ -59,8 +62,12 @@ public:
     AtkObject* RefChild(AtkObject* parent, int index);
     int GetIndexInParent(AtkObject* child);
     void GetContentOrigin(int* x, int* y, AtkCoordType type);
-    // A tab list's place in the content: round all its tabs.
-    tagHfcRect ListRect(AtkObject* list) const;
+    // A tab list's or a panel's place in the content: round all it holds.
+    tagHfcRect GroupRect(AtkObject* group) const;
+    // Whether the object stands in the tree now (an object of a page not shown does not).
+    bool InTree(AtkObject* object) const;
+    // The objects in the tree now labelled by the caption of the serial.
+    std::vector<AtkObject*> LabelledBy(uint64_t serial) const;
     // The object of a control in the tree now, by its serial; null for none.
     AtkObject* ShownObject(uint64_t serial) const;
     // Queued for the loop; false when the control is gone.
@@ -68,36 +75,55 @@ public:
     bool SetValue(CHfcControl* control, double value);
 
 private:
-    // A child's identity across updates: its control's serial, or its first tab's and the group of
-    // a tab list. Serials are never reused, so an object gone stays gone.
+    // An object's identity across updates: its control's serial; a tab list's, its first tab's and
+    // the tabs' group; a panel's, its first member's and its group's number negated. Serials are
+    // never reused, so an object gone stays gone.
     using Key = std::pair<uint64_t, int32_t>;
+    // An object in the tree and those it holds (a tab list's tabs, a tab's page, a panel's group).
     struct tagEntry {
         Key key;
         AtkObject* object = nullptr;
-        std::vector<AtkObject*> children;  // a tab list's tabs
+        std::vector<tagEntry> children;
     };
-    // What the content is to hold: a node, or a tab list and its tabs' nodes.
+    // An object the tree is to hold: its kind (Zq7Control's), the node it shows (a tab list's or a
+    // panel's first member's) and those it holds, by their places in the same list; the first of
+    // the list is the content.
     struct tagWanted {
         Key key;
         int node;
-        std::vector<int> tabs;
+        int kind;
+        std::vector<size_t> children;
+    };
+    // Where an object stands in the tree now.
+    struct tagPlace {
+        const tagEntry* entry;
+        int index;
+    };
+    // A children-changed to tell once the tree stands as the window says.
+    struct tagChildChange {
+        AtkObject* parent;
+        bool added;
+        int index;
+        AtkObject* child;  // held until told
     };
 
     // The steps of an update.
     static std::vector<tagWanted> WantedOf(const std::vector<tagHfcAccessible>& nodes);
-    bool StandsAsItWas(const std::vector<tagHfcAccessible>& nodes, const tagWanted& want,
-                       const tagEntry& entry) const;
-    size_t KeepStanding(const std::vector<tagHfcAccessible>& nodes, const std::vector<tagWanted>& wanted);
-    void Replace(const std::vector<tagHfcAccessible>& nodes, const std::vector<tagWanted>& wanted,
-                 size_t kept);
+    void Build(tagEntry* entry, const tagEntry* was, const std::vector<tagHfcAccessible>& nodes,
+               const std::vector<tagWanted>& wanted, size_t at, std::vector<tagChildChange>* changes,
+               std::vector<AtkObject*>* made);
+    void NotePlaces(const tagEntry& entry);
+    void Tell(const std::vector<tagChildChange>& changes, const std::vector<AtkObject*>& made);
     void FollowFocus();
     bool SyncArea();
     void NoteShown();
     int Telling() const;
+    tagHfcRect RectOf(AtkObject* object) const;
 
     static gboolean OnIdleSync(gpointer self);
     static gboolean OnIdleAction(gpointer data);
-    AtkObject* ObjectFor(const Key& key, const tagHfcAccessible& node, AtkObject* parent, bool* made);
+    AtkObject* ObjectFor(const Key& key, const tagHfcAccessible& node, int kind, AtkObject* parent,
+                         bool* made);
     void Activate();
 
     GtkWidget* m_pArea;
@@ -107,7 +133,9 @@ private:
     bool m_bFocusSaidByToolkit = false;
     guint m_uSyncSource = 0;
     std::vector<guint> m_aActionSources;
-    std::vector<tagEntry> m_aTop;
+    // The tree: the content's entry (its object the content's) and each object's place in it.
+    tagEntry m_mRoot;
+    std::unordered_map<AtkObject*, tagPlace> m_mPlaces;
     std::map<Key, AtkObject*> m_mObjects;
     // The controls' objects in the tree now, by serial; and the area of the content changed since
     // the last update, unless the whole may have (m_bAllChanged).

@@ -15,6 +15,14 @@
 #include "app/screens/T2840AboutLayer.h"
 #include "app/screens/T2840AboutWindow.h"
 #include "app/screens/T2840ButtonLabels.h"
+#include "app/screens/T2840ExtCtrlParamLayout.h"
+#include "app/screens/T2840GlobalExtCtrlLayout.h"
+#include "app/screens/T2840GlobalGlobalLayout.h"
+#include "app/screens/T2840GlobalLayout.h"
+#include "app/screens/T2840PageLayout.h"
+#include "app/screens/T2840ProgramMemoryLayout.h"
+#include "app/screens/T2840SampleLibrarianLayout.h"
+#include "app/screens/T2840SystemLayerLayout.h"
 #include "platform/ui/HfcAccessible.h"
 #include "tests/app/screens/EditorTest.h"
 #include "tools/pictures/PictureTable.h"
@@ -139,6 +147,150 @@ TEST_F(ControlDescriptionsTest, AControlNamedAfterACaptionIsLabelledByIt) {
     EXPECT_EQ(caption->role, EHfcRole::kLabel);
     EXPECT_EQ(caption->name, "Global MIDI Channel");
     EXPECT_EQ(Named(nodes, "Open")->labelledBy, 0u);
+}
+
+// Each caption drawn over a group of controls is the group's, holding the controls from its first
+// to its last in reading order and nothing else; the controls beside the groups stand alone.
+TEST_F(ControlDescriptionsTest, EachCaptionHoldsTheControlsDrawnUnderIt) {
+    struct tagGroup {
+        int view, lastView;  // the views it is shown on
+        const char* caption;
+        const char* first;
+        const char* last;
+        size_t count;
+    };
+    const tagGroup groups[] = {
+        {0, 0, "Bank", "Bank A", "Bank D", 4},
+        {0, 0, "Level", "Level L", "Level R", 2},
+        {0, 0, "Play", "Loop", "One shot", 2},
+        {0, 0, "Tempo", "Tempo", "Tap tempo", 4},
+        {0, 0, "Beat", "1 beat", "16 beats", 5},
+        {0, 0, "Trigger", "Trigger 1", "Trigger 8", 8},
+        {1, 1, "File", "Load program memories", "Save program memories", 2},
+        {1, 1, "Unit", "Receive program memories", "Transmit program memories", 2},
+        {1, 1, "Program memories", "Memory 1", "Memory 8 motion length 0.0 sec", 24},
+        {2, 2, "Display", "Pad LED Setting", "Message Scroll Speed", 8},
+        {2, 2, "MIDI", "Global MIDI Channel", "Clock", 4},
+        {2, 2, "MIDI filter", "Filter System Ex", "Filter Program Change", 4},
+        {2, 2, "MIDI assign", "Pad X", "Sample Bank D note", 30},
+        {3, 5, "Memory", "Memory 1 #049", "Memory 8 #056", 8},
+        {3, 5, "Bank", "Bank A C2", "Bank D D#2", 4},
+        {3, 5, "Pattern", "Pattern picture", "Pattern", 2},
+        // A controller's rows stand under its title, which is the label the group goes by.
+        {3, 3, "Bank A Button", "Bank A Button", "Switch Type", 14},
+        {4, 4, "FX Depth", "FX Depth", "Max Value", 10},
+        {5, 5, "XY Pad", "XY Pad", "Pad 7 MIDI channel", 31},
+    };
+    const std::set<std::string> alone = {"Open", "Preview", "Import sample", "Reset",
+                                         "Gate", "Wave",    "FX Depth #094", "Ext. controllers"};
+    for (int v = 0; v < int(std::size(kViews)); ++v) {
+        SCOPED_TRACE(kViews[v].what);
+        // The controller's layer is made as the Global page is shown.
+        Show(kViews[0]);
+        Show(kViews[v]);
+        const std::vector<tagHfcAccessible> nodes = Content();
+        std::map<std::string, std::vector<const tagHfcAccessible*>> held;
+        for (const tagHfcAccessible& node : nodes) {
+            if (node.panel != 0) held[node.panelName].push_back(&node);
+            EXPECT_EQ(node.panel != 0, !node.panelName.empty()) << node.name;
+            if (alone.count(node.name) && node.role != EHfcRole::kLabel) {
+                EXPECT_EQ(node.panel, 0) << node.name << " in " << node.panelName;
+            }
+        }
+        size_t expected = 0;
+        for (const tagGroup& group : groups) {
+            if (v < group.view || v > group.lastView) continue;
+            ++expected;
+            SCOPED_TRACE(group.caption);
+            const auto it = held.find(group.caption);
+            ASSERT_NE(it, held.end());
+            const std::vector<const tagHfcAccessible*>& members = it->second;
+            ASSERT_EQ(members.size(), group.count);
+            EXPECT_EQ(members.front()->name, group.first);
+            EXPECT_EQ(members.back()->name, group.last);
+            // One group of one layer, its members side by side in reading order.
+            const auto from = std::find_if(nodes.begin(), nodes.end(),
+                                           [&](const tagHfcAccessible& n) { return &n == members.front(); });
+            for (size_t m = 0; m < members.size(); ++m) {
+                EXPECT_EQ(&*(from + std::ptrdiff_t(m)), members[m]) << members[m]->name;
+                EXPECT_EQ(members[m]->layer, members.front()->layer);
+                EXPECT_EQ(members[m]->panel, members.front()->panel);
+            }
+            // A title shown by a label of its own is that label.
+            if (members.front()->role == EHfcRole::kLabel && members.front()->name == group.caption) {
+                EXPECT_EQ(members.front()->panelLabelledBy, members.front()->serial);
+            }
+        }
+        EXPECT_EQ(held.size(), expected);
+    }
+}
+
+// The words a group goes by are drawn on its page: a section's title or a caption.
+TEST_F(ControlDescriptionsTest, EveryGroupsCaptionIsDrawn) {
+    std::set<std::string> drawn;
+    for (const tagT2840PageArt* art : {&g_mSampleLibrarianArt, &g_mProgramMemoryArt, &g_mSettingsArt,
+                                       &g_mSelectorArt, &g_mParamArt, &g_mGlobalStripArt, &g_mToolBarArt}) {
+        for (int i = 0; i < art->iSectionCount; ++i)
+            if (art->pSections[i].pszTitle) drawn.insert(art->pSections[i].pszTitle);
+        for (int i = 0; i < art->iCaptionCount; ++i)
+            if (art->pCaptions[i].iStyle == kT2840Caption || art->pCaptions[i].iStyle == kT2840Small)
+                drawn.insert(art->pCaptions[i].pszText);
+    }
+    for (const tagT2840LayerDescription* layer :
+         {&g_mToolBarDescription, &g_mSampleLibrarianDescription, &g_mProgramMemoryDescription,
+          &g_mGlobalStripDescription, &g_mSettingsDescription, &g_mSelectorDescription,
+          &g_mSwitchLayerDescription, &g_mSliderLayerDescription, &g_mXyPadLayerDescription}) {
+        for (int i = 0; i < layer->iPanelCount; ++i) {
+            const tagT2840PanelDescription& panel = layer->pPanels[i];
+            EXPECT_NE(T2840FindDescription(*layer, panel.pszFirst), nullptr) << panel.pszFirst;
+            EXPECT_NE(T2840FindDescription(*layer, panel.pszLast), nullptr) << panel.pszLast;
+            if (panel.pszCaption) {
+                EXPECT_TRUE(drawn.count(panel.pszCaption)) << panel.pszCaption;
+            } else {
+                const tagT2840ControlDescription* label = T2840FindDescription(*layer, panel.pszLabel);
+                ASSERT_NE(label, nullptr) << panel.pszFirst;
+                EXPECT_EQ(label->eRole, EHfcRole::kLabel);
+            }
+        }
+    }
+}
+
+// The controls of a page are on its tab's page, a sub-page's on the sub-page's tab; the tool bar
+// and the tabs of the pages stand beside them.
+TEST_F(ControlDescriptionsTest, EachPagesControlsAreOnItsTabsPage) {
+    struct tagOn {
+        int view;
+        const char* control;
+        const char* tab;  // null: on no page
+    };
+    const tagOn cases[] = {
+        {0, "Open", nullptr},
+        {0, "Sample Librarian", nullptr},
+        {0, "Bank A", "Sample Librarian"},
+        {0, "Trigger 8", "Sample Librarian"},
+        {1, "Memory 3", "Program Memory"},
+        {2, "Load global data", "Global"},
+        {2, "Ext. controllers", "Global"},
+        {2, "Clock", "Global settings"},
+        {3, "Memory 1 #049", "Ext. controllers"},
+        {3, "Switch Type", "Ext. controllers"},
+    };
+    for (const tagOn& on : cases) {
+        SCOPED_TRACE(on.control);
+        Show(kViews[on.view]);
+        const std::vector<tagHfcAccessible> nodes = Content();
+        const tagHfcAccessible* control = Named(nodes, on.control);
+        ASSERT_NE(control, nullptr);
+        if (!on.tab) {
+            EXPECT_EQ(control->pageTab, 0u);
+            continue;
+        }
+        const tagHfcAccessible* tab = Named(nodes, on.tab);
+        ASSERT_NE(tab, nullptr);
+        EXPECT_EQ(tab->role, EHfcRole::kPageTab);
+        EXPECT_TRUE(tab->checked);
+        EXPECT_EQ(control->pageTab, tab->serial);
+    }
 }
 
 TEST_F(ControlDescriptionsTest, KindsNamesAndStatesAreWhatTheUserSees) {

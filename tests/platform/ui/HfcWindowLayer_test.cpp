@@ -151,6 +151,17 @@ TEST_F(LayerTest, AccessibleExtentsAndTooltipsAreTheControlsDevicePixelsAtEveryS
         listener->OnPlatformDescribe(&nodes);
         ASSERT_EQ(nodes.size(), 1u) << scale.Percent() << " %";
         EXPECT_EQ(nodes[0].rect, device) << scale.Percent() << " %";
+        // What only a changed area of the screen (device pixels) is told: that area's controls, as
+        // the whole content's; its last device pixel is the control's too.
+        for (const tagHfcRect& changed :
+             {device, tagHfcRect{device.right - 1, device.bottom - 1, device.right + 5, device.bottom + 5}}) {
+            ASSERT_TRUE(listener->OnPlatformDescribeArea(changed, &nodes));
+            ASSERT_EQ(nodes.size(), 1u) << scale.Percent() << " %";
+            EXPECT_EQ(nodes[0].rect, device) << scale.Percent() << " %";
+        }
+        ASSERT_TRUE(listener->OnPlatformDescribeArea(
+            {device.right, device.bottom, device.right + 9, device.bottom + 9}, &nodes));
+        EXPECT_TRUE(nodes.empty()) << scale.Percent() << " %";
         std::string text;
         tagHfcRect area{0, 0, 0, 0};
         EXPECT_TRUE(listener->OnPlatformTooltip(device.right - 1, device.bottom - 1, &text, &area));
