@@ -308,18 +308,25 @@ TEST_F(KeyboardTest, EveryPageTurnPutsTheFocusAndItsRingOnTheTabOfThePageShown) 
 }
 
 // The window taking the keyboard back (shown, or a dialog or menu over it closed) leaves the focus
-// where it was, and where none was, gives it to the first control without a ring: the first Tab
-// shows the ring there.
+// where it was, and where none was, gives it to the first control without a ring. Tab then moves
+// on from it as in a dialog, ring and all (a Tab that only showed the ring was heard as nothing),
+// and Shift+Tab goes back round the end.
 TEST_F(KeyboardTest, TheWindowTakingTheKeyboardGivesTheFocusToTheFirstControlWhereNoneHasIt) {
     ASSERT_EQ(Focused(), "");
     Win()->GetListener()->OnPlatformKeyFocusIn();
     EXPECT_EQ(Focused(), "Open");
     EXPECT_FALSE(Window()->IsFocusRingShown());
     Key(kTab);
-    EXPECT_EQ(Focused(), "Open");
-    EXPECT_TRUE(Window()->IsFocusRingShown());
-    Key(kTab);
     EXPECT_EQ(Focused(), "Save");
+    EXPECT_TRUE(Window()->IsFocusRingShown());
+    Win()->GetListener()->OnPlatformKeyFocusIn();
+    EXPECT_EQ(Focused(), "Save") << "a focus held is kept";
+    Window()->ClearControlFocus();
+    Win()->GetListener()->OnPlatformKeyFocusIn();
+    ASSERT_EQ(Focused(), "Open");
+    Key(kShiftTab, 1);
+    EXPECT_NE(Focused(), "Open");
+    EXPECT_TRUE(Window()->IsFocusRingShown());
     Click("BtnSampleBankC");
     Win()->GetListener()->OnPlatformKeyFocusIn();
     EXPECT_EQ(Focused(), "Bank C");
