@@ -351,8 +351,9 @@ TEST_F(KeyboardTest, TheMenuKeyOpensAFocusedPopUpsMenu) {
     EXPECT_FALSE(Win()->PressMenuKey());
 }
 
-// A memory's list opens on the category of its program: the first words heard are where it is.
-TEST_F(KeyboardTest, AProgramListOpensOnTheCategoryOfItsProgram) {
+// A memory's list opens on its program, inside the program's category: the first words heard are
+// the program chosen now, and the arrows step from it.
+TEST_F(KeyboardTest, AProgramListOpensOnItsProgram) {
     Host()->SetCurrentPage(1);
     Tick(2);
     ASSERT_TRUE(TabTo("Memory 2 program"));
@@ -370,6 +371,8 @@ TEST_F(KeyboardTest, AProgramListOpensOnTheCategoryOfItsProgram) {
         ASSERT_FALSE(m_pMenus->GetPopups().empty());
         const auto& popup = m_pMenus->GetPopups().back();
         EXPECT_EQ(popup.initialIndex, category);
+        EXPECT_EQ(popup.place.m_iInitialSubIndex,
+                  CT2840ProgramMemoryData::NumberToCategoryIndex(memory->GetProgramNumber()));
         ASSERT_LT(size_t(category), popup.checked.size());
         EXPECT_TRUE(popup.checked[size_t(category)]);
         EXPECT_EQ(Focused(), "Memory 2 program");
