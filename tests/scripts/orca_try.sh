@@ -71,6 +71,11 @@ for _, spoken, text in sorted(rows):
         print(text + ("\n    (each key echoed)" if typing else ""))
     elif not (typing and echo.match(text)):
         print("    " + text)
+# Orca's log stopping early says Orca fell behind or hung, not that the editor went quiet.
+spoken_last = max((time for time, spoken, _ in rows if spoken), default="")
+acted_last = max((time for time, spoken, _ in rows if not spoken), default="")
+if spoken_last < acted_last:
+    print("(Orca's log ends at %s, before the last keys)" % spoken_last)
 MERGE
 cat >"$work/session.sh" <<SESSION
 set -u
