@@ -149,7 +149,8 @@ bench: build
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(RELEASE_BUILD) $(NOMOVIE_BUILD) $(PROGRAM_BUILD) $(PACKAGE_BUILD)
 
-# The editor tried with the screen reader Orca on a virtual display: Tab through each page, and
-# what Orca speaks printed. A record to read, not a test.
+# The editor tried with the screen reader Orca on a virtual display, by the keyboard alone: a sample
+# imported into bank B, its tempo set, the document saved, and each key with what Orca spoke after
+# it printed. A record to read, not a test.
 orca-try: build
 	bash tests/scripts/orca_try.sh $(BUILD)

@@ -21,10 +21,13 @@ CT2840ProgramMemoryMenu::~CT2840ProgramMemoryMenu() {
 
 int CT2840ProgramMemoryMenu::Execute(int x, int y, CHfcWindow* window) {
     int chosen = -1;
-    // It opens on the category of the program chosen now (the id form counts its items from 1), so
-    // that its name is the first heard.
+    // It opens on the program chosen now, inside its category's submenu (the id form counts its
+    // items from 1): the program is the first heard, and the arrows step from it.
     const int category = CT2840ProgramMemoryData::NumberToCategory(m_iSelectedProgram);
-    if (CreateMenu()) chosen = m_pMenu->TrackPopupById(x, y, window, category >= 0 ? category + 1 : 0);
+    const bool known = category >= 0 && category < CT2840ProgramMemoryData::kNumCategories;
+    const int within = CT2840ProgramMemoryData::NumberToCategoryIndex(m_iSelectedProgram);
+    if (CreateMenu())
+        chosen = m_pMenu->TrackPopupById(x, y, window, known ? category + 1 : 0, known ? within + 1 : 0);
     DestroyMenu();
     return chosen;
 }

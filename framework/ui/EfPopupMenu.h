@@ -20,4 +20,6 @@ public:
     // The id given to InsertItemWithId of the chosen item, in whichever submenu it lies; -1 when
     // nothing was chosen. initialItem counts items from 1 (0: none).
     int TrackPopupById(int x, int y, CHfcWindow* window, int initialItem) override;
+    // The same, with the initial item's submenu open on its item initialSubItem (from 1; 0: none).
+    int TrackPopupById(int x, int y, CHfcWindow* window, int initialItem, int initialSubItem);
 };

@@ -17,6 +17,9 @@ struct tagHfcPopupPlace {
     bool m_bScreen = false;
     // What the accessibility calls the menu: the name of the pop-up control it is the list of.
     std::string m_sName;
+    // The item of the initial item's submenu picked out, that submenu open (-1: none): a list by
+    // category opens on the entry chosen now, not on its category alone.
+    int m_iInitialSubIndex = -1;
 };
 
 // The item chosen in a tracked menu: the menu (the tracked one or one of its submenus) and the

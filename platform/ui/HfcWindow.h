@@ -241,9 +241,6 @@ public:
     // it has one) at the next present pass, once every tab shows the page; true when one took it.
     void FocusShownPageTabLater();
     bool FocusShownPageTab(bool ringShown);
-    // The focus was given by the window taking the keyboard, not chosen: the first Tab shows its
-    // ring where it is.
-    bool IsFocusGiven() const { return m_bFocusGiven && GetFocusedControl(); }
     // What a click on the middle of the control does, done without the pointer.
     bool ActivateControl(CHfcControl* control);
     // A step of the wheel over the control (delta: +1 up, -1 down), as the pointer's would come.
@@ -430,8 +427,6 @@ private:
     // The keyboard's focus, and the ring as it was last drawn.
     CHfcControl* m_pFocused = nullptr;
     bool m_bFocusVisible = false;
-    // The focus was given by the window taking the keyboard, not chosen: Tab starts on it.
-    bool m_bFocusGiven = false;
     bool m_bFocusToShownTab = false;
     bool m_bActivating = false;
     CHfcControl* m_pActivated = nullptr;

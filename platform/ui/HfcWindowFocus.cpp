@@ -140,7 +140,6 @@ bool CHfcWindow::SetControlFocus(CHfcControl* control, bool ringShown) {
     if (!layer) return false;
     m_pFocused = control;
     m_bFocusVisible = ringShown;
-    m_bFocusGiven = false;
     layer->FocusControl(control);
     QueueFocusRing();
     // A control the keyboard moves onto is brought into view, ring and all, where the window
@@ -153,7 +152,6 @@ void CHfcWindow::ClearControlFocus() {
     if (GetFocusedControl()) ReleaseFocus(nullptr);
     m_pFocused = nullptr;
     m_bFocusVisible = false;
-    m_bFocusGiven = false;
     QueueFocusRing();
 }
 
@@ -163,8 +161,8 @@ bool CHfcWindow::MoveControlFocus(int direction) {
     const int count = int(nodes.size());
     int current = -1;
     CHfcControl* focused = GetFocusedControl();
-    // A focus the window gave is where the keyboard starts: the first Tab shows its ring.
-    if (focused && m_bFocusGiven && !m_bFocusVisible) return SetControlFocus(focused, true);
+    // A focus the window gave is left as any other, as in a dialog: the first Tab moves on from it
+    // and is heard (it only showing the ring there told a screen reader nothing).
     for (int i = 0; focused && i < count; ++i)
         if (nodes[size_t(i)].control == focused) current = i;
     // Out of the focused control's group, whichever member has the focus.
@@ -252,7 +250,6 @@ void CHfcWindow::FocusControlAt(int x, int y) {
     if (pressed == m_pFocused && !m_bFocusVisible) return;
     m_pFocused = pressed;
     m_bFocusVisible = false;
-    m_bFocusGiven = false;
     QueueFocusRing();
 }
 
@@ -496,7 +493,6 @@ void CHfcWindow::OnPlatformKeyFocusIn() {
     DescribeContent(&nodes);
     for (const tagHfcAccessible& node : nodes) {
         if (!node.focusable || !node.sensitive || !SetControlFocus(node.control, false)) continue;
-        m_bFocusGiven = true;
         AskForPresentPass();
         return;
     }

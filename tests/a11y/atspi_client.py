@@ -6,7 +6,8 @@ editor, finds its window's content, and for each page and sub-page walks the con
 checks every control's role, name, states and value against the tables below. It works controls
 through AT-SPI as a screen reader's user does (a bank pressed, the tempo set through the Value
 interface, pages and controllers chosen) and checks what the editor then shows, and it follows the
-focus events as Tab moves. With --dump it prints what it finds instead, in the tables' form.
+focus events as Tab moves and, under a window manager (Debian's metacity), as each kind of window
+over the editor closes. With --dump it prints what it finds instead, in the tables' form.
 Ends with status 0 when everything held, 1 otherwise, naming each fault.
 """
 import os
@@ -271,26 +272,54 @@ def checked(node):
 
 
 class FocusWatch:
-    """The focus events of the editor's controls, as a screen reader hears them."""
+    """The focus events of the editor's controls, as a screen reader hears them: of the content's
+    objects (its controls, the tabs in its tab lists, the content itself) in heard, of any other
+    (a dialog's, a menu's) in elsewhere."""
 
     def __init__(self):
         self.heard = []
+        self.elsewhere = []
         self.listener = Atspi.EventListener.new(self.on_focus)
         self.listener.register("object:state-changed:focused")
 
     def on_focus(self, event):
-        if event.detail1 == 1:
-            self.heard.append((event.type, event.source.get_name()))
+        if event.detail1 != 1:
+            return
+        node, inside = event.source, False
+        try:
+            for _ in range(3):
+                if node is None:
+                    break
+                if node.get_role() == Atspi.Role.DRAWING_AREA:
+                    inside = True
+                    break
+                node = node.get_parent()
+            name = event.source.get_name()
+        except GLib.Error:
+            # An object of a window gone by now (a menu's item).
+            return
+        (self.heard if inside else self.elsewhere).append((event.type, name))
+
+    def clear(self):
+        self.heard.clear()
+        self.elsewhere.clear()
 
     def stop(self):
         self.listener.deregister("object:state-changed:focused")
 
 
+# Set while a window manager runs: the editor's window is then activated through it, as a user's
+# click on it would, not given the keyboard behind its back.
+WINDOW_MANAGER = []
+
+
 def xdo_keys(*keys):
+    """Keys to the editor's window, which is given the keyboard first (nothing when it has it)."""
     window = subprocess.run(["xdotool", "search", "--name", " - ZQ7\\+ Editor$"], capture_output=True,
                             text=True).stdout.split()
     if window:
-        subprocess.run(["xdotool", "windowfocus", "--sync", window[0]], check=False)
+        how = "windowactivate" if WINDOW_MANAGER else "windowfocus"
+        subprocess.run(["xdotool", how, "--sync", window[0]], check=False, stderr=subprocess.DEVNULL)
     if keys:
         subprocess.run(["xdotool", "key", "--delay", "150"] + list(keys), check=False)
 
@@ -301,12 +330,17 @@ def keys_to_shown(*keys):
 
 
 def focus_to(content, name):
-    """The control of the name takes the keyboard's focus, as a screen reader's user gives it."""
+    """The control of the name takes the keyboard's focus, as a screen reader's user gives it, the
+    editor's window having the keyboard."""
+    xdo_keys()
     node = named(content, name)
     if node and not Atspi.Component.grab_focus(node):
         fault("%s took no focus" % name)
-    wait_for(name + " focused", lambda: named(content, name).get_state_set().contains(
-        Atspi.StateType.FOCUSED) or focused_name(content) == name, 10)
+    def focused():
+        # The states as they are now, not as the client last heard them.
+        Atspi.Accessible.clear_cache(content)
+        return focused_name(content) == name
+    wait_for(name + " focused", focused, 10)
 
 
 def focused_name(content):
@@ -317,24 +351,53 @@ def focused_name(content):
 
 
 def check_focus_comes_back(watch, what, opened, open_it, close_it, control):
-    """After what closes, the focus is heard of the control that holds it and of nothing else (the
-    toolkit's focus event and its state change both reach the client, as for its own widgets)."""
+    """After what closes, the focus is heard once, of the control that holds it, and of nothing
+    else of the editor's window. The window manager gives the window the keyboard back, as a
+    desktop's does once a window over it closes. The client hears the toolkit's focus event and
+    its state change alike, each object's focus twice in a row, as for the toolkit's own widgets:
+    those are one announcement. Answers the names heard of the other window while it was up."""
+    watch.clear()
     open_it()
     if not wait_for(what + " shown", opened):
         app = find_editor()
         fault("the windows are %r" % [(w.get_role_name(), w.get_name()) for w in children(app)] if app else [])
-        return
+        return []
     pump(0.5)
-    watch.heard.clear()
+    heard_over = [name for _, name in watch.elsewhere]
+    watch.clear()
     close_it()
     wait_for(what + " closed", lambda: not opened())
-    # The virtual display has no window manager to give the editor's window the keyboard back, as
-    # a desktop's does once a window of its own closes: it is given here (nothing when it has it).
-    xdo_keys()
     wait_for("a focus event after " + what, lambda: watch.heard, 10)
     pump(1.0)
-    if {name for _, name in watch.heard} != {control}:
-        fault("after %s the focus was heard as %r, not once as %r" % (what, watch.heard, control))
+    names = [name for _, name in watch.heard]
+    said = [name for i, name in enumerate(names) if i == 0 or names[i - 1] != name]
+    if said != [control]:
+        fault("after %s the focus was heard as %r, not once as %r (elsewhere %r)" % (
+            what, watch.heard, control, watch.elsewhere))
+    return heard_over
+
+
+def start_window_manager():
+    """Debian's metacity on the display, once it has taken the screen (its check window named)."""
+    manager = subprocess.Popen(["metacity", "--sm-disable", "--compositor=none"], stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+
+    def running():
+        found = subprocess.run(["xdotool", "search", "--name", "^Metacity$"], capture_output=True, text=True)
+        return manager.poll() is None and found.stdout.split()
+    if not wait_for("the window manager", running):
+        fault("metacity did not take the screen")
+    WINDOW_MANAGER.append(manager)
+    # It frames the editor's window (unmapping and mapping it again) before the window is active.
+    def active():
+        xdo_keys()
+        app = find_editor()
+        if app:
+            Atspi.Accessible.clear_cache(app)
+        return app and any(frame.get_state_set().contains(Atspi.StateType.ACTIVE) for frame in children(app))
+    wait_for("the editor's window framed and active", active)
+    pump(1.0)
+    return manager
 
 
 def window_shown(role, name=None):
@@ -352,6 +415,30 @@ def window_shown(role, name=None):
                         return node
         return None
     return shown
+
+
+def menu_bar_open():
+    """A menu of the menu bar's selected: the bar in use."""
+    app = find_editor()
+    if app:
+        Atspi.Accessible.clear_cache(app)
+    for frame in children(app) if app else []:
+        for node in descendants(frame):
+            if node.get_role() == Atspi.Role.MENU_BAR:
+                return any(item.get_state_set().contains(Atspi.StateType.SELECTED) for item in children(node))
+    return False
+
+
+def close_alerts():
+    """Each alert the editor shows answered by Escape, until none is shown for a while."""
+    quiet = 0
+    while quiet < 20:
+        if window_shown(Atspi.Role.ALERT)():
+            keys_to_shown("Escape")
+            quiet = 0
+        else:
+            quiet += 1
+        pump(0.1)
 
 
 def program_list_shown():
@@ -385,26 +472,65 @@ def check_focus_after_dialogs(app, content):
                                lambda: xdo_keys("alt+e", "e"), lambda: keys_to_shown("Escape"), "Bank C")
         check_focus_comes_back(watch, "About", window_shown(Atspi.Role.DIALOG, "About"),
                                lambda: xdo_keys("alt+h", "a"), lambda: (read_about(), keys_to_shown("Escape")), "Bank C")
+        # The menu bar, left by Escape and by an item chosen (one that opens nothing).
+        check_focus_comes_back(watch, "the menu bar", menu_bar_open, lambda: xdo_keys("F10"),
+                               lambda: keys_to_shown("Escape"), "Bank C")
+        check_focus_comes_back(watch, "a menu item chosen", menu_bar_open, lambda: xdo_keys("alt+v"),
+                               lambda: keys_to_shown("a"), "Bank C")
+        # An alert: Transmit all with no unit to send to (asked first, or told there is none).
+        focus_to(content, "Transmit all")
+        check_focus_comes_back(watch, "an alert", window_shown(Atspi.Role.ALERT), lambda: xdo_keys("space"),
+                               close_alerts, "Transmit all")
         # A program chosen from a memory's pop-up: the new value is heard, then the focus.
         node = named(content, "Program Memory", Atspi.Role.PAGE_TAB)
         if node:
             press(node)
             wait_for("Program Memory shown", lambda: checked(named(content, "Program Memory", Atspi.Role.PAGE_TAB)))
         focus_to(content, "Memory 2 program")
-        check_focus_comes_back(watch, "the program list", program_list_shown,
-                               lambda: xdo_keys("Menu"), lambda: keys_to_shown("Escape"), "Memory 2 program")
-        before = shown_text(named(content, "Memory 2 program")) or Atspi.Text.get_text(
-            named(content, "Memory 2 program"), 0, -1)
+        # A program inside its category (the first of each is where a list opened on its category
+        # would stand too): Up steps to the next.
+        first = Atspi.Text.get_text(named(content, "Memory 2 program"), 0, -1)
+        xdo_keys("Up")
+        wait_for("the next program shown",
+                 lambda: Atspi.Text.get_text(named(content, "Memory 2 program"), 0, -1) != first, 10)
+        before = Atspi.Text.get_text(named(content, "Memory 2 program"), 0, -1)
+        # It opens on the program shown: the first item heard is that program.
+        opened_on = check_focus_comes_back(watch, "the program list", program_list_shown,
+                                           lambda: xdo_keys("Menu"), lambda: keys_to_shown("Escape"),
+                                           "Memory 2 program")
+        if not opened_on or not before.endswith("  " + opened_on[-1]):
+            fault("the program list opened on %r, not on the program shown, %r" % (opened_on, before))
         changes = []
         changed = Atspi.EventListener.new(lambda event: changes.append(event.source.get_name()))
         changed.register("object:text-changed:insert")
+        # Down in the list is the next program, and Return chooses it.
         check_focus_comes_back(watch, "a program chosen", program_list_shown,
-                               lambda: xdo_keys("Menu"), lambda: keys_to_shown("Down", "Return", "Return"), "Memory 2 program")
+                               lambda: xdo_keys("Menu"), lambda: keys_to_shown("Down", "Return"), "Memory 2 program")
         wait_for("the program chosen heard", lambda: "Memory 2 program" in changes, 10)
         changed.deregister("object:text-changed:insert")
         after = Atspi.Text.get_text(named(content, "Memory 2 program"), 0, -1)
         if after == before:
             fault("the program shown is still %r after another was chosen" % after)
+    finally:
+        watch.stop()
+
+
+def check_first_tab(content):
+    """The window taking the keyboard gives its first control the focus; the first Tab moves on
+    from there, as in a dialog, and is heard."""
+    xdo_keys()
+    if not wait_for("the first control focused", lambda: focused_name(content) == "Open", 10):
+        fault("the focus is on %r once the window has the keyboard" % focused_name(content))
+        return
+    watch = FocusWatch()
+    try:
+        pump(0.5)
+        watch.clear()
+        xdo_keys("Tab")
+        wait_for("the first Tab heard", lambda: watch.heard, 10)
+        pump(0.5)
+        if {name for _, name in watch.heard} != {"Save"}:
+            fault("the first Tab was heard as %r" % watch.heard)
     finally:
         watch.stop()
 
@@ -443,6 +569,8 @@ def main():
         if bank and chain_of(bank) != [("radio button", "Bank B"), ("panel", "Bank"),
                                        ("page tab", "Sample Librarian"), ("page tab list", "")]:
             fault("Bank B stands in %r" % chain_of(bank))
+        if not DUMP:
+            check_first_tab(content)
         # A bank pressed through the accessibility is the bank shown.
         bank = named(content, "Bank B")
         if bank:
@@ -546,7 +674,13 @@ def main():
                 press(node)
                 wait_for("Sample Librarian shown",
                          lambda: checked(named(content, "Sample Librarian", Atspi.Role.PAGE_TAB)))
-            check_focus_after_dialogs(app, content)
+            manager = start_window_manager()
+            try:
+                check_focus_after_dialogs(app, content)
+            finally:
+                WINDOW_MANAGER.clear()
+                manager.terminate()
+                manager.wait(10)
     finally:
         editor.terminate()
         try:

@@ -672,9 +672,7 @@ protected:
             EXPECT_NE(to, order.end()) << entry->name;
             if (to == order.end()) return "";
             const int n = int(order.size());
-            // A focus the window gave is where the first Tab lands.
-            const int first =
-                start == order.end() || Window()->IsFocusGiven() ? -1 : int(start - order.begin());
+            const int first = start == order.end() ? -1 : int(start - order.begin());
             presses = ((int(to - order.begin()) - first) % n + n) % n;
         }
         int arrows = 0;

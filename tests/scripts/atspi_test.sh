@@ -7,7 +7,7 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 shift
 here=$(cd "$(dirname "$0")/.." && pwd)
-for tool in xvfb-run dbus-run-session xdotool; do
+for tool in xvfb-run dbus-run-session xdotool metacity; do
   command -v "$tool" >/dev/null || { echo "atspi test: $tool is missing (scripts/deps.sh installs it)"; exit 1; }
 done
 [ -x /usr/libexec/at-spi-bus-launcher ] || { echo "atspi test: at-spi2-core is missing"; exit 1; }

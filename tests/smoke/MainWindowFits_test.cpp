@@ -170,15 +170,8 @@ protected:
     // Tab by real X input until the control has the focus; false when it went round without.
     bool TabTo(CHfcControl* control) {
         for (int i = 0; i < 200 && Window()->GetFocusedControl() != control; ++i) {
-            // The first Tab after the window gave the focus only shows its ring.
             CHfcControl* was = Window()->GetFocusedControl();
-            const bool ringWas = Window()->IsFocusRingShown();
-            if (!Xdo("key Tab") || !GtkWaitFor(
-                                       [&] {
-                                           return Window()->GetFocusedControl() != was ||
-                                                  (!ringWas && Window()->IsFocusRingShown());
-                                       },
-                                       10000))
+            if (!Xdo("key Tab") || !GtkWaitFor([&] { return Window()->GetFocusedControl() != was; }, 10000))
                 return false;
         }
         return Window()->GetFocusedControl() == control;

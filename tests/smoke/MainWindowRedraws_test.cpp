@@ -393,7 +393,8 @@ TEST_P(MainWindowRedraws, TheFocusRingShowsRoundTheFocusedControlAndMovesWithTab
     ASSERT_TRUE(Xdo("windowfocus --sync " + std::to_string(m_pGtk->GetXid())));
     const GdkRectangle content = Content();
     const int64_t whole = int64_t(content.width) * content.height;
-    for (const char* name : {"Open", "Save"}) {
+    // The window taking the keyboard gave its first control the focus, unringed: Tab moves on.
+    for (const char* name : {"Save", "Receive all"}) {
         SCOPED_TRACE(name);
         m_iDrawnArea = 0;
         ASSERT_TRUE(Xdo("key Tab"));

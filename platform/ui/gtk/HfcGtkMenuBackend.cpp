@@ -81,6 +81,14 @@ bool Popup(GtkMenu* menu, const tagHfcPopupPlace& place) {
     return gtk_widget_get_visible(GTK_WIDGET(menu));
 }
 
+// The selected item's submenu opened as the Right key opens it, the keyboard going with it, and
+// its item picked out: the keys and the screen reader start there.
+void OpenOnSubItem(GtkMenuShell* shell, GtkMenuShell* submenu, GtkWidget* item) {
+    if (!submenu || !item || !gtk_widget_is_sensitive(item) || GTK_IS_SEPARATOR_MENU_ITEM(item)) return;
+    g_signal_emit_by_name(shell, "move-current", GTK_MENU_DIR_CHILD);
+    if (gtk_widget_get_visible(GTK_WIDGET(submenu))) gtk_menu_shell_select_item(submenu, item);
+}
+
 }  // namespace
 
 bool CHfcGtkMenuBackend::Create() {
@@ -112,8 +120,11 @@ bool CHfcGtkMenuBackend::TrackPopup(CHfcMenu& menu, const tagHfcPopupPlace& plac
         const gulong deactivate = g_signal_connect(popup, "deactivate", G_CALLBACK(OnDeactivate), &tracking);
         if (Popup(GTK_MENU(popup), place)) {
             GtkWidget* initial = widgets.GetItemWidget(initialIndex);
-            if (initial && gtk_widget_is_sensitive(initial) && !GTK_IS_SEPARATOR_MENU_ITEM(initial))
+            if (initial && gtk_widget_is_sensitive(initial) && !GTK_IS_SEPARATOR_MENU_ITEM(initial)) {
                 gtk_menu_shell_select_item(GTK_MENU_SHELL(popup), initial);
+                OpenOnSubItem(GTK_MENU_SHELL(popup), widgets.GetSubMenuShell(initialIndex),
+                              widgets.GetSubItemWidget(initialIndex, place.m_iInitialSubIndex));
+            }
             // Only the toolkit's events run until the menu is gone: no posted event and no timer of
             // ours re-enters the code that opened the menu.
             tracking.loop->BeginHold();

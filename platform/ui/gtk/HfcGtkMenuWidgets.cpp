@@ -225,6 +225,13 @@ GtkMenuShell* CHfcGtkMenuWidgets::GetSubMenuShell(int index) const {
     return m_mRoot.submenus[size_t(index)]->shell;
 }
 
+GtkWidget* CHfcGtkMenuWidgets::GetSubItemWidget(int index, int subIndex) const {
+    if (!GetSubMenuShell(index)) return nullptr;
+    const tagShell& sub = *m_mRoot.submenus[size_t(index)];
+    if (subIndex < 0 || size_t(subIndex) >= sub.items.size()) return nullptr;
+    return sub.items[size_t(subIndex)];
+}
+
 GtkWidget* CHfcGtkMenuWidgets::FindCommand(const tagShell& shell, uint32_t command) const {
     for (size_t i = 0; i < shell.items.size(); ++i) {
         const tagHfcMenuItem* item = shell.menu->GetItem(int(i));

@@ -42,6 +42,8 @@ public:
     GtkWidget* FindCommandWidget(uint32_t command) const;
     // The shell of the submenu of the top menu's item at index, or null.
     GtkMenuShell* GetSubMenuShell(int index) const;
+    // The widget of the item at subIndex in that submenu, or null.
+    GtkWidget* GetSubItemWidget(int index, int subIndex) const;
 
 private:
     struct tagShell {

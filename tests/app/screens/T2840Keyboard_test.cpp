@@ -308,18 +308,25 @@ TEST_F(KeyboardTest, EveryPageTurnPutsTheFocusAndItsRingOnTheTabOfThePageShown) 
 }
 
 // The window taking the keyboard back (shown, or a dialog or menu over it closed) leaves the focus
-// where it was, and where none was, gives it to the first control without a ring: the first Tab
-// shows the ring there.
+// where it was, and where none was, gives it to the first control without a ring. Tab then moves
+// on from it as in a dialog, ring and all (a Tab that only showed the ring was heard as nothing),
+// and Shift+Tab goes back round the end.
 TEST_F(KeyboardTest, TheWindowTakingTheKeyboardGivesTheFocusToTheFirstControlWhereNoneHasIt) {
     ASSERT_EQ(Focused(), "");
     Win()->GetListener()->OnPlatformKeyFocusIn();
     EXPECT_EQ(Focused(), "Open");
     EXPECT_FALSE(Window()->IsFocusRingShown());
     Key(kTab);
-    EXPECT_EQ(Focused(), "Open");
-    EXPECT_TRUE(Window()->IsFocusRingShown());
-    Key(kTab);
     EXPECT_EQ(Focused(), "Save");
+    EXPECT_TRUE(Window()->IsFocusRingShown());
+    Win()->GetListener()->OnPlatformKeyFocusIn();
+    EXPECT_EQ(Focused(), "Save") << "a focus held is kept";
+    Window()->ClearControlFocus();
+    Win()->GetListener()->OnPlatformKeyFocusIn();
+    ASSERT_EQ(Focused(), "Open");
+    Key(kShiftTab, 1);
+    EXPECT_NE(Focused(), "Open");
+    EXPECT_TRUE(Window()->IsFocusRingShown());
     Click("BtnSampleBankC");
     Win()->GetListener()->OnPlatformKeyFocusIn();
     EXPECT_EQ(Focused(), "Bank C");
@@ -344,8 +351,9 @@ TEST_F(KeyboardTest, TheMenuKeyOpensAFocusedPopUpsMenu) {
     EXPECT_FALSE(Win()->PressMenuKey());
 }
 
-// A memory's list opens on the category of its program: the first words heard are where it is.
-TEST_F(KeyboardTest, AProgramListOpensOnTheCategoryOfItsProgram) {
+// A memory's list opens on its program, inside the program's category: the first words heard are
+// the program chosen now, and the arrows step from it.
+TEST_F(KeyboardTest, AProgramListOpensOnItsProgram) {
     Host()->SetCurrentPage(1);
     Tick(2);
     ASSERT_TRUE(TabTo("Memory 2 program"));
@@ -363,6 +371,8 @@ TEST_F(KeyboardTest, AProgramListOpensOnTheCategoryOfItsProgram) {
         ASSERT_FALSE(m_pMenus->GetPopups().empty());
         const auto& popup = m_pMenus->GetPopups().back();
         EXPECT_EQ(popup.initialIndex, category);
+        EXPECT_EQ(popup.place.m_iInitialSubIndex,
+                  CT2840ProgramMemoryData::NumberToCategoryIndex(memory->GetProgramNumber()));
         ASSERT_LT(size_t(category), popup.checked.size());
         EXPECT_TRUE(popup.checked[size_t(category)]);
         EXPECT_EQ(Focused(), "Memory 2 program");

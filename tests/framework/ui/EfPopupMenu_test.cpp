@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "platform/core/HfcBackends.h"
 #include "platform/ui/headless/HfcHeadlessMenuBackend.h"
 
@@ -49,6 +51,13 @@ TEST_F(EfPopupMenuTest, IdsGivenWithTheItemComeBackFromTheIdFormEvenZero) {
     m_pMenus->QueuePopupDismiss();
     main.TrackPopupById(0, 0, nullptr, 1);
     EXPECT_EQ(m_pMenus->GetPopups().back().initialIndex, 0);
+    EXPECT_EQ(m_pMenus->GetPopups().back().place.m_iInitialSubIndex, -1);
+    // So does the submenu's, and without an initial item there is no submenu to open.
+    for (const auto& [item, subItem, subIndex] : {std::tuple{1, 2, 1}, {1, 0, -1}, {0, 2, -1}}) {
+        m_pMenus->QueuePopupDismiss();
+        main.TrackPopupById(0, 0, nullptr, item, subItem);
+        EXPECT_EQ(m_pMenus->GetPopups().back().place.m_iInitialSubIndex, subIndex) << item << "," << subItem;
+    }
 }
 
 // Tracking a pop-up that was never created answers -1 ("nothing chosen"), never 0, which callers
