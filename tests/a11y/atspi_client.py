@@ -287,7 +287,7 @@ class FocusWatch:
             return
         node, inside = event.source, False
         try:
-            for _ in range(3):
+            for _ in range(16):
                 if node is None:
                     break
                 if node.get_role() == Atspi.Role.DRAWING_AREA:
