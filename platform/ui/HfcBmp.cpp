@@ -8,8 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/HfcFile.h"
 #include "platform/core/HfcResourceFile.h"
@@ -23,6 +26,65 @@ constexpr int kRowAlign = 64;
 // are made: they are mapped with their pages in place, which the system hands out cleared, at
 // about half the cost of a fault for each page at its first touch.
 constexpr int64_t kMappedStoreBytes = 128 * 1024;
+// Mapped stores let go of lately, kept for the next store of the same size: a zoom step back, or a
+// layer made again at a scale it had, finds its pages in place rather than having the system map
+// and clear them anew, which costs several times more than clearing them here. The system may take
+// their pages back whenever it needs them (MADV_FREE: they then come back cleared), and the bytes
+// kept are bounded, the oldest store let go first.
+class CParkedStores {
+public:
+    static CParkedStores& Get() {
+        // Never destroyed: bitmaps of static objects are let go after every destructor ran.
+        static CParkedStores* s_pParked = new CParkedStores;
+        return *s_pParked;
+    }
+    // A kept store of exactly bytes, or null.
+    void* Take(int64_t bytes) {
+        std::lock_guard<std::mutex> hold(m_mLock);
+        for (size_t i = m_aStores.size(); i-- > 0;) {
+            if (m_aStores[i].bytes != bytes) continue;
+            void* block = m_aStores[i].block;
+            m_aStores.erase(m_aStores.begin() + std::ptrdiff_t(i));
+            m_iBytes -= bytes;
+            return block;
+        }
+        return nullptr;
+    }
+    // Keeps the store, or unmaps it when it alone is over the bound.
+    void Park(void* block, int64_t bytes) {
+        if (bytes > kMaxBytes) {
+            munmap(block, size_t(bytes));
+            return;
+        }
+#ifdef MADV_FREE
+        madvise(block, size_t(bytes), MADV_FREE);
+#endif
+        std::lock_guard<std::mutex> hold(m_mLock);
+        while (!m_aStores.empty() && m_iBytes + bytes > kMaxBytes) {
+            munmap(m_aStores.front().block, size_t(m_aStores.front().bytes));
+            m_iBytes -= m_aStores.front().bytes;
+            m_aStores.erase(m_aStores.begin());
+        }
+        try {
+            m_aStores.push_back({block, bytes});
+            m_iBytes += bytes;
+        } catch (...) {
+            munmap(block, size_t(bytes));
+        }
+    }
+
+private:
+    // About the stores of every layer of the main window at one zoom step.
+    static constexpr int64_t kMaxBytes = int64_t{32} * 1024 * 1024;
+    struct tagStore {
+        void* block;
+        int64_t bytes;
+    };
+    std::mutex m_mLock;
+    std::vector<tagStore> m_aStores;
+    int64_t m_iBytes = 0;
+};
+
 // A side this long still gives a pitch that fits an int32.
 constexpr int kMaxSide = 1 << 20;
 // Ancillary chunks (profiles, compressed text) are never needed; this bounds what they may cost.
@@ -110,9 +172,14 @@ bool CHfcBmp::Create(int w, int h) {
     const int64_t rowBytes = (int64_t(w) * 4 + kRowAlign - 1) / kRowAlign * kRowAlign;
     const int64_t bytes = rowBytes * h;
     if (bytes >= kMappedStoreBytes) {
-        void* block = mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE,
-                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-        if (block == MAP_FAILED) return false;
+        void* block = CParkedStores::Get().Take(bytes);
+        if (block) {
+            std::memset(block, 0, size_t(bytes));
+        } else {
+            block = mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+            if (block == MAP_FAILED) return false;
+        }
         m_pBlock = block;
         m_iMappedBytes = bytes;
         m_pStore = static_cast<uint8_t*>(block);
@@ -147,7 +214,7 @@ bool CHfcBmp::CreateScaled(int pageWidth, int pageHeight, const tagHfcScale& sca
 
 bool CHfcBmp::Destroy() {
     if (m_iMappedBytes > 0)
-        munmap(m_pBlock, size_t(m_iMappedBytes));
+        CParkedStores::Get().Park(m_pBlock, m_iMappedBytes);
     else
         std::free(m_pBlock);
     m_pBlock = nullptr;
@@ -160,6 +227,22 @@ bool CHfcBmp::Destroy() {
     // A new store never holds premultiplied colours.
     m_bPreMultiplied = false;
     return true;
+}
+
+void CHfcBmp::SwapPicture(CHfcBmp& other) {
+    if (&other == this) return;
+    std::swap(m_iWidth, other.m_iWidth);
+    std::swap(m_iHeight, other.m_iHeight);
+    std::swap(m_iPageWidth, other.m_iPageWidth);
+    std::swap(m_iPageHeight, other.m_iPageHeight);
+    std::swap(m_mScale, other.m_mScale);
+    std::swap(m_iOriginX, other.m_iOriginX);
+    std::swap(m_iOriginY, other.m_iOriginY);
+    std::swap(m_bPreMultiplied, other.m_bPreMultiplied);
+    std::swap(m_pStore, other.m_pStore);
+    std::swap(m_pBlock, other.m_pBlock);
+    std::swap(m_iRowBytes, other.m_iRowBytes);
+    std::swap(m_iMappedBytes, other.m_iMappedBytes);
 }
 
 bool CHfcBmp::Resize(int w, int h) {

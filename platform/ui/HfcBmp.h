@@ -61,6 +61,9 @@ public:
     int GetOriginX() const { return m_iOriginX; }
     int GetOriginY() const { return m_iOriginY; }
 
+    // Exchanges the pictures of the two bitmaps (store, sizes, scale, origin), each keeping its
+    // own lock count, so that whoever holds either bitmap finds the other's picture there at once.
+    void SwapPicture(CHfcBmp& other);
     // Destroy, then Create at the bitmap's scale: the pixels are lost and cleared.
     bool Resize(int w, int h);
     // The size in page pixels, what its users place and divide it by.
