@@ -8,11 +8,14 @@
 #include "framework/core/EfResourceManager.h"
 #include "platform/core/HfcFourCC.h"
 #include "platform/core/HfcPreferences.h"
+#include "platform/core/HfcResourceFile.h"
 #include "platform/core/HfcScale.h"
+#include "platform/core/HfcStderrCapture.h"
 #include "platform/ui/HfcDragFlavor.h"
 #include "platform/ui/HfcOffscreenContext.h"
 #include "tests/app/screens/EditorTest.h"
 #include "tests/support/BmpTestUtil.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -75,6 +78,26 @@ TEST_F(MainWindowZoomTest, OnceZoomedTheStepsEitherSideAreDecodedWhileIdle) {
     Menu("zmou");
     ASSERT_EQ(Zoom(), 5);
     EXPECT_TRUE(TestBmpPixels(Shown()) == at125);
+}
+
+// A step whose set of pictures has a file missing is refused, the file named, rather than shown
+// with blanks; the steps whose sets are whole still work.
+TEST_F(MainWindowZoomTest, AStepWhoseSetIsNotWholeIsRefusedNamingTheMissingFile) {
+    const CTestTempDir dir("zq7-zoom-set");
+    for (const auto& entry : std::filesystem::directory_iterator(HfcGetResourcesDirectory()))
+        if (entry.path().filename() != "BG_About@125.png")
+            std::filesystem::copy_file(entry.path(), dir.PathOf(entry.path().filename().string()));
+    HfcMacSetBundle(dir.Path().c_str());
+    CHfcStderrCapture capture;
+    ASSERT_TRUE(capture.Begin());
+    Menu("zmin");
+    const std::string said = capture.End();
+    EXPECT_EQ(Zoom(), 4);
+    EXPECT_EQ(Shown().GetDeviceWidth(), 700);
+    EXPECT_NE(said.find("missing resource: " + dir.PathOf("BG_About@125.png")), std::string::npos) << said;
+    Window()->SetZoom(6);
+    HfcMacSetBundle(nullptr);
+    EXPECT_EQ(Zoom(), 6);
 }
 
 // Each step of the View menu draws the page once at the step's scale, exactly as a start at that
