@@ -129,6 +129,9 @@ void CEfResourceManager::SetScalesAhead(const std::vector<tagHfcScale>& scales) 
     } catch (...) {
         m_aAhead.clear();
     }
+    // The scale left is kept only as one of those ahead now: a jump back to 100 % from 200 %
+    // does not hold the largest set for a jump the other way.
+    m_mLeft = m_mScale;
     DropSetsNotKept();
 }
 

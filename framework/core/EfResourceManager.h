@@ -41,7 +41,7 @@ public:
     void SetScale(const tagHfcScale& scale);
     const tagHfcScale& GetScale() const { return m_mScale; }
     // The scales whose pictures DecodeAhead makes ready, nearest first; pictures kept for any
-    // other scale but the one just left are let go.
+    // other scale are let go, the one just left included.
     void SetScalesAhead(const std::vector<tagHfcScale>& scales);
     // Decodes one picture of a scale ahead that is in use at the present scale and not ready there
     // yet; false when there was none left (nothing was done).

@@ -163,11 +163,14 @@ TEST_F(EfResourceManagerTest, AStepTakesThePicturesDecodedAheadAndKeepsThoseOfTh
     EXPECT_EQ(GetBitmap("Dot"), dot);
     EXPECT_EQ(dot->GetDeviceWidth(), 2);
     EXPECT_EQ(dot->GetPixel(1, 1), 0xFF040404u);
-    m_pManager->SetScalesAhead({});
+    m_pManager->SetScalesAhead({{4}});
     EXPECT_FALSE(m_pManager->IsReadyAt(0, {5})) << "a set was kept though no longer ahead";
     EXPECT_TRUE(m_pManager->IsReadyAt(0, {})) << "the scale left was not kept";
     m_pManager->SetScale({});
     EXPECT_EQ(dot->GetPixel(0, 0), 0xFF112233u);
+    EXPECT_TRUE(m_pManager->IsReadyAt(0, {6})) << "the step back was not kept until the next scales ahead";
+    m_pManager->SetScalesAhead({});
+    EXPECT_FALSE(m_pManager->IsReadyAt(0, {6})) << "a set neither ahead nor the present one was kept";
     // A set neither ahead nor just left is let go: 150 % is decoded again from its file.
     m_pManager->SetScale({5});
     m_pManager->SetScale({});
