@@ -31,11 +31,11 @@ void RedrawWhole(CT2840MainWindow* window) {
     window->Update(nullptr);
 }
 
-// What the idle time after a step leaves: the pictures of the steps either side decoded.
-void DecodeAheadAll() {
-    if (CEfResourceManager* resources = CEfResourceManager::GetInstance())
-        while (resources->DecodeAhead()) {
-        }
+// What the idle time after a step leaves: the pictures of the steps either side decoded and the
+// stores let go cleared.
+void DecodeAheadAll(CT2840MainWindow* window) {
+    while (window->PrepareAheadOnce()) {
+    }
 }
 
 // The editor on the headless window system, or null.
@@ -72,14 +72,14 @@ void BM_ZoomSetsMemory(benchmark::State& state) {
         const double started = ResidentMegabytes();
         editor.PrepareEveryPage();
         window->SetZoom(tagHfcScale::kUnit);
-        DecodeAheadAll();
+        DecodeAheadAll(window);
         const double pages = ResidentMegabytes();
         for (int32_t step : kHfcZoomSteps) {
             window->SetZoom(step);
-            DecodeAheadAll();
+            DecodeAheadAll(window);
         }
         window->SetZoom(tagHfcScale::kUnit);
-        DecodeAheadAll();
+        DecodeAheadAll(window);
         state.counters["rss_started_MB"] = started;
         state.counters["rss_every_page_100_MB"] = pages;
         state.counters["rss_after_every_step_MB"] = ResidentMegabytes();
@@ -98,7 +98,7 @@ void BM_ZoomStepAgainstFullRedraw(benchmark::State& state) {
     std::vector<double> steps, redraws;
     for (auto _ : state) {
         window->SetZoom(from);
-        DecodeAheadAll();
+        DecodeAheadAll(window);
         auto start = BenchClock::now();
         const bool stepped = window->SetZoom(quarters);
         steps.push_back(SecondsSince(start));

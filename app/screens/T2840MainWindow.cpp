@@ -18,6 +18,7 @@
 #include "platform/core/HfcFile.h"
 #include "platform/core/HfcFourCC.h"
 #include "platform/core/HfcResourceFile.h"
+#include "platform/ui/HfcBmp.h"
 #include "platform/ui/HfcDragFlavor.h"
 #include "platform/ui/HfcWindowBackend.h"
 
@@ -171,8 +172,7 @@ bool CT2840MainWindow::OnHfcEvent(const tagHfcEvent& event) {
     }
     if (event.m_uClass == kDecodeAheadEventClass) {
         m_bDecodingAhead = false;
-        CEfResourceManager* resources = CEfResourceManager::GetInstance();
-        if (resources && resources->DecodeAhead()) DecodeAheadLater();
+        if (PrepareAheadOnce()) DecodeAheadLater();
         return true;
     }
     return CEfWindow::OnHfcEvent(event);
@@ -182,6 +182,13 @@ void CT2840MainWindow::PreparePagesLater() {
     // One page an event, so that what the user does meanwhile waits for one page at most.
     if (CHfcEventLoop* loop = HfcGetEventLoop())
         loop->PostEvent(HfcMakeEvent(kPreparePageEventClass, 1, GetEventTargetHandle()));
+}
+
+bool CT2840MainWindow::PrepareAheadOnce() {
+    CEfResourceManager* resources = CEfResourceManager::GetInstance();
+    if (resources && resources->DecodeAhead()) return true;
+    // Then the stores of the pages left at the last step are cleared for the next one.
+    return m_bZoomUsed && CHfcBmp::ClearOneLetGoStore();
 }
 
 void CT2840MainWindow::DecodeAheadLater() {

@@ -65,6 +65,9 @@ public:
     // The pictures in use, decoded for the zoom steps either side of the present one, a picture
     // an event from the loop once the pages are made.
     void DecodeAheadLater();
+    // One piece of that work: a picture decoded ahead, or else a store let go cleared for the next
+    // step; false when nothing was left to do.
+    bool PrepareAheadOnce();
 
     // The zoom in quarters (4 is 100 %): the pictures are taken from the set drawn at the zoom
     // times the display's scale, every layer is drawn again at that scale and shown once, and the

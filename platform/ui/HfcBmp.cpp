@@ -38,20 +38,41 @@ public:
         static CParkedStores* s_pParked = new CParkedStores;
         return *s_pParked;
     }
-    // A kept store of exactly bytes, or null.
-    void* Take(int64_t bytes) {
+    // A kept store of exactly bytes, or null; cleared tells whether it was cleared since it was
+    // let go.
+    void* Take(int64_t bytes, bool* cleared) {
         std::lock_guard<std::mutex> hold(m_mLock);
-        for (size_t i = m_aStores.size(); i-- > 0;) {
-            if (m_aStores[i].bytes != bytes) continue;
-            void* block = m_aStores[i].block;
-            m_aStores.erase(m_aStores.begin() + std::ptrdiff_t(i));
-            m_iBytes -= bytes;
-            return block;
-        }
+        // A cleared one first: its taker need not clear it.
+        for (int pass = 0; pass < 2; ++pass)
+            for (size_t i = m_aStores.size(); i-- > 0;) {
+                if (m_aStores[i].bytes != bytes || (pass == 0 && !m_aStores[i].cleared)) continue;
+                void* block = m_aStores[i].block;
+                *cleared = m_aStores[i].cleared;
+                m_aStores.erase(m_aStores.begin() + std::ptrdiff_t(i));
+                m_iBytes -= bytes;
+                return block;
+            }
         return nullptr;
     }
+    // Clears one kept store not cleared yet, outside the lock; false when there was none.
+    bool ClearOne() {
+        tagStore store{};
+        {
+            std::lock_guard<std::mutex> hold(m_mLock);
+            auto it = std::find_if(m_aStores.begin(), m_aStores.end(),
+                                   [](const tagStore& s) { return !s.cleared; });
+            if (it == m_aStores.end()) return false;
+            store = *it;
+            m_iBytes -= store.bytes;
+            m_aStores.erase(it);
+        }
+        std::memset(store.block, 0, size_t(store.bytes));
+        // Pages the system takes back from here come back cleared, as these are.
+        Park(store.block, store.bytes, true);
+        return true;
+    }
     // Keeps the store, or unmaps it when it alone is over the bound.
-    void Park(void* block, int64_t bytes) {
+    void Park(void* block, int64_t bytes, bool cleared = false) {
         if (bytes > kMaxBytes) {
             munmap(block, size_t(bytes));
             return;
@@ -66,7 +87,7 @@ public:
             m_aStores.erase(m_aStores.begin());
         }
         try {
-            m_aStores.push_back({block, bytes});
+            m_aStores.push_back({block, bytes, cleared});
             m_iBytes += bytes;
         } catch (...) {
             munmap(block, size_t(bytes));
@@ -79,6 +100,7 @@ private:
     struct tagStore {
         void* block;
         int64_t bytes;
+        bool cleared;
     };
     std::mutex m_mLock;
     std::vector<tagStore> m_aStores;
@@ -172,9 +194,10 @@ bool CHfcBmp::Create(int w, int h) {
     const int64_t rowBytes = (int64_t(w) * 4 + kRowAlign - 1) / kRowAlign * kRowAlign;
     const int64_t bytes = rowBytes * h;
     if (bytes >= kMappedStoreBytes) {
-        void* block = CParkedStores::Get().Take(bytes);
+        bool cleared = false;
+        void* block = CParkedStores::Get().Take(bytes, &cleared);
         if (block) {
-            std::memset(block, 0, size_t(bytes));
+            if (!cleared) std::memset(block, 0, size_t(bytes));
         } else {
             block = mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE,
                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
@@ -227,6 +250,10 @@ bool CHfcBmp::Destroy() {
     // A new store never holds premultiplied colours.
     m_bPreMultiplied = false;
     return true;
+}
+
+bool CHfcBmp::ClearOneLetGoStore() {
+    return CParkedStores::Get().ClearOne();
 }
 
 void CHfcBmp::SwapPicture(CHfcBmp& other) {

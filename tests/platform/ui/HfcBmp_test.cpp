@@ -93,6 +93,17 @@ TEST(HfcBmpTest, AStoreLetGoComesBackClearedAndIsNeverHeldTwice) {
         for (uint32_t p : TestBmpPixels(*bmp)) ASSERT_EQ(p, 0u);
     std::memset(second.GetRow(0), 0xFF, 4);
     EXPECT_EQ(third.GetPixel(0, 0), 0u);
+    // Cleared while idle, a store let go is taken as it is, and still reads cleared.
+    for (CHfcBmp* bmp : {&second, &third}) {
+        for (int y = 0; y < bmp->GetHeight(); ++y)
+            std::memset(bmp->GetRow(y), 0x77, size_t(bmp->GetRowBytes()));
+        bmp->Destroy();
+    }
+    int cleared = 0;
+    while (CHfcBmp::ClearOneLetGoStore()) ++cleared;
+    EXPECT_GE(cleared, 2);
+    ASSERT_TRUE(first.Create(700, 439));
+    for (uint32_t p : TestBmpPixels(first)) ASSERT_EQ(p, 0u);
 }
 
 // Two bitmaps exchange their pictures whole (pixels, sizes, scale), each keeping its own locks.
