@@ -82,6 +82,8 @@ void CT2840MainWindow::OnDestroy() {
         delete m_pMainContainer;
         m_pMainContainer = nullptr;
     }
+    // The stores kept for the zoom's steps go with the window's layers.
+    if (m_bZoomUsed) CHfcBmp::KeepLetGoStores(false);
     CEfWindow::OnDestroy();
 }
 
@@ -109,7 +111,11 @@ bool CT2840MainWindow::SetZoom(int32_t quarters) {
         }
         TakeContentSize();
     }
-    if (quarters != tagHfcScale::kUnit || quarters != m_iZoom) m_bZoomUsed = true;
+    if (!m_bZoomUsed && (quarters != tagHfcScale::kUnit || quarters != m_iZoom)) {
+        m_bZoomUsed = true;
+        // From the first step the layers' stores are kept for the next.
+        CHfcBmp::KeepLetGoStores(true);
+    }
     m_iZoom = quarters;
     // Once the zoom is in use, the steps either side are made ready while the user looks, so that
     // the next step only draws the page. Never zoomed, the window keeps only its own pictures:

@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -30,7 +31,8 @@ constexpr int64_t kMappedStoreBytes = 128 * 1024;
 // layer made again at a scale it had, finds its pages in place rather than having the system map
 // and clear them anew, which costs several times more than clearing them here. The system may take
 // their pages back whenever it needs them (MADV_FREE: they then come back cleared), and the bytes
-// kept are bounded, the oldest store let go first.
+// kept are bounded, the oldest store let go first. Only while asked to (a window that changes its
+// scale): otherwise a store let go is given back at once, as it always was.
 class CParkedStores {
 public:
     static CParkedStores& Get() {
@@ -73,7 +75,7 @@ public:
     }
     // Keeps the store, or unmaps it when it alone is over the bound.
     void Park(void* block, int64_t bytes, bool cleared = false) {
-        if (bytes > kMaxBytes) {
+        if (bytes > kMaxBytes || !m_bKeep.load(std::memory_order_relaxed)) {
             munmap(block, size_t(bytes));
             return;
         }
@@ -94,6 +96,16 @@ public:
         }
     }
 
+    // Whether stores let go are kept from now on; off, those kept are unmapped.
+    void SetKeeping(bool keep) {
+        m_bKeep.store(keep, std::memory_order_relaxed);
+        if (keep) return;
+        std::lock_guard<std::mutex> hold(m_mLock);
+        for (const tagStore& store : m_aStores) munmap(store.block, size_t(store.bytes));
+        m_aStores.clear();
+        m_iBytes = 0;
+    }
+
 private:
     // About the stores of every layer of the main window at one zoom step.
     static constexpr int64_t kMaxBytes = int64_t{32} * 1024 * 1024;
@@ -103,6 +115,7 @@ private:
         bool cleared;
     };
     std::mutex m_mLock;
+    std::atomic<bool> m_bKeep{false};
     std::vector<tagStore> m_aStores;
     int64_t m_iBytes = 0;
 };
@@ -250,6 +263,10 @@ bool CHfcBmp::Destroy() {
     // A new store never holds premultiplied colours.
     m_bPreMultiplied = false;
     return true;
+}
+
+void CHfcBmp::KeepLetGoStores(bool keep) {
+    CParkedStores::Get().SetKeeping(keep);
 }
 
 bool CHfcBmp::ClearOneLetGoStore() {

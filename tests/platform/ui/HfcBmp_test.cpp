@@ -78,6 +78,7 @@ TEST(HfcBmpTest, CreateClearsAndAddressesRowsThroughThePitch) {
 // A page-sized store let go is kept for the next bitmap of its size: that bitmap finds it cleared,
 // and two bitmaps alive at once never share one.
 TEST(HfcBmpTest, AStoreLetGoComesBackClearedAndIsNeverHeldTwice) {
+    CHfcBmp::KeepLetGoStores(true);
     CHfcBmp first, second, third;
     ASSERT_TRUE(first.Create(700, 439));
     for (int y = 0; y < first.GetHeight(); ++y)
@@ -104,6 +105,12 @@ TEST(HfcBmpTest, AStoreLetGoComesBackClearedAndIsNeverHeldTwice) {
     EXPECT_GE(cleared, 2);
     ASSERT_TRUE(first.Create(700, 439));
     for (uint32_t p : TestBmpPixels(first)) ASSERT_EQ(p, 0u);
+    // Not kept, a store let go is given back: none is left to clear.
+    first.Destroy();
+    CHfcBmp::KeepLetGoStores(false);
+    ASSERT_TRUE(second.Create(700, 439));
+    second.Destroy();
+    EXPECT_FALSE(CHfcBmp::ClearOneLetGoStore());
 }
 
 // Two bitmaps exchange their pictures whole (pixels, sizes, scale), each keeping its own locks.
