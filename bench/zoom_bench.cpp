@@ -5,7 +5,7 @@
 // goal 1.2 x. And the same steps to 150 % and 200 %, larger pages, each against its own full
 // redraw. First, in a process still fresh, the resident memory: with every page made at 100 %
 // never zoomed (no set decoded ahead), and back at 100 % after a visit of every step, the steps
-// either side decoded ahead and the set of 125 % kept for the step back.
+// either side decoded ahead and the stores let go kept for the next step.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
