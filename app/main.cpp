@@ -43,8 +43,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     // A resource of the installation that is missing is a broken installation: each is named, and
-    // nothing is shown with blanks or bare keys in their place.
-    if (!HfcCheckResources(T2840ShippedResources())) return 1;
+    // nothing is shown with blanks or bare keys in their place. The pictures of the zoom steps are
+    // looked at when a step first takes them.
+    if (!HfcCheckResources(T2840ShippedResourcesAt({}))) return 1;
 
     HfcMapLargeBuffersSeparately();
     // The application object first, then (with the MIDI layer) the receive queue's empty item,

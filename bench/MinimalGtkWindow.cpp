@@ -61,7 +61,13 @@ int main(int argc, char** argv) {
     gtk_window_set_title(GTK_WINDOW(window), "Minimal");
     gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
     GtkWidget* area = gtk_drawing_area_new();
-    gtk_widget_set_size_request(area, 700, 526);
+    // The page's size, or the size the benchmark gives (ZQ7_MINIMAL_SIZE=WIDTHxHEIGHT) to stand
+    // beside a zoomed page.
+    int width = 700, height = 526;
+    if (const char* size = std::getenv("ZQ7_MINIMAL_SIZE"))
+        if (std::sscanf(size, "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0)
+            width = 700, height = 526;
+    gtk_widget_set_size_request(area, width, height);
     gtk_widget_add_events(area, GDK_BUTTON_PRESS_MASK);
     gtk_container_add(GTK_CONTAINER(window), area);
     g_signal_connect(area, "draw", G_CALLBACK(OnDraw), nullptr);

@@ -19,7 +19,8 @@
 // bank for the preview), and on a page tab, each against the floor's click (its window repaints
 // itself on a press) in the same rounds; goals: the median at most 1.3 x the floor's, and a bank
 // click's 95th percentile under 16 ms; and, under the same goals, the bank click with four full
-// banks while a recovery copy of them is being written. And the first visit of the Program Memory
+// banks while a recovery copy of them is being written; and the bank and tab clicks on a page zoomed
+// to 150 %, against a floor's window of the zoomed page's size. And the first visit of the Program Memory
 // and of the Global page, from the click on its tab to the last pixel it changes, against a later
 // visit of the same page from the same page in the same run (that floor); the editor makes the
 // pages it does not show after its first frame, so the first visit should find its page made and
@@ -42,12 +43,14 @@
 #include <thread>
 #include <vector>
 
+#include "app/core/T2840PreferencesData.h"
 #include "app/data/T2840AllData.h"
 #include "app/screens/T2840SampleLibrarianLayout.h"
 #include "app/screens/T2840SystemLayerLayout.h"
 #include "bench/BenchTiming.h"
 #include "bench/FullBanks.h"
 #include "bench/ScreenDamage.h"
+#include "platform/core/HfcScale.h"
 #include "tests/e2e/ProgramDriving.h"
 #include "tests/support/TracedProgram.h"
 
@@ -465,6 +468,15 @@ double ClickDuringCopy(CDisplay& display, CScreenDamage& damage, CProgram& progr
     return std::chrono::duration<double>(last - start).count();
 }
 
+// The settings file of a start at zoom, in the configuration folder of home.
+void WriteZoomSetting(const std::string& home, const tagHfcScale& zoom) {
+    const std::string folder = home + "/config/zq7-editor";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::ofstream(folder + "/preferences.ini")
+        << "[" << CT2840PreferencesData::kApplicationId << "]\nZoom=" << zoom.Percent() << "\n";
+}
+
 // The clicks of one start of the editor, each timed to its last pixel: the bank buttons in turn
 // (each click chooses another bank), or the Sample Librarian's and the Program Memory's tabs in
 // turn. Each start makes its first visits first, apart (firsts): of the Program Memory, whose
@@ -473,7 +485,7 @@ double ClickDuringCopy(CDisplay& display, CScreenDamage& damage, CProgram& progr
 // far above their share of a working session.
 bool EditorClicks(CDisplay& display, CScreenDamage& damage, EClicked clicked, const std::string& document,
                   std::vector<double>* times, std::vector<double>* firsts, int* during = nullptr,
-                  const std::string& wave = std::string()) {
+                  const std::string& wave = std::string(), const tagHfcScale& zoom = {}) {
     damage.WaitQuiet(200, 5000);
     // A copy of the document once a change has settled for 80 ms, by when it is on the screen.
     std::vector<std::pair<std::string, std::string>> environment;
@@ -481,17 +493,22 @@ bool EditorClicks(CDisplay& display, CScreenDamage& damage, EClicked clicked, co
     std::vector<std::string> files;
     for (const std::string& file : {document, wave})
         if (!file.empty()) files.push_back(file);
-    CProgram program(EditorPath(), FreshHome(), files, environment);
+    const std::string home = FreshHome();
+    if (!zoom.IsUnit()) WriteZoomSetting(home, zoom);
+    CProgram program(EditorPath(), home, files, environment);
     tagContent content;
     double seconds = 0;
     if (!StartToFirstFrame(program, &seconds, &content)) return false;
     SleepMs(1000);
-    const int tabY = content.y + kTabY;
+    const int tabY = content.y + zoom.Edge(kTabY);
     // The i-th click: the tabs in turn from the Program Memory's, or the banks in turn from B's.
     auto click = [&](int i) {
         if (clicked == kTab)
-            return ClickUntilDrawn(display, damage, content.x + (i % 2 ? kFirstTabX : kSecondTabX), tabY);
-        const tagContent bank = BankButton((i + 1) % 4);
+            return ClickUntilDrawn(display, damage, content.x + zoom.Edge(i % 2 ? kFirstTabX : kSecondTabX),
+                                   tabY);
+        tagContent bank = BankButton((i + 1) % 4);
+        bank.x = zoom.Edge(bank.x);
+        bank.y = zoom.Edge(bank.y);
         if (clicked == kBankDuringCopy && i >= 4) {
             const tagContent gate = GateBox();
             bool written = false;
@@ -528,7 +545,8 @@ bool ScreenWatched(benchmark::State& state, const CDisplay& display, const CScre
 // A click on the editor until its last pixel, against the minimal program's click until its
 // repaint (the floor), in rounds that start each program afresh in turn, so that floor and figure
 // share the load of the moment. Reported: the medians and the ratio, and the 95th percentiles.
-void BM_ClickToScreen(benchmark::State& state, EClicked clicked) {
+void BM_ClickToScreen(benchmark::State& state, EClicked clicked, int zoomPercent = 100) {
+    const tagHfcScale zoom{zoomPercent / 25};
     CDisplay display;
     CScreenDamage damage;
     if (!ScreenWatched(state, display, damage)) return;
@@ -547,7 +565,12 @@ void BM_ClickToScreen(benchmark::State& state, EClicked clicked) {
             {
                 // Each program starts on a quiet screen, the one before it gone.
                 damage.WaitQuiet(200, 5000);
-                CProgram floor(MinimalPath(), FreshHome());
+                // Beside a zoomed page, a window of the zoomed page's size.
+                std::vector<std::pair<std::string, std::string>> size;
+                if (!zoom.IsUnit())
+                    size.emplace_back("ZQ7_MINIMAL_SIZE",
+                                      std::to_string(zoom.Edge(700)) + "x" + std::to_string(zoom.Edge(526)));
+                CProgram floor(MinimalPath(), FreshHome(), {}, size);
                 tagContent plain;
                 double seconds = 0;
                 if (!StartToFirstFrame(floor, &seconds, &plain)) {
@@ -562,7 +585,7 @@ void BM_ClickToScreen(benchmark::State& state, EClicked clicked) {
                 }
             }
             if (!EditorClicks(display, damage, clicked, full ? full->Path() : "", &editor, &firsts, &during,
-                              wave ? wave->Path() : "")) {
+                              wave ? wave->Path() : "", zoom)) {
                 state.SkipWithError("a click on the editor drew nothing");
                 return;
             }
@@ -585,6 +608,11 @@ BENCHMARK_CAPTURE(BM_ClickToScreen, BankFourFullBanks, kBankFull)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ClickToScreen, Tab, kTab)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The same clicks on a page zoomed to 150 %, beside a window of the zoomed page's size.
+BENCHMARK_CAPTURE(BM_ClickToScreen, BankEmptyDocumentAt150, kBankEmpty, 150)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ClickToScreen, TabAt150, kTab, 150)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ClickToScreen, BankFourFullBanksDuringACopy, kBankDuringCopy)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 
 #include "app/core/T2840DialogFlag.h"
 #include "app/core/T2840HostState.h"
+#include "app/core/T2840ShippedResources.h"
 #include "app/data/T2840AllDataIO.h"
 #include "app/screens/T2840MainContainer.h"
 #include "app/screens/T2840WindowIcon.h"
@@ -16,6 +17,8 @@
 #include "platform/core/HfcEventLoop.h"
 #include "platform/core/HfcFile.h"
 #include "platform/core/HfcFourCC.h"
+#include "platform/core/HfcResourceFile.h"
+#include "platform/ui/HfcBmp.h"
 #include "platform/ui/HfcDragFlavor.h"
 #include "platform/ui/HfcWindowBackend.h"
 
@@ -29,6 +32,8 @@ constexpr int kMessageFileDropped = 6;
 constexpr uint32_t kDeferredServicesEventClass = HfcFourCC("Zsrv");
 // One page not shown yet made, then the next, after the first frame.
 constexpr uint32_t kPreparePageEventClass = HfcFourCC("Zpge");
+// One picture of the neighbouring zoom steps decoded, then the next, once the pages are made.
+constexpr uint32_t kDecodeAheadEventClass = HfcFourCC("Zdec");
 
 // The longest file name taken from a dropped file's path.
 constexpr size_t kMaxDroppedName = 256;
@@ -77,6 +82,8 @@ void CT2840MainWindow::OnDestroy() {
         delete m_pMainContainer;
         m_pMainContainer = nullptr;
     }
+    // The stores kept for the zoom's steps go with the window's layers.
+    if (m_bZoomUsed) CHfcBmp::KeepLetGoStores(false);
     CEfWindow::OnDestroy();
 }
 
@@ -89,6 +96,13 @@ bool CT2840MainWindow::SetZoom(int32_t quarters) {
     const tagHfcScale device{quarters * windowScale}, before = GetDeviceScale();
     CEfResourceManager* resources = CEfResourceManager::GetInstance();
     if (!(device == before)) {
+        // A set of pictures is looked at once, the first time a step takes it: one with files
+        // missing is not shown with blanks, each missing file is named.
+        if (std::find(m_aCheckedScales.begin(), m_aCheckedScales.end(), device.iQuarters) ==
+            m_aCheckedScales.end()) {
+            if (!HfcCheckResources(T2840ShippedScaledSet(device))) return false;
+            m_aCheckedScales.push_back(device.iQuarters);
+        }
         // The pictures first: the layers draw themselves again with them.
         if (resources) resources->SetScale(device);
         if (!SetDeviceScale(device)) {
@@ -97,7 +111,24 @@ bool CT2840MainWindow::SetZoom(int32_t quarters) {
         }
         TakeContentSize();
     }
+    if (!m_bZoomUsed && (quarters != tagHfcScale::kUnit || quarters != m_iZoom)) {
+        m_bZoomUsed = true;
+        // From the first step the layers' stores are kept for the next.
+        CHfcBmp::KeepLetGoStores(true);
+    }
     m_iZoom = quarters;
+    // Once the zoom is in use, the steps either side are made ready while the user looks, so that
+    // the next step only draws the page. Never zoomed, the window keeps only its own pictures:
+    // those of two more steps would cost it twice their memory for nothing.
+    if (resources && m_bZoomUsed) {
+        std::vector<tagHfcScale> ahead;
+        for (int direction : {1, -1}) {
+            const int32_t step = HfcStepZoom(quarters, direction);
+            if (step != quarters) ahead.push_back({step * windowScale});
+        }
+        resources->SetScalesAhead(ahead);
+        if (m_bPagesPrepared) DecodeAheadLater();
+    }
     return true;
 }
 
@@ -136,7 +167,18 @@ bool CT2840MainWindow::OnHfcEvent(const tagHfcEvent& event) {
         return true;
     }
     if (event.m_uClass == kPreparePageEventClass) {
-        if (m_pMainContainer && m_pMainContainer->PrepareNextPage(true)) PreparePagesLater();
+        if (m_pMainContainer && m_pMainContainer->PrepareNextPage(true)) {
+            PreparePagesLater();
+        } else {
+            // Every page's pictures are decoded: those of the steps either side come next.
+            m_bPagesPrepared = true;
+            DecodeAheadLater();
+        }
+        return true;
+    }
+    if (event.m_uClass == kDecodeAheadEventClass) {
+        m_bDecodingAhead = false;
+        if (PrepareAheadOnce()) DecodeAheadLater();
         return true;
     }
     return CEfWindow::OnHfcEvent(event);
@@ -146,6 +188,20 @@ void CT2840MainWindow::PreparePagesLater() {
     // One page an event, so that what the user does meanwhile waits for one page at most.
     if (CHfcEventLoop* loop = HfcGetEventLoop())
         loop->PostEvent(HfcMakeEvent(kPreparePageEventClass, 1, GetEventTargetHandle()));
+}
+
+bool CT2840MainWindow::PrepareAheadOnce() {
+    CEfResourceManager* resources = CEfResourceManager::GetInstance();
+    if (resources && resources->DecodeAhead()) return true;
+    // Then the stores of the pages left at the last step are cleared for the next one.
+    return m_bZoomUsed && CHfcBmp::ClearOneLetGoStore();
+}
+
+void CT2840MainWindow::DecodeAheadLater() {
+    // One picture an event, as the pages are made; a run already under way is not doubled.
+    if (m_bDecodingAhead) return;
+    if (CHfcEventLoop* loop = HfcGetEventLoop())
+        m_bDecodingAhead = loop->PostEvent(HfcMakeEvent(kDecodeAheadEventClass, 1, GetEventTargetHandle()));
 }
 
 bool CT2840MainWindow::OnPageKey(int direction) {

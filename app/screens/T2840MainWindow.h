@@ -62,6 +62,12 @@ public:
     // the loop, so that a first visit of a tab finds its page made (its pictures decoded) as a
     // later visit does.
     void PreparePagesLater();
+    // The pictures in use, decoded for the zoom steps either side of the present one, a picture
+    // an event from the loop once the pages are made.
+    void DecodeAheadLater();
+    // One piece of that work: a picture decoded ahead, or else a store let go cleared for the next
+    // step; false when nothing was left to do.
+    bool PrepareAheadOnce();
 
     // The zoom in quarters (4 is 100 %): the pictures are taken from the set drawn at the zoom
     // times the display's scale, every layer is drawn again at that scale and shown once, and the
@@ -90,6 +96,12 @@ private:
     int32_t m_iZoom = tagHfcScale::kUnit;
     CEfCriticalSection* m_pFileDropLock;
     bool m_bDropPending = false;
+    bool m_bPagesPrepared = false;
+    bool m_bDecodingAhead = false;
+    // Whether the window was ever at a zoom other than 100 %.
+    bool m_bZoomUsed = false;
+    // The device scales whose sets of pictures were found whole.
+    std::vector<int32_t> m_aCheckedScales;
     std::vector<std::string> m_aDroppedFiles;
 };
 

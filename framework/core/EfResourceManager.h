@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/core/EfObject.h"
 #include "platform/core/HfcScale.h"
@@ -32,11 +33,21 @@ public:
     // The bitmap of a name; null for a name not in the table.
     CHfcBmp* GetBmp(const char* name);
     int32_t GetCount() const { return m_iCount; }
-    // The device scale the pictures are decoded at (100 % at first). A new scale decodes every
-    // picture already asked for again, from that scale's own set, into the same bitmap, so that
-    // whoever holds one keeps a valid pointer; a picture missing from the set stays empty.
+    // The device scale the pictures are decoded at (100 % at first). A new scale brings every
+    // picture already asked for from that scale's own set into the same bitmap, so that whoever
+    // holds one keeps a valid pointer: those decoded ahead are taken as they are, the others
+    // decoded now; a picture missing from the set stays empty. The pictures of the scale left are
+    // kept for a step back, with those of the scales ahead; the rest are let go.
     void SetScale(const tagHfcScale& scale);
     const tagHfcScale& GetScale() const { return m_mScale; }
+    // The scales whose pictures DecodeAhead makes ready, nearest first; pictures kept for any
+    // other scale are let go, the one just left included.
+    void SetScalesAhead(const std::vector<tagHfcScale>& scales);
+    // Decodes one picture of a scale ahead that is in use at the present scale and not ready there
+    // yet; false when there was none left (nothing was done).
+    bool DecodeAhead();
+    // True when the index's picture at scale is ready to be taken without decoding.
+    bool IsReadyAt(long index, const tagHfcScale& scale) const;
     // True once the index was asked for (whether or not it decoded).
     bool IsLoaded(long index) const;
     // "ResourceManager": held by a layer while it copies its background to its window.
@@ -61,8 +72,22 @@ private:
     CEfSemaphore* m_pLock;
     std::map<std::string, int32_t> m_mIndexByName;
     tagHfcScale m_mScale;
+    // The pictures kept for other scales than the present one, by quarters: a bitmap for every
+    // index and whether it holds that scale's picture.
+    struct tagSet {
+        std::unique_ptr<CHfcBmp[]> pBitmaps;
+        std::unique_ptr<uint8_t[]> pReady;
+    };
+    std::map<int32_t, tagSet> m_mSets;
+    std::vector<tagHfcScale> m_aAhead;
+    // The scale left last, whose pictures are kept for a step back.
+    tagHfcScale m_mLeft;
 
-    void Decode(long index);
+    // The picture of index at scale into bmp.
+    void Decode(long index, const tagHfcScale& scale, CHfcBmp* bmp);
+    tagSet* MakeSet(int32_t quarters);
+    // Lets go of every set but those of the scales ahead and of the scale left.
+    void DropSetsNotKept();
 };
 
 CEfResourceManager* GetResourceManager();

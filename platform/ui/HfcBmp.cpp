@@ -4,12 +4,16 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/HfcFile.h"
 #include "platform/core/HfcResourceFile.h"
@@ -23,6 +27,99 @@ constexpr int kRowAlign = 64;
 // are made: they are mapped with their pages in place, which the system hands out cleared, at
 // about half the cost of a fault for each page at its first touch.
 constexpr int64_t kMappedStoreBytes = 128 * 1024;
+// Mapped stores let go of lately, kept for the next store of the same size: a zoom step back, or a
+// layer made again at a scale it had, finds its pages in place rather than having the system map
+// and clear them anew, which costs several times more than clearing them here. The system may take
+// their pages back whenever it needs them (MADV_FREE: they then come back cleared), and the bytes
+// kept are bounded, the oldest store let go first. Only while asked to (a window that changes its
+// scale): otherwise a store let go is given back at once, as it always was.
+class CParkedStores {
+public:
+    static CParkedStores& Get() {
+        // Never destroyed: bitmaps of static objects are let go after every destructor ran.
+        static CParkedStores* s_pParked = new CParkedStores;
+        return *s_pParked;
+    }
+    // A kept store of exactly bytes, or null; cleared tells whether it was cleared since it was
+    // let go.
+    void* Take(int64_t bytes, bool* cleared) {
+        std::lock_guard<std::mutex> hold(m_mLock);
+        // A cleared one first: its taker need not clear it.
+        for (int pass = 0; pass < 2; ++pass)
+            for (size_t i = m_aStores.size(); i-- > 0;) {
+                if (m_aStores[i].bytes != bytes || (pass == 0 && !m_aStores[i].cleared)) continue;
+                void* block = m_aStores[i].block;
+                *cleared = m_aStores[i].cleared;
+                m_aStores.erase(m_aStores.begin() + std::ptrdiff_t(i));
+                m_iBytes -= bytes;
+                return block;
+            }
+        return nullptr;
+    }
+    // Clears one kept store not cleared yet, outside the lock; false when there was none.
+    bool ClearOne() {
+        tagStore store{};
+        {
+            std::lock_guard<std::mutex> hold(m_mLock);
+            auto it = std::find_if(m_aStores.begin(), m_aStores.end(),
+                                   [](const tagStore& s) { return !s.cleared; });
+            if (it == m_aStores.end()) return false;
+            store = *it;
+            m_iBytes -= store.bytes;
+            m_aStores.erase(it);
+        }
+        std::memset(store.block, 0, size_t(store.bytes));
+        // Pages the system takes back from here come back cleared, as these are.
+        Park(store.block, store.bytes, true);
+        return true;
+    }
+    // Keeps the store, or unmaps it when it alone is over the bound.
+    void Park(void* block, int64_t bytes, bool cleared = false) {
+        if (bytes > kMaxBytes || !m_bKeep.load(std::memory_order_relaxed)) {
+            munmap(block, size_t(bytes));
+            return;
+        }
+#ifdef MADV_FREE
+        madvise(block, size_t(bytes), MADV_FREE);
+#endif
+        std::lock_guard<std::mutex> hold(m_mLock);
+        while (!m_aStores.empty() && m_iBytes + bytes > kMaxBytes) {
+            munmap(m_aStores.front().block, size_t(m_aStores.front().bytes));
+            m_iBytes -= m_aStores.front().bytes;
+            m_aStores.erase(m_aStores.begin());
+        }
+        try {
+            m_aStores.push_back({block, bytes, cleared});
+            m_iBytes += bytes;
+        } catch (...) {
+            munmap(block, size_t(bytes));
+        }
+    }
+
+    // Whether stores let go are kept from now on; off, those kept are unmapped.
+    void SetKeeping(bool keep) {
+        m_bKeep.store(keep, std::memory_order_relaxed);
+        if (keep) return;
+        std::lock_guard<std::mutex> hold(m_mLock);
+        for (const tagStore& store : m_aStores) munmap(store.block, size_t(store.bytes));
+        m_aStores.clear();
+        m_iBytes = 0;
+    }
+
+private:
+    // About the stores of every layer of the main window at one zoom step.
+    static constexpr int64_t kMaxBytes = int64_t{32} * 1024 * 1024;
+    struct tagStore {
+        void* block;
+        int64_t bytes;
+        bool cleared;
+    };
+    std::mutex m_mLock;
+    std::atomic<bool> m_bKeep{false};
+    std::vector<tagStore> m_aStores;
+    int64_t m_iBytes = 0;
+};
+
 // A side this long still gives a pitch that fits an int32.
 constexpr int kMaxSide = 1 << 20;
 // Ancillary chunks (profiles, compressed text) are never needed; this bounds what they may cost.
@@ -110,9 +207,15 @@ bool CHfcBmp::Create(int w, int h) {
     const int64_t rowBytes = (int64_t(w) * 4 + kRowAlign - 1) / kRowAlign * kRowAlign;
     const int64_t bytes = rowBytes * h;
     if (bytes >= kMappedStoreBytes) {
-        void* block = mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE,
-                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-        if (block == MAP_FAILED) return false;
+        bool cleared = false;
+        void* block = CParkedStores::Get().Take(bytes, &cleared);
+        if (block) {
+            if (!cleared) std::memset(block, 0, size_t(bytes));
+        } else {
+            block = mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+            if (block == MAP_FAILED) return false;
+        }
         m_pBlock = block;
         m_iMappedBytes = bytes;
         m_pStore = static_cast<uint8_t*>(block);
@@ -147,7 +250,7 @@ bool CHfcBmp::CreateScaled(int pageWidth, int pageHeight, const tagHfcScale& sca
 
 bool CHfcBmp::Destroy() {
     if (m_iMappedBytes > 0)
-        munmap(m_pBlock, size_t(m_iMappedBytes));
+        CParkedStores::Get().Park(m_pBlock, m_iMappedBytes);
     else
         std::free(m_pBlock);
     m_pBlock = nullptr;
@@ -160,6 +263,30 @@ bool CHfcBmp::Destroy() {
     // A new store never holds premultiplied colours.
     m_bPreMultiplied = false;
     return true;
+}
+
+void CHfcBmp::KeepLetGoStores(bool keep) {
+    CParkedStores::Get().SetKeeping(keep);
+}
+
+bool CHfcBmp::ClearOneLetGoStore() {
+    return CParkedStores::Get().ClearOne();
+}
+
+void CHfcBmp::SwapPicture(CHfcBmp& other) {
+    if (&other == this) return;
+    std::swap(m_iWidth, other.m_iWidth);
+    std::swap(m_iHeight, other.m_iHeight);
+    std::swap(m_iPageWidth, other.m_iPageWidth);
+    std::swap(m_iPageHeight, other.m_iPageHeight);
+    std::swap(m_mScale, other.m_mScale);
+    std::swap(m_iOriginX, other.m_iOriginX);
+    std::swap(m_iOriginY, other.m_iOriginY);
+    std::swap(m_bPreMultiplied, other.m_bPreMultiplied);
+    std::swap(m_pStore, other.m_pStore);
+    std::swap(m_pBlock, other.m_pBlock);
+    std::swap(m_iRowBytes, other.m_iRowBytes);
+    std::swap(m_iMappedBytes, other.m_iMappedBytes);
 }
 
 bool CHfcBmp::Resize(int w, int h) {

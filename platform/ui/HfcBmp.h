@@ -61,6 +61,16 @@ public:
     int GetOriginX() const { return m_iOriginX; }
     int GetOriginY() const { return m_iOriginY; }
 
+    // Exchanges the pictures of the two bitmaps (store, sizes, scale, origin), each keeping its
+    // own lock count, so that whoever holds either bitmap finds the other's picture there at once.
+    void SwapPicture(CHfcBmp& other);
+    // Whether page-sized stores let go are kept for the next bitmap of their size (off at first, and
+    // turning it off gives back those kept): for a window whose layers are made again at each
+    // change of its scale.
+    static void KeepLetGoStores(bool keep);
+    // Clears one of the page-sized stores kept from bitmaps let go, so that the bitmap made next in
+    // it need not clear it itself (the work of an idle moment); false when none was left to clear.
+    static bool ClearOneLetGoStore();
     // Destroy, then Create at the bitmap's scale: the pixels are lost and cleared.
     bool Resize(int w, int h);
     // The size in page pixels, what its users place and divide it by.

@@ -98,6 +98,13 @@ bool CHfcWindowLayer::Move(int x, int y, bool redraw) {
     const int w = GetWidth(), h = GetHeight();
     OnMoving(&x, &y);
     m_mRect = {x, y, x + w, y + h};
+    // Zoomed, the layer's pixels keep to the window's device grid from where it now lies: its
+    // bitmap is made again there and drawn anew. The scale is copied: making the bitmap again
+    // clears its own.
+    if (CHfcBmp* bmp = m_pOffscreen ? m_pOffscreen->GetBitmap() : nullptr; bmp && !bmp->GetScale().IsUnit()) {
+        const tagHfcScale scale = bmp->GetScale();
+        SetDeviceScale(scale);
+    }
     OnMoved(x, y);
     CHfcWindow* window = LiveParent();
     if (window && m_bVisible && window->GetLayerIndex(this) >= 0) {

@@ -268,7 +268,8 @@ std::vector<uint32_t> CPicture::Pixels() const {
     return pixels;
 }
 
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint32_t>& pixels) {
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint32_t>& pixels,
+              bool compressEvery) {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -286,7 +287,9 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
         // a fifth faster than the thorough ones, for files a third larger. A row is inflated on its
         // own, and one shorter than zlib's longest match (258 bytes, with the row's filter byte) a
         // code at a time: narrow pictures are stored uncompressed, which reads in half the time.
-        png_set_compression_level(png, size_t(width) * 4 + 1 < 258 ? 0 : 3);
+        // The zoom steps' sets hold the tall glyph strips many times over, mostly transparent:
+        // stored, they would be most of the installation, and they are decoded ahead, in idle time.
+        png_set_compression_level(png, size_t(width) * 4 + 1 < 258 && !compressEvery ? 0 : 3);
         png_set_IHDR(png, info, uint32_t(width), uint32_t(height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
                      PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);

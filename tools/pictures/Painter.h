@@ -119,5 +119,7 @@ private:
 };
 
 // Writes straight-alpha pixels as an RGBA PNG of unfiltered rows; the same pixels always give the
-// same bytes.
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint32_t>& pixels);
+// same bytes. Narrow pictures are stored uncompressed unless every picture is to be compressed
+// (the sets of the zoom steps, decoded ahead while the program idles).
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint32_t>& pixels,
+              bool compressEvery = false);

@@ -31,7 +31,7 @@ bool DrawTable(const char* program, const tagPictureEntry* table, int count, con
         const std::vector<uint32_t> pixels = picture.Pixels();
         if (drawn) drawn->push_back({&entry, pixels});
         const std::string path = folder + "/" + scale.ResourceName(entry.pName) + ".png";
-        if (!WritePng(path, picture.DeviceWidth(), picture.DeviceHeight(), pixels)) {
+        if (!WritePng(path, picture.DeviceWidth(), picture.DeviceHeight(), pixels, !scale.IsUnit())) {
             std::fprintf(stderr, "%s: cannot write %s\n", program, path.c_str());
             return false;
         }

@@ -5,13 +5,17 @@
 #include <vector>
 
 #include "app/screens/T2840MainWindow.h"
+#include "framework/core/EfResourceManager.h"
 #include "platform/core/HfcFourCC.h"
 #include "platform/core/HfcPreferences.h"
+#include "platform/core/HfcResourceFile.h"
 #include "platform/core/HfcScale.h"
+#include "platform/core/HfcStderrCapture.h"
 #include "platform/ui/HfcDragFlavor.h"
 #include "platform/ui/HfcOffscreenContext.h"
 #include "tests/app/screens/EditorTest.h"
 #include "tests/support/BmpTestUtil.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -42,6 +46,59 @@ protected:
     const CHfcBmp& Shown() const { return Win()->GetScreen(); }
     int Zoom() const { return Window()->GetZoom(); }
 };
+
+// Never zoomed, the window decodes no picture for another step; once a step is taken, the idle
+// loop decodes every picture in use for the steps either side, and a step there and back shows
+// exactly what it showed before.
+TEST_F(MainWindowZoomTest, OnceZoomedTheStepsEitherSideAreDecodedWhileIdle) {
+    CEfResourceManager* resources = GetResourceManager();
+    ASSERT_NE(resources, nullptr);
+    const auto inUse = [&] {
+        std::vector<long> loaded;
+        for (long i = 0; i < resources->GetCount(); ++i)
+            if (resources->IsLoaded(i)) loaded.push_back(i);
+        return loaded;
+    };
+    const auto readyAt = [&](int32_t quarters) {
+        int ready = 0;
+        for (long i : inUse()) ready += resources->IsReadyAt(i, {quarters});
+        return ready;
+    };
+    Tick(100);
+    ASSERT_GT(inUse().size(), 40u) << "the pages were not made while idle";
+    EXPECT_EQ(readyAt(3) + readyAt(5), 0);
+    Menu("zmin");
+    ASSERT_EQ(Zoom(), 5);
+    const std::vector<uint32_t> at125 = TestBmpPixels(Shown());
+    Tick(300);
+    EXPECT_EQ(readyAt(4), int(inUse().size()));
+    EXPECT_EQ(readyAt(6), int(inUse().size()));
+    EXPECT_EQ(readyAt(3), 0) << "a step two away was decoded";
+    Menu("zmin");
+    Menu("zmou");
+    ASSERT_EQ(Zoom(), 5);
+    EXPECT_TRUE(TestBmpPixels(Shown()) == at125);
+}
+
+// A step whose set of pictures has a file missing is refused, the file named, rather than shown
+// with blanks; the steps whose sets are whole still work.
+TEST_F(MainWindowZoomTest, AStepWhoseSetIsNotWholeIsRefusedNamingTheMissingFile) {
+    const CTestTempDir dir("zq7-zoom-set");
+    for (const auto& entry : std::filesystem::directory_iterator(HfcGetResourcesDirectory()))
+        if (entry.path().filename() != "BG_About@125.png")
+            std::filesystem::copy_file(entry.path(), dir.PathOf(entry.path().filename().string()));
+    HfcMacSetBundle(dir.Path().c_str());
+    CHfcStderrCapture capture;
+    ASSERT_TRUE(capture.Begin());
+    Menu("zmin");
+    const std::string said = capture.End();
+    EXPECT_EQ(Zoom(), 4);
+    EXPECT_EQ(Shown().GetDeviceWidth(), 700);
+    EXPECT_NE(said.find("missing resource: " + dir.PathOf("BG_About@125.png")), std::string::npos) << said;
+    Window()->SetZoom(6);
+    HfcMacSetBundle(nullptr);
+    EXPECT_EQ(Zoom(), 6);
+}
 
 // Each step of the View menu draws the page once at the step's scale, exactly as a start at that
 // zoom draws it (so no layer is left at the scale before), and the step is what the next start

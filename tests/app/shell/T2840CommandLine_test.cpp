@@ -316,9 +316,11 @@ TEST_F(T2840CommandLineOnADisplay, ABrokenInstallationNamesEachMissingResourceAn
             lines += "zq7-editor: missing resource: " + folder + "/" + name + ": " + reason + "\n";
         return lines;
     };
+    // A start at 100 % looks at every resource but the zoom steps' pictures.
     std::vector<std::pair<std::string, std::string>> all;
-    for (const std::string& name : T2840ShippedResources())
+    for (const std::string& name : T2840ShippedResourcesAt({}))
         all.emplace_back(name, "No such file or directory");
+    ASSERT_LT(all.size(), T2840ShippedResources().size());
     struct Case {
         std::string folder;
         std::string err;

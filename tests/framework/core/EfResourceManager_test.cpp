@@ -143,4 +143,41 @@ TEST_F(EfResourceManagerTest, ANewScaleDecodesThePicturesAskedForFromItsOwnSetIn
     EXPECT_EQ(dot->GetPixel(0, 0), 0xFF112233u);
 }
 
+// The pictures of a scale ahead are decoded beforehand, one a call, and a step to that scale takes
+// them as they were decoded, without reading the files again; the scale left keeps its pictures
+// for the step back, and the sets of scales neither ahead nor left are let go.
+TEST_F(EfResourceManagerTest, AStepTakesThePicturesDecodedAheadAndKeepsThoseOfTheScaleLeft) {
+    CHfcBmp* dot = GetBitmap("Dot");
+    Write("Dot@150", EncodeTestPngArgb(2, 2, {0xFF010101, 0xFF020202, 0xFF030303, 0xFF040404}));
+    m_pManager->SetScalesAhead({{6}, {5}});
+    EXPECT_FALSE(m_pManager->IsReadyAt(0, {6}));
+    EXPECT_TRUE(m_pManager->DecodeAhead());  // Dot at 150 %
+    EXPECT_TRUE(m_pManager->DecodeAhead());  // Dot at 125 %, which has no picture
+    EXPECT_FALSE(m_pManager->DecodeAhead());
+    EXPECT_TRUE(m_pManager->IsReadyAt(0, {6}));
+    EXPECT_FALSE(m_pManager->IsReadyAt(1, {6})) << "a picture never asked for was decoded ahead";
+    // Changed files are not read at the step: what was decoded ahead is shown.
+    Write("Dot@150", EncodeTestPngArgb(2, 2, {0xFF0A0A0A, 0, 0, 0}));
+    Write("Dot", EncodeTestPngArgb(1, 1, {0xFF445566}));
+    m_pManager->SetScale({6});
+    EXPECT_EQ(GetBitmap("Dot"), dot);
+    EXPECT_EQ(dot->GetDeviceWidth(), 2);
+    EXPECT_EQ(dot->GetPixel(1, 1), 0xFF040404u);
+    m_pManager->SetScalesAhead({{4}});
+    EXPECT_FALSE(m_pManager->IsReadyAt(0, {5})) << "a set was kept though no longer ahead";
+    EXPECT_TRUE(m_pManager->IsReadyAt(0, {})) << "the scale left was not kept";
+    m_pManager->SetScale({});
+    EXPECT_EQ(dot->GetPixel(0, 0), 0xFF112233u);
+    EXPECT_TRUE(m_pManager->IsReadyAt(0, {6})) << "the step back was not kept until the next scales ahead";
+    m_pManager->SetScalesAhead({});
+    EXPECT_FALSE(m_pManager->IsReadyAt(0, {6})) << "a set neither ahead nor the present one was kept";
+    // A set neither ahead nor just left is let go: 150 % is decoded again from its file.
+    m_pManager->SetScale({5});
+    m_pManager->SetScale({});
+    EXPECT_FALSE(m_pManager->IsReadyAt(0, {6}));
+    EXPECT_EQ(dot->GetPixel(0, 0), 0xFF112233u);
+    m_pManager->SetScale({6});
+    EXPECT_EQ(dot->GetPixel(0, 0), 0xFF0A0A0Au);
+}
+
 }  // namespace

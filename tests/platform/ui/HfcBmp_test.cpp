@@ -75,6 +75,66 @@ TEST(HfcBmpTest, CreateClearsAndAddressesRowsThroughThePitch) {
     }
 }
 
+// A page-sized store let go is kept for the next bitmap of its size: that bitmap finds it cleared,
+// and two bitmaps alive at once never share one.
+TEST(HfcBmpTest, AStoreLetGoComesBackClearedAndIsNeverHeldTwice) {
+    CHfcBmp::KeepLetGoStores(true);
+    CHfcBmp first, second, third;
+    ASSERT_TRUE(first.Create(700, 439));
+    for (int y = 0; y < first.GetHeight(); ++y)
+        std::memset(first.GetRow(y), 0x5A, size_t(first.GetRowBytes()));
+    const void* letGo = first.LockPixels();
+    first.UnlockPixels();
+    first.Destroy();
+    ASSERT_TRUE(second.Create(700, 439));
+    ASSERT_TRUE(third.Create(700, 439));
+    EXPECT_NE(second.LockPixels(), third.LockPixels());
+    EXPECT_TRUE(second.LockPixels() == letGo || third.LockPixels() == letGo) << "the store was not kept";
+    for (const CHfcBmp* bmp : {&second, &third})
+        for (uint32_t p : TestBmpPixels(*bmp)) ASSERT_EQ(p, 0u);
+    std::memset(second.GetRow(0), 0xFF, 4);
+    EXPECT_EQ(third.GetPixel(0, 0), 0u);
+    // Cleared while idle, a store let go is taken as it is, and still reads cleared.
+    for (CHfcBmp* bmp : {&second, &third}) {
+        for (int y = 0; y < bmp->GetHeight(); ++y)
+            std::memset(bmp->GetRow(y), 0x77, size_t(bmp->GetRowBytes()));
+        bmp->Destroy();
+    }
+    int cleared = 0;
+    while (CHfcBmp::ClearOneLetGoStore()) ++cleared;
+    EXPECT_GE(cleared, 2);
+    ASSERT_TRUE(first.Create(700, 439));
+    for (uint32_t p : TestBmpPixels(first)) ASSERT_EQ(p, 0u);
+    // Not kept, a store let go is given back: none is left to clear.
+    first.Destroy();
+    CHfcBmp::KeepLetGoStores(false);
+    ASSERT_TRUE(second.Create(700, 439));
+    second.Destroy();
+    EXPECT_FALSE(CHfcBmp::ClearOneLetGoStore());
+}
+
+// Two bitmaps exchange their pictures whole (pixels, sizes, scale), each keeping its own locks.
+TEST(HfcBmpTest, SwapPictureExchangesEverythingButTheLocks) {
+    CHfcBmp plain, scaled;
+    ASSERT_TRUE(plain.Create(3, 2));
+    plain.GetRow(1)[2] = 0xFF010203;
+    ASSERT_TRUE(scaled.CreateScaled(2, 2, tagHfcScale{6}, 1, 1));
+    scaled.GetRow(0)[0] = 0xFF040506;
+    plain.LockPixels();
+    plain.SwapPicture(scaled);
+    EXPECT_EQ(plain.GetLockCount(), 1);
+    EXPECT_EQ(scaled.GetLockCount(), 0);
+    EXPECT_EQ(plain.GetScale(), tagHfcScale{6});
+    EXPECT_EQ(plain.GetWidth(), 2);
+    EXPECT_EQ(plain.GetDeviceWidth(), 3);
+    EXPECT_EQ(plain.GetOriginX(), 1);
+    EXPECT_EQ(plain.GetPixel(0, 0), 0xFF040506u);
+    EXPECT_EQ(scaled.GetScale(), tagHfcScale{});
+    EXPECT_EQ(scaled.GetDeviceWidth(), 3);
+    EXPECT_EQ(scaled.GetPixel(2, 1), 0xFF010203u);
+    plain.UnlockPixels();
+}
+
 TEST(HfcBmpTest, LocksCountAndDestroyForgetsThem) {
     CHfcBmp bmp;
     ASSERT_TRUE(bmp.Create(2, 2));

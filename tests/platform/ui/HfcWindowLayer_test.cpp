@@ -117,6 +117,30 @@ TEST_F(LayerTest, AtEveryZoomStepTheScreenIsTheContentOnTheRulesPixelsAndClicksC
     }
 }
 
+// A layer moved while zoomed keeps to the window's device grid from where it now lies: it covers
+// exactly the rule's device pixels of its new place, for moves by whole and by partial cells.
+TEST_F(LayerTest, ALayerMovedWhileZoomedCoversTheRulesPixelsOfItsNewPlace) {
+    const tagHfcScale scale{5};
+    ASSERT_TRUE(m_pWindow->SetDeviceScale(scale));
+    const CHfcBmp& screen = Screen(m_pWindow)->GetScreen();
+    for (auto [left, top] : {std::pair{23, 11}, {27, 15}, {2, 3}, {20, 10}}) {
+        m_mLayer.Move(left, top, false);
+        m_mLayer.Paint(0xFF000000);
+        m_pWindow->Update(nullptr);
+        const CHfcBmp* bmp = m_mLayer.GetOffscreen()->GetBitmap();
+        EXPECT_EQ(bmp->GetDeviceWidth(), scale.Span(left, 150)) << left << "," << top;
+        EXPECT_EQ(bmp->GetDeviceHeight(), scale.Span(top, 80)) << left << "," << top;
+        int wrong = 0;
+        for (int y = 0; y < screen.GetDeviceHeight(); ++y)
+            for (int x = 0; x < screen.GetDeviceWidth(); ++x) {
+                const bool inLayer = x >= scale.Edge(left) && x < scale.Edge(left + 150) &&
+                                     y >= scale.Edge(top) && y < scale.Edge(top + 80);
+                if (screen.GetPixel(x, y) != (inLayer ? 0xFF000000u : 0u)) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << left << "," << top;
+    }
+}
+
 // A layer that describes its controls, each with a tooltip.
 class DescribingLayer : public ColourLayer {
 public:
