@@ -2,8 +2,11 @@
 // 1 and 2: after each kind of change on each page (buttons turned on, values stepped, text typed,
 // the wave graph, pages and sub-pages switched), made by real X input (xdotool), the window's
 // pixels read back from the X server are those the window shows once it is drawn whole. A change
-// draws only around what changed, and a window where nothing changes draws nothing. The window
-// runs on an X server of its own, whose screen holds it at scale 2.
+// draws only around what changed, and a window where nothing changes draws nothing. Each zoom step,
+// typed by its keys, shows the pictures drawn for the zoom times the scale, pixel for pixel; at
+// 150 % a click or the pointer in the middle of a control finds that control; a display changing
+// its scale has the page drawn again once at the new one. The window runs on an X server of its
+// own, whose screen holds it at scale 2 and 100 %.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -231,6 +234,34 @@ protected:
         ASSERT_TRUE(Settled());
     }
     std::string ClickAt(const char* name) const { return "mousemove --sync " + At(name) + " click 1"; }
+
+    // The text of the tooltip shown now (the first label of a pop-up window the toolkit shows); empty
+    // while none shows.
+    static std::string ShownTooltip() {
+        std::string text;
+        GList* toplevels = gtk_window_list_toplevels();
+        for (GList* l = toplevels; l && text.empty(); l = l->next) {
+            GtkWidget* window = GTK_WIDGET(l->data);
+            if (gtk_window_get_window_type(GTK_WINDOW(window)) == GTK_WINDOW_POPUP &&
+                gtk_widget_get_mapped(window))
+                text = LabelIn(window);
+        }
+        g_list_free(toplevels);
+        return text;
+    }
+    static std::string LabelIn(GtkWidget* widget) {
+        if (GTK_IS_LABEL(widget)) return gtk_label_get_text(GTK_LABEL(widget));
+        std::string text;
+        if (GTK_IS_CONTAINER(widget))
+            gtk_container_forall(
+                GTK_CONTAINER(widget),
+                [](GtkWidget* child, gpointer found) {
+                    auto* out = static_cast<std::string*>(found);
+                    if (out->empty()) *out = LabelIn(child);
+                },
+                &text);
+        return text;
+    }
 
     // The window has drawn what it was asked to and has drawn nothing more for a while; false when
     // it keeps drawing though nothing changes.
@@ -554,6 +585,40 @@ TEST_P(MainWindowRedraws, AtOneAndAHalfAClickInTheMiddleOfAControlWorksIt) {
         EXPECT_TRUE(GtkWaitFor(click.worked, 20000));
         ASSERT_TRUE(Settled());
     }
+}
+
+// At 150 % the pointer in the middle of a control shows that control's tooltip, at the toolkit's
+// scale 1 and 2 (a point not turned into the content's pixels would find another control, or none).
+TEST_P(MainWindowRedraws, AtOneAndAHalfTheTooltipIsThatOfTheControlUnderThePointer) {
+    const std::string away = std::to_string(kScreenWidth - 1) + " " + std::to_string(kScreenHeight - 1);
+    ASSERT_TRUE(Xdo("mousemove " + away + " key ctrl+equal ctrl+equal"));
+    ASSERT_TRUE(GtkWaitFor([&] { return m_pWindow->GetZoom() == 6; }, 20000));
+    ASSERT_TRUE(Settled());
+    // The tool bar's controls with a tooltip, clear of the view's edges (where the toolkit's scroll
+    // bars lie over the page).
+    CT2840SystemLayer* bar = Container()->GetSystemLayer();
+    const tagHfcRect at = bar->GetRect(), view = m_pGtk->GetViewRect();
+    const tagHfcScale& device = m_pWindow->GetDeviceScale();
+    const GdkRectangle content = Content();
+    int shown = 0;
+    for (int i = 0; i < bar->EfGetControlCount() && shown < 4; ++i) {
+        CHfcControl* control = bar->EfGetControl(i)->GetHfcControl();
+        tagHfcAccessible node;
+        if (!control || !m_pWindow->DescribeOne(control, &node) || node.description.empty()) continue;
+        const tagHfcRect& r = control->GetRect();
+        const int x = device.Edge(at.left + (r.left + r.right) / 2),
+                  y = device.Edge(at.top + (r.top + r.bottom) / 2);
+        if (x < view.left + 40 || x >= view.right - 40 || y < view.top + 40 || y >= view.bottom - 40)
+            continue;
+        SCOPED_TRACE(node.name);
+        ASSERT_TRUE(Xdo("mousemove --sync " + std::to_string(content.x * m_iScale + x) + " " +
+                        std::to_string(content.y * m_iScale + y)));
+        // Asked of the window where the pointer stands, as the toolkit asks once it rests there.
+        gtk_widget_trigger_tooltip_query(m_pArea);
+        EXPECT_TRUE(GtkWaitFor([&] { return ShownTooltip() == node.description; }, 20000)) << ShownTooltip();
+        ++shown;
+    }
+    EXPECT_GE(shown, 2) << "too few of the controls have a tooltip";
 }
 
 // The display's scale changing under the window (1 to 2, or 2 to 1): the page is made again at
