@@ -6,6 +6,7 @@
 #include "app/screens/T2840AboutWords.h"
 #include "app/screens/T2840WindowIcon.h"
 #include "framework/core/EfApplication.h"
+#include "platform/ui/HfcWindowBackend.h"
 
 bool CT2840AboutWindow::Create(const char* title, CHfcMenuBar* menuBar) {
     int x = 0, y = 0;
@@ -22,6 +23,8 @@ bool CT2840AboutWindow::OnPlatformDialog(std::string* words) {
 bool CT2840AboutWindow::OnCreate() {
     const bool created = CEfWindow::OnCreate();
     T2840SetWindowIcon(this);
+    // Shown at the display's scale, as the main window's page at 100 %.
+    SetDeviceScale(tagHfcScale{tagHfcScale::kUnit * HfcDrawnWindowScale()});
     m_pAboutLayer = new (std::nothrow) CT2840AboutLayer;
     if (m_pAboutLayer) {
         if (m_pAboutLayer->Create(this)) {

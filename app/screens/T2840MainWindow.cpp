@@ -91,9 +91,7 @@ bool CT2840MainWindow::SetZoom(int32_t quarters) {
     if (quarters <= 0) return false;
     // Pictures are drawn for displays up to the largest drawn scale; beyond it the toolkit
     // stretches them.
-    CHfcWindowBackend* backend = HfcGetWindowBackend();
-    const int windowScale = std::clamp(backend ? backend->GetWindowScale() : 1, 1, kHfcMaxWindowScale);
-    const tagHfcScale device{quarters * windowScale}, before = GetDeviceScale();
+    const tagHfcScale device{quarters * HfcDrawnWindowScale()}, before = GetDeviceScale();
     CEfResourceManager* resources = CEfResourceManager::GetInstance();
     if (!(device == before)) {
         // A set of pictures is looked at once, the first time a step takes it: one with files
@@ -130,6 +128,12 @@ bool CT2840MainWindow::SetZoom(int32_t quarters) {
         if (m_bPagesPrepared) DecodeAheadLater();
     }
     return true;
+}
+
+void CT2840MainWindow::OnWindowScaleChanged() {
+    const tagHfcScale before = GetDeviceScale();
+    // Drawn again by the new scale; at the same one (the display beyond the drawn scales), as it is.
+    if (!SetZoom(m_iZoom) || GetDeviceScale() == before) Update(nullptr);
 }
 
 void CT2840MainWindow::OnMoved(int x, int y) {

@@ -75,6 +75,8 @@ public:
     // cannot be drawn at it.
     bool SetZoom(int32_t quarters);
     int32_t GetZoom() const { return m_iZoom; }
+    // The zoom held on a display of another scale.
+    void OnWindowScaleChanged() override;
 
     // The document's name, " *" while it is modified, " - " and the program's name.
     void UpdateWindowTitle();

@@ -268,6 +268,20 @@ bool CHfcWindow::SetDeviceScale(const tagHfcScale& scale) {
     return true;
 }
 
+void CHfcWindow::OnWindowScaleChanged() {
+    const tagHfcScale display{tagHfcScale::kUnit * HfcDrawnWindowScale()};
+    if (display == m_mScale || !SetDeviceScale(display)) RedrawAll();
+}
+
+void CHfcWindow::OnPlatformScaleChanged() {
+    if (m_bDisposing || !m_pPlatform) return;
+    CDispatchScope scope(this);
+    try {
+        OnWindowScaleChanged();
+    } catch (...) {
+    }
+}
+
 bool CHfcWindow::SetTitle(const char* title) {
     if (!m_pPlatform) return false;
     g_strlcpy(m_szTitle, title ? title : "", sizeof m_szTitle);

@@ -105,6 +105,9 @@ public:
     }
     // Hook: the layers are empty at the new scale.
     virtual void OnDeviceScaleChanged() {}
+    // Hook: the system window went to a display of another scale. A window of no zoom of its own
+    // takes the display's scale; either way the content is drawn again once.
+    virtual void OnWindowScaleChanged();
     // Asks the system window to take the content's size, as far as the work area allows.
     void TakeContentSize() {
         if (m_pPlatform) m_pPlatform->TakeContentSize();
@@ -344,6 +347,7 @@ private:
     bool OnPlatformAccessibleValue(CHfcControl* control, double value) override;
     bool OnPlatformTooltip(int x, int y, std::string* text, tagHfcRect* area) override;
     void OnPlatformKeyFocusIn() override;
+    void OnPlatformScaleChanged() override;
     // CHfcDrawPort
     CHfcBmp* GetPortBitmap() override { return m_pFrame; }
     void FlushPort() override;

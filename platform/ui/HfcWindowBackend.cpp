@@ -1,9 +1,12 @@
 #include "platform/ui/HfcWindowBackend.h"
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <string>
 #include <utility>
+
+#include "platform/core/HfcScale.h"
 
 namespace {
 std::atomic<HfcMenuBarWidgetSource> g_pMenuBarWidgetSource{nullptr};
@@ -16,6 +19,11 @@ void HfcSetMenuBarWidgetSource(HfcMenuBarWidgetSource source) {
 void* HfcGetMenuBarWidget(CHfcMenuBar* menuBar) {
     HfcMenuBarWidgetSource source = g_pMenuBarWidgetSource.load();
     return menuBar && source ? source(menuBar) : nullptr;
+}
+
+int HfcDrawnWindowScale() {
+    CHfcWindowBackend* backend = HfcGetWindowBackend();
+    return std::clamp(backend ? backend->GetWindowScale() : 1, 1, kHfcMaxWindowScale);
 }
 
 namespace {

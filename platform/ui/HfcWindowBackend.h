@@ -100,6 +100,9 @@ public:
     // The window stands to the accessibility as a dialog (a notice of its own beside the main
     // window) rather than as a frame; words gets what its picture says beside its controls.
     virtual bool OnPlatformDialog(std::string*) { return false; }
+    // The window went to a display of another scale (the backend's GetWindowScale answers the
+    // new one): the content is drawn again, once, at its device pixels.
+    virtual void OnPlatformScaleChanged() {}
 
 protected:
     ~CHfcPlatformWindowListener() = default;
@@ -207,6 +210,9 @@ public:
 inline CHfcWindowBackend* HfcGetWindowBackend() {
     return CHfcBackend<CHfcWindowBackend>::Get();
 }
+
+// The display's scale the pictures are drawn for: the window scale, 1 up to the largest drawn one.
+int HfcDrawnWindowScale();
 
 // How the program names itself to the window system, before the first window is made: the
 // application id (the desktop entry's name, the windows' class) and the name it shows.

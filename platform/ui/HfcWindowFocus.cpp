@@ -143,8 +143,8 @@ bool CHfcWindow::SetControlFocus(CHfcControl* control, bool ringShown) {
     layer->FocusControl(control);
     QueueFocusRing();
     // A control the keyboard moves onto is brought into view, ring and all, where the window
-    // shows only a part of its content.
-    if (ringShown && m_pPlatform) m_pPlatform->RevealArea(GetFocusRingRect());
+    // shows only a part of its content (the system's, in device pixels).
+    if (ringShown && m_pPlatform) m_pPlatform->RevealArea(ToDevice(GetFocusRingRect()));
     return true;
 }
 

@@ -3,8 +3,10 @@
 // 1920 x 1080 at the toolkit's scale 2. The window fits the work area, frame and all; Tab brings
 // every control of every page into view and a click by real X input (xdotool) there lands on it;
 // the wheel scrolls the page where no control takes it and works a control that does; the
-// accessibility is told which controls are out of view, where they are as the page scrolls; and the
-// window comes back where it was left when the editor starts again. Each screen runs on an X server
+// accessibility is told which controls are out of view, where they are as the page scrolls; the
+// first start takes its zoom from the desktop's text size; and the window comes back where it was
+// left, at the zoom it was left at, when the editor starts again. At scale 2 the page is drawn at
+// the device's pixels, and the content's points are those pixels. Each screen runs on an X server
 // of its own, started for the process before the toolkit opens its display.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -21,7 +23,9 @@
 #include "app/screens/T2840MainContainer.h"
 #include "app/screens/T2840MainWindow.h"
 #include "app/shell/T2840Host.h"
+#include "platform/core/HfcScale.h"
 #include "platform/ui/HfcAccessible.h"
+#include "platform/ui/HfcWindowBackend.h"
 #include "platform/ui/gtk/HfcGtkWindow.h"
 #include "tests/support/AccessibleControls.h"
 #include "tests/support/ControlPlace.h"
@@ -30,6 +34,7 @@
 #include "tests/support/VirtualDisplay.h"
 
 // After the toolkit's and the program's headers.
+#include <X11/Xatom.h>
 #include <gdk/gdkx.h>
 
 #include "tests/support/RunningWindowManager.h"
@@ -42,8 +47,11 @@ constexpr int kPanelHeight = 32;
 struct tagScreen {
     const char* name;
     int width, height, scale;
+    int dpi;  // the desktop's text size, its Xft.dpi
 };
-const tagScreen kScreens[] = {{"Netbook", 1024, 600, 1}, {"LaptopAtScale2", 1920, 1080, 2}};
+// A text scale of 1.25 on the netbook, whose work area holds only 100 %; the laptop's desktop
+// doubles its text with its pixels, which is 100 %.
+const tagScreen kScreens[] = {{"Netbook", 1024, 600, 1, 120}, {"LaptopAtScale2", 1920, 1080, 2, 192}};
 
 bool Inside(const tagHfcRect& r, const tagHfcRect& in) {
     return r.left >= in.left && r.top >= in.top && r.right <= in.right && r.bottom <= in.bottom;
@@ -73,6 +81,7 @@ protected:
         ASSERT_FALSE(s_pDisplay->Display().empty()) << "no X server of the test's own (Xvfb)";
         setenv("DISPLAY", s_pDisplay->Display().c_str(), 1);
         ASSERT_TRUE(m_cManager.Start()) << "the window manager did not take the screen";
+        ASSERT_TRUE(SetTextSize(m_mScreen.dpi));
         ASSERT_TRUE(m_cPanel.Open(kPanelHeight)) << "the window manager left the panel in the work area";
         ASSERT_NO_FATAL_FAILURE(StartEditor());
     }
@@ -95,6 +104,18 @@ protected:
         ASSERT_TRUE(GtkWaitFor([&] { return m_cEditor.Window()->IsPlatformWindowActive(); }, 20000));
     }
 
+    // The desktop's text size, as its settings put it in the screen's resources before the program
+    // opens the display (the window manager holds the server open meanwhile).
+    static bool SetTextSize(int dpi) {
+        Display* display = XOpenDisplay(nullptr);
+        if (!display) return false;
+        const std::string resources = "Xft.dpi:\t" + std::to_string(dpi) + "\n";
+        XChangeProperty(display, DefaultRootWindow(display), XA_RESOURCE_MANAGER, XA_STRING, 8,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(resources.data()),
+                        int(resources.size()));
+        XCloseDisplay(display);
+        return true;
+    }
     static bool Xdo(const std::string& args) {
         return std::system(("xdotool " + args + " 2>/dev/null").c_str()) == 0;
     }
@@ -123,11 +144,20 @@ protected:
     GtkAdjustment* Horizontal() const {
         return gtk_scrolled_window_get_hadjustment(m_cEditor.Gtk()->GetScroller());
     }
-    // The X screen's point (device pixels) of a point of the content.
+    // The X screen's point (device pixels) of a point of the content (its device pixels too, from
+    // the content's origin in the toolkit's).
     std::string ScreenPoint(int x, int y) const {
-        const tagHfcRect content = m_cEditor.Gtk()->GetContentRect();
-        return std::to_string((content.left + x) * m_mScreen.scale + m_mScreen.scale / 2) + " " +
-               std::to_string((content.top + y) * m_mScreen.scale + m_mScreen.scale / 2);
+        // The toplevel's place as the X server has it: a window manager may put it at an odd device
+        // pixel, which the toolkit's coordinates halve away.
+        Display* display = gdk_x11_get_default_xdisplay();
+        ::Window child = 0;
+        int left = 0, top = 0, inX = 0, inY = 0;
+        XTranslateCoordinates(display, m_cEditor.Gtk()->GetXid(), DefaultRootWindow(display), 0, 0, &left,
+                              &top, &child);
+        gtk_widget_translate_coordinates(m_cEditor.Area(), GTK_WIDGET(m_cEditor.Toplevel()), 0, 0, &inX,
+                                         &inY);
+        return std::to_string(left + inX * m_mScreen.scale + x) + " " +
+               std::to_string(top + inY * m_mScreen.scale + y);
     }
     // A click by real X input at a point of the content; with swallow, the content never sees it
     // and the point it came at is kept.
@@ -145,7 +175,8 @@ protected:
         if (event->type != GDK_BUTTON_PRESS && event->type != GDK_BUTTON_RELEASE) return FALSE;
         if (event->type == GDK_BUTTON_PRESS) {
             self->m_bPressSeen = true;
-            self->m_mPressedAt = {int(std::floor(event->button.x)), int(std::floor(event->button.y))};
+            const int s = self->m_mScreen.scale;
+            self->m_mPressedAt = {int(std::floor(event->button.x * s)), int(std::floor(event->button.y * s))};
         }
         return self->m_bSwallow ? TRUE : FALSE;
     }
@@ -155,15 +186,23 @@ protected:
         const tagControlPlace found = FindControlPlace(name, Window()->GetMainContainer());
         return found.control ? found.control->GetHfcControl() : nullptr;
     }
+    // Where a control is in the content's device pixels (the page's pixels at the window's scale).
     tagHfcRect PlaceOf(CHfcControl* control) const {
         tagHfcAccessible node;
-        return control && Window()->DescribeOne(control, &node) ? node.rect : tagHfcRect{0, 0, 0, 0};
+        return control && Window()->DescribeOne(control, &node) ? Window()->ToDevice(node.rect)
+                                                                : tagHfcRect{0, 0, 0, 0};
+    }
+    // The controls the window shows, each where it is in the content's device pixels.
+    std::vector<tagHfcAccessible> Described() const {
+        std::vector<tagHfcAccessible> nodes;
+        Window()->DescribeContent(&nodes);
+        for (tagHfcAccessible& node : nodes) node.rect = Window()->ToDevice(node.rect);
+        return nodes;
     }
     // The Tab stops, in order (a group of buttons is one).
     std::vector<tagHfcAccessible> Focusable() const {
-        std::vector<tagHfcAccessible> nodes, focusable;
-        Window()->DescribeContent(&nodes);
-        for (const tagHfcAccessible& node : nodes)
+        std::vector<tagHfcAccessible> focusable;
+        for (const tagHfcAccessible& node : Described())
             if (node.tabStop) focusable.push_back(node);
         return focusable;
     }
@@ -187,8 +226,7 @@ protected:
     // The point of the view where no control lies, for the wheel to scroll the page.
     bool Background(tagHfcPoint* point) const {
         const tagHfcRect v = View();
-        std::vector<tagHfcAccessible> nodes;
-        Window()->DescribeContent(&nodes);
+        const std::vector<tagHfcAccessible> nodes = Described();
         for (int y = v.top + 8; y < v.bottom - 8; y += 4)
             for (int x = v.left + 8; x < v.right - 8; x += 4) {
                 const bool free = std::none_of(nodes.begin(), nodes.end(), [&](const tagHfcAccessible& n) {
@@ -208,8 +246,7 @@ protected:
         tagHfcRect rect;
     };
     std::vector<tagShown> Accessible() {
-        std::vector<tagHfcAccessible> nodes;
-        Window()->DescribeContent(&nodes);
+        const std::vector<tagHfcAccessible> nodes = Described();
         AtkObject* content = gtk_widget_get_accessible(m_cEditor.Area());
         std::vector<tagShown> shown;
         for (AtkObject* child : AccessibleControls(content)) {
@@ -236,6 +273,12 @@ protected:
 };
 
 TEST_P(MainWindowFits, TheWindowFitsTheWorkAreaAndEveryControlIsReachedByTabAndClicked) {
+    // The first start took its zoom from the desktop's text size, as far as the work area holds it,
+    // and draws at the zoom times the display's scale.
+    EXPECT_EQ(HfcGetWindowBackend()->GetFontResolution(), m_mScreen.dpi);
+    EXPECT_EQ(HfcGetWindowBackend()->GetWindowScale(), m_mScreen.scale);
+    EXPECT_EQ(Window()->GetZoom(), tagHfcScale::kUnit);
+    EXPECT_EQ(Window()->GetDeviceScale(), tagHfcScale{tagHfcScale::kUnit * m_mScreen.scale});
     // The panel is off the work area, and the window, frame and all, inside it: smaller than its page.
     const int workHeight = (m_mScreen.height - kPanelHeight) / m_mScreen.scale;
     EXPECT_EQ(WorkArea().bottom - WorkArea().top, workHeight);
@@ -249,7 +292,7 @@ TEST_P(MainWindowFits, TheWindowFitsTheWorkAreaAndEveryControlIsReachedByTabAndC
         CHfcControl* tab = Control(page);
         ASSERT_NE(tab, nullptr);
         ASSERT_TRUE(TabTo(tab));
-        const tagHfcRect tabRect = Window()->GetFocusRingRect();
+        const tagHfcRect tabRect = Window()->ToDevice(Window()->GetFocusRingRect());
         ASSERT_TRUE(ClickAt((tabRect.left + tabRect.right) / 2, (tabRect.top + tabRect.bottom) / 2, false));
         // The page turned: the focus on the tab shown (on Global, its sub-page's).
         ASSERT_TRUE(GtkWaitFor(
@@ -265,7 +308,8 @@ TEST_P(MainWindowFits, TheWindowFitsTheWorkAreaAndEveryControlIsReachedByTabAndC
             SCOPED_TRACE(node.name);
             ASSERT_TRUE(TabTo(node.control));
             // In view, ring and all, as far as the page holds it.
-            const tagHfcRect ring = Clipped(Window()->GetFocusRingRect(), ContentBounds());
+            const tagHfcRect ring =
+                Clipped(Window()->ToDevice(Window()->GetFocusRingRect()), ContentBounds());
             EXPECT_TRUE(Inside(ring, View())) << Text(ring) << " out of " << Text(View());
             // A click at its centre by the X server's pointer lands on it.
             const tagHfcPoint centre{(node.rect.left + node.rect.right) / 2,
@@ -312,7 +356,7 @@ TEST_P(MainWindowFits, TheWheelScrollsThePageWhereNoControlTakesIt) {
     ASSERT_NE(field, nullptr);
     tagHfcAccessible before;
     ASSERT_TRUE(Window()->DescribeOne(field, &before));
-    const tagHfcRect r = before.rect;
+    const tagHfcRect r = PlaceOf(field);
     ASSERT_TRUE(Inside(r, View()));
     ASSERT_TRUE(
         Xdo("mousemove --sync " + ScreenPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2) + " click 4"));
@@ -326,7 +370,8 @@ TEST_P(MainWindowFits, TheWheelScrollsThePageWhereNoControlTakesIt) {
     EXPECT_EQ(View().top, 0);
     // Narrower than the page, Shift and the wheel scroll it across.
     gtk_window_resize(m_cEditor.Toplevel(), 400, 300);
-    ASSERT_TRUE(GtkWaitFor([&] { return View().right - View().left < 420 && Laid(); }, 10000));
+    ASSERT_TRUE(
+        GtkWaitFor([&] { return View().right - View().left < 420 * m_mScreen.scale && Laid(); }, 10000));
     ASSERT_TRUE(Background(&free));
     ASSERT_EQ(View().left, 0);
     ASSERT_TRUE(
@@ -338,15 +383,17 @@ TEST_P(MainWindowFits, TheWheelScrollsThePageWhereNoControlTakesIt) {
     GtkWaitFor([] { return false; }, 500);
     int width = 0, height = 0;
     gtk_window_get_size(m_cEditor.Toplevel(), &width, &height);
-    EXPECT_LE(width, ContentBounds().right);
-    EXPECT_LE(height, ContentBounds().bottom + gtk_widget_get_allocated_height(
-                                                   HfcGtkGetMenuBarWidget(m_cEditor.App().GetMenuBar())));
+    const int s = m_mScreen.scale;
+    EXPECT_LE(width, (ContentBounds().right + s - 1) / s);
+    EXPECT_LE(height,
+              (ContentBounds().bottom + s - 1) / s +
+                  gtk_widget_get_allocated_height(HfcGtkGetMenuBarWidget(m_cEditor.App().GetMenuBar())));
 }
 
 TEST_P(MainWindowFits, TheAccessibilityIsToldWhatIsOutOfViewAndWhereEachControlIsAsThePageScrolls) {
     // A window of half the page's height: the page's lower half is out of view at first.
     gtk_window_resize(m_cEditor.Toplevel(), 700, 300);
-    ASSERT_TRUE(GtkWaitFor([&] { return View().bottom < 320 && Laid(); }, 10000));
+    ASSERT_TRUE(GtkWaitFor([&] { return View().bottom < 320 * m_mScreen.scale && Laid(); }, 10000));
     std::vector<tagShown> shown = Accessible();
     ASSERT_FALSE(shown.empty());
     const auto check = [&](const char* when) {
@@ -357,12 +404,12 @@ TEST_P(MainWindowFits, TheAccessibilityIsToldWhatIsOutOfViewAndWhereEachControlI
                                 s.rect.bottom > v.top;
             EXPECT_EQ(Showing(s.object), inView) << when << " " << atk_object_get_name(s.object);
             out += inView ? 0 : 1;
-            // On the screen where the page shows it now.
+            // On the screen where the page shows it now, in the toolkit's pixels.
             gint x = 0, y = 0;
             atk_component_get_extents(ATK_COMPONENT(s.object), &x, &y, nullptr, nullptr, ATK_XY_SCREEN);
             const tagHfcRect content = m_cEditor.Gtk()->GetContentRect();
-            EXPECT_EQ(x, content.left + s.rect.left) << when;
-            EXPECT_EQ(y, content.top + s.rect.top) << when;
+            EXPECT_EQ(x, content.left + s.rect.left / m_mScreen.scale) << when;
+            EXPECT_EQ(y, content.top + s.rect.top / m_mScreen.scale) << when;
         }
         return out;
     };
@@ -375,9 +422,18 @@ TEST_P(MainWindowFits, TheAccessibilityIsToldWhatIsOutOfViewAndWhereEachControlI
 }
 
 TEST_P(MainWindowFits, TheWindowComesBackWhereItWasLeft) {
+    // A step of zoom by its keys, kept with the place.
+    ASSERT_TRUE(Xdo("key ctrl+equal"));
+    ASSERT_TRUE(
+        GtkWaitFor([&] { return Window()->GetZoom() == 5 && Inside(Frame(), WorkArea()) && Laid(); }, 10000))
+        << Window()->GetZoom() << ", frame " << Text(Frame());
     const tagHfcRect work = WorkArea();
-    // The window is as tall as the work area: it can move only across.
-    const int x = work.left + 137, y = Frame().top;
+    // The window is as tall as the work area: it can move only across, as far as the work area has
+    // room beside it.
+    const int room = (work.right - work.left) - (Frame().right - Frame().left);
+    ASSERT_GT(room, 2) << Text(Frame());
+    const int across = work.left + std::min(137, room / 2);
+    const int x = across == Frame().left ? work.left : across, y = Frame().top;
     gtk_window_move(m_cEditor.Toplevel(), x, y);
     ASSERT_TRUE(GtkWaitFor([&] { return Frame().left == x && Frame().top == y; }, 10000)) << Text(Frame());
     const tagHfcRect left = Frame();
@@ -395,6 +451,8 @@ TEST_P(MainWindowFits, TheWindowComesBackWhereItWasLeft) {
     EXPECT_EQ(Frame().left, left.left) << Text(Frame());
     EXPECT_EQ(Frame().top, left.top) << Text(Frame());
     EXPECT_TRUE(Inside(Frame(), WorkArea())) << Text(Frame());
+    EXPECT_EQ(Window()->GetZoom(), 5);
+    EXPECT_EQ(Window()->GetDeviceScale(), tagHfcScale{5 * m_mScreen.scale});
 }
 
 void PrintTo(const tagScreen& screen, std::ostream* out) {

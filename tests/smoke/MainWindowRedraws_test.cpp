@@ -2,8 +2,11 @@
 // 1 and 2: after each kind of change on each page (buttons turned on, values stepped, text typed,
 // the wave graph, pages and sub-pages switched), made by real X input (xdotool), the window's
 // pixels read back from the X server are those the window shows once it is drawn whole. A change
-// draws only around what changed, and a window where nothing changes draws nothing. The window
-// runs on an X server of its own, whose screen holds it at scale 2.
+// draws only around what changed, and a window where nothing changes draws nothing. Each zoom step,
+// typed by its keys, shows the pictures drawn for the zoom times the scale, pixel for pixel; at
+// 150 % a click or the pointer in the middle of a control finds that control; a display changing
+// its scale has the page drawn again once at the new one. The window runs on an X server of its
+// own, whose screen holds it at scale 2 and 100 %.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -36,9 +39,12 @@
 #include "app/screens/T2840MainWindow.h"
 #include "app/screens/T2840ProgramMemoryLayer.h"
 #include "app/screens/T2840SampleLibrarianLayer.h"
+#include "app/screens/T2840SystemLayer.h"
 #include "app/shell/T2840Application.h"
 #include "app/shell/T2840Host.h"
+#include "platform/core/HfcScale.h"
 #include "platform/ui/HfcAccessible.h"
+#include "platform/ui/HfcBmp.h"
 #include "platform/ui/gtk/HfcGtkWindow.h"
 #include "tests/support/AccessibleControls.h"
 #include "tests/support/ControlPlace.h"
@@ -205,7 +211,8 @@ protected:
     CT2840SampleData* Bank(int bank) const { return m_pHost->GetAllData()->GetSampleData(bank); }
     CT2840SampleData* CurrentBank() const { return Bank(Librarian()->GetSampleBankNumber()); }
 
-    // The X screen's point in the middle of the control, in device pixels, as xdotool takes it.
+    // The X screen's point in the middle of the control, in device pixels, as xdotool takes it:
+    // the device pixel at the page's middle pixel, at the window's zoom times the toolkit's scale.
     std::string At(const char* name) const {
         const tagControlPlace found = FindControlPlace(name, Container());
         EXPECT_NE(found.control, nullptr) << name;
@@ -213,10 +220,49 @@ protected:
         const tagHfcRect& r = found.control->GetHfcControl()->GetRect();
         const tagHfcRect& at = found.layer->GetRect();
         const GdkRectangle content = Content();
-        return std::to_string((content.x + at.left + (r.left + r.right) / 2) * m_iScale) + " " +
-               std::to_string((content.y + at.top + (r.top + r.bottom) / 2) * m_iScale);
+        const tagHfcScale& device = m_pWindow->GetDeviceScale();
+        return std::to_string(content.x * m_iScale + device.Edge(at.left + (r.left + r.right) / 2)) + " " +
+               std::to_string(content.y * m_iScale + device.Edge(at.top + (r.top + r.bottom) / 2));
+    }
+    // The control brought into view, as far as the view holds it.
+    void Reveal(const char* name) {
+        const tagControlPlace found = FindControlPlace(name, Container());
+        ASSERT_NE(found.control, nullptr) << name;
+        tagHfcRect r = found.control->GetHfcControl()->GetRect();
+        const tagHfcRect& at = found.layer->GetRect();
+        r = m_pWindow->ToDevice({at.left + r.left, at.top + r.top, at.left + r.right, at.top + r.bottom});
+        m_pGtk->RevealArea(r);
+        ASSERT_TRUE(Settled());
     }
     std::string ClickAt(const char* name) const { return "mousemove --sync " + At(name) + " click 1"; }
+
+    // The text of the tooltip shown now (the first label of a pop-up window the toolkit shows); empty
+    // while none shows.
+    static std::string ShownTooltip() {
+        std::string text;
+        GList* toplevels = gtk_window_list_toplevels();
+        for (GList* l = toplevels; l && text.empty(); l = l->next) {
+            GtkWidget* window = GTK_WIDGET(l->data);
+            if (gtk_window_get_window_type(GTK_WINDOW(window)) == GTK_WINDOW_POPUP &&
+                gtk_widget_get_mapped(window))
+                text = LabelIn(window);
+        }
+        g_list_free(toplevels);
+        return text;
+    }
+    static std::string LabelIn(GtkWidget* widget) {
+        if (GTK_IS_LABEL(widget)) return gtk_label_get_text(GTK_LABEL(widget));
+        std::string text;
+        if (GTK_IS_CONTAINER(widget))
+            gtk_container_forall(
+                GTK_CONTAINER(widget),
+                [](GtkWidget* child, gpointer found) {
+                    auto* out = static_cast<std::string*>(found);
+                    if (out->empty()) *out = LabelIn(child);
+                },
+                &text);
+        return text;
+    }
 
     // The window has drawn what it was asked to and has drawn nothing more for a while; false when
     // it keeps drawing though nothing changes.
@@ -228,12 +274,14 @@ protected:
             },
             20000);
     }
-    // The content's device pixels as the X server holds them.
+    // The content's device pixels in view (all of it where the screen holds the window) as the X
+    // server holds them, row by row from the view's top-left corner (ViewRect's, in the content).
     std::vector<uint32_t> ReadBack() const {
+        GtkWidget* view = GTK_WIDGET(m_pGtk->GetScroller());
         int x = 0, y = 0;
-        gtk_widget_translate_coordinates(m_pArea, gtk_widget_get_toplevel(m_pArea), 0, 0, &x, &y);
-        const int width = gtk_widget_get_allocated_width(m_pArea) * m_iScale,
-                  height = gtk_widget_get_allocated_height(m_pArea) * m_iScale;
+        gtk_widget_translate_coordinates(view, gtk_widget_get_toplevel(view), 0, 0, &x, &y);
+        const tagHfcRect shown = m_pGtk->GetViewRect();
+        const int width = shown.right - shown.left, height = shown.bottom - shown.top;
         Display* display = gdk_x11_get_default_xdisplay();
         XImage* image = XGetImage(display, m_pGtk->GetXid(), x * m_iScale, y * m_iScale, unsigned(width),
                                   unsigned(height), AllPlanes, ZPixmap);
@@ -264,7 +312,7 @@ protected:
     // How many pixels differ, and where, when any do.
     std::string Differences(const std::vector<uint32_t>& shown, const std::vector<uint32_t>& whole) const {
         if (shown.size() != whole.size() || shown.empty()) return "the window could not be read back";
-        const int width = gtk_widget_get_allocated_width(m_pArea) * m_iScale;
+        const int width = m_pGtk->GetViewRect().right - m_pGtk->GetViewRect().left;
         int count = 0, left = width, top = 1 << 30, right = -1, bottom = -1;
         for (size_t i = 0; i < shown.size(); ++i) {
             if (shown[i] == whole[i]) continue;
@@ -410,13 +458,11 @@ TEST_P(MainWindowRedraws, TheFocusRingShowsRoundTheFocusedControlAndMovesWithTab
         const int width = content.width * m_iScale, s = m_iScale;
         const auto pixel = [&](int x, int y) { return shown[size_t(y) * size_t(width) + size_t(x)]; };
         const int middle = (ring.top + ring.bottom) / 2 * s;
-        // The ring's left edge, 2 logical pixels thick, then the gap. The toolkit scales the content
-        // up smoothly: at scale 2 the outer device pixel of each side blends with what lies beside.
-        const int blend = s / 2;
-        for (int d = blend; d < 2 * s - blend; ++d)
-            EXPECT_EQ(pixel(ring.left * s + d, middle), 0xE6EAF0u) << d;
+        // The ring's left edge, 2 logical pixels thick, then the gap: drawn at the device's pixels,
+        // every one of them sharp (a frame stretched by the toolkit blends the outer ones).
+        for (int d = 0; d < 2 * s; ++d) EXPECT_EQ(pixel(ring.left * s + d, middle), 0xE6EAF0u) << d;
         for (int d = 2 * s; d < 4 * s; ++d) EXPECT_NE(pixel(ring.left * s + d, middle), 0xE6EAF0u) << d;
-        for (int d = blend; d < 2 * s - blend; ++d)
+        for (int d = 0; d < 2 * s; ++d)
             EXPECT_EQ(pixel((ring.left + ring.right) / 2 * s, (ring.bottom * s) - 1 - d), 0xE6EAF0u) << d;
     }
 }
@@ -450,6 +496,153 @@ TEST_P(MainWindowRedraws, TheContentsAccessibleObjectHoldsTheControlsShownAndFol
     ASSERT_TRUE(Xdo(ClickAt("PageSampleLib")));
     ASSERT_TRUE(GtkWaitFor([&] { return child("Bank A") && !child("Memory 1"); }, 20000));
     EXPECT_EQ(child("Tempo"), tempo) << "a page's objects come back with it";
+}
+
+// Each zoom step, reached by the View menu's keys typed for real: the page is drawn at the zoom
+// times the toolkit's scale, what the window shows is what it shows drawn whole, and the tool bar's
+// picture shows as the generator drew it for that scale, every device pixel of it (a picture of
+// another scale stretched there would blend its edges).
+TEST_P(MainWindowRedraws, EachZoomStepShowsThePicturesDrawnForItsScale) {
+    ASSERT_TRUE(
+        Xdo("mousemove " + std::to_string(kScreenWidth - 1) + " " + std::to_string(kScreenHeight - 1)));
+    ASSERT_EQ(m_pWindow->GetZoom(), tagHfcScale::kUnit);
+    struct tagStep {
+        const char* keys;
+        int zoom;
+    };
+    const tagStep steps[] = {{"ctrl+equal", 5}, {"ctrl+equal", 6}, {"ctrl+plus", 7},  {"ctrl+equal", 8},
+                             {"ctrl+minus", 7}, {"ctrl+0", 4},     {"ctrl+minus", 3}, {"ctrl+0", 4}};
+    for (const tagStep& step : steps) {
+        const tagHfcScale device{step.zoom * m_iScale};
+        SCOPED_TRACE(std::to_string(device.Percent()) + " %");
+        ASSERT_TRUE(Xdo("key " + std::string(step.keys)));
+        ASSERT_TRUE(GtkWaitFor([&] { return m_pWindow->GetZoom() == step.zoom; }, 20000)) << step.keys;
+        ASSERT_TRUE(Settled()) << "the window keeps drawing though nothing changes";
+        EXPECT_EQ(m_pWindow->GetDeviceScale(), device);
+        EXPECT_EQ(m_pWindow->GetFrame().GetDeviceWidth(), device.Edge(700));
+        const std::vector<uint32_t> shown = ReadBack();
+        EXPECT_EQ(Differences(shown, RedrawnWhole()), "");
+        // The tool bar's background wherever no control lies over it (nor the focus ring round one).
+        CHfcBmp picture;
+        ASSERT_TRUE(picture.LoadPNG("BG_MainToolBar", device));
+        CT2840SystemLayer* bar = Container()->GetSystemLayer();
+        const tagHfcRect at = bar->GetRect();
+        std::vector<tagHfcRect> covered;
+        for (int i = 0; i < bar->EfGetControlCount(); ++i) {
+            CHfcControl* control = bar->EfGetControl(i)->GetHfcControl();
+            if (!control || !control->IsVisible()) continue;
+            const tagHfcRect& r = control->GetRect();
+            covered.push_back(m_pWindow->ToDevice(
+                {at.left + r.left - 4, at.top + r.top - 4, at.left + r.right + 4, at.top + r.bottom + 4}));
+        }
+        const tagHfcRect view = m_pGtk->GetViewRect();
+        const int across = view.right - view.left;
+        int compared = 0, differ = 0;
+        for (int y = 0; y < picture.GetDeviceHeight(); ++y)
+            for (int x = 0; x < picture.GetDeviceWidth(); ++x) {
+                const int cx = device.Edge(at.left) + x, cy = device.Edge(at.top) + y;
+                if (cx < view.left || cx >= view.right || cy < view.top || cy >= view.bottom) continue;
+                if (std::any_of(covered.begin(), covered.end(), [&](const tagHfcRect& r) {
+                        return cx >= r.left && cx < r.right && cy >= r.top && cy < r.bottom;
+                    }))
+                    continue;
+                ++compared;
+                const uint32_t drawn = picture.GetRow(y)[x] & 0xFFFFFF;
+                differ += shown[size_t(cy - view.top) * size_t(across) + size_t(cx - view.left)] != drawn;
+            }
+        EXPECT_GT(compared, device.Edge(700) * 8) << "too little of the picture was in view";
+        EXPECT_EQ(differ, 0) << "of " << compared << " device pixels of the tool bar's picture";
+    }
+}
+
+// At 150 % a click by real X input at the device pixel in the middle of each control works the
+// control as the click at 100 % does, at the toolkit's scale 1 and 2.
+TEST_P(MainWindowRedraws, AtOneAndAHalfAClickInTheMiddleOfAControlWorksIt) {
+    ASSERT_TRUE(Xdo("key ctrl+equal ctrl+equal"));
+    ASSERT_TRUE(GtkWaitFor([&] { return m_pWindow->GetZoom() == 6; }, 20000));
+    ASSERT_TRUE(Settled());
+    const auto memory = [this] {
+        auto* memories = dynamic_cast<CT2840ProgramMemoryLayer*>(Container()->GetPage(1));
+        return memories ? memories->GetSelectedMemory() : -1;
+    };
+    struct tagClick {
+        const char* control;
+        std::function<bool()> worked;
+    };
+    const tagClick clicks[] = {
+        {"BtnSampleBankB", [&] { return Librarian()->GetSampleBankNumber() == 1; }},
+        {"BtnLoop", [&] { return CurrentBank()->GetSampleType() == 1; }},
+        {"BtnBeat4", [&] { return CurrentBank()->GetBeat() == 2; }},
+        {"PageProgMemory", [&] { return Container()->GetCurrentPage() == 1; }},
+        {"BtnMemory3", [&] { return memory() == 2; }},
+        {"PageGlobal", [&] { return Container()->GetCurrentPage() == 2; }},
+        {"PageSampleLib", [&] { return Container()->GetCurrentPage() == 0; }},
+    };
+    for (const tagClick& click : clicks) {
+        SCOPED_TRACE(click.control);
+        ASSERT_NO_FATAL_FAILURE(Reveal(click.control));
+        ASSERT_TRUE(Xdo(ClickAt(click.control)));
+        EXPECT_TRUE(GtkWaitFor(click.worked, 20000));
+        ASSERT_TRUE(Settled());
+    }
+}
+
+// At 150 % the pointer in the middle of a control shows that control's tooltip, at the toolkit's
+// scale 1 and 2 (a point not turned into the content's pixels would find another control, or none).
+TEST_P(MainWindowRedraws, AtOneAndAHalfTheTooltipIsThatOfTheControlUnderThePointer) {
+    const std::string away = std::to_string(kScreenWidth - 1) + " " + std::to_string(kScreenHeight - 1);
+    ASSERT_TRUE(Xdo("mousemove " + away + " key ctrl+equal ctrl+equal"));
+    ASSERT_TRUE(GtkWaitFor([&] { return m_pWindow->GetZoom() == 6; }, 20000));
+    ASSERT_TRUE(Settled());
+    // The tool bar's controls with a tooltip, clear of the view's edges (where the toolkit's scroll
+    // bars lie over the page).
+    CT2840SystemLayer* bar = Container()->GetSystemLayer();
+    const tagHfcRect at = bar->GetRect(), view = m_pGtk->GetViewRect();
+    const tagHfcScale& device = m_pWindow->GetDeviceScale();
+    const GdkRectangle content = Content();
+    int shown = 0;
+    for (int i = 0; i < bar->EfGetControlCount() && shown < 4; ++i) {
+        CHfcControl* control = bar->EfGetControl(i)->GetHfcControl();
+        tagHfcAccessible node;
+        if (!control || !m_pWindow->DescribeOne(control, &node) || node.description.empty()) continue;
+        const tagHfcRect& r = control->GetRect();
+        const int x = device.Edge(at.left + (r.left + r.right) / 2),
+                  y = device.Edge(at.top + (r.top + r.bottom) / 2);
+        if (x < view.left + 40 || x >= view.right - 40 || y < view.top + 40 || y >= view.bottom - 40)
+            continue;
+        SCOPED_TRACE(node.name);
+        ASSERT_TRUE(Xdo("mousemove --sync " + std::to_string(content.x * m_iScale + x) + " " +
+                        std::to_string(content.y * m_iScale + y)));
+        // Asked of the window where the pointer stands, as the toolkit asks once it rests there.
+        gtk_widget_trigger_tooltip_query(m_pArea);
+        EXPECT_TRUE(GtkWaitFor([&] { return ShownTooltip() == node.description; }, 20000)) << ShownTooltip();
+        ++shown;
+    }
+    EXPECT_GE(shown, 2) << "too few of the controls have a tooltip";
+}
+
+// The display's scale changing under the window (1 to 2, or 2 to 1): the page is made again at
+// the zoom times the new scale and drawn once, the window keeps the page's size in the toolkit's
+// pixels, and what it shows is what it shows drawn whole.
+TEST_P(MainWindowRedraws, TheWindowFollowsTheScaleOfItsDisplay) {
+    ASSERT_TRUE(
+        Xdo("mousemove " + std::to_string(kScreenWidth - 1) + " " + std::to_string(kScreenHeight - 1)));
+    ASSERT_TRUE(Settled());
+    const int other = 3 - m_iScale;
+    const int wide = gtk_widget_get_allocated_width(m_pArea);
+    m_iDrawnArea = 0;
+    gdk_x11_display_set_window_scale(gdk_display_get_default(), other);
+    m_iScale = other;
+    ASSERT_TRUE(
+        GtkWaitFor([&] { return gtk_widget_get_scale_factor(m_pArea) == other && m_iDrawnArea > 0; }, 20000));
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(m_pWindow->GetDeviceScale(), tagHfcScale{tagHfcScale::kUnit * other});
+    EXPECT_EQ(m_pWindow->GetFrame().GetDeviceWidth(), 700 * other);
+    EXPECT_EQ(gtk_widget_get_allocated_width(m_pArea), wide);
+    const GdkRectangle content = Content();
+    EXPECT_LE(m_iDrawnArea, int64_t(content.width) * content.height) << "drawn more than once";
+    const std::vector<uint32_t> shown = ReadBack();
+    EXPECT_EQ(Differences(shown, RedrawnWhole()), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, MainWindowRedraws, ::testing::Values(1, 2),

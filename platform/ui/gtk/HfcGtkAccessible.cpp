@@ -182,10 +182,14 @@ static void ComponentExtents(AtkComponent* component, gint* x, gint* y, gint* wi
     const tagHfcRect r = control->owner && control->kind != kZq7Control
                              ? control->owner->GroupRect(ATK_OBJECT(component))
                              : control->node->rect;
-    if (x) *x = ox + r.left;
-    if (y) *y = oy + r.top;
-    if (width) *width = r.right - r.left;
-    if (height) *height = r.bottom - r.top;
+    // The content's pixels told in the toolkit's, every one the control touches.
+    const int s = control->owner ? control->owner->GetScale() : 1;
+    const int left = r.left / s, top = r.top / s, right = (r.right + s - 1) / s,
+              bottom = (r.bottom + s - 1) / s;
+    if (x) *x = ox + left;
+    if (y) *y = oy + top;
+    if (width) *width = right - left;
+    if (height) *height = bottom - top;
 }
 
 static gboolean ComponentGrabFocus(AtkComponent* component) {
@@ -891,8 +895,9 @@ bool CHfcGtkAccessible::IsInView(const tagHfcRect& r) const {
     GtkAdjustment* v = gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(viewport));
     const double across = gtk_adjustment_get_page_size(h), down = gtk_adjustment_get_page_size(v);
     if (across <= 0 || down <= 0) return true;
-    const double left = gtk_adjustment_get_value(h), top = gtk_adjustment_get_value(v);
-    return r.left < left + across && r.right > left && r.top < top + down && r.bottom > top;
+    const double left = gtk_adjustment_get_value(h), top = gtk_adjustment_get_value(v), s = m_iScale;
+    return r.left < (left + across) * s && r.right > left * s && r.top < (top + down) * s &&
+           r.bottom > top * s;
 }
 
 void CHfcGtkAccessible::ViewChanged() {

@@ -44,6 +44,9 @@ public:
     void ViewChanged();
     // Whether any of the area (content coordinates) is in view where the content scrolls.
     bool IsInView(const tagHfcRect& area) const;
+    // The content's pixels per pixel of the toolkit, which the extents are told in.
+    void SetScale(int scale) { m_iScale = scale > 0 ? scale : 1; }
+    int GetScale() const { return m_iScale; }
     bool IsActive() const { return m_bActive; }
     // On: kept in step from now on, as when the accessibility first asks for the children; off:
     // left as it stands, as before that (for the benchmarks that compare the two).
@@ -128,6 +131,7 @@ private:
 
     GtkWidget* m_pArea;
     CHfcPlatformWindowListener* m_pListener;
+    int m_iScale = 1;
     bool m_bActive = false;
     // The content's focus is being taken: the toolkit says whose it is.
     bool m_bFocusSaidByToolkit = false;

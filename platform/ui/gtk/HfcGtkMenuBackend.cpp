@@ -8,6 +8,7 @@
 #include "platform/ui/gtk/HfcGtkMainThread.h"
 #include "platform/ui/gtk/HfcGtkMenuBar.h"
 #include "platform/ui/gtk/HfcGtkMenuWidgets.h"
+#include "platform/ui/gtk/HfcGtkWindow.h"
 
 namespace {
 
@@ -46,7 +47,10 @@ bool Popup(GtkMenu* menu, const tagHfcPopupPlace& place) {
     GdkWindow* window =
         toplevel && gtk_widget_get_realized(toplevel) ? gtk_widget_get_window(toplevel) : nullptr;
     GdkRectangle rect = {0, 0, 1, 1};
-    if (window && place.m_bScreen) {
+    if (window && place.m_bScreen &&
+        CHfcGtkWindow::ToToplevel(toplevel, place.m_iX, place.m_iY, &rect.x, &rect.y)) {
+        // A point of one of the program's windows, in its content's pixels.
+    } else if (window && place.m_bScreen) {
         int originX = 0, originY = 0;
         gdk_window_get_origin(window, &originX, &originY);
         rect.x = place.m_iX - originX;

@@ -9,6 +9,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/core/HfcScale.h"
 #include "platform/core/HfcUtil.h"
 #include "platform/ui/HfcBmp.h"
 #include "platform/ui/HfcClipboardTypeRegistry.h"
@@ -23,6 +24,17 @@ namespace {
 
 // Blocks larger than this are not taken from a drag: no block of the program comes near it.
 constexpr int kMaxDragBlock = 64 * 1024 * 1024;
+
+// The toplevel's data naming the window that made it.
+constexpr char kWindowKey[] = "zq7-window";
+
+// a / b rounded down and up, for b > 0.
+int DivDown(int a, int b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+int DivUp(int a, int b) {
+    return -DivDown(-a, b);
+}
 
 // The key table reads the toolkit's masks by their values; AltGr's level is none of them.
 static_assert(GDK_SHIFT_MASK == 1u << 0 && GDK_CONTROL_MASK == 1u << 2 && GDK_MOD1_MASK == 1u << 3 &&
@@ -159,6 +171,8 @@ bool CHfcGtkWindow::MakePictures(int width, int height) {
     if (m_pPicture) cairo_surface_destroy(m_pPicture);
     if (m_pConverted) cairo_region_destroy(m_pConverted);
     if (m_pUnsorted) cairo_region_destroy(m_pUnsorted);
+    // The pictures hold the content's pixels: the toolkit paints them one to one on the device.
+    cairo_surface_set_device_scale(picture, m_iScale, m_iScale);
     m_pPicture = picture;
     m_pConverted = converted;
     m_pUnsorted = unsorted;
@@ -175,6 +189,7 @@ bool CHfcGtkWindow::MakePictures(int width, int height) {
         cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(m_mSurface.GetRow(0)),
                                             CAIRO_FORMAT_ARGB32, width, height, m_mSurface.GetRowBytes());
     if (cairo_surface_status(direct) == CAIRO_STATUS_SUCCESS) {
+        cairo_surface_set_device_scale(direct, m_iScale, m_iScale);
         m_pDirect = direct;
     } else {
         cairo_surface_destroy(direct);
@@ -184,9 +199,16 @@ bool CHfcGtkWindow::MakePictures(int width, int height) {
 }
 
 bool CHfcGtkWindow::Create(const tagHfcWindowParam& param) {
-    if (param.width <= 0 || param.height <= 0 || !MakePictures(param.width, param.height)) return false;
+    if (param.width <= 0 || param.height <= 0) return false;
     m_pWindow = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     if (!m_pWindow) return false;
+    m_iScale = ToolkitScale();
+    if (!MakePictures(param.width, param.height)) {
+        gtk_widget_destroy(m_pWindow);
+        m_pWindow = nullptr;
+        return false;
+    }
+    g_object_set_data(G_OBJECT(m_pWindow), kWindowKey, this);
     // Only a window that says so can be resized; its content then scrolls where it is cut.
     m_bResizable = (param.attributes & 0x10) != 0;
     gtk_window_set_resizable(GTK_WINDOW(m_pWindow), m_bResizable);
@@ -206,8 +228,8 @@ bool CHfcGtkWindow::Create(const tagHfcWindowParam& param) {
     // A drawing area whose accessible object holds the controls the window describes.
     m_pArea = GTK_WIDGET(g_object_new(CHfcGtkAccessible::ContentType(), nullptr));
     m_pAccessible = new CHfcGtkAccessible(m_pArea, m_pListener);
+    m_pAccessible->SetScale(m_iScale);
     gtk_widget_set_has_tooltip(m_pArea, TRUE);
-    gtk_widget_set_size_request(m_pArea, param.width, param.height);
     gtk_widget_set_can_focus(m_pArea, TRUE);
     gtk_widget_add_events(m_pArea, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
                                        GDK_SCROLL_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK |
@@ -223,6 +245,7 @@ bool CHfcGtkWindow::Create(const tagHfcWindowParam& param) {
         gtk_viewport_set_shadow_type(GTK_VIEWPORT(viewport), GTK_SHADOW_NONE);
     gtk_box_pack_start(GTK_BOX(m_pBox), m_pScroll, TRUE, TRUE, 0);
     m_mContent = {param.x, param.y, param.x + param.width, param.y + param.height};
+    gtk_widget_set_size_request(m_pArea, DivUp(param.width, m_iScale), DivUp(param.height, m_iScale));
     // After the viewport has moved the content.
     for (GtkAdjustment* adjustment : {gtk_scrolled_window_get_hadjustment(GTK_SCROLLED_WINDOW(m_pScroll)),
                                       gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(m_pScroll))})
@@ -235,6 +258,7 @@ bool CHfcGtkWindow::Create(const tagHfcWindowParam& param) {
     g_signal_connect(m_pWindow, "map-event", G_CALLBACK(OnMap), this);
     g_signal_connect(m_pWindow, "window-state-event", G_CALLBACK(OnWindowState), this);
     g_signal_connect(m_pWindow, "focus-out-event", G_CALLBACK(OnFocusOut), this);
+    g_signal_connect(m_pWindow, "notify::scale-factor", G_CALLBACK(OnScaleFactor), this);
     // The content's place on the screen is known once the toolkit has laid the window out, before
     // the window system reports the window placed.
     g_signal_connect(m_pArea, "size-allocate", G_CALLBACK(OnAreaAllocated), this);
@@ -260,6 +284,60 @@ bool CHfcGtkWindow::Create(const tagHfcWindowParam& param) {
     // Keys reach the content whenever the window has the keyboard.
     gtk_widget_grab_focus(m_pArea);
     return true;
+}
+
+int CHfcGtkWindow::ToolkitScale() const {
+    return std::clamp(m_pWindow ? gtk_widget_get_scale_factor(m_pWindow) : 1, 1, kHfcMaxWindowScale);
+}
+
+tagHfcRect CHfcGtkWindow::ToToolkit(const tagHfcRect& area) const {
+    return {DivDown(area.left, m_iScale), DivDown(area.top, m_iScale), DivUp(area.right, m_iScale),
+            DivUp(area.bottom, m_iScale)};
+}
+
+tagHfcPoint CHfcGtkWindow::FromToolkitScreen(int x, int y) const {
+    return {m_mContent.left + (x - m_mContent.left) * m_iScale,
+            m_mContent.top + (y - m_mContent.top) * m_iScale};
+}
+
+bool CHfcGtkWindow::ToToplevel(GtkWidget* toplevel, int x, int y, int* outX, int* outY) {
+    auto* self =
+        toplevel ? static_cast<CHfcGtkWindow*>(g_object_get_data(G_OBJECT(toplevel), kWindowKey)) : nullptr;
+    GdkWindow* top = toplevel ? gtk_widget_get_window(toplevel) : nullptr;
+    if (!self || self->m_bDisposed || !top) return false;
+    int tx = 0, ty = 0;
+    gdk_window_get_origin(top, &tx, &ty);
+    *outX = self->m_mContent.left - tx + DivDown(x - self->m_mContent.left, self->m_iScale);
+    *outY = self->m_mContent.top - ty + DivDown(y - self->m_mContent.top, self->m_iScale);
+    return true;
+}
+
+void CHfcGtkWindow::OnScaleFactor(GObject*, GParamSpec*, gpointer data) {
+    auto* self = static_cast<CHfcGtkWindow*>(data);
+    if (self->m_bDisposed) return;
+    const int scale = self->ToolkitScale();
+    if (scale != self->m_iScale) {
+        self->m_iScale = scale;
+        // The pixels stand; only how many of them a pixel of the toolkit takes changed.
+        for (cairo_surface_t* picture : {self->m_pPicture, self->m_pDirect})
+            if (picture) cairo_surface_set_device_scale(picture, scale, scale);
+        self->DropSharedPicture();
+        self->m_bNoShared = false;
+        if (self->m_pAccessible) self->m_pAccessible->SetScale(scale);
+        self->RequestAreaSize();
+        // The owner makes its frame at the new scale and draws it once.
+        self->m_pBackend->BeginEvent(self);
+        self->m_pListener->OnPlatformScaleChanged();
+        self->m_pBackend->EndEvent(self);
+    }
+    if (!self->m_bDisposed && self->m_pArea) gtk_widget_queue_draw(self->m_pArea);
+}
+
+void CHfcGtkWindow::RequestAreaSize() {
+    if (!m_pArea) return;
+    gtk_widget_set_size_request(m_pArea, DivUp(m_mContent.right - m_mContent.left, m_iScale),
+                                DivUp(m_mContent.bottom - m_mContent.top, m_iScale));
+    LimitSize();
 }
 
 unsigned long CHfcGtkWindow::GetXid() const {
@@ -301,10 +379,9 @@ bool CHfcGtkWindow::Expand() {
 
 bool CHfcGtkWindow::SetContentSize(int width, int height) {
     if (!m_pWindow || width <= 0 || height <= 0 || !MakePictures(width, height)) return false;
-    gtk_widget_set_size_request(m_pArea, width, height);
     m_mContent.right = m_mContent.left + width;
     m_mContent.bottom = m_mContent.top + height;
-    LimitSize();
+    RequestAreaSize();
     return true;
 }
 
@@ -313,8 +390,8 @@ void CHfcGtkWindow::LimitSize() {
     int menuBar = 0;
     if (m_pMenuBar) gtk_widget_get_preferred_height(m_pMenuBar, nullptr, &menuBar);
     GdkGeometry limits{};
-    limits.max_width = m_mContent.right - m_mContent.left;
-    limits.max_height = m_mContent.bottom - m_mContent.top + std::max(menuBar, 0);
+    limits.max_width = DivUp(m_mContent.right - m_mContent.left, m_iScale);
+    limits.max_height = DivUp(m_mContent.bottom - m_mContent.top, m_iScale) + std::max(menuBar, 0);
     gtk_window_set_geometry_hints(GTK_WINDOW(m_pWindow), nullptr, &limits, GDK_HINT_MAX_SIZE);
 }
 
@@ -322,16 +399,21 @@ void CHfcGtkWindow::TakeContentSize() {
     if (m_bDisposed || !m_pWindow) return;
     int menuBar = 0;
     if (m_pMenuBar) gtk_widget_get_preferred_height(m_pMenuBar, nullptr, &menuBar);
-    gtk_window_resize(GTK_WINDOW(m_pWindow), std::max(m_mContent.right - m_mContent.left, 1),
-                      std::max(m_mContent.bottom - m_mContent.top + std::max(menuBar, 0), 1));
-    FitWorkArea();
+    const int width = std::max(DivUp(m_mContent.right - m_mContent.left, m_iScale), 1),
+              height =
+                  std::max(DivUp(m_mContent.bottom - m_mContent.top, m_iScale) + std::max(menuBar, 0), 1);
+    gtk_window_resize(GTK_WINDOW(m_pWindow), width, height);
+    FitWorkArea(width, height);
 }
 
-void CHfcGtkWindow::FitWorkArea() {
+void CHfcGtkWindow::FitWorkArea(int width, int height) {
     GdkWindow* window = m_pWindow ? gtk_widget_get_window(m_pWindow) : nullptr;
     if (!window) return;
+    // The frame stands at the window's size until the window manager has made the one asked for.
     GdkRectangle frame{};
     gdk_window_get_frame_extents(window, &frame);
+    frame.width += width - gdk_window_get_width(window);
+    frame.height += height - gdk_window_get_height(window);
     GdkDisplay* display = gdk_window_get_display(window);
     GdkMonitor* monitor = display ? gdk_display_get_monitor_at_window(display, window) : nullptr;
     if (!monitor || frame.width <= 0 || frame.height <= 0) return;
@@ -342,11 +424,8 @@ void CHfcGtkWindow::FitWorkArea() {
     const tagHfcRect fitted = HfcFitFrame(outer, {work.x, work.y, work.x + work.width, work.y + work.height});
     const int narrower = frame.width - (fitted.right - fitted.left);
     const int lower = frame.height - (fitted.bottom - fitted.top);
-    if (narrower > 0 || lower > 0) {
-        int width = 0, height = 0;
-        gtk_window_get_size(GTK_WINDOW(m_pWindow), &width, &height);
+    if (narrower > 0 || lower > 0)
         gtk_window_resize(GTK_WINDOW(m_pWindow), std::max(width - narrower, 1), std::max(height - lower, 1));
-    }
     if (fitted.left != outer.left || fitted.top != outer.top)
         gtk_window_move(GTK_WINDOW(m_pWindow), fitted.left, fitted.top);
 }
@@ -356,16 +435,21 @@ tagHfcRect CHfcGtkWindow::GetViewRect() const {
     if (!m_pScroll) return {0, 0, width, height};
     GtkAdjustment* h = gtk_scrolled_window_get_hadjustment(GTK_SCROLLED_WINDOW(m_pScroll));
     GtkAdjustment* v = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(m_pScroll));
-    const int left = int(gtk_adjustment_get_value(h)), top = int(gtk_adjustment_get_value(v));
+    // The adjustments count the toolkit's pixels.
+    const int left = int(gtk_adjustment_get_value(h)) * m_iScale,
+              top = int(gtk_adjustment_get_value(v)) * m_iScale;
     // Before the window is laid out the adjustments hold nothing: the whole content is meant.
-    const int across = int(gtk_adjustment_get_page_size(h)), down = int(gtk_adjustment_get_page_size(v));
+    const int across = int(gtk_adjustment_get_page_size(h)) * m_iScale,
+              down = int(gtk_adjustment_get_page_size(v)) * m_iScale;
     return {left, top, across > 0 ? std::min(left + across, width) : width,
             down > 0 ? std::min(top + down, height) : height};
 }
 
 void CHfcGtkWindow::RevealArea(const tagHfcRect& area) {
     if (m_bDisposed || !m_pScroll || area.right <= area.left || area.bottom <= area.top) return;
-    const int width = m_mContent.right - m_mContent.left, height = m_mContent.bottom - m_mContent.top;
+    const int width = DivUp(m_mContent.right - m_mContent.left, m_iScale),
+              height = DivUp(m_mContent.bottom - m_mContent.top, m_iScale);
+    const tagHfcRect shown = ToToolkit(area);
     GtkAdjustment* h = gtk_scrolled_window_get_hadjustment(GTK_SCROLLED_WINDOW(m_pScroll));
     GtkAdjustment* v = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(m_pScroll));
     const auto reveal = [](GtkAdjustment* adjustment, int content, int first, int last) {
@@ -375,8 +459,8 @@ void CHfcGtkWindow::RevealArea(const tagHfcRect& area) {
         const int wanted = HfcRevealScroll(now, view, content, std::max(first, 0), std::min(last, content));
         if (wanted != now) gtk_adjustment_set_value(adjustment, wanted);
     };
-    reveal(h, width, area.left, area.right);
-    reveal(v, height, area.top, area.bottom);
+    reveal(h, width, shown.left, shown.right);
+    reveal(v, height, shown.top, shown.bottom);
 }
 
 void CHfcGtkWindow::DisconnectScroll() {
@@ -464,8 +548,13 @@ cairo_surface_t* CHfcGtkWindow::SharedPicture() {
     GdkWindow* window = m_pArea ? gtk_widget_get_window(m_pArea) : nullptr;
     if (!window) return nullptr;
     const int width = m_mSurface.GetDeviceWidth(), height = m_mSurface.GetDeviceHeight();
-    cairo_surface_t* shared =
-        gdk_window_create_similar_image_surface(window, CAIRO_FORMAT_ARGB32, width, height, 1);
+    // The shared picture counts the toolkit's pixels: a content of part of one has none.
+    if (width % m_iScale || height % m_iScale) {
+        m_bNoShared = true;
+        return nullptr;
+    }
+    cairo_surface_t* shared = gdk_window_create_similar_image_surface(
+        window, CAIRO_FORMAT_ARGB32, width / m_iScale, height / m_iScale, m_iScale);
     // Only a picture the window system reads in place is worth the copy: a plain one in the
     // program's memory would be uploaded as the surface is.
     if (!shared || cairo_surface_status(shared) != CAIRO_STATUS_SUCCESS ||
@@ -537,14 +626,15 @@ tagHfcRect CHfcGtkWindow::DrawnAreaOf(const tagHfcRect& changed, int scale, int 
 
 void CHfcGtkWindow::Present(const CHfcBmp& frame, const tagHfcRect* rects, int count) {
     if (m_bDisposed || !m_pPicture || !rects) return;
-    const int scale = m_pArea ? gtk_widget_get_scale_factor(m_pArea) : 1;
+    // Where the toolkit's scale is beyond the content's, it stretches the content the rest of the way.
+    const int scale = m_pArea && gtk_widget_get_scale_factor(m_pArea) > m_iScale ? 2 : 1;
     for (int i = 0; i < count; ++i) {
         ShowArea(frame, rects[i]);
         // Inside the draw handler the whole area is being painted anyway.
         const tagHfcRect& r = rects[i];
         if (m_bInDraw || !m_pArea || r.right <= r.left || r.bottom <= r.top) continue;
-        const tagHfcRect drawn = DrawnAreaOf(r, scale, cairo_image_surface_get_width(m_pPicture),
-                                             cairo_image_surface_get_height(m_pPicture));
+        const tagHfcRect drawn = ToToolkit(DrawnAreaOf(r, scale, cairo_image_surface_get_width(m_pPicture),
+                                                       cairo_image_surface_get_height(m_pPicture)));
         if (drawn.right > drawn.left && drawn.bottom > drawn.top)
             gtk_widget_queue_draw_area(m_pArea, drawn.left, drawn.top, drawn.right - drawn.left,
                                        drawn.bottom - drawn.top);
@@ -559,8 +649,10 @@ gboolean CHfcGtkWindow::OnQueryTooltip(GtkWidget*, gint x, gint y, gboolean keyb
     if (self->m_bDisposed || keyboard) return FALSE;
     std::string text;
     tagHfcRect area{0, 0, 0, 0};
-    if (!self->m_pListener->OnPlatformTooltip(x, y, &text, &area)) return FALSE;
+    const int scale = self->m_iScale;
+    if (!self->m_pListener->OnPlatformTooltip(x * scale, y * scale, &text, &area)) return FALSE;
     gtk_tooltip_set_text(tooltip, text.c_str());
+    area = self->ToToolkit(area);
     const GdkRectangle tip{area.left, area.top, area.right - area.left, area.bottom - area.top};
     gtk_tooltip_set_tip_area(tooltip, &tip);
     return TRUE;
@@ -599,6 +691,12 @@ void CHfcGtkWindow::PaintContent(cairo_t* cr) {
     }
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    // Only the content's pixels: at a scale that leaves part of a toolkit's pixel past the content,
+    // that part keeps the window's background.
+    const double scale = m_iScale;
+    cairo_rectangle(cr, 0, 0, cairo_image_surface_get_width(m_pPicture) / scale,
+                    cairo_image_surface_get_height(m_pPicture) / scale);
+    cairo_clip(cr);
     if (m_pDirect) {
         cairo_set_source_surface(cr, m_pShared ? m_pShared : m_pDirect, 0, 0);
         cairo_paint(cr);
@@ -606,7 +704,12 @@ void CHfcGtkWindow::PaintContent(cairo_t* cr) {
             cairo_restore(cr);
             return;
         }
+        // The region counts the content's pixels.
+        cairo_matrix_t matrix;
+        cairo_get_matrix(cr, &matrix);
+        cairo_scale(cr, 1 / scale, 1 / scale);
         gdk_cairo_region(cr, m_pConverted);
+        cairo_set_matrix(cr, &matrix);
         cairo_clip(cr);
     }
     cairo_set_source_surface(cr, m_pPicture, 0, 0);
@@ -700,7 +803,9 @@ gboolean CHfcGtkWindow::OnMap(GtkWidget*, GdkEvent*, gpointer data) {
     // Once it stands the window manager's frame is known: the whole of it is fitted on the screen.
     if (!self->m_bFitted && !self->m_bDisposed && self->m_bResizable) {
         self->m_bFitted = true;
-        self->FitWorkArea();
+        int width = 0, height = 0;
+        gtk_window_get_size(GTK_WINDOW(self->m_pWindow), &width, &height);
+        self->FitWorkArea(width, height);
     }
     return FALSE;
 }
@@ -747,8 +852,8 @@ gboolean CHfcGtkWindow::OnButton(GtkWidget*, GdkEventButton* event, gpointer dat
     tagHfcMouseEvent mouse;
     mouse.kind = event->type == GDK_BUTTON_PRESS ? tagHfcMouseEvent::kPress : tagHfcMouseEvent::kRelease;
     mouse.button = ButtonOf(event->button);
-    mouse.x = self->m_mContent.left + int(std::floor(event->x));
-    mouse.y = self->m_mContent.top + int(std::floor(event->y));
+    mouse.x = self->m_mContent.left + self->FromToolkit(event->x);
+    mouse.y = self->m_mContent.top + self->FromToolkit(event->y);
     mouse.modifiers = ModifiersOf(event->state);
     mouse.timeMs = event->time;
     self->ReportMouse(mouse);
@@ -759,8 +864,8 @@ gboolean CHfcGtkWindow::OnMotion(GtkWidget*, GdkEventMotion* event, gpointer dat
     auto* self = static_cast<CHfcGtkWindow*>(data);
     tagHfcMouseEvent mouse;
     mouse.kind = tagHfcMouseEvent::kMove;
-    mouse.x = self->m_mContent.left + int(std::floor(event->x));
-    mouse.y = self->m_mContent.top + int(std::floor(event->y));
+    mouse.x = self->m_mContent.left + self->FromToolkit(event->x);
+    mouse.y = self->m_mContent.top + self->FromToolkit(event->y);
     mouse.modifiers = ModifiersOf(event->state);
     mouse.buttonHeld = (event->state & (GDK_BUTTON1_MASK | GDK_BUTTON2_MASK | GDK_BUTTON3_MASK |
                                         GDK_BUTTON4_MASK | GDK_BUTTON5_MASK)) != 0;
@@ -773,8 +878,8 @@ gboolean CHfcGtkWindow::OnScroll(GtkWidget*, GdkEventScroll* event, gpointer dat
     auto* self = static_cast<CHfcGtkWindow*>(data);
     tagHfcMouseEvent mouse;
     mouse.kind = tagHfcMouseEvent::kWheel;
-    mouse.x = self->m_mContent.left + int(std::floor(event->x));
-    mouse.y = self->m_mContent.top + int(std::floor(event->y));
+    mouse.x = self->m_mContent.left + self->FromToolkit(event->x);
+    mouse.y = self->m_mContent.top + self->FromToolkit(event->y);
     mouse.modifiers = ModifiersOf(event->state);
     mouse.timeMs = event->time;
     // A wheel the content leaves (over none of its controls that take it) scrolls the content.
@@ -934,8 +1039,8 @@ gboolean CHfcGtkWindow::OnDragMotion(GtkWidget*, GdkDragContext* context, gint x
         OnDeferredLeave(self);
     }
     if (context != self->m_pDrag) self->BeginDrag(context, time);
-    self->m_iDragX = self->m_mContent.left + x;
-    self->m_iDragY = self->m_mContent.top + y;
+    self->m_iDragX = self->m_mContent.left + x * self->m_iScale;
+    self->m_iDragY = self->m_mContent.top + y * self->m_iScale;
     self->m_uDragTime = time;
     if (self->m_aDragSlots.empty()) {
         // Nothing the program takes: the drag is refused here.
@@ -1027,8 +1132,8 @@ gboolean CHfcGtkWindow::OnDragDrop(GtkWidget*, GdkDragContext* context, gint x, 
         return TRUE;
     }
     if (context != self->m_pDrag) self->BeginDrag(context, time);
-    self->m_iDragX = self->m_mContent.left + x;
-    self->m_iDragY = self->m_mContent.top + y;
+    self->m_iDragX = self->m_mContent.left + x * self->m_iScale;
+    self->m_iDragY = self->m_mContent.top + y * self->m_iScale;
     self->m_uDragTime = time;
     if (self->m_aDragSlots.empty()) {
         gtk_drag_finish(context, FALSE, FALSE, time);

@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include <cmath>
 #include <cstdint>
 #include <set>
 #include <vector>
@@ -22,10 +23,14 @@ class CHfcGtkWindowBackend;
 // agree there); where the window system shares memory with the program, the opaque pixels are
 // copied as they are presented into a picture in that memory, which is painted in place of the
 // surface. Rectangles with translucent pixels are converted into a premultiplied picture painted
-// over it. Present asks for just the presented rectangles to be drawn (and, where the toolkit
-// scales the content up, the device pixels around them that they are sampled into); the draw
-// handler paints within what GTK asks for. Mouse, key, focus and drag events of the drawing area are
-// turned into the system's values and reported to the owner. Main thread only.
+// over it. The content is the device's pixels: on a display of scale 2 the owner draws it at twice
+// the page's pixels, and it is painted one to one there (only beyond the largest drawn scale does
+// the toolkit stretch the rest). Its points are told from the content's screen origin in the
+// toolkit's pixels, then in the content's own. Present asks for just the presented rectangles to be
+// drawn (and, where the toolkit stretches the content, the device pixels around them that they are
+// sampled into); the draw handler paints within what GTK asks for. Mouse, key, focus and drag events
+// of the drawing area are turned into the system's values and reported to the owner. Main thread
+// only.
 class CHfcGtkWindow : public CHfcPlatformWindow {
 public:
     CHfcGtkWindow(CHfcGtkWindowBackend* backend, CHfcPlatformWindowListener* listener);
@@ -77,6 +82,18 @@ public:
     // The content's area (of width by height) drawn again when a rectangle of it has changed, at
     // the toolkit's scale: every device pixel the rectangle's pixels are painted into.
     static tagHfcRect DrawnAreaOf(const tagHfcRect& changed, int scale, int width, int height);
+    // The content's pixels per pixel of the toolkit: the window's scale, up to the largest display
+    // scale the pictures are drawn for (beyond it the toolkit stretches the rest).
+    int GetScale() const { return m_iScale; }
+    // The area of the content's pixels in the toolkit's pixels, every one they touch; and a point
+    // of the toolkit's in the content's pixels.
+    tagHfcRect ToToolkit(const tagHfcRect& area) const;
+    int FromToolkit(double v) const { return int(std::floor(v * m_iScale)); }
+    // A point of the system's screen (as the content's points are reported: its origin, then the
+    // content's pixels) in a toplevel's own coordinates; false when the toplevel is none of ours.
+    static bool ToToplevel(GtkWidget* toplevel, int x, int y, int* outX, int* outY);
+    // The toolkit's screen point in the system's: its offset from the content's origin in pixels.
+    tagHfcPoint FromToolkitScreen(int x, int y) const;
 
 private:
     static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer self);
@@ -109,11 +126,18 @@ private:
     static gboolean OnPopupMenu(GtkWidget*, gpointer self);
     // The content scrolled: its place on the screen and what of it is in view changed.
     static void OnScrolled(GtkAdjustment*, gpointer self);
+    // The window went to a display of another scale.
+    static void OnScaleFactor(GObject*, GParamSpec*, gpointer self);
+    // The window's scale as the toolkit has it now, held to the drawn scales.
+    int ToolkitScale() const;
+    // The drawing area's size asked for, and the size limits, for the content at the scale.
+    void RequestAreaSize();
 
     // The window no larger than its content (and the menu bar above it).
     void LimitSize();
-    // Shrinks and moves the window onto the work area of its monitor, frame and all, once it stands.
-    void FitWorkArea();
+    // Shrinks and moves the window onto the work area of its monitor, frame and all, once it stands,
+    // at the size asked for (which the window manager may not have made yet).
+    void FitWorkArea(int width, int height);
     void DisconnectScroll();
 
     // The surface, its cairo form and the premultiplied picture, of a new size; false, and the old
@@ -163,7 +187,9 @@ private:
     cairo_surface_t* m_pPicture = nullptr;
     cairo_region_t* m_pConverted = nullptr;
     cairo_region_t* m_pUnsorted = nullptr;
+    // The content's screen origin (the toolkit's) and its size in its own pixels.
     tagHfcRect m_mContent{0, 0, 0, 0};
+    int m_iScale = 1;
     tagHfcPoint m_mOuter{0, 0};
     bool m_bCollapsed = false;
     bool m_bModified = false;

@@ -1,6 +1,9 @@
 #include "platform/ui/gtk/HfcGtkWindowBackend.h"
 
+#include <gdk/gdkx.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -120,7 +123,69 @@ bool CHfcGtkWindowBackend::GetPointerPosition(tagHfcPoint* point) {
     int x = 0, y = 0;
     gdk_device_get_position(pointer, nullptr, &x, &y);
     *point = {x, y};
+    CHfcGtkWindow* over = m_pEventWindow;
+    if (!over) {
+        GdkWindow* under = gdk_device_get_window_at_position(pointer, nullptr, nullptr);
+        GdkWindow* top = under ? gdk_window_get_toplevel(under) : nullptr;
+        for (CHfcGtkWindow* window : m_aWindows) {
+            GtkWidget* widget = static_cast<GtkWidget*>(window->GetToolkitWindow());
+            if (top && widget && gtk_widget_get_window(widget) == top) over = window;
+        }
+    }
+    if (over && !over->IsDisposed()) *point = over->FromToolkitScreen(x, y);
     return true;
+}
+
+int CHfcGtkWindowBackend::GetWindowScale() {
+    if (!HfcGtkIsMainThread()) return 1;
+    for (CHfcGtkWindow* window : m_aWindows)
+        if (GtkWidget* widget = static_cast<GtkWidget*>(window->GetToolkitWindow());
+            widget && !window->IsDisposed())
+            return std::max(gtk_widget_get_scale_factor(widget), 1);
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display) return 1;
+    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+    if (!monitor) monitor = gdk_display_get_monitor(display, 0);
+    return monitor ? std::max(gdk_monitor_get_scale_factor(monitor), 1) : 1;
+}
+
+double CHfcGtkWindowBackend::FontResolutionOf(const char* resources) {
+    if (!resources) return 0;
+    // Lines of "name: value"; the last Xft.dpi counts, as the resource manager takes it.
+    double dpi = 0;
+    for (const char* line = resources; *line;) {
+        const char* end = std::strchr(line, '\n');
+        const size_t length = end ? size_t(end - line) : std::strlen(line);
+        static constexpr char kName[] = "Xft.dpi:";
+        if (length > sizeof kName - 1 && std::strncmp(line, kName, sizeof kName - 1) == 0) {
+            const std::string value(line + sizeof kName - 1, length - (sizeof kName - 1));
+            char* rest = nullptr;
+            const double read = std::strtod(value.c_str(), &rest);
+            dpi = rest != value.c_str() && read >= 24 && read <= 1200 ? read : 0;
+        }
+        line += length;
+        if (*line) ++line;
+    }
+    return dpi;
+}
+
+double CHfcGtkWindowBackend::GetFontResolution() {
+    if (!HfcGtkIsMainThread()) return 0;
+    // The toolkit gives its own setting over by the window scale where it scales the display itself:
+    // the desktop's resource says the text size as it was set.
+    GdkDisplay* display = gdk_display_get_default();
+    if (display && GDK_IS_X11_DISPLAY(display))
+        if (const double dpi =
+                FontResolutionOf(XResourceManagerString(gdk_x11_display_get_xdisplay(display)));
+            dpi > 0)
+            return dpi;
+    // The toolkit answers 96 dpi where nothing sets it: that is no text size of the desktop's (and
+    // at scale 2 would read as half).
+    constexpr int kUnset = 96 * 1024;
+    int setting = -1;
+    if (GtkSettings* settings = gtk_settings_get_default())
+        g_object_get(settings, "gtk-xft-dpi", &setting, nullptr);
+    return setting > 0 && setting != kUnset ? setting / 1024.0 : 0;
 }
 
 bool CHfcGtkWindowBackend::GetDesktopRect(tagHfcRect* rect) {

@@ -21,10 +21,18 @@ public:
 
     CHfcPlatformWindow* CreatePlatformWindow(const tagHfcWindowParam& param,
                                              CHfcPlatformWindowListener* listener) override;
+    // Over one of the program's windows (the one handling an event, else the one under the
+    // pointer), the point the window reports its content's points in.
     bool GetPointerPosition(tagHfcPoint* point) override;
     // The primary monitor's work area (the first monitor's when none is primary).
     bool GetDesktopRect(tagHfcRect* rect) override;
     bool GetWorkAreaAt(const tagHfcPoint& point, tagHfcRect* rect) override;
+    // The scale of the program's first window standing, else of the primary monitor.
+    int GetWindowScale() override;
+    // The desktop's Xft.dpi: the X resource as the desktop set it, else the toolkit's setting.
+    double GetFontResolution() override;
+    // The dpi of an X resource database's Xft.dpi (0 when it holds none that is sensible).
+    static double FontResolutionOf(const char* resources);
     // The menu bar widget's natural height.
     int GetMenuBarHeight(CHfcMenuBar* menuBar) override;
     void SetCursor(int id) override;

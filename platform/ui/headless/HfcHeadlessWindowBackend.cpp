@@ -168,6 +168,17 @@ void CHfcHeadlessWindowBackend::BringToFront(CHfcHeadlessWindow* window) {
     if (it != m_aWindows.end()) std::rotate(m_aWindows.begin(), it, it + 1);
 }
 
+void CHfcHeadlessWindowBackend::ChangeWindowScale(int scale) {
+    if (scale == m_iWindowScale) return;
+    m_iWindowScale = scale;
+    // A window told may make or close others: the list is copied first.
+    const std::vector<CHfcHeadlessWindow*> windows = m_aWindows;
+    for (CHfcHeadlessWindow* window : windows)
+        if (std::find(m_aWindows.begin(), m_aWindows.end(), window) != m_aWindows.end() &&
+            !window->IsDisposed())
+            window->GetListener()->OnPlatformScaleChanged();
+}
+
 bool CHfcHeadlessWindowBackend::GetPointerPosition(tagHfcPoint* point) {
     if (!point) return false;
     *point = m_mPointer;

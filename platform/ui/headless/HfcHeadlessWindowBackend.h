@@ -115,6 +115,9 @@ public:
     // A display of scale 1 and no font resolution unless a test sets them.
     int GetWindowScale() override { return m_iWindowScale; }
     void SetWindowScale(int scale) { m_iWindowScale = scale; }
+    // The display's scale changing under the windows standing (moved to another monitor): each is
+    // told, as the real system tells it.
+    void ChangeWindowScale(int scale);
     double GetFontResolution() override { return m_dFontResolution; }
     void SetFontResolution(double dpi) { m_dFontResolution = dpi; }
     // While set, no new window can be made (a window system that turns them away); those made stay.

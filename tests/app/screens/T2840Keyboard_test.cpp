@@ -120,15 +120,20 @@ TEST_F(KeyboardTest, TheRingShowsRoundTheFocusedControlAndOnlyItsEdgesAreDrawn) 
 }
 
 // Where the window shows only a part of the page, the control the keyboard moves onto is brought
-// into view with its ring; a click (the control is in view already) asks for nothing.
+// into view with its ring, at the zoom's device pixels; a click (the control is in view already)
+// asks for nothing.
 TEST_F(KeyboardTest, TheControlTabMovesOntoIsBroughtIntoViewRingAndAll) {
-    for (const char* name : {"Open", "Bank A", "Trigger 1"}) {
-        ASSERT_TRUE(TabTo(name));
-        ASSERT_FALSE(Win()->GetRevealed().empty()) << name;
-        const tagHfcRect asked = Win()->GetRevealed().back(), ring = Window()->GetFocusRingRect();
-        EXPECT_TRUE(asked.left == ring.left && asked.top == ring.top && asked.right == ring.right &&
-                    asked.bottom == ring.bottom)
-            << name;
+    for (const int zoom : {4, 6}) {
+        ASSERT_TRUE(Window()->SetZoom(zoom));
+        for (const char* name : {"Open", "Bank A", "Trigger 1"}) {
+            ASSERT_TRUE(TabTo(name));
+            ASSERT_FALSE(Win()->GetRevealed().empty()) << name;
+            const tagHfcRect asked = Win()->GetRevealed().back(),
+                             ring = Window()->ToDevice(Window()->GetFocusRingRect());
+            EXPECT_TRUE(asked.left == ring.left && asked.top == ring.top && asked.right == ring.right &&
+                        asked.bottom == ring.bottom)
+                << name << " at " << zoom * 25 << " %";
+        }
     }
     Key(kEscape);
     const size_t asked = Win()->GetRevealed().size();

@@ -135,6 +135,30 @@ TEST_F(MainWindowZoomTest, EachStepShowsWhatAStartAtThatZoomShows) {
     }
 }
 
+// The display's scale changing under the window (moved to a monitor of another scale): the page is
+// made again at the zoom times the new scale and shown in one present of the whole, as a start at
+// that zoom on that display shows it; the zoom stays the user's.
+TEST_F(MainWindowZoomTest, ADisplayOfAnotherScaleShowsThePageAtTheZoomTimesItsScale) {
+    Menu("zmin");
+    Menu("zmin");
+    ASSERT_EQ(Zoom(), 6);
+    for (const int windowScale : {2, 1}) {
+        const tagHfcScale device{6 * windowScale};
+        Win()->ResetPresentCounts();
+        m_pScreen->ChangeWindowScale(windowScale);
+        EXPECT_EQ(Window()->GetDeviceScale(), device);
+        EXPECT_EQ(Win()->GetPresentCount(), 1) << device.Percent();
+        EXPECT_EQ(Win()->GetPresentedPixels(), int64_t(device.Edge(700)) * device.Edge(526))
+            << device.Percent();
+        EXPECT_EQ(Zoom(), 6);
+        Tick();
+        const std::vector<uint32_t> changed = TestBmpPixels(Shown());
+        Restart();
+        EXPECT_EQ(Window()->GetDeviceScale(), device);
+        EXPECT_TRUE(changed == TestBmpPixels(Shown())) << device.Percent();
+    }
+}
+
 // A page turned at a zoom, made there for the first time, is drawn as one made before the step.
 TEST_F(MainWindowZoomTest, APageFirstShownAtAZoomIsDrawnAsAtAStartThere) {
     Menu("zmin");
