@@ -91,7 +91,8 @@ bool CT2840MainWindow::SetZoom(int32_t quarters) {
     if (quarters <= 0) return false;
     // Pictures are drawn for displays up to the largest drawn scale; beyond it the toolkit
     // stretches them.
-    const tagHfcScale device{quarters * HfcDrawnWindowScale()}, before = GetDeviceScale();
+    const int32_t windowScale = HfcDrawnWindowScale();
+    const tagHfcScale device{quarters * windowScale}, before = GetDeviceScale();
     CEfResourceManager* resources = CEfResourceManager::GetInstance();
     if (!(device == before)) {
         // A set of pictures is looked at once, the first time a step takes it: one with files
