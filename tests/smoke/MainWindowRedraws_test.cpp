@@ -269,10 +269,25 @@ protected:
     bool Settled() {
         return GtkWaitFor(
             [&] {
-                return m_iPainted == m_iDraws &&
+                return m_iPainted == m_iDraws && HoldsView() &&
                        std::chrono::steady_clock::now() - m_mLastPaint > std::chrono::milliseconds(500);
             },
             20000);
+    }
+    // The window system has given the window the size the toolkit lays its view out in: a window
+    // growing with a zoom step may still have its old size there, and nothing of it be read back.
+    bool HoldsView() const {
+        GtkWidget* view = GTK_WIDGET(m_pGtk->GetScroller());
+        int x = 0, y = 0;
+        gtk_widget_translate_coordinates(view, gtk_widget_get_toplevel(view), 0, 0, &x, &y);
+        const tagHfcRect shown = m_pGtk->GetViewRect();
+        Window root = 0;
+        int wx = 0, wy = 0;
+        unsigned width = 0, height = 0, border = 0, depth = 0;
+        return XGetGeometry(gdk_x11_get_default_xdisplay(), m_pGtk->GetXid(), &root, &wx, &wy, &width,
+                            &height, &border, &depth) &&
+               int(width) >= x * m_iScale + (shown.right - shown.left) &&
+               int(height) >= y * m_iScale + (shown.bottom - shown.top);
     }
     // The content's device pixels in view (all of it where the screen holds the window) as the X
     // server holds them, row by row from the view's top-left corner (ViewRect's, in the content).
@@ -537,6 +552,8 @@ TEST_P(MainWindowRedraws, EachZoomStepShowsThePicturesDrawnForItsScale) {
         }
         const tagHfcRect view = m_pGtk->GetViewRect();
         const int across = view.right - view.left;
+        ASSERT_EQ(shown.size(), size_t(across) * size_t(view.bottom - view.top))
+            << "the view was not read back";
         int compared = 0, differ = 0;
         for (int y = 0; y < picture.GetDeviceHeight(); ++y)
             for (int x = 0; x < picture.GetDeviceWidth(); ++x) {
