@@ -13,7 +13,10 @@ std::string ScaledSuffix(const std::string& name) {
 std::vector<std::string> T2840ShippedScaledSet(const tagHfcScale& scale) {
     std::vector<std::string> names;
     if (scale.IsUnit()) return names;
-    const std::string suffix = "@" + std::to_string(scale.Percent()) + ".png";
+    // Appended in turn: GCC 12's -Wrestrict misreads a sum that begins with a literal.
+    std::string suffix = "@";
+    suffix += std::to_string(scale.Percent());
+    suffix += ".png";
     for (const std::string& name : T2840ShippedResources())
         if (ScaledSuffix(name) == suffix) names.push_back(name);
     return names;

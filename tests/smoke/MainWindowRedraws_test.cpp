@@ -127,6 +127,7 @@ protected:
         m_iPainted = m_iDraws;
         m_uAfterPaint = g_signal_connect(gtk_widget_get_frame_clock(m_pArea), "after-paint",
                                          G_CALLBACK(OnAfterPaint), this);
+        m_uAllocated = g_signal_connect(m_pArea, "size-allocate", G_CALLBACK(OnAllocated), this);
         // The whole window on the screen, where it can be read back.
         Display* x = gdk_x11_display_get_xdisplay(gdk_display_get_default());
         const int screenWidth = DisplayWidth(x, DefaultScreen(x)),
@@ -155,6 +156,7 @@ protected:
         if (m_uDrawHook) g_signal_remove_emission_hook(g_signal_lookup("draw", GTK_TYPE_WIDGET), m_uDrawHook);
         if (m_uAfterPaint && m_pArea)
             g_signal_handler_disconnect(gtk_widget_get_frame_clock(m_pArea), m_uAfterPaint);
+        if (m_uAllocated && m_pArea) g_signal_handler_disconnect(m_pArea, m_uAllocated);
         m_pArea = nullptr;
         m_pWindow = nullptr;
         m_pGtk = nullptr;
@@ -189,7 +191,13 @@ protected:
     static void OnAfterPaint(GdkFrameClock*, gpointer data) {
         auto* self = static_cast<MainWindowRedraws*>(data);
         self->m_iPainted = self->m_iDraws;
+        self->m_bAllocatedUnpainted = false;
         self->m_mLastPaint = std::chrono::steady_clock::now();
+    }
+    // The content given a new size (the window system took a zoom step's resize): until the paint
+    // that follows, the X server holds what was drawn at the old one.
+    static void OnAllocated(GtkWidget*, GdkRectangle*, gpointer data) {
+        static_cast<MainWindowRedraws*>(data)->m_bAllocatedUnpainted = true;
     }
 
     static bool Xdo(const std::string& args) { return std::system(("xdotool " + args).c_str()) == 0; }
@@ -269,7 +277,7 @@ protected:
     bool Settled() {
         return GtkWaitFor(
             [&] {
-                return m_iPainted == m_iDraws && HoldsView() &&
+                return m_iPainted == m_iDraws && !m_bAllocatedUnpainted && HoldsView() &&
                        std::chrono::steady_clock::now() - m_mLastPaint > std::chrono::milliseconds(500);
             },
             20000);
@@ -347,8 +355,9 @@ protected:
     CT2840MainWindow* m_pWindow = nullptr;
     CHfcGtkWindow* m_pGtk = nullptr;
     GtkWidget* m_pArea = nullptr;
-    gulong m_uDrawHook = 0, m_uAfterPaint = 0;
+    gulong m_uDrawHook = 0, m_uAfterPaint = 0, m_uAllocated = 0;
     int m_iDraws = 0, m_iPainted = 0;
+    bool m_bAllocatedUnpainted = false;
     int64_t m_iDrawnArea = 0;
     std::chrono::steady_clock::time_point m_mLastPaint = std::chrono::steady_clock::now();
     static bool s_bServer, s_bToolkitOpen;
@@ -535,8 +544,21 @@ TEST_P(MainWindowRedraws, EachZoomStepShowsThePicturesDrawnForItsScale) {
         ASSERT_TRUE(Settled()) << "the window keeps drawing though nothing changes";
         EXPECT_EQ(m_pWindow->GetDeviceScale(), device);
         EXPECT_EQ(m_pWindow->GetFrame().GetDeviceWidth(), device.Edge(700));
-        const std::vector<uint32_t> shown = ReadBack();
-        EXPECT_EQ(Differences(shown, RedrawnWhole()), "");
+        // The window grows with the step when the window system gets to it, which may be after the
+        // drawing has settled: the pixels are taken once what was shown, what is drawn whole and
+        // the view agree on one size.
+        std::vector<uint32_t> shown, whole;
+        tagHfcRect view{0, 0, 0, 0};
+        for (int tries = 0; tries < 20; ++tries) {
+            shown = ReadBack();
+            whole = RedrawnWhole();
+            view = m_pGtk->GetViewRect();
+            if (!shown.empty() && shown.size() == whole.size() &&
+                shown.size() == size_t(view.right - view.left) * size_t(view.bottom - view.top))
+                break;
+            ASSERT_TRUE(Settled()) << "the window keeps drawing though nothing changes";
+        }
+        EXPECT_EQ(Differences(shown, whole), "");
         // The tool bar's background wherever no control lies over it (nor the focus ring round one).
         CHfcBmp picture;
         ASSERT_TRUE(picture.LoadPNG("BG_MainToolBar", device));
@@ -550,7 +572,6 @@ TEST_P(MainWindowRedraws, EachZoomStepShowsThePicturesDrawnForItsScale) {
             covered.push_back(m_pWindow->ToDevice(
                 {at.left + r.left - 4, at.top + r.top - 4, at.left + r.right + 4, at.top + r.bottom + 4}));
         }
-        const tagHfcRect view = m_pGtk->GetViewRect();
         const int across = view.right - view.left;
         ASSERT_EQ(shown.size(), size_t(across) * size_t(view.bottom - view.top))
             << "the view was not read back";
