@@ -197,7 +197,9 @@ protected:
     // The content given a new size (the window system took a zoom step's resize): until the paint
     // that follows, the X server holds what was drawn at the old one.
     static void OnAllocated(GtkWidget*, GdkRectangle*, gpointer data) {
-        static_cast<MainWindowRedraws*>(data)->m_bAllocatedUnpainted = true;
+        auto* self = static_cast<MainWindowRedraws*>(data);
+        self->m_bAllocatedUnpainted = true;
+        self->m_iAllocations++;
     }
 
     static bool Xdo(const std::string& args) { return std::system(("xdotool " + args).c_str()) == 0; }
@@ -358,6 +360,7 @@ protected:
     gulong m_uDrawHook = 0, m_uAfterPaint = 0, m_uAllocated = 0;
     int m_iDraws = 0, m_iPainted = 0;
     bool m_bAllocatedUnpainted = false;
+    int m_iAllocations = 0;
     int64_t m_iDrawnArea = 0;
     std::chrono::steady_clock::time_point m_mLastPaint = std::chrono::steady_clock::now();
     static bool s_bServer, s_bToolkitOpen;
@@ -546,14 +549,17 @@ TEST_P(MainWindowRedraws, EachZoomStepShowsThePicturesDrawnForItsScale) {
         EXPECT_EQ(m_pWindow->GetFrame().GetDeviceWidth(), device.Edge(700));
         // The window grows with the step when the window system gets to it, which may be after the
         // drawing has settled: the pixels are taken once what was shown, what is drawn whole and
-        // the view agree on one size.
+        // the view agree on one size, with no new size between.
         std::vector<uint32_t> shown, whole;
         tagHfcRect view{0, 0, 0, 0};
         for (int tries = 0; tries < 20; ++tries) {
+            const int allocations = m_iAllocations;
             shown = ReadBack();
             whole = RedrawnWhole();
             view = m_pGtk->GetViewRect();
-            if (!shown.empty() && shown.size() == whole.size() &&
+            // A size the window system gave the window while it was read (or drawn whole) makes the
+            // two reads of different drawings: read again.
+            if (!shown.empty() && shown.size() == whole.size() && allocations == m_iAllocations &&
                 shown.size() == size_t(view.right - view.left) * size_t(view.bottom - view.top))
                 break;
             ASSERT_TRUE(Settled()) << "the window keeps drawing though nothing changes";
