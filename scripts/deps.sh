@@ -20,8 +20,9 @@ packages=(
   libxtst-dev libxdamage-dev
   # the ffmpeg command makes the MP3 and M4A test files; xdotool and xwd drive and see the real dialogs
   ffmpeg xdotool x11-apps
-  # xclip plays another program taking the clipboard in the window tests
-  xclip
+  # xclip plays another program taking the clipboard in the window tests; xrdb sets the desktop's
+  # text size in its X resources
+  xclip x11-xserver-utils
   # a window manager on the virtual display, for the dialogs' placement and keyboard in its tests
   metacity
   # the desktop files' checks: the entry, the file types, the metadata, the manual pages, the

@@ -45,6 +45,7 @@
 #include "platform/core/HfcScale.h"
 #include "platform/ui/HfcAccessible.h"
 #include "platform/ui/HfcBmp.h"
+#include "platform/ui/HfcMouse.h"
 #include "platform/ui/gtk/HfcGtkWindow.h"
 #include "tests/support/AccessibleControls.h"
 #include "tests/support/ControlPlace.h"
@@ -663,6 +664,41 @@ TEST_P(MainWindowRedraws, AtOneAndAHalfTheTooltipIsThatOfTheControlUnderThePoint
         ++shown;
     }
     EXPECT_GE(shown, 2) << "too few of the controls have a tooltip";
+}
+
+// The pointer's place asked for, as a control asks it outside of its events, is the point its move
+// gives, the device pixel the X server holds it at: an odd one at scale 2 too, which lies inside a
+// pixel of the toolkit's, at 100 % and at 150 %.
+TEST_P(MainWindowRedraws, ThePointersPlaceAskedForIsThePointItsMoveGives) {
+    CHfcMouse* mouse = CHfcMouse::GetInstance();
+    ASSERT_NE(mouse, nullptr);
+    for (const int32_t zoom : {4, 6}) {
+        SCOPED_TRACE(tagHfcScale{zoom}.Percent());
+        if (zoom != m_pWindow->GetZoom()) {
+            ASSERT_TRUE(Xdo("key ctrl+equal ctrl+equal"));
+            ASSERT_TRUE(GtkWaitFor([&] { return m_pWindow->GetZoom() == zoom; }, 20000));
+            ASSERT_TRUE(Settled());
+        }
+        const GdkRectangle content = Content();
+        // Device pixels from the content's corner, odd and even, inside the view.
+        for (const tagHfcPoint at : {tagHfcPoint{101, 77}, tagHfcPoint{240, 130}, tagHfcPoint{333, 41}}) {
+            SCOPED_TRACE(std::to_string(at.x) + "," + std::to_string(at.y));
+            const tagHfcPoint expected{content.x + at.x, content.y + at.y};
+            ASSERT_TRUE(Xdo("mousemove --sync " + std::to_string(content.x * m_iScale + at.x) + " " +
+                            std::to_string(content.y * m_iScale + at.y)));
+            ASSERT_TRUE(GtkWaitFor(
+                [&] {
+                    const tagHfcPoint moved = mouse->GetGlobalPoint();
+                    return moved.x == expected.x && moved.y == expected.y;
+                },
+                20000))
+                << "the move came at " << mouse->GetGlobalPoint().x << "," << mouse->GetGlobalPoint().y;
+            tagHfcPoint asked{0, 0};
+            ASSERT_TRUE(mouse->GetPoint(&asked));
+            EXPECT_EQ(asked.x, expected.x);
+            EXPECT_EQ(asked.y, expected.y);
+        }
+    }
 }
 
 // The display's scale changing under the window (1 to 2, or 2 to 1): the page is made again at

@@ -852,8 +852,9 @@ gboolean CHfcGtkWindow::OnButton(GtkWidget*, GdkEventButton* event, gpointer dat
     tagHfcMouseEvent mouse;
     mouse.kind = event->type == GDK_BUTTON_PRESS ? tagHfcMouseEvent::kPress : tagHfcMouseEvent::kRelease;
     mouse.button = ButtonOf(event->button);
-    mouse.x = self->m_mContent.left + self->FromToolkit(event->x);
-    mouse.y = self->m_mContent.top + self->FromToolkit(event->y);
+    const tagHfcPoint at = self->FromToolkitArea(event->x, event->y);
+    mouse.x = at.x;
+    mouse.y = at.y;
     mouse.modifiers = ModifiersOf(event->state);
     mouse.timeMs = event->time;
     self->ReportMouse(mouse);
@@ -864,8 +865,9 @@ gboolean CHfcGtkWindow::OnMotion(GtkWidget*, GdkEventMotion* event, gpointer dat
     auto* self = static_cast<CHfcGtkWindow*>(data);
     tagHfcMouseEvent mouse;
     mouse.kind = tagHfcMouseEvent::kMove;
-    mouse.x = self->m_mContent.left + self->FromToolkit(event->x);
-    mouse.y = self->m_mContent.top + self->FromToolkit(event->y);
+    const tagHfcPoint at = self->FromToolkitArea(event->x, event->y);
+    mouse.x = at.x;
+    mouse.y = at.y;
     mouse.modifiers = ModifiersOf(event->state);
     mouse.buttonHeld = (event->state & (GDK_BUTTON1_MASK | GDK_BUTTON2_MASK | GDK_BUTTON3_MASK |
                                         GDK_BUTTON4_MASK | GDK_BUTTON5_MASK)) != 0;
@@ -878,8 +880,9 @@ gboolean CHfcGtkWindow::OnScroll(GtkWidget*, GdkEventScroll* event, gpointer dat
     auto* self = static_cast<CHfcGtkWindow*>(data);
     tagHfcMouseEvent mouse;
     mouse.kind = tagHfcMouseEvent::kWheel;
-    mouse.x = self->m_mContent.left + self->FromToolkit(event->x);
-    mouse.y = self->m_mContent.top + self->FromToolkit(event->y);
+    const tagHfcPoint at = self->FromToolkitArea(event->x, event->y);
+    mouse.x = at.x;
+    mouse.y = at.y;
     mouse.modifiers = ModifiersOf(event->state);
     mouse.timeMs = event->time;
     // A wheel the content leaves (over none of its controls that take it) scrolls the content.

@@ -94,6 +94,11 @@ public:
     static bool ToToplevel(GtkWidget* toplevel, int x, int y, int* outX, int* outY);
     // The toolkit's screen point in the system's: its offset from the content's origin in pixels.
     tagHfcPoint FromToolkitScreen(int x, int y) const;
+    // A point of the drawing area's, as its events and a query of the pointer over it give it, in
+    // the system's: the content's origin, then the device pixel the point lies in.
+    tagHfcPoint FromToolkitArea(double x, double y) const {
+        return {m_mContent.left + FromToolkit(x), m_mContent.top + FromToolkit(y)};
+    }
 
 private:
     static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer self);

@@ -35,6 +35,29 @@ bool WorkAreaOf(GdkMonitor* monitor, tagHfcRect* rect) {
     return true;
 }
 
+// The Xft/DPI of the settings manager of the display's screen; 0 without a manager or the setting.
+double SettingsFontResolution(GdkDisplay* display) {
+    Display* x = gdk_x11_display_get_xdisplay(display);
+    const std::string selection = "_XSETTINGS_S" + std::to_string(DefaultScreen(x));
+    const Window owner = XGetSelectionOwner(x, XInternAtom(x, selection.c_str(), False));
+    if (owner == None) return 0;
+    const Atom settings = XInternAtom(x, "_XSETTINGS_SETTINGS", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* data = nullptr;
+    // The manager may go between the two questions: its window is then no error of the program's.
+    gdk_x11_display_error_trap_push(display);
+    const int status = XGetWindowProperty(x, owner, settings, 0, 64 * 1024, False, settings, &type, &format,
+                                          &items, &left, &data);
+    gdk_x11_display_error_trap_pop_ignored(display);
+    double dpi = 0;
+    if (status == Success && data && type == settings && format == 8)
+        dpi = CHfcGtkWindowBackend::FontResolutionOfSettings(data, items);
+    if (data) XFree(data);
+    return dpi;
+}
+
 }  // namespace
 
 // What a drag the program started needs while it runs.
@@ -132,7 +155,17 @@ bool CHfcGtkWindowBackend::GetPointerPosition(tagHfcPoint* point) {
             if (top && widget && gtk_widget_get_window(widget) == top) over = window;
         }
     }
-    if (over && !over->IsDisposed()) *point = over->FromToolkitScreen(x, y);
+    if (!over || over->IsDisposed()) return true;
+    // Asked of the drawing area, the place comes as exactly as its events give it (the screen's
+    // whole pixels of the toolkit would lose the odd device pixel at scale 2), and by their rule.
+    GdkWindow* area = over->GetDrawingArea() ? gtk_widget_get_window(over->GetDrawingArea()) : nullptr;
+    if (area) {
+        double ax = 0, ay = 0;
+        gdk_window_get_device_position_double(area, pointer, &ax, &ay, nullptr);
+        *point = over->FromToolkitArea(ax, ay);
+    } else {
+        *point = over->FromToolkitScreen(x, y);
+    }
     return true;
 }
 
@@ -169,6 +202,51 @@ double CHfcGtkWindowBackend::FontResolutionOf(const char* resources) {
     return dpi;
 }
 
+double CHfcGtkWindowBackend::FontResolutionOfSettings(const unsigned char* block, size_t size) {
+    // A byte order, a serial and the count, then each setting: its type, its name (padded to four
+    // bytes), its serial and its value; an integer is four bytes, a string its length and itself
+    // (padded), a colour four halves. Xft/DPI is an integer of 1024ths.
+    if (!block || size < 12 || block[0] > 1) return 0;
+    const bool big = block[0] == 1;
+    const auto read = [&](size_t at, int bytes) {
+        uint32_t value = 0;
+        for (int i = 0; i < bytes; ++i) value |= uint32_t(block[at + i]) << (8 * (big ? bytes - 1 - i : i));
+        return value;
+    };
+    const auto padded = [](size_t n) { return (n + 3) / 4 * 4; };
+    static constexpr char kName[] = "Xft/DPI";
+    uint32_t count = read(8, 4);
+    double dpi = 0;
+    for (size_t at = 12; count > 0; --count) {
+        if (size - at < 4) return 0;
+        const unsigned type = block[at];
+        const size_t nameLength = read(at + 2, 2), name = at + 4;
+        if (size - name < padded(nameLength) + 4) return 0;
+        at = name + padded(nameLength) + 4;
+        size_t valueLength = 0;
+        if (type == 0) {
+            valueLength = 4;
+        } else if (type == 1) {
+            if (size - at < 4) return 0;
+            const size_t length = read(at, 4);
+            if (length > size) return 0;
+            valueLength = 4 + padded(length);
+        } else if (type == 2) {
+            valueLength = 8;
+        } else {
+            return 0;
+        }
+        if (size - at < valueLength) return 0;
+        if (type == 0 && nameLength == sizeof kName - 1 &&
+            std::memcmp(block + name, kName, sizeof kName - 1) == 0) {
+            const double value = int32_t(read(at, 4)) / 1024.0;
+            dpi = value >= 24 && value <= 1200 ? value : 0;
+        }
+        at += valueLength;
+    }
+    return dpi;
+}
+
 double CHfcGtkWindowBackend::GetFontResolution() {
     if (!HfcGtkIsMainThread()) return 0;
     // The toolkit gives its own setting over by the window scale where it scales the display itself:
@@ -179,6 +257,11 @@ double CHfcGtkWindowBackend::GetFontResolution() {
                 FontResolutionOf(XResourceManagerString(gdk_x11_display_get_xdisplay(display)));
             dpi > 0)
             return dpi;
+    // A settings manager's own Xft/DPI: the toolkit's answer is the same 96 for a desktop that set
+    // 96 as for one that set nothing, and with the scale fixed beside the manager, half the text
+    // size at scale 2 is a setting like any other.
+    if (display && GDK_IS_X11_DISPLAY(display))
+        if (const double dpi = SettingsFontResolution(display); dpi > 0) return dpi;
     // The toolkit answers 96 dpi where nothing sets it: that is no text size of the desktop's (and
     // at scale 2 would read as half).
     constexpr int kUnset = 96 * 1024;
@@ -276,6 +359,15 @@ gboolean CHfcGtkWindowBackend::OnDragFailed(GtkWidget*, GdkDragContext*, GtkDrag
     return TRUE;
 }
 
+tagHfcPoint CHfcGtkWindowBackend::DragIconHotSpot(const tagHfcScale& image, int windowScale, int xOffset,
+                                                  int yOffset) {
+    const int scale = std::max(windowScale, 1);
+    const auto toToolkit = [scale](int device) {
+        return (device >= 0 ? device : device - scale + 1) / scale * scale;
+    };
+    return {toToolkit(image.Edge(-xOffset)), toToolkit(image.Edge(-yOffset))};
+}
+
 int CHfcGtkWindowBackend::TrackDrag(CHfcDragFlavor& flavor, int xOffset, int yOffset) {
     CHfcEventLoop* loop = HfcGetEventLoop();
     CHfcGtkWindow* source = m_pEventWindow;
@@ -325,7 +417,12 @@ int CHfcGtkWindowBackend::TrackDrag(CHfcDragFlavor& flavor, int xOffset, int yOf
             if (cairo_surface_status(icon) == CAIRO_STATUS_SUCCESS) {
                 CHfcGtkWindow::CopyPremultiplied(
                     *bitmap, {0, 0, bitmap->GetDeviceWidth(), bitmap->GetDeviceHeight()}, icon);
-                cairo_surface_set_device_offset(icon, xOffset, yOffset);
+                // The image's pixels are the window's: the toolkit shows them at the window's scale,
+                // and takes the pointer's place in them from the offset in device pixels.
+                const int scale = source->GetScale();
+                const tagHfcPoint hot = DragIconHotSpot(bitmap->GetScale(), scale, xOffset, yOffset);
+                cairo_surface_set_device_scale(icon, scale, scale);
+                cairo_surface_set_device_offset(icon, -hot.x, -hot.y);
                 gtk_drag_set_icon_surface(context, icon);
             }
             cairo_surface_destroy(icon);

@@ -2,8 +2,10 @@
 
 #include <gtk/gtk.h>
 
+#include <cstddef>
 #include <vector>
 
+#include "platform/core/HfcScale.h"
 #include "platform/ui/HfcWindowBackend.h"
 
 class CHfcGtkWindow;
@@ -29,15 +31,25 @@ public:
     bool GetWorkAreaAt(const tagHfcPoint& point, tagHfcRect* rect) override;
     // The scale of the program's first window standing, else of the primary monitor.
     int GetWindowScale() override;
-    // The desktop's Xft.dpi: the X resource as the desktop set it, else the toolkit's setting.
+    // The desktop's Xft.dpi: the X resource as the desktop set it, else the settings manager's
+    // Xft/DPI, else the toolkit's setting where it is no mere default.
     double GetFontResolution() override;
     // The dpi of an X resource database's Xft.dpi (0 when it holds none that is sensible).
     static double FontResolutionOf(const char* resources);
+    // The dpi of the Xft/DPI in a settings manager's XSETTINGS block, as it lies in the manager's
+    // window (0 when it holds none that is sensible, or the block is broken).
+    static double FontResolutionOfSettings(const unsigned char* block, size_t size);
     // The menu bar widget's natural height.
     int GetMenuBarHeight(CHfcMenuBar* menuBar) override;
     void SetCursor(int id) override;
     void GetDoubleClickSettings(uint32_t* intervalMs, int* distance) override;
     int TrackDrag(CHfcDragFlavor& flavor, int xOffset, int yOffset) override;
+    // Where the pointer holds a drag image drawn at its scale (the window's zoom times its display
+    // scale) whose corner lies xOffset, yOffset page pixels from the pointer, on a window of the
+    // toolkit's scale: the device pixels from the image's corner to the pointer's place, taken to
+    // the toolkit's whole pixels the icon is placed by (the place stays in the device pixel the
+    // pointer is in, as the mouse's points do).
+    static tagHfcPoint DragIconHotSpot(const tagHfcScale& image, int windowScale, int xOffset, int yOffset);
 
     // A window's mouse event is being handled (a drag it starts begins from that window).
     void BeginEvent(CHfcGtkWindow* window);
