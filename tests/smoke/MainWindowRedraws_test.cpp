@@ -4,9 +4,11 @@
 // pixels read back from the X server are those the window shows once it is drawn whole. A change
 // draws only around what changed, and a window where nothing changes draws nothing. Each zoom step,
 // typed by its keys, shows the pictures drawn for the zoom times the scale, pixel for pixel; at
-// 150 % a click or the pointer in the middle of a control finds that control; a display changing
-// its scale has the page drawn again once at the new one. The window runs on an X server of its
-// own, whose screen holds it at scale 2 and 100 %.
+// 150 % a click or the pointer in the middle of a control finds that control, the pointer's place
+// asked for is the one its moves give, and a dragged bank's picture shows at the window's scale
+// under the pointer where it pressed; a display changing its scale has the page drawn again once
+// at the new one. The window runs on an X server of its own, whose screen holds it at scale 2 and
+// 100 %.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -46,15 +48,19 @@
 #include "platform/ui/HfcAccessible.h"
 #include "platform/ui/HfcBmp.h"
 #include "platform/ui/HfcMouse.h"
+#include "platform/ui/HfcOffscreenContext.h"
 #include "platform/ui/gtk/HfcGtkWindow.h"
 #include "tests/support/AccessibleControls.h"
 #include "tests/support/ControlPlace.h"
 #include "tests/support/GtkWaitFor.h"
 #include "tests/support/ToolkitEditor.h"
+#include "tests/support/XInputScript.h"
 
 // After the toolkit's X headers.
 #include <X11/Xutil.h>
 #include <gdk/gdkx.h>
+
+#include "tests/support/GtkToplevels.h"
 
 namespace {
 
@@ -698,6 +704,125 @@ TEST_P(MainWindowRedraws, ThePointersPlaceAskedForIsThePointItsMoveGives) {
             EXPECT_EQ(asked.x, expected.x);
             EXPECT_EQ(asked.y, expected.y);
         }
+    }
+}
+
+// A bank's button dragged by real X input shows its picture under the pointer as the page shows it:
+// at the window's scale (not its device pixels taken for the toolkit's, twice its size at scale 2),
+// the pointer on the pixel of it that was pressed, read back from the X server while the button is
+// held, at 100 % and at 150 %. The drag is then given up with Escape.
+TEST_P(MainWindowRedraws, ADraggedBanksPictureShowsAtTheWindowsScaleWithThePointerWhereItPressed) {
+    for (const int32_t zoom : {4, 6}) {
+        SCOPED_TRACE(tagHfcScale{zoom}.Percent());
+        if (zoom != m_pWindow->GetZoom()) {
+            ASSERT_TRUE(Xdo("key ctrl+equal ctrl+equal"));
+            ASSERT_TRUE(GtkWaitFor([&] { return m_pWindow->GetZoom() == zoom; }, 20000));
+        }
+        ASSERT_NO_FATAL_FAILURE(Reveal("BtnSampleBankB"));
+        ASSERT_TRUE(Settled());
+        const tagControlPlace found = FindControlPlace("BtnSampleBankB", Container());
+        ASSERT_NE(found.control, nullptr);
+        const tagHfcRect r = found.control->GetHfcControl()->GetRect(), at = found.layer->GetRect();
+        const tagHfcScale& device = m_pWindow->GetDeviceScale();
+        const int width = r.right - r.left, height = r.bottom - r.top;
+        // Pressed at a page pixel of the button's, the device pixel it starts at; held and moved
+        // past the drag's distance to a place on the toolkit's whole pixels.
+        const tagHfcPoint pressed{9, 7};
+        const GdkRectangle content = Content();
+        const int pressX = content.x * m_iScale + device.Edge(at.left + r.left + pressed.x),
+                  pressY = content.y * m_iScale + device.Edge(at.top + r.top + pressed.y);
+        const int heldX = (pressX + 40) / m_iScale * m_iScale, heldY = (pressY + 30) / m_iScale * m_iScale;
+        const auto icon = []() -> GtkWindow* {
+            for (GtkWindow* w : gtk_toplevels::Toplevels())
+                if (gtk_window_get_type_hint(w) == GDK_WINDOW_TYPE_HINT_DND) return w;
+            return nullptr;
+        };
+        GdkRectangle shown{0, 0, 0, 0};
+        std::vector<uint32_t> pixels, drawn;
+        const auto read = [&] {
+            GtkWindow* w = icon();
+            if (!w) return false;
+            GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(w));
+            gdk_window_get_origin(window, &shown.x, &shown.y);
+            shown.width = gdk_window_get_width(window);
+            shown.height = gdk_window_get_height(window);
+            // The toolkit's own icon shows first, until the program's takes its place: the window
+            // holds the program's once it has its picture's size.
+            GtkWidget* picture = gtk_bin_get_child(GTK_BIN(w));
+            int natural = 0;
+            if (picture) gtk_widget_get_preferred_width(picture, nullptr, &natural);
+            if (!picture || natural != shown.width || gtk_widget_get_allocated_width(picture) != shown.width)
+                return false;
+            // Not yet where the last move put it.
+            if ((shown.x + shown.width) * m_iScale <= heldX || shown.x * m_iScale > heldX) return false;
+            pixels.clear();
+            Display* x = gdk_x11_get_default_xdisplay();
+            XImage* image = XGetImage(x, GDK_WINDOW_XID(window), 0, 0, unsigned(shown.width * m_iScale),
+                                      unsigned(shown.height * m_iScale), AllPlanes, ZPixmap);
+            if (!image) return false;
+            for (int row = 0; row < shown.height * m_iScale; ++row)
+                for (int col = 0; col < shown.width * m_iScale; ++col)
+                    pixels.push_back(uint32_t(XGetPixel(image, col, row)) & 0xFFFFFF);
+            XDestroyImage(image);
+            return true;
+        };
+        // The button as the page holds it once the press is taken, the picture's source.
+        const auto pressedLook = [&] {
+            const CHfcBmp* page =
+                found.layer->GetOffscreen() ? found.layer->GetOffscreen()->GetBitmap() : nullptr;
+            drawn.clear();
+            const int across = device.Span(0, width), down = device.Span(0, height);
+            for (int row = 0; page && row < down; ++row)
+                for (int col = 0; col < across; ++col)
+                    drawn.push_back(page->GetRow(device.Edge(r.top) + row)[device.Edge(r.left) + col] &
+                                    0xFFFFFF);
+        };
+        CHfcMouse* mouse = CHfcMouse::GetInstance();
+        ASSERT_NE(mouse, nullptr);
+        const uint64_t captures = mouse->GetCaptureCount();
+        CXInputScript script;
+        const std::string held = std::to_string(heldX) + " " + std::to_string(heldY);
+        script.Start(
+            {CXInputScript::Step(
+                 [] { return true; },
+                 "mousemove --sync " + std::to_string(pressX) + " " + std::to_string(pressY) + " mousedown 1",
+                 "pressed"),
+             CXInputScript::Step(
+                 [&] {
+                     if (mouse->GetCaptureCount() == captures || m_iPainted != m_iDraws) return false;
+                     pressedLook();
+                     return true;
+                 },
+                 "mousemove " + std::to_string(pressX + 10) + " " + std::to_string(pressY + 8) +
+                     " sleep 0.1 mousemove " + held,
+                 "moved"),
+             CXInputScript::Step([&] { return read(); }, "key Escape", "the picture shown"),
+             CXInputScript::Step([&] { return !icon(); }, "mouseup 1", "the drag given up")},
+            30000, [] { std::system("xdotool key Escape mouseup 1"); },
+            [&] { return script.AllTaken() && !icon(); });
+        ASSERT_TRUE(GtkWaitFor([&] { return !script.IsRunning(); }, 40000));
+        ASSERT_FALSE(script.TimedOut());
+        // The picture's device pixels at the window's scale: its size on the toolkit's whole pixels.
+        const tagHfcScale image{device.iQuarters};
+        const int deviceWidth = image.Span(0, width), deviceHeight = image.Span(0, height);
+        EXPECT_EQ(shown.width, (deviceWidth + m_iScale - 1) / m_iScale);
+        EXPECT_EQ(shown.height, (deviceHeight + m_iScale - 1) / m_iScale);
+        // The pointer on the pressed pixel's device pixels, as near as the toolkit's pixels place it.
+        const int hotX = heldX - shown.x * m_iScale, hotY = heldY - shown.y * m_iScale;
+        EXPECT_GT(hotX, image.Edge(pressed.x) - m_iScale);
+        EXPECT_LE(hotX, image.Edge(pressed.x));
+        EXPECT_GT(hotY, image.Edge(pressed.y) - m_iScale);
+        EXPECT_LE(hotY, image.Edge(pressed.y));
+        // At 100 % the page's pixels of the button and the picture's are the same device pixels.
+        if (zoom != tagHfcScale::kUnit) continue;
+        ASSERT_EQ(drawn.size(), size_t(deviceWidth) * size_t(deviceHeight));
+        ASSERT_EQ(pixels.size(), size_t(shown.width * m_iScale) * size_t(shown.height * m_iScale));
+        int differ = 0;
+        for (int row = 0; row < deviceHeight; ++row)
+            for (int col = 0; col < deviceWidth; ++col)
+                differ += drawn[size_t(row) * size_t(deviceWidth) + size_t(col)] !=
+                          pixels[size_t(row) * size_t(shown.width * m_iScale) + size_t(col)];
+        EXPECT_EQ(differ, 0) << "of " << deviceWidth * deviceHeight << " device pixels";
     }
 }
 
