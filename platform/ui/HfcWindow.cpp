@@ -201,19 +201,16 @@ bool CHfcWindow::Resize(int width, int height, bool) {
 }
 
 bool CHfcWindow::AttachFrame(int width, int height) {
+    // The system's picture is the content's device pixels: the window composes straight into it,
+    // at any scale, when it is the size the scale gives the content; else into a frame of its own.
     CHfcBmp* surface = m_pPlatform->GetSurface();
-    // The system's picture holds the content unscaled; scaled, the window composes in its own.
-    if (!m_mScale.IsUnit()) {
-        m_pFrame = &m_mFrame;
-        return m_mFrame.CreateScaled(width, height, m_mScale);
-    }
-    if (surface && surface->GetWidth() == width && surface->GetHeight() == height) {
+    if (surface && surface->SetPageScale(width, height, m_mScale)) {
         m_pFrame = surface;
         m_mFrame.Destroy();
         return true;
     }
     m_pFrame = &m_mFrame;
-    return m_mFrame.Create(width, height);
+    return m_mFrame.CreateScaled(width, height, m_mScale);
 }
 
 bool CHfcWindow::GlobalToLocal(tagHfcPoint* point) {
@@ -234,15 +231,9 @@ bool CHfcWindow::LocalToGlobal(tagHfcPoint* point) {
 }
 
 bool CHfcWindow::MakeFrame(int width, int height) {
-    if (m_pFrame == &m_mFrame || !m_mScale.IsUnit()) {
-        if (!m_mFrame.CreateScaled(width, height, m_mScale)) return false;
-        m_pFrame = &m_mFrame;
-        m_aComposed.clear();
-        return m_pPlatform->SetContentSize(m_mScale.Edge(width), m_mScale.Edge(height));
-    }
-    // The frame is the system's picture, which changes with the content's size (refused, the
-    // window composes into a frame of its own again).
-    const bool resized = m_pPlatform->SetContentSize(width, height);
+    // The system's picture changes with the content's device size (refused, it keeps its old size
+    // and the window composes into a frame of its own).
+    const bool resized = m_pPlatform->SetContentSize(m_mScale.Edge(width), m_mScale.Edge(height));
     m_aComposed.clear();
     return AttachFrame(width, height) && resized;
 }
@@ -488,10 +479,9 @@ int CHfcWindow::OpaqueCover(const tagHfcRect& rect) const {
 }
 
 void CHfcWindow::ComposeRect(CHfcDrawContext* dc, tagHfcRect rect, bool clear) {
-    // Under an opaque layer that covers the rectangle nothing shows: no clearing either. Zoomed,
-    // a picture's edge row may be partly covered even so, and is cleared under so that it is
-    // composed the same each time.
-    if (clear && m_pFrame->GetScale().IsUnit() && OpaqueCover(rect) >= 0) clear = false;
+    // Under an opaque layer that covers the rectangle nothing shows: no clearing either (zoomed,
+    // an opaque layer is copied in made opaque, its edge rows too).
+    if (clear && OpaqueCover(rect) >= 0) clear = false;
     if (clear && m_pFrame->LockPixels()) {
         // The rectangle's device pixels by the frame's scale.
         const tagHfcScale& scale = m_pFrame->GetScale();
@@ -522,6 +512,16 @@ void CHfcWindow::OnUpdate(CHfcDrawContext* dc, tagHfcRect* rect) {
         CHfcOffscreenContext* offscreen = layer->GetOffscreen();
         if (!layer->IsVisible() || !offscreen) continue;
         const tagHfcRect& place = layer->GetRect();
+        // Zoomed, an opaque layer's picture may leave its last device row or column partly drawn
+        // (the page ends inside it): it takes the place of what the frame held, made opaque, so
+        // that the frame is opaque wherever the page is and comes out the same each time.
+        CHfcBmp* picture =
+            layer->IsOpaque() && !m_pFrame->GetScale().IsUnit() ? PlainPicture(layer) : nullptr;
+        if (picture) {
+            dc->CopyBmpOpaque(rect->left, rect->top, w, h, picture, rect->left - place.left,
+                              rect->top - place.top);
+            continue;
+        }
         // A layer that covers the rectangle and the next one shown, when it covers it too, are
         // composed in one pass over the frame.
         size_t next = i + 1;
