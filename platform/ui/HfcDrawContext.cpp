@@ -327,7 +327,16 @@ void CHfcDrawContext::ComposeBmp(int x, int y, int w, int h, CHfcBmp* src, float
 
 void CHfcDrawContext::CopyBmpOpaque(int x, int y, int w, int h, CHfcBmp* src, int sx, int sy) {
     ForEachPortRow(x, y, w, h, src, sx, sy, [](uint32_t* d, const uint32_t* s, int n) {
-        for (int i = 0; i < n; ++i) d[i] = s[i] | 0xFF000000u;
+        // Four pixels at a time: a whole page goes through here at each zoomed redraw.
+        using Quad = uint32_t __attribute__((vector_size(16)));
+        int i = 0;
+        for (; i + 4 <= n; i += 4) {
+            Quad quad;
+            std::memcpy(&quad, s + i, sizeof quad);
+            quad |= 0xFF000000u;
+            std::memcpy(d + i, &quad, sizeof quad);
+        }
+        for (; i < n; ++i) d[i] = s[i] | 0xFF000000u;
     });
 }
 

@@ -271,12 +271,12 @@ TEST_F(WindowTest, NothingUnderAnOpaqueLayerIsComposedWhereItCovers) {
 // Zoomed, a page's picture may end inside its last device row and column (drawn partly, as the
 // rule leaves them): the frame is opaque wherever opaque layers lie, what lies above them is
 // composed over that, and the frame comes out the same however it is composed again, as a whole or
-// in parts, within one opaque layer or across two.
+// in parts, within one opaque layer or across two; beside them, translucent pixels never build up.
 TEST_F(WindowTest, ZoomedOpaqueLayersLeaveTheFrameOpaqueAndTheSameEachTime) {
-    MakeWindow(40, 30);
+    MakeWindow(50, 30);
     ColourLayer* page = MakeLayer(0, 0, 40, 22, 0xFF0000FF);
     ColourLayer* bar = MakeLayer(0, 22, 40, 8, 0xFF00FF00);
-    ColourLayer* over = MakeLayer(10, 0, 20, 30, 0x80FF0000);
+    ColourLayer* over = MakeLayer(10, 0, 35, 30, 0x80FF0000);
     page->SetOpaque(true);
     bar->SetOpaque(true);
     for (int32_t quarters : {5, 7, 6, 3}) {
@@ -294,14 +294,16 @@ TEST_F(WindowTest, ZoomedOpaqueLayersLeaveTheFrameOpaqueAndTheSameEachTime) {
         m_pWindow->Update(nullptr);
         const std::vector<uint32_t> whole = TestBmpPixels(frame);
         int translucent = 0;
-        for (uint32_t pixel : whole) translucent += (pixel >> 24) != 0xFF;
+        for (int y = 0; y < frame.GetDeviceHeight(); ++y)
+            for (int x = 0; x < scale.Edge(40); ++x) translucent += (frame.GetPixel(x, y) >> 24) != 0xFF;
         EXPECT_EQ(translucent, 0) << scale.Percent() << " %";
+        EXPECT_EQ(frame.GetPixel(scale.Edge(42), 0) >> 24, 0x80u) << scale.Percent() << " %";
         EXPECT_EQ(frame.GetPixel(0, height - 1), 0xFF0000FFu) << scale.Percent() << " %";
         // Above the page, the translucent layer is composed over it at its edge row as elsewhere.
         EXPECT_EQ(frame.GetPixel(scale.Edge(20), height - 1), frame.GetPixel(scale.Edge(20), 0))
             << scale.Percent() << " %";
         for (const tagHfcRect& part : {tagHfcRect{0, 20, 40, 22}, tagHfcRect{5, 0, 40, 22},
-                                       tagHfcRect{0, 18, 40, 25}, tagHfcRect{0, 0, 40, 30}}) {
+                                       tagHfcRect{0, 18, 50, 25}, tagHfcRect{0, 0, 50, 30}}) {
             tagHfcRect again = part;
             m_pWindow->Update(&again);
             EXPECT_TRUE(TestBmpPixels(frame) == whole)
