@@ -248,6 +248,17 @@ bool CHfcBmp::CreateScaled(int pageWidth, int pageHeight, const tagHfcScale& sca
     return true;
 }
 
+bool CHfcBmp::SetPageScale(int pageWidth, int pageHeight, const tagHfcScale& scale) {
+    if (!m_pStore || pageWidth <= 0 || pageHeight <= 0 || pageWidth > kMaxSide || pageHeight > kMaxSide ||
+        scale.iQuarters <= 0 || scale.Edge(pageWidth) != m_iWidth || scale.Edge(pageHeight) != m_iHeight)
+        return false;
+    m_iPageWidth = pageWidth;
+    m_iPageHeight = pageHeight;
+    m_mScale = scale;
+    m_iOriginX = m_iOriginY = 0;
+    return true;
+}
+
 bool CHfcBmp::Destroy() {
     if (m_iMappedBytes > 0)
         CParkedStores::Get().Park(m_pBlock, m_iMappedBytes);

@@ -54,6 +54,10 @@ public:
     // meets the page pixel for pixel wherever it is composed from.
     bool CreateScaled(int pageWidth, int pageHeight, const tagHfcScale& scale, int originX = 0,
                       int originY = 0);
+    // The store as it is, pixels and all, taken for the page area pageWidth x pageHeight at scale
+    // (at origin 0): for a store made at the device size by someone who knows nothing of pages. False,
+    // and nothing changed, when the store is not the device size the rule gives that area.
+    bool SetPageScale(int pageWidth, int pageHeight, const tagHfcScale& scale);
     const tagHfcScale& GetScale() const { return m_mScale; }
     // The device column and row of the bitmap's page edges x and y by its scale and origin.
     int32_t DeviceX(int32_t x) const { return m_mScale.Edge(m_iOriginX + x) - m_mScale.Edge(m_iOriginX); }

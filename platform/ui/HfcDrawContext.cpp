@@ -299,17 +299,11 @@ void CHfcDrawContext::BlendRow(uint32_t* dst, const uint32_t* src, int n) {
     HfcGetBestBlitKernels().pOver(dst, src, n, m_fAlpha);
 }
 
-void CHfcDrawContext::ComposeBmp(int x, int y, int w, int h, CHfcBmp* src, float alpha, int sx, int sy) {
+template <class RowFn>
+void CHfcDrawContext::ForEachPortRow(int x, int y, int w, int h, CHfcBmp* src, int sx, int sy, RowFn row) {
     CHfcBmp* port = GetPortBitmap();
     if (!port || !src || src->GetWidth() <= 0) return;
-    if (HfcIsScaledBlit(port, src)) {
-        const float opacity = ClampAlpha(alpha) * m_fAlpha;
-        const auto over = HfcGetBestBlitKernels().pOver;
-        HfcForEachScaledBlitRow(
-            port, x, y, w, h, src, sx, sy,
-            [over, opacity](uint32_t* d, const uint32_t* s, int n) { over(d, s, n, opacity); });
-        return;
-    }
+    if (HfcIsScaledBlit(port, src)) return HfcForEachScaledBlitRow(port, x, y, w, h, src, sx, sy, row);
     // Cut to the source first, then to the port, as the screen's image drawing does.
     int64_t dx = x, dy = y, cx = sx, cy = sy, cw = w, ch = h;
     if (cx + cw > src->GetWidth()) cw = src->GetWidth() - cx;
@@ -321,10 +315,29 @@ void CHfcDrawContext::ComposeBmp(int x, int y, int w, int h, CHfcBmp* src, float
     cw = std::min(cw, port->GetWidth() - dx);
     ch = std::min(ch, port->GetHeight() - dy);
     if (cw <= 0 || ch <= 0) return;
+    HfcForEachBlitRow(port, int(dx), int(dy), src, int(cx), int(cy), int(cw), int(ch), row);
+}
+
+void CHfcDrawContext::ComposeBmp(int x, int y, int w, int h, CHfcBmp* src, float alpha, int sx, int sy) {
     const float opacity = ClampAlpha(alpha) * m_fAlpha;
     const auto over = HfcGetBestBlitKernels().pOver;
-    HfcForEachBlitRow(port, int(dx), int(dy), src, int(cx), int(cy), int(cw), int(ch),
-                      [over, opacity](uint32_t* d, const uint32_t* s, int n) { over(d, s, n, opacity); });
+    ForEachPortRow(x, y, w, h, src, sx, sy,
+                   [over, opacity](uint32_t* d, const uint32_t* s, int n) { over(d, s, n, opacity); });
+}
+
+void CHfcDrawContext::CopyBmpOpaque(int x, int y, int w, int h, CHfcBmp* src, int sx, int sy) {
+    ForEachPortRow(x, y, w, h, src, sx, sy, [](uint32_t* d, const uint32_t* s, int n) {
+        // Four pixels at a time: a whole page goes through here at each zoomed redraw.
+        using Quad = uint32_t __attribute__((vector_size(16)));
+        int i = 0;
+        for (; i + 4 <= n; i += 4) {
+            Quad quad;
+            std::memcpy(&quad, s + i, sizeof quad);
+            quad |= 0xFF000000u;
+            std::memcpy(d + i, &quad, sizeof quad);
+        }
+        for (; i < n; ++i) d[i] = s[i] | 0xFF000000u;
+    });
 }
 
 void CHfcDrawContext::CopyBmpColumns(int x, int y, int count, const int32_t* from, const int32_t* to,

@@ -93,6 +93,9 @@ public:
     // pictures and the port, and neither picture is the port.
     void CopyBmpPair(int x, int y, int w, int h, CHfcBmp* below, int bx, int by, CHfcBmp* src, int sx,
                      int sy);
+    // The w x h area of src at (sx, sy) in place of the port's at (x, y), each pixel made fully
+    // opaque: for a picture nothing shows through, whose edge a scale's rule may leave partly drawn.
+    void CopyBmpOpaque(int x, int y, int w, int h, CHfcBmp* src, int sx, int sy);
     // Nothing here; the offscreen context implements it.
     virtual void CopyBmpMax(int x, int y, int w, int h, CHfcBmp* src, int sx, int sy);
     // Nothing in any context.
@@ -153,6 +156,10 @@ private:
     void PaintRect(double x, double y, double w, double h, EPaint paint);
     // A picture composed the way the screen does it.
     void ComposeBmp(int x, int y, int w, int h, CHfcBmp* src, float alpha, int sx, int sy);
+    // Runs row(portRow, srcRow, n) over the w x h area of src at (sx, sy) copied to (x, y) of the
+    // port, cut as ComposeBmp cuts it, by the scale's rule where either is scaled.
+    template <class RowFn>
+    void ForEachPortRow(int x, int y, int w, int h, CHfcBmp* src, int sx, int sy, RowFn row);
     void ArcPath(float cx, float cy, float r, float start, float end, bool clockwise, bool pie);
     void DrawScaledBmpText(int x, int y, const char* text, int width, const tagHfcBmpFontInfo* font,
                            uint32_t color);

@@ -46,6 +46,62 @@ CHfcBmp* PlainPicture(const CHfcWindowLayer* layer) {
     return offscreen && typeid(*offscreen) == typeid(CHfcOffscreenContext) ? offscreen->GetBitmap() : nullptr;
 }
 
+// The picture of a layer that a zoomed frame takes in place of what it held, made opaque: a shown,
+// opaque, plain layer drawn at the frame's scale. Null for any other.
+CHfcBmp* OpaqueCopied(const CHfcWindowLayer* layer, const CHfcBmp& frame) {
+    if (frame.GetScale().IsUnit() || !layer->IsVisible() || !layer->IsOpaque()) return nullptr;
+    CHfcBmp* picture = PlainPicture(layer);
+    return picture && picture->GetScale() == frame.GetScale() && picture->GetWidth() > 0 ? picture : nullptr;
+}
+
+// Clears the device pixels of the page rectangle rect in the frame, but those that the opaque
+// copies of the layers will take anyway (up to a few of them).
+void ClearUnderTranslucent(CHfcBmp* frame, const tagHfcRect& rect,
+                           const std::vector<CHfcWindowLayer*>& stack) {
+    const tagHfcScale& scale = frame->GetScale();
+    const int left = scale.Edge(rect.left), right = std::min(scale.Edge(rect.right), frame->GetDeviceWidth());
+    const int top = scale.Edge(rect.top),
+              bottom = std::min(scale.Edge(rect.bottom), frame->GetDeviceHeight());
+    if (right <= left) return;
+    // The device rectangles the copies take, as their blits cut them: to the rectangle and the picture.
+    constexpr int kMostCopies = 16;
+    tagHfcRect copied[kMostCopies];
+    int count = 0;
+    for (const CHfcWindowLayer* layer : stack) {
+        const CHfcBmp* picture = OpaqueCopied(layer, *frame);
+        if (!picture || count == kMostCopies) continue;
+        const tagHfcRect& place = layer->GetRect();
+        const tagHfcRect page{std::max(rect.left, place.left), std::max(rect.top, place.top),
+                              std::min(rect.right, place.left + picture->GetWidth()),
+                              std::min(rect.bottom, place.top + picture->GetHeight())};
+        if (page.right > page.left && page.bottom > page.top)
+            copied[count++] = {std::max(scale.Edge(page.left), left), std::max(scale.Edge(page.top), top),
+                               std::min(scale.Edge(page.right), right),
+                               std::min(scale.Edge(page.bottom), bottom)};
+    }
+    for (int y = top; y < bottom; ++y) {
+        // The row's runs that a copy takes, in order from the left; the gaps between them cleared.
+        int starts[kMostCopies], ends[kMostCopies], runs = 0;
+        for (int i = 0; i < count; ++i) {
+            if (y < copied[i].top || y >= copied[i].bottom || copied[i].right <= copied[i].left) continue;
+            int at = runs++;
+            for (; at > 0 && starts[at - 1] > copied[i].left; --at) {
+                starts[at] = starts[at - 1];
+                ends[at] = ends[at - 1];
+            }
+            starts[at] = copied[i].left;
+            ends[at] = copied[i].right;
+        }
+        uint32_t* row = frame->GetRow(y);
+        int x = left;
+        for (int i = 0; i < runs; ++i) {
+            if (starts[i] > x) std::memset(row + x, 0, size_t(starts[i] - x) * 4);
+            x = std::max(x, ends[i]);
+        }
+        if (right > x) std::memset(row + x, 0, size_t(right - x) * 4);
+    }
+}
+
 }  // namespace
 
 CHfcWindow::CDispatchScope::CDispatchScope(CHfcWindow* window) : m_pWindow(window) {
@@ -201,19 +257,16 @@ bool CHfcWindow::Resize(int width, int height, bool) {
 }
 
 bool CHfcWindow::AttachFrame(int width, int height) {
+    // The system's picture is the content's device pixels: the window composes straight into it,
+    // at any scale, when it is the size the scale gives the content; else into a frame of its own.
     CHfcBmp* surface = m_pPlatform->GetSurface();
-    // The system's picture holds the content unscaled; scaled, the window composes in its own.
-    if (!m_mScale.IsUnit()) {
-        m_pFrame = &m_mFrame;
-        return m_mFrame.CreateScaled(width, height, m_mScale);
-    }
-    if (surface && surface->GetWidth() == width && surface->GetHeight() == height) {
+    if (surface && surface->SetPageScale(width, height, m_mScale)) {
         m_pFrame = surface;
         m_mFrame.Destroy();
         return true;
     }
     m_pFrame = &m_mFrame;
-    return m_mFrame.Create(width, height);
+    return m_mFrame.CreateScaled(width, height, m_mScale);
 }
 
 bool CHfcWindow::GlobalToLocal(tagHfcPoint* point) {
@@ -234,15 +287,9 @@ bool CHfcWindow::LocalToGlobal(tagHfcPoint* point) {
 }
 
 bool CHfcWindow::MakeFrame(int width, int height) {
-    if (m_pFrame == &m_mFrame || !m_mScale.IsUnit()) {
-        if (!m_mFrame.CreateScaled(width, height, m_mScale)) return false;
-        m_pFrame = &m_mFrame;
-        m_aComposed.clear();
-        return m_pPlatform->SetContentSize(m_mScale.Edge(width), m_mScale.Edge(height));
-    }
-    // The frame is the system's picture, which changes with the content's size (refused, the
-    // window composes into a frame of its own again).
-    const bool resized = m_pPlatform->SetContentSize(width, height);
+    // The system's picture changes with the content's device size (refused, it keeps its old size
+    // and the window composes into a frame of its own).
+    const bool resized = m_pPlatform->SetContentSize(m_mScale.Edge(width), m_mScale.Edge(height));
     m_aComposed.clear();
     return AttachFrame(width, height) && resized;
 }
@@ -488,19 +535,11 @@ int CHfcWindow::OpaqueCover(const tagHfcRect& rect) const {
 }
 
 void CHfcWindow::ComposeRect(CHfcDrawContext* dc, tagHfcRect rect, bool clear) {
-    // Under an opaque layer that covers the rectangle nothing shows: no clearing either. Zoomed,
-    // a picture's edge row may be partly covered even so, and is cleared under so that it is
-    // composed the same each time.
-    if (clear && m_pFrame->GetScale().IsUnit() && OpaqueCover(rect) >= 0) clear = false;
+    // Under an opaque layer that covers the rectangle nothing shows: no clearing either (zoomed,
+    // an opaque layer is copied in made opaque, its edge rows too).
+    if (clear && OpaqueCover(rect) >= 0) clear = false;
     if (clear && m_pFrame->LockPixels()) {
-        // The rectangle's device pixels by the frame's scale.
-        const tagHfcScale& scale = m_pFrame->GetScale();
-        const int left = scale.Edge(rect.left),
-                  right = std::min(scale.Edge(rect.right), m_pFrame->GetDeviceWidth());
-        const int bottom = std::min(scale.Edge(rect.bottom), m_pFrame->GetDeviceHeight());
-        if (right > left)
-            for (int y = scale.Edge(rect.top); y < bottom; ++y)
-                std::memset(m_pFrame->GetRow(y) + left, 0, size_t(right - left) * 4);
+        ClearUnderTranslucent(m_pFrame, rect, m_aStack);
         m_pFrame->UnlockPixels();
     }
     try {
@@ -522,6 +561,14 @@ void CHfcWindow::OnUpdate(CHfcDrawContext* dc, tagHfcRect* rect) {
         CHfcOffscreenContext* offscreen = layer->GetOffscreen();
         if (!layer->IsVisible() || !offscreen) continue;
         const tagHfcRect& place = layer->GetRect();
+        // Zoomed, an opaque layer's picture may leave its last device row or column partly drawn
+        // (the page ends inside it): it takes the place of what the frame held, made opaque, so
+        // that the frame is opaque wherever the page is and comes out the same each time.
+        if (CHfcBmp* picture = OpaqueCopied(layer, *m_pFrame)) {
+            dc->CopyBmpOpaque(rect->left, rect->top, w, h, picture, rect->left - place.left,
+                              rect->top - place.top);
+            continue;
+        }
         // A layer that covers the rectangle and the next one shown, when it covers it too, are
         // composed in one pass over the frame.
         size_t next = i + 1;

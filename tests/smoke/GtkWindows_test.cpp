@@ -190,23 +190,28 @@ TEST_F(GtkWindowBehaviour, WhatIsPaintedIsTheFramePremultiplied) {
     page.Fill(0xFF102030);
     glass.Show(false);
     page.Show(false);
-    cairo_surface_t* painted = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 40, 30);
     const auto expectPainted = [&](const char* step) {
+        const int width = window->GetFrame().GetDeviceWidth(), height = window->GetFrame().GetDeviceHeight();
+        cairo_surface_t* painted = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
         cairo_t* cr = cairo_create(painted);
         static_cast<CHfcGtkWindow*>(window->GetPlatformWindow())->PaintContent(cr);
         cairo_destroy(cr);
         cairo_surface_flush(painted);
         const unsigned char* data = cairo_image_surface_get_data(painted);
         const int stride = cairo_image_surface_get_stride(painted);
-        for (int y = 0; y < 30; ++y)
-            for (int x = 0; x < 40; ++x) {
+        int wrong = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
                 const uint32_t p = window->GetFrame().GetPixel(x, y), a = p >> 24;
                 uint32_t expected = a << 24;
                 for (int shift = 0; shift < 24; shift += 8)
                     expected |= (((p >> shift) & 0xFF) * a + 127) / 255 << shift;
                 const uint32_t got = reinterpret_cast<const uint32_t*>(data + y * stride)[x];
-                ASSERT_EQ(got, expected) << step << " at " << x << "," << y << std::hex << " frame " << p;
+                if (got != expected && wrong++ == 0)
+                    ADD_FAILURE() << step << " at " << x << "," << y << std::hex << " frame " << p
+                                  << " painted " << got;
             }
+        cairo_surface_destroy(painted);
     };
     const auto steps = [&] {
         glass.Fill(0x80FF8040);
@@ -236,7 +241,18 @@ TEST_F(GtkWindowBehaviour, WhatIsPaintedIsTheFramePremultiplied) {
     // And the screen shows what was painted last.
     EXPECT_TRUE(m_mDriver.Wait([&] { return m_mDriver.ScreenPixel(window, 30, 20) == 0xFFFFFFu; }));
     EXPECT_EQ(m_mDriver.ScreenPixel(window, 5, 20), 0x0000FFu);
-    cairo_surface_destroy(painted);
+    // Zoomed (to a content of an odd device size), the frame is still the surface, painted alike.
+    const tagHfcScale zoom{5};
+    ASSERT_TRUE(window->SetDeviceScale(zoom));
+    EXPECT_EQ(&window->GetFrame(), window->GetPlatformWindow()->GetSurface());
+    EXPECT_EQ(window->GetFrame().GetDeviceHeight(), 38);
+    // The shared picture, dropped with the old size, is made again by the first opaque update.
+    steps();
+    EXPECT_TRUE(gtk->IsSharingPicture());
+    steps();
+    EXPECT_TRUE(m_mDriver.Wait(
+        [&] { return m_mDriver.ScreenPixel(window, zoom.Edge(30), zoom.Edge(20)) == 0xFFFFFFu; }));
+    EXPECT_EQ(m_mDriver.ScreenPixel(window, zoom.Edge(5), zoom.Edge(20)), 0x0000FFu);
     glass.Destroy();
     page.Destroy();
     window->Destroy();

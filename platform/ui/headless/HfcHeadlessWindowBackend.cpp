@@ -78,7 +78,8 @@ bool CHfcHeadlessWindow::Expand() {
 }
 
 bool CHfcHeadlessWindow::SetContentSize(int width, int height) {
-    if (m_bDisposed || !m_mScreen.Resize(width, height)) return false;
+    // The screen is device pixels, whatever scale the window composing into it gave it.
+    if (m_bDisposed || !m_mScreen.Create(width, height)) return false;
     m_mContent.right = m_mContent.left + width;
     m_mContent.bottom = m_mContent.top + height;
     return true;

@@ -125,6 +125,10 @@ TEST_F(MainWindowZoomTest, EachStepShowsWhatAStartAtThatZoomShows) {
         ASSERT_EQ(Shown().GetDeviceWidth(), scale.Edge(700)) << scale.Percent();
         ASSERT_EQ(Shown().GetDeviceHeight(), scale.Edge(526)) << scale.Percent();
         const std::vector<uint32_t> stepped = TestBmpPixels(Shown());
+        // The page is opaque, its last device row too where the step's rule ends the page inside it.
+        int translucent = 0;
+        for (uint32_t pixel : stepped) translucent += (pixel >> 24) != 0xFF;
+        EXPECT_EQ(translucent, 0) << scale.Percent() << " %";
         Restart();
         ASSERT_EQ(Zoom(), c.zoom) << "after a restart at " << scale.Percent();
         const std::vector<uint32_t> started = TestBmpPixels(Shown());

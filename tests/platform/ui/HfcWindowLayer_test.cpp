@@ -117,6 +117,27 @@ TEST_F(LayerTest, AtEveryZoomStepTheScreenIsTheContentOnTheRulesPixelsAndClicksC
     }
 }
 
+// At every scale the window composes straight into the system window's picture (nothing is
+// copied on the way to the screen), the picture standing for the content's page size; also back
+// at 100 % and after a resize while zoomed.
+TEST_F(LayerTest, AtEveryScaleTheFrameIsTheSystemWindowsPicture) {
+    CHfcHeadlessWindow* system = Screen(m_pWindow);
+    for (int32_t quarters : {5, 6, 3, 8, 4, 7}) {
+        const tagHfcScale scale{quarters};
+        ASSERT_TRUE(m_pWindow->SetDeviceScale(scale));
+        EXPECT_EQ(&m_pWindow->GetFrame(), system->GetSurface()) << scale.Percent() << " %";
+        EXPECT_EQ(m_pWindow->GetFrame().GetScale(), scale);
+        EXPECT_EQ(m_pWindow->GetWidth(), 200);
+        EXPECT_EQ(m_pWindow->GetHeight(), 100);
+        EXPECT_EQ(system->GetScreen().GetDeviceWidth(), scale.Edge(200));
+    }
+    ASSERT_TRUE(m_pWindow->Resize(151, 77, true));
+    EXPECT_EQ(&m_pWindow->GetFrame(), system->GetSurface());
+    EXPECT_EQ(m_pWindow->GetWidth(), 151);
+    EXPECT_EQ(system->GetScreen().GetDeviceWidth(), tagHfcScale{7}.Edge(151));
+    EXPECT_EQ(system->GetScreen().GetDeviceHeight(), tagHfcScale{7}.Edge(77));
+}
+
 // A layer moved while zoomed keeps to the window's device grid from where it now lies: it covers
 // exactly the rule's device pixels of its new place, for moves by whole and by partial cells.
 TEST_F(LayerTest, ALayerMovedWhileZoomedCoversTheRulesPixelsOfItsNewPlace) {

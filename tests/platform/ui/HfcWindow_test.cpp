@@ -14,6 +14,7 @@
 #include "platform/ui/HfcBlit.h"
 #include "platform/ui/HfcDrawContext.h"
 #include "platform/ui/HfcOffscreenContext.h"
+#include "tests/support/BmpTestUtil.h"
 #include "tests/support/HeadlessWindows.h"
 
 namespace {
@@ -265,6 +266,50 @@ TEST_F(WindowTest, NothingUnderAnOpaqueLayerIsComposedWhereItCovers) {
     page->Paint(0x800000FF);
     m_pWindow->Update(&covered);
     EXPECT_EQ(m_pWindow->GetFrame().GetPixel(5, 5) & 0xFF00FF00u, 0xFF007F00u);  // green shows through
+}
+
+// Zoomed, a page's picture may end inside its last device row and column (drawn partly, as the
+// rule leaves them): the frame is opaque wherever opaque layers lie, what lies above them is
+// composed over that, and the frame comes out the same however it is composed again, as a whole or
+// in parts, within one opaque layer or across two; beside them, translucent pixels never build up.
+TEST_F(WindowTest, ZoomedOpaqueLayersLeaveTheFrameOpaqueAndTheSameEachTime) {
+    MakeWindow(50, 30);
+    ColourLayer* page = MakeLayer(0, 0, 40, 22, 0xFF0000FF);
+    ColourLayer* bar = MakeLayer(0, 22, 40, 8, 0xFF00FF00);
+    ColourLayer* over = MakeLayer(10, 0, 35, 30, 0x80FF0000);
+    page->SetOpaque(true);
+    bar->SetOpaque(true);
+    for (int32_t quarters : {5, 7, 6, 3}) {
+        const tagHfcScale scale{quarters};
+        ASSERT_TRUE(m_pWindow->SetDeviceScale(scale));
+        page->Paint(0xFF0000FF);
+        bar->Paint(0xFF00FF00);
+        over->Paint(0x80FF0000);
+        // The page's last device row and column drawn a quarter short of whole.
+        CHfcBmp* bmp = page->GetOffscreen()->GetBitmap();
+        const int width = bmp->GetDeviceWidth(), height = bmp->GetDeviceHeight();
+        for (int x = 0; x < width; ++x) bmp->GetRow(height - 1)[x] = 0xBF0000FF;
+        for (int y = 0; y < height; ++y) bmp->GetRow(y)[width - 1] = 0xBF0000FF;
+        const CHfcBmp& frame = m_pWindow->GetFrame();
+        m_pWindow->Update(nullptr);
+        const std::vector<uint32_t> whole = TestBmpPixels(frame);
+        int translucent = 0;
+        for (int y = 0; y < frame.GetDeviceHeight(); ++y)
+            for (int x = 0; x < scale.Edge(40); ++x) translucent += (frame.GetPixel(x, y) >> 24) != 0xFF;
+        EXPECT_EQ(translucent, 0) << scale.Percent() << " %";
+        EXPECT_EQ(frame.GetPixel(scale.Edge(42), 0) >> 24, 0x80u) << scale.Percent() << " %";
+        EXPECT_EQ(frame.GetPixel(0, height - 1), 0xFF0000FFu) << scale.Percent() << " %";
+        // Above the page, the translucent layer is composed over it at its edge row as elsewhere.
+        EXPECT_EQ(frame.GetPixel(scale.Edge(20), height - 1), frame.GetPixel(scale.Edge(20), 0))
+            << scale.Percent() << " %";
+        for (const tagHfcRect& part : {tagHfcRect{0, 20, 40, 22}, tagHfcRect{5, 0, 40, 22},
+                                       tagHfcRect{0, 18, 50, 25}, tagHfcRect{0, 0, 50, 30}}) {
+            tagHfcRect again = part;
+            m_pWindow->Update(&again);
+            EXPECT_TRUE(TestBmpPixels(frame) == whole)
+                << scale.Percent() << " % " << part.left << "," << part.top << "," << part.bottom;
+        }
+    }
 }
 
 // Layers of every kind of pixel, in stacks as the screens make them, composed into rectangles of
