@@ -43,6 +43,6 @@ void T2840ShowText(CEfControl* control, const char* text) {
     CHfcControl* shown = control && text ? control->GetHfcControl() : nullptr;
     if (!shown) return;
     const char* now = static_cast<const char*>(shown->GetPtrValue());
-    if (now && !std::strcmp(now, text)) return;
+    if (now && !std::strcmp(now, text) && !control->IsInTextEdit()) return;
     shown->SetPtrValue(const_cast<char*>(text), true);
 }

@@ -21,5 +21,5 @@ void T2840MarkOpaqueWhenCovered(CEfWindowLayer* layer, int width, int height);
 // The mouse capture goes, whoever holds it.
 void T2840ReleaseMouse();
 // The text a control shows, drawn again only when it changes: a page sets all its texts at each
-// visit, and most stand as they were.
+// visit, and most stand as they were. A field being typed into takes it whatever it shows.
 void T2840ShowText(CEfControl* control, const char* text);
