@@ -114,6 +114,12 @@ std::string WaveText(CT2840ControlWaveGraph* graph) {
          std::to_string(sample->GetPlayEndPoint()), type ? type : "", slices});
 }
 
+// A role whose control is on or off.
+bool IsCheckable(EHfcRole role) {
+    return role == EHfcRole::kPageTab || role == EHfcRole::kRadioButton || role == EHfcRole::kToggleButton ||
+           role == EHfcRole::kCheckBox;
+}
+
 // The group whose caption stands over the row at index, if any.
 void DescribePanel(const tagT2840LayerDescription& description, CEfWindowLayer* layer, int32_t index,
                    tagHfcAccessible* out) {
@@ -164,7 +170,8 @@ const tagT2840ControlDescription* T2840FindDescription(const tagT2840LayerDescri
 }
 
 bool T2840DescribeControl(const tagT2840LayerDescription& description, CEfWindowLayer* layer,
-                          CHfcControl* control, tagHfcAccessible* out, tagT2840DescriptionCache* cache) {
+                          CHfcControl* control, tagHfcAccessible* out, tagT2840DescriptionCache* cache,
+                          bool briefly) {
     CEfControl* own = nullptr;
     const tagT2840ControlDescription* row = nullptr;
     if (cache && layer) {
@@ -189,6 +196,8 @@ bool T2840DescribeControl(const tagT2840LayerDescription& description, CEfWindow
     out->group = row->iGroup;
     out->reviewOnly = row->bReviewOnly;
     out->sensitive = control->IsEnabled();
+    if (IsCheckable(row->eRole)) out->checked = own->GetValue() != 0;
+    if (briefly) return true;
 
     std::string drawn;
     if (row->pszList) {
@@ -212,12 +221,6 @@ bool T2840DescribeControl(const tagT2840LayerDescription& description, CEfWindow
             out->labelledBy = shown->GetHfcControl()->GetSerial();
 
     switch (row->eRole) {
-        case EHfcRole::kPageTab:
-        case EHfcRole::kRadioButton:
-        case EHfcRole::kToggleButton:
-        case EHfcRole::kCheckBox:
-            out->checked = own->GetValue() != 0;
-            break;
         case EHfcRole::kSpinButton: {
             out->editable = true;
             out->typing = own->IsInTextEdit();

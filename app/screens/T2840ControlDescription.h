@@ -78,9 +78,10 @@ struct tagT2840DescriptionCache {
 };
 
 // What the row of one of the layer's own controls (not a part of another one) says of it, with
-// what the control holds and how it stands now; false for a control without a row.
+// what the control holds and how it stands now; false for a control without a row. Briefly: only
+// its role, order, group, review-only, sensitive and checked, none of its words.
 bool T2840DescribeControl(const tagT2840LayerDescription& description, CEfWindowLayer* layer,
                           CHfcControl* control, tagHfcAccessible* out,
-                          tagT2840DescriptionCache* cache = nullptr);
+                          tagT2840DescriptionCache* cache = nullptr, bool briefly = false);
 // The text of a message key, read once and kept; the key itself when the messages lack it.
 const std::string& T2840MessageText(const char* key);

@@ -136,6 +136,11 @@ bool CT2840LayerBase::DescribeControl(CHfcControl* control, tagHfcAccessible* ou
     return description && T2840DescribeControl(*description, this, control, out, &m_mDescriptions);
 }
 
+bool CT2840LayerBase::DescribeControlBriefly(CHfcControl* control, tagHfcAccessible* out) {
+    const tagT2840LayerDescription* description = GetDescription();
+    return description && T2840DescribeControl(*description, this, control, out, &m_mDescriptions, true);
+}
+
 namespace {
 
 // The field typed into for a control: a value field's number, or the control itself.

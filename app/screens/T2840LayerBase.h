@@ -65,6 +65,7 @@ public:
     virtual const tagT2840LayerDescription* GetDescription() const { return nullptr; }
     // A control as its row describes it.
     bool DescribeControl(CHfcControl* control, tagHfcAccessible* out) override;
+    bool DescribeControlBriefly(CHfcControl* control, tagHfcAccessible* out) override;
     // A value field takes the key focus in its number.
     void FocusControl(CHfcControl* control) override;
     // A value field's value (as shown: a channel from 1) proposed as its buttons propose one; a

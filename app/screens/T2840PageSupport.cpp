@@ -1,11 +1,15 @@
 #include "app/screens/T2840PageSupport.h"
 
+#include <cstring>
+
 #include "app/core/T2840HostState.h"
 #include "app/data/T2840AllData.h"
+#include "framework/controls/EfControl.h"
 #include "framework/core/EfHost.h"
 #include "framework/data/EfDataManager.h"
 #include "framework/ui/EfWindowBase.h"
 #include "framework/ui/EfWindowLayer.h"
+#include "platform/controls/HfcControl.h"
 #include "platform/ui/HfcBmp.h"
 #include "platform/ui/HfcMouse.h"
 #include "platform/ui/HfcWindow.h"
@@ -33,4 +37,12 @@ void T2840MarkOpaqueWhenCovered(CEfWindowLayer* layer, int width, int height) {
 void T2840ReleaseMouse() {
     if (CHfcMouse* mouse = CHfcMouse::GetInstance())
         if (mouse->GetCapture()) mouse->ReleaseCapture();
+}
+
+void T2840ShowText(CEfControl* control, const char* text) {
+    CHfcControl* shown = control && text ? control->GetHfcControl() : nullptr;
+    if (!shown) return;
+    const char* now = static_cast<const char*>(shown->GetPtrValue());
+    if (now && !std::strcmp(now, text) && !control->IsInTextEdit()) return;
+    shown->SetPtrValue(const_cast<char*>(text), true);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+class CEfControl;
 class CEfWindowLayer;
 class CHfcWindow;
 class CT2840AllData;
@@ -19,3 +20,6 @@ CHfcWindow* T2840WindowOf(CEfWindowLayer* layer);
 void T2840MarkOpaqueWhenCovered(CEfWindowLayer* layer, int width, int height);
 // The mouse capture goes, whoever holds it.
 void T2840ReleaseMouse();
+// The text a control shows, drawn again only when it changes: a page sets all its texts at each
+// visit, and most stand as they were. A field being typed into takes it whatever it shows.
+void T2840ShowText(CEfControl* control, const char* text);

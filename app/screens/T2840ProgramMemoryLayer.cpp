@@ -147,7 +147,7 @@ void CT2840ProgramMemoryLayer::UpdateProgramMemoryName() {
         if (!memory || !name) continue;
         char text[256];
         FormatProgramName(memory->GetProgramNumber(), memory->GetProgramCategory(), text, sizeof text);
-        name->GetHfcControl()->SetPtrValue(text, true);
+        T2840ShowText(name, text);
     }
 }
 
@@ -159,7 +159,7 @@ void CT2840ProgramMemoryLayer::UpdateProgramMemoryPadMotionLength() {
         char text[64];
         std::snprintf(text, sizeof text, "%.1f sec",
                       double(float(memory->GetPadMotionLengthByMSec()) / 1000.0f));
-        motion->GetHfcControl()->SetPtrValue(text, true);
+        T2840ShowText(motion, text);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "app/data/T2840SampleData.h"
 #include "app/screens/T2840Button.h"
 #include "app/screens/T2840ControlWaveGraph.h"
+#include "app/screens/T2840PageSupport.h"
 #include "app/screens/T2840SampleLibrarianLayout.h"
 #include "framework/controls/EfControlEditText.h"
 #include "framework/controls/EfControlHorizontalVuMeter.h"
@@ -145,7 +146,7 @@ void CT2840SampleLibrarianLayer::UpdateSampleInfo() {
     std::snprintf(text, sizeof(text), "%.1f", double(shown));
     if (CEfControl* tempo = EfGetControlByName("SampleTempo")) {
         tempo->SetValue(int(shown), false);
-        tempo->GetHfcControl()->SetPtrValue(text, true);
+        T2840ShowText(tempo, text);
     }
     const bool loop = sample->GetSampleType() == 1;
     for (const char* name : {"SampleTempo", "BtnTapTempo", "BtnTempoDec", "BtnTempoInc"})

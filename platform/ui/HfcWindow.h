@@ -223,10 +223,10 @@ public:
     // What the window shows, for a user who does not see it: the controls its visible layers
     // describe, each visible one, the layers from the bottom of the stack up and each layer's in
     // its own reading order. The controls of a layer above one with a set of pages are on the page
-    // of its selected tab.
-    void DescribeContent(std::vector<tagHfcAccessible>* nodes);
+    // of its selected tab. Briefly: without the words (see CHfcWindowLayer::DescribeControlBriefly).
+    void DescribeContent(std::vector<tagHfcAccessible>* nodes, bool briefly = false);
     // The description of one control of the window's visible layers; false when none shows it.
-    bool DescribeOne(CHfcControl* control, tagHfcAccessible* node);
+    bool DescribeOne(CHfcControl* control, tagHfcAccessible* node, bool briefly = false);
 
     // The keyboard's focus among the described controls: the control Tab, an arrow or a press
     // came to last, while a visible layer holds it (null otherwise). Its ring shows from the

@@ -55,11 +55,13 @@ CHfcWindowLayer* CHfcWindow::VisibleLayerOf(const CHfcControl* control) const {
     return nullptr;
 }
 
-bool CHfcWindow::DescribeOne(CHfcControl* control, tagHfcAccessible* node) {
+bool CHfcWindow::DescribeOne(CHfcControl* control, tagHfcAccessible* node, bool briefly) {
     CHfcWindowLayer* layer = VisibleLayerOf(control);
     if (!layer || !node || !control->IsVisible()) return false;
     *node = tagHfcAccessible{};
-    if (!layer->DescribeControl(control, node) || node->role == EHfcRole::kNone) return false;
+    const bool described =
+        briefly ? layer->DescribeControlBriefly(control, node) : layer->DescribeControl(control, node);
+    if (!described || node->role == EHfcRole::kNone) return false;
     const tagHfcRect& place = layer->GetRect();
     const tagHfcRect& r = control->GetRect();
     node->rect = {place.left + r.left, place.top + r.top, place.left + r.right, place.top + r.bottom};
@@ -72,7 +74,7 @@ bool CHfcWindow::DescribeOne(CHfcControl* control, tagHfcAccessible* node) {
     return true;
 }
 
-void CHfcWindow::DescribeContent(std::vector<tagHfcAccessible>* nodes) {
+void CHfcWindow::DescribeContent(std::vector<tagHfcAccessible>* nodes, bool briefly) {
     if (!nodes) return;
     nodes->clear();
     for (CHfcWindowLayer* layer : m_aStack) {
@@ -81,7 +83,8 @@ void CHfcWindow::DescribeContent(std::vector<tagHfcAccessible>* nodes) {
         for (int i = 0; i < layer->GetControlCount(); ++i) {
             CHfcControl* control = layer->GetControl(i);
             tagHfcAccessible node;
-            if (control->IsVisible() && DescribeOne(control, &node)) nodes->push_back(std::move(node));
+            if (control->IsVisible() && DescribeOne(control, &node, briefly))
+                nodes->push_back(std::move(node));
         }
         std::stable_sort(
             nodes->begin() + std::ptrdiff_t(first), nodes->end(),
@@ -156,8 +159,9 @@ void CHfcWindow::ClearControlFocus() {
 }
 
 bool CHfcWindow::MoveControlFocus(int direction) {
+    // The stops and groups are all it goes by: no words needed.
     std::vector<tagHfcAccessible> nodes;
-    DescribeContent(&nodes);
+    DescribeContent(&nodes, true);
     const int count = int(nodes.size());
     int current = -1;
     CHfcControl* focused = GetFocusedControl();
@@ -189,9 +193,10 @@ void CHfcWindow::FocusShownPageTabLater() {
 bool CHfcWindow::FocusShownPageTab(bool ringShown) {
     m_bFocusToShownTab = false;
     // The last tab selected in reading order is the innermost: the sub-page's. Its focus says
-    // which page is shown; the ring shows as it did (a click shows none).
+    // which page is shown; the ring shows as it did (a click shows none). Each page switch looks,
+    // so only for the tabs' kind and standing.
     std::vector<tagHfcAccessible> nodes;
-    DescribeContent(&nodes);
+    DescribeContent(&nodes, true);
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
         if (it->role == EHfcRole::kPageTab && it->checked && SetControlFocus(it->control, ringShown))
             return true;

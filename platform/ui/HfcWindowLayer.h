@@ -63,6 +63,12 @@ public:
     // the control, the layer and the rectangle); false for a control the layer does not describe,
     // a part of another one say. None is described by default.
     virtual bool DescribeControl(CHfcControl*, tagHfcAccessible*) { return false; }
+    // Only what tells the control's kind and standing (its role, reading order, group, whether it
+    // is read only, sensitive and checked), for a walk that needs no words: a page switch looking
+    // for its tab, a Tab key. The whole description by default.
+    virtual bool DescribeControlBriefly(CHfcControl* control, tagHfcAccessible* out) {
+        return DescribeControl(control, out);
+    }
     // The keyboard's focus came to the control (by Tab or an arrow): by default it takes the
     // window's key focus.
     virtual void FocusControl(CHfcControl* control);

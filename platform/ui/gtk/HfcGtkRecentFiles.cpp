@@ -31,13 +31,16 @@ void WriteNow(GtkRecentManager* manager) {
 }  // namespace
 
 bool CHfcGtkRecentFiles::Create() {
-    if (!HfcGtkInit()) return false;
-    m_pManager = gtk_recent_manager_get_default();
-    return m_pManager != nullptr;
+    return HfcGtkInit();
+}
+
+void* CHfcGtkRecentFiles::Manager() {
+    if (!m_pManager) m_pManager = gtk_recent_manager_get_default();
+    return m_pManager;
 }
 
 bool CHfcGtkRecentFiles::Add(const std::string& path, const std::string& mimeType) {
-    auto* manager = static_cast<GtkRecentManager*>(m_pManager);
+    auto* manager = static_cast<GtkRecentManager*>(Manager());
     const std::string uri = UriOf(path);
     if (!manager || uri.empty()) return false;
     // The program that added it opens it again: the desktop shows its name and runs it so.
@@ -55,7 +58,7 @@ bool CHfcGtkRecentFiles::Add(const std::string& path, const std::string& mimeTyp
 
 std::vector<tagHfcRecentFile> CHfcGtkRecentFiles::List() {
     std::vector<tagHfcRecentFile> files;
-    auto* manager = static_cast<GtkRecentManager*>(m_pManager);
+    auto* manager = static_cast<GtkRecentManager*>(Manager());
     if (!manager) return files;
     GList* items = gtk_recent_manager_get_items(manager);
     for (GList* i = items; i; i = i->next) {
@@ -76,7 +79,7 @@ std::vector<tagHfcRecentFile> CHfcGtkRecentFiles::List() {
 }
 
 bool CHfcGtkRecentFiles::Remove(const std::string& path) {
-    auto* manager = static_cast<GtkRecentManager*>(m_pManager);
+    auto* manager = static_cast<GtkRecentManager*>(Manager());
     const std::string uri = UriOf(path);
     if (!manager || uri.empty()) return false;
     GError* error = nullptr;

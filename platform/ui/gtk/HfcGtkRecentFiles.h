@@ -18,5 +18,9 @@ public:
     bool Remove(const std::string& path) override;
 
 private:
-    void* m_pManager = nullptr;  // the toolkit's default manager, which it keeps
+    // The toolkit's default manager, made at the list's first use: making it reads the toolkit's
+    // settings and theme, which the start would otherwise wait for before its first frame.
+    void* Manager();
+
+    void* m_pManager = nullptr;  // which the toolkit keeps
 };

@@ -134,6 +134,32 @@ TEST_F(ControlDescriptionsTest, EachGroupIsOneTabStop) {
     }
 }
 
+// What a page switch and the Tab key go by, described without the words, is what the whole
+// description says: the same controls in the same order, of the same kind, group and standing.
+TEST_F(ControlDescriptionsTest, TheBriefDescriptionAgreesWithTheWholeOne) {
+    for (const tagView& view : kViews) {
+        SCOPED_TRACE(view.what);
+        Show(view);
+        const std::vector<tagHfcAccessible> whole = Content();
+        std::vector<tagHfcAccessible> brief;
+        Window()->DescribeContent(&brief, true);
+        ASSERT_EQ(brief.size(), whole.size());
+        for (size_t i = 0; i < whole.size(); ++i) {
+            const tagHfcAccessible &w = whole[i], &b = brief[i];
+            SCOPED_TRACE(w.name);
+            EXPECT_EQ(b.control, w.control);
+            EXPECT_EQ(b.layer, w.layer);
+            EXPECT_EQ(b.role, w.role);
+            EXPECT_EQ(b.group, w.group);
+            EXPECT_EQ(b.focusable, w.focusable);
+            EXPECT_EQ(b.sensitive, w.sensitive);
+            EXPECT_EQ(b.checked, w.checked);
+            EXPECT_EQ(b.tabStop, w.tabStop);
+            EXPECT_EQ(b.pageTab, w.pageTab);
+        }
+    }
+}
+
 // A control named after the caption beside it goes by that caption, described as a label.
 TEST_F(ControlDescriptionsTest, AControlNamedAfterACaptionIsLabelledByIt) {
     Show(kViews[2]);

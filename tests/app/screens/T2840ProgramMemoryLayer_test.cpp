@@ -111,6 +111,27 @@ TEST_F(ProgramMemoryPageTest, RowsShowEachMemorysProgramAndMotion) {
     EXPECT_EQ(Lit(), std::vector<int>{0});
 }
 
+// The page sets every row's texts whenever it is shown or the document changes: only a text that
+// changed is drawn again, and it is drawn.
+TEST_F(ProgramMemoryPageTest, OnlyTheRowTextsThatChangedAreDrawnAgain) {
+    Tick();
+    auto dirty = [&](const std::string& name) {
+        return m_pPage->EfGetControlByName(name.c_str())->GetHfcControl()->IsDirty();
+    };
+    SetProgram(2, 26);
+    SetMotion(2, 0, 2057);
+    Reload();
+    for (int i = 0; i < 8; ++i) {
+        const std::string row = std::to_string(i + 1);
+        EXPECT_EQ(dirty("MemoryName" + row), i == 2) << row;
+        EXPECT_EQ(dirty("MotionLen" + row), i == 2) << row;
+    }
+    Tick();
+    EXPECT_FALSE(dirty("MemoryName3"));
+    EXPECT_EQ(Name(2), "[Flanger-5]  Fast Flange");
+    EXPECT_EQ(Motion(2), "12.3 sec");
+}
+
 TEST_F(ProgramMemoryPageTest, EachControlReachesItsMemoryAndShowsWhatWasStored) {
     struct Case {
         const char* what;

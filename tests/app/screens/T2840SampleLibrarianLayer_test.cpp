@@ -152,6 +152,27 @@ TEST_F(SampleLibrarianTest, TypingIntoTheTempoReplacesItAndAClickElsewhereCommit
     EXPECT_EQ(Bank(1)->GetOriginalTempo(), 120.0);
 }
 
+// A bank whose tempo reads as the one shown leaves the field as it is drawn; another tempo is
+// drawn.
+TEST_F(SampleLibrarianTest, ABankOfAnotherTempoDrawsTheFieldAgainAndOneOfTheSameDoesNot) {
+    Bank(2)->SetOriginalTempo(98.5);
+    Tick(2);
+    CHfcControl* field = Control("SampleTempo")->GetHfcControl();
+    // Looked at before the next tick draws what the click left to draw.
+    auto clickOnly = [&](const char* name) {
+        const tagHfcPoint p = PointOf(name);
+        m_pScreen->Click(Win(), p.x, p.y, 1, 0);
+    };
+    clickOnly("BtnSampleBankB");
+    ASSERT_EQ(Host()->GetCurrentSampleBank(), 1);
+    EXPECT_FALSE(field->IsDirty());
+    Tick(2);
+    clickOnly("BtnSampleBankC");
+    EXPECT_TRUE(field->IsDirty());
+    Tick(2);
+    EXPECT_EQ(TempoText(Control("SampleTempo")), "98.5");
+}
+
 // Held at 30 ms a tick (two idle calls a tick for a page of the main window): one step at the
 // press, none until more than 26 idle calls have passed, then one after every 9 more.
 TEST_F(SampleLibrarianTest, AHeldTempoButtonRepeats) {
