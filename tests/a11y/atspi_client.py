@@ -408,10 +408,13 @@ def check_focus_comes_back(watch, what, opened, open_it, close_it, control):
     those are one announcement. Answers the names heard of the other window while it was up."""
     watch.clear()
     open_it()
-    if not wait_for(what + " shown", opened):
+    shown = wait_for(what + " shown", opened)
+    if not shown:
         app = find_editor()
         fault("the windows are %r" % [(w.get_role_name(), w.get_name()) for w in children(app)] if app else [])
         return []
+    if is_window_over(shown):
+        wait_for(what + " given the keyboard", lambda: holds_keyboard(opened()))
     pump(0.5)
     heard_over = [name for _, name in watch.elsewhere]
     watch.clear()
@@ -480,6 +483,19 @@ def window_shown(role, name=None):
     return shown
 
 
+def is_window_over(node):
+    """A dialog over the editor's window (a menu takes the keyboard by a grab of its own)."""
+    return isinstance(node, Atspi.Accessible) and node.get_role() in (
+        Atspi.Role.FILE_CHOOSER, Atspi.Role.DIALOG, Atspi.Role.ALERT)
+
+
+def holds_keyboard(window):
+    """The window manager has given the window the keyboard. A modal window's keys reach it through
+    the toolkit's grab before then too, but closed so, it leaves the editor's window the keyboard
+    it never lost, and no focus to say."""
+    return window and window.get_state_set().contains(Atspi.StateType.ACTIVE)
+
+
 def menu_bar_open():
     """A menu of the menu bar's selected: the bar in use."""
     app = find_editor()
@@ -493,11 +509,17 @@ def menu_bar_open():
 
 
 def close_alerts():
-    """Each alert the editor shows answered by Escape, until none is shown for a while."""
-    quiet = 0
+    """Each alert the editor shows answered by Escape once it has the keyboard, until none is shown
+    for a while."""
+    quiet, end = 0, time.monotonic() + 60
     while quiet < 20:
-        if window_shown(Atspi.Role.ALERT)():
-            keys_to_shown("Escape")
+        if time.monotonic() > end:
+            fault("the alerts were still shown after a minute")
+            return
+        alert = look(window_shown(Atspi.Role.ALERT), 0)
+        if alert:
+            if look(lambda: holds_keyboard(alert), 0):
+                keys_to_shown("Escape")
             quiet = 0
         else:
             quiet += 1
