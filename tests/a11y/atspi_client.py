@@ -37,18 +37,25 @@ def pump(seconds):
         time.sleep(0.01)
 
 
-def wait_for(what, condition, seconds=20):
+def look(condition, seconds=20):
+    """The condition's answer once it has one, tried again until the bound: a try the editor's
+    bus could not answer (busy, or an object gone in between) is one more try."""
     end = time.monotonic() + seconds
-    while time.monotonic() < end:
+    while True:
         try:
             found = condition()
         except GLib.Error:
             found = None
-        if found:
+        if found or time.monotonic() >= end:
             return found
         pump(0.1)
-    FAULTS.append("timed out waiting for " + what)
-    return None
+
+
+def wait_for(what, condition, seconds=20):
+    found = look(condition, seconds)
+    if not found:
+        FAULTS.append("timed out waiting for " + what)
+    return found
 
 
 def fault(text):
@@ -57,13 +64,22 @@ def fault(text):
 
 
 def children(node):
-    return [node.get_child_at_index(i) for i in range(node.get_child_count())]
+    """The node's children, each read from the editor afresh when asked of (the client's copy of
+    an object made since the copy of the one above it was read again may be of a tree the editor
+    has swapped away): a tree walked from a node read afresh is the editor's tree as it is now."""
+    found = [node.get_child_at_index(i) for i in range(node.get_child_count())]
+    for child in found:
+        if child is not None:
+            Atspi.Accessible.clear_cache(child)
+    return found
 
 
 def descendants(node):
     for child in children(node):
-        yield child
-        yield from descendants(child)
+        # None: a child gone while the editor swaps its tree.
+        if child is not None:
+            yield child
+            yield from descendants(child)
 
 
 # The editor names itself to the toolkit by its application id: the accessibility's application and
@@ -123,12 +139,34 @@ def walk(content):
     return rows
 
 
-def named(content, name, role=None):
+def now_named(content, name, role=None):
+    """The object of the name in the tree as the editor holds it now, read again whole (the copy
+    the client keeps may be one the editor has swapped away since), or None."""
+    Atspi.Accessible.clear_cache(content)
     for node in descendants(content):
         if node.get_name() == name and (role is None or node.get_role() == role):
             return node
-    fault("nothing is named %r" % name)
     return None
+
+
+def named(content, name, role=None):
+    """The object of the name, looked for again while the editor is swapping its tree: only
+    none at all is a fault."""
+    node = look(lambda: now_named(content, name, role))
+    if not node:
+        fault("nothing is named %r" % name)
+    return node
+
+
+def wait_named(what, content, name, role, holds, seconds=20):
+    """Waits for the object of the name to hold, found again on each try."""
+    return wait_for(what, lambda: (lambda node: node if node and holds(node) else None)(
+        now_named(content, name, role)), seconds)
+
+
+def text_of(content, name):
+    node = named(content, name)
+    return Atspi.Text.get_text(node, 0, -1) if node else None
 
 
 def check_parents(view, content):
@@ -271,14 +309,25 @@ def checked(node):
         Atspi.StateType.SELECTED)
 
 
+def source_name(event):
+    """The name of an event's object, or what the bus answered when it could not be read: the
+    event is kept, not lost in the listener."""
+    try:
+        return event.source.get_name()
+    except GLib.Error as error:
+        return "(unread: %s)" % error.message
+
+
 class FocusWatch:
     """The focus events of the editor's controls, as a screen reader hears them: of the content's
     objects (its controls, the tabs in its tab lists, the content itself) in heard, of any other
-    (a dialog's, a menu's) in elsewhere."""
+    (a dialog's, a menu's) in elsewhere. An event whose object could not be read (a menu's item of
+    a window gone by now) is in unread, with what the bus answered."""
 
     def __init__(self):
         self.heard = []
         self.elsewhere = []
+        self.unread = []
         self.listener = Atspi.EventListener.new(self.on_focus)
         self.listener.register("object:state-changed:focused")
 
@@ -295,14 +344,15 @@ class FocusWatch:
                     break
                 node = node.get_parent()
             name = event.source.get_name()
-        except GLib.Error:
-            # An object of a window gone by now (a menu's item).
+        except GLib.Error as error:
+            self.unread.append((event.type, error.message))
             return
         (self.heard if inside else self.elsewhere).append((event.type, name))
 
     def clear(self):
         self.heard.clear()
         self.elsewhere.clear()
+        self.unread.clear()
 
     def stop(self):
         self.listener.deregister("object:state-changed:focused")
@@ -358,10 +408,13 @@ def check_focus_comes_back(watch, what, opened, open_it, close_it, control):
     those are one announcement. Answers the names heard of the other window while it was up."""
     watch.clear()
     open_it()
-    if not wait_for(what + " shown", opened):
+    shown = wait_for(what + " shown", opened)
+    if not shown:
         app = find_editor()
         fault("the windows are %r" % [(w.get_role_name(), w.get_name()) for w in children(app)] if app else [])
         return []
+    if is_window_over(shown):
+        wait_for(what + " given the keyboard", lambda: holds_keyboard(opened()))
     pump(0.5)
     heard_over = [name for _, name in watch.elsewhere]
     watch.clear()
@@ -372,9 +425,22 @@ def check_focus_comes_back(watch, what, opened, open_it, close_it, control):
     names = [name for _, name in watch.heard]
     said = [name for i, name in enumerate(names) if i == 0 or names[i - 1] != name]
     if said != [control]:
-        fault("after %s the focus was heard as %r, not once as %r (elsewhere %r)" % (
-            what, watch.heard, control, watch.elsewhere))
+        fault("after %s the focus was heard as %r, not once as %r (elsewhere %r, unread %r; %s)" % (
+            what, watch.heard, control, watch.elsewhere, watch.unread, keyboard_holder()))
     return heard_over
+
+
+def keyboard_holder():
+    """Which window has the keyboard, as the window system says, and which control, as the
+    editor's tree says: what a missing focus event is read against."""
+    held = subprocess.run(["xdotool", "getwindowfocus", "getwindowname"], capture_output=True, text=True)
+    app = find_editor()
+    content = app and find_content(app)
+    try:
+        control = content and (Atspi.Accessible.clear_cache(content) or focused_name(content))
+    except GLib.Error as error:
+        control = error.message
+    return "the keyboard is %r's, the focus %r's" % (held.stdout.strip() or held.stderr.strip(), control)
 
 
 def start_window_manager():
@@ -417,6 +483,19 @@ def window_shown(role, name=None):
     return shown
 
 
+def is_window_over(node):
+    """A dialog over the editor's window (a menu takes the keyboard by a grab of its own)."""
+    return isinstance(node, Atspi.Accessible) and node.get_role() in (
+        Atspi.Role.FILE_CHOOSER, Atspi.Role.DIALOG, Atspi.Role.ALERT)
+
+
+def holds_keyboard(window):
+    """The window manager has given the window the keyboard. A modal window's keys reach it through
+    the toolkit's grab before then too, but closed so, it leaves the editor's window the keyboard
+    it never lost, and no focus to say."""
+    return window and window.get_state_set().contains(Atspi.StateType.ACTIVE)
+
+
 def menu_bar_open():
     """A menu of the menu bar's selected: the bar in use."""
     app = find_editor()
@@ -430,11 +509,17 @@ def menu_bar_open():
 
 
 def close_alerts():
-    """Each alert the editor shows answered by Escape, until none is shown for a while."""
-    quiet = 0
+    """Each alert the editor shows answered by Escape once it has the keyboard, until none is shown
+    for a while."""
+    quiet, end = 0, time.monotonic() + 60
     while quiet < 20:
-        if window_shown(Atspi.Role.ALERT)():
-            keys_to_shown("Escape")
+        if time.monotonic() > end:
+            fault("the alerts were still shown after a minute")
+            return
+        alert = look(window_shown(Atspi.Role.ALERT), 0)
+        if alert:
+            if look(lambda: holds_keyboard(alert), 0):
+                keys_to_shown("Escape")
             quiet = 0
         else:
             quiet += 1
@@ -485,15 +570,15 @@ def check_focus_after_dialogs(app, content):
         node = named(content, "Program Memory", Atspi.Role.PAGE_TAB)
         if node:
             press(node)
-            wait_for("Program Memory shown", lambda: checked(named(content, "Program Memory", Atspi.Role.PAGE_TAB)))
+            wait_named("Program Memory shown", content, "Program Memory", Atspi.Role.PAGE_TAB, checked)
         focus_to(content, "Memory 2 program")
         # A program inside its category (the first of each is where a list opened on its category
         # would stand too): Up steps to the next.
-        first = Atspi.Text.get_text(named(content, "Memory 2 program"), 0, -1)
+        first = text_of(content, "Memory 2 program")
         xdo_keys("Up")
-        wait_for("the next program shown",
-                 lambda: Atspi.Text.get_text(named(content, "Memory 2 program"), 0, -1) != first, 10)
-        before = Atspi.Text.get_text(named(content, "Memory 2 program"), 0, -1)
+        wait_named("the next program shown", content, "Memory 2 program", None,
+                   lambda node: Atspi.Text.get_text(node, 0, -1) != first, 10)
+        before = text_of(content, "Memory 2 program") or ""
         # It opens on the program shown: the first item heard is that program.
         opened_on = check_focus_comes_back(watch, "the program list", program_list_shown,
                                            lambda: xdo_keys("Menu"), lambda: keys_to_shown("Escape"),
@@ -501,14 +586,14 @@ def check_focus_after_dialogs(app, content):
         if not opened_on or not before.endswith("  " + opened_on[-1]):
             fault("the program list opened on %r, not on the program shown, %r" % (opened_on, before))
         changes = []
-        changed = Atspi.EventListener.new(lambda event: changes.append(event.source.get_name()))
+        changed = Atspi.EventListener.new(lambda event: changes.append(source_name(event)))
         changed.register("object:text-changed:insert")
         # Down in the list is the next program, and Return chooses it.
         check_focus_comes_back(watch, "a program chosen", program_list_shown,
                                lambda: xdo_keys("Menu"), lambda: keys_to_shown("Down", "Return"), "Memory 2 program")
         wait_for("the program chosen heard", lambda: "Memory 2 program" in changes, 10)
         changed.deregister("object:text-changed:insert")
-        after = Atspi.Text.get_text(named(content, "Memory 2 program"), 0, -1)
+        after = text_of(content, "Memory 2 program")
         if after == before:
             fault("the program shown is still %r after another was chosen" % after)
     finally:
@@ -543,6 +628,9 @@ def editor_running():
 
 
 def main():
+    # A call the editor answers late on a loaded machine is waited for, not taken for one it cannot
+    # answer (the library's own bound is under a second).
+    Atspi.set_timeout(10000, 20000)
     editor = subprocess.Popen([EDITOR], cwd=WORK, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     EDITOR_PROCESS.append(editor)
     try:
@@ -575,8 +663,9 @@ def main():
         bank = named(content, "Bank B")
         if bank:
             press(bank)
-            wait_for("Bank B chosen", lambda: checked(named(content, "Bank B")))
-            if checked(named(content, "Bank A")):
+            wait_named("Bank B chosen", content, "Bank B", None, checked)
+            bank = named(content, "Bank A")
+            if bank and checked(bank):
                 fault("Bank A is still checked after Bank B was pressed")
         # The tempo set through the Value interface is the bank's tempo, as its field shows it.
         tempo = named(content, "Tempo", Atspi.Role.SPIN_BUTTON)
@@ -585,8 +674,8 @@ def main():
             if (low, high) != (20, 300):
                 fault("the tempo's range is %g to %g" % (low, high))
             Atspi.Value.set_current_value(tempo, 133)
-            wait_for("the tempo shown as 133.0",
-                     lambda: shown_text(named(content, "Tempo", Atspi.Role.SPIN_BUTTON)) == "133.0")
+            wait_named("the tempo shown as 133.0", content, "Tempo", Atspi.Role.SPIN_BUTTON,
+                       lambda node: shown_text(node) == "133.0")
             if Atspi.Value.get_current_value(tempo) != 133:
                 fault("the tempo's value is %g after it was set to 133" % Atspi.Value.get_current_value(tempo))
 
@@ -598,7 +687,7 @@ def main():
 
         def on_focus(event):
             if event.detail1 == 1:
-                focused.append(event.source.get_name())
+                focused.append(source_name(event))
 
         listener = Atspi.EventListener.new(on_focus)
         listener.register("object:state-changed:focused")
@@ -628,11 +717,14 @@ def main():
                 continue
             if not checked(node):
                 press(node)
-            wait_for(tab + " shown", lambda: checked(named(content, tab, Atspi.Role.PAGE_TAB)))
+            wait_named(tab + " shown", content, tab, Atspi.Role.PAGE_TAB, checked)
             pump(0.3)
             if view:
                 check_view(view, content)
             if view == "Program Memory" and not DUMP:
+                # Its states as they are now, not as the client last heard them.
+                if left:
+                    Atspi.Accessible.clear_cache(left)
                 if left and left.get_state_set().contains(Atspi.StateType.SHOWING):
                     fault("Tap tempo is showing on the Program Memory page")
                 check_program_list(app, content)
@@ -656,7 +748,7 @@ def main():
             if not node:
                 continue
             press(node)
-            wait_for(controller + " chosen", lambda: checked(named(content, controller, Atspi.Role.RADIO_BUTTON)))
+            wait_named(controller + " chosen", content, controller, Atspi.Role.RADIO_BUTTON, checked)
             pump(0.3)
             check_view(view, content)
             # A controller's title is the label its panel goes by.
@@ -672,8 +764,7 @@ def main():
             node = named(content, "Sample Librarian", Atspi.Role.PAGE_TAB)
             if node:
                 press(node)
-                wait_for("Sample Librarian shown",
-                         lambda: checked(named(content, "Sample Librarian", Atspi.Role.PAGE_TAB)))
+                wait_named("Sample Librarian shown", content, "Sample Librarian", Atspi.Role.PAGE_TAB, checked)
             manager = start_window_manager()
             try:
                 check_focus_after_dialogs(app, content)
