@@ -29,9 +29,9 @@ constexpr int kRowAlign = 64;
 constexpr int64_t kMappedStoreBytes = 128 * 1024;
 // Mapped stores let go of lately, kept for the next store of the same size: a zoom step back, or a
 // layer made again at a scale it had, finds its pages in place rather than having the system map
-// and clear them anew, which costs several times more than clearing them here. The system may take
-// their pages back whenever it needs them (MADV_FREE: they then come back cleared), and the bytes
-// kept are bounded, the oldest store let go first. Only while asked to (a window that changes its
+// and clear them anew, which costs several times more than clearing them here. Once cleared, the
+// system may take their pages back whenever it needs them (MADV_FREE: they come back cleared), and
+// the bytes kept are bounded, the oldest store let go first. Only while asked to (a window that changes its
 // scale): otherwise a store let go is given back at once, as it always was.
 class CParkedStores {
 public:
@@ -73,14 +73,16 @@ public:
         Park(store.block, store.bytes, true);
         return true;
     }
-    // Keeps the store, or unmaps it when it alone is over the bound.
+    // Keeps the store, or unmaps it when it alone is over the bound. One not cleared yet keeps its
+    // pages as they are: whoever takes it clears them, as does the idle time, and handing them to
+    // the system first would only cost the step that lets it go a walk over every page.
     void Park(void* block, int64_t bytes, bool cleared = false) {
         if (bytes > kMaxBytes || !m_bKeep.load(std::memory_order_relaxed)) {
             munmap(block, size_t(bytes));
             return;
         }
 #ifdef MADV_FREE
-        madvise(block, size_t(bytes), MADV_FREE);
+        if (cleared) madvise(block, size_t(bytes), MADV_FREE);
 #endif
         std::lock_guard<std::mutex> hold(m_mLock);
         while (!m_aStores.empty() && m_iBytes + bytes > kMaxBytes) {
