@@ -798,8 +798,7 @@ TEST_P(MainWindowRedraws, ADraggedBanksPictureShowsAtTheWindowsScaleWithThePoint
                  "moved"),
              CXInputScript::Step([&] { return read(); }, "key Escape", "the picture shown"),
              CXInputScript::Step([&] { return !icon(); }, "mouseup 1", "the drag given up")},
-            30000, [] { std::system("xdotool key Escape mouseup 1"); },
-            [&] { return script.AllTaken() && !icon(); });
+            30000, [] { Xdo("key Escape mouseup 1"); }, [&] { return script.AllTaken() && !icon(); });
         ASSERT_TRUE(GtkWaitFor([&] { return !script.IsRunning(); }, 40000));
         ASSERT_FALSE(script.TimedOut());
         // The picture's device pixels at the window's scale: its size on the toolkit's whole pixels.
