@@ -34,7 +34,7 @@ from gi.repository import Atspi
 
 
 def find(node, depth=0):
-    if node is None or depth > 8:
+    if node is None or depth > 24:
         return None
     if node.get_state_set().contains(Atspi.StateType.FOCUSED):
         return node.get_name()
