@@ -8,7 +8,8 @@
 // it again on its controls and marks the document. Each with the history on and with it off (0
 // steps), in turn in each iteration, by one helper given the change. Undo and Redo are timed
 // against memcpy of the frames they give back, in turn too. Every undo and redo is checked against
-// the document it must give back.
+// the document it must give back. The first snapshot of a new document is timed against that of
+// one whose silent banks were handed out for writing.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -211,6 +212,29 @@ void BM_UndoRedoOfReceiveAllData(benchmark::State& state) {
     UndoRedoAgainstCopy(state, 4);
 }
 BENCHMARK(BM_UndoRedoOfReceiveAllData)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+// The first snapshot of a new document, as the editor takes it at start, against the snapshot of a
+// new document whose banks have been handed out for writing but hold silence still, which the
+// history must read page by page to find that they hold nothing.
+void BM_FirstSnapshotOfANewDocument(benchmark::State& state) {
+    const auto snapshot = [](bool lookedAt) {
+        return [lookedAt](double& seconds) {
+            auto doc = std::make_unique<CT2840AllData>();
+            if (lookedAt)
+                for (int b = 0; b < tagT2840Part::kNumBanks; ++b)
+                    (void)doc->GetSampleData(b)->GetAudioDataPtr();
+            CT2840UndoHistory history;
+            const auto start = BenchClock::now();
+            const bool taken = history.Reset(doc.get());
+            seconds = SecondsSince(start);
+            return taken;
+        };
+    };
+    std::vector<std::vector<double>> times;
+    if (!RunIterationsInTurn(state, {snapshot(false), snapshot(true)}, times, "no snapshot")) return;
+    ReportAgainstFloor(state, Median(times[0]), "written_banks", Median(times[1]), 0.1);
+}
+BENCHMARK(BM_FirstSnapshotOfANewDocument)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 // What the history holds after 1000 knob changes (each its own step) and after 100 imports.
 void BM_HistorySize(benchmark::State& state) {

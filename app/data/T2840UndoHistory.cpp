@@ -76,6 +76,7 @@ struct CT2840UndoHistory::tagPart {
         }
         if (!IsWholeBuffer(bank)) return false;
         const size_t kept = size_t(audio->GetAudioMemorySize());
+        if (bank.IsUntouched()) return kept == 0;
         const uint8_t* now = bank.GetAudioDataPtr();
         return (kept == 0 || std::memcmp(audio->GetAudioDataPtr(), now, kept) == 0) &&
                BytesUpToSilence(now + kept, size_t(bank.GetAudioMemorySize()) - kept) == 0;
@@ -168,7 +169,10 @@ bool CT2840UndoHistory::CopyAudio(CEfAudioData& audio, tagPart* out) {
     const int32_t frameBytes = source.GetBytesPerFrame();
     int32_t kept = source.GetAudioFrameLength();
     if (whole && frameBytes > 0) {
-        const size_t used = BytesUpToSilence(source.GetAudioDataPtr(), size_t(source.GetAudioMemorySize()));
+        // A buffer nobody has written is silence throughout, known without reading its pages.
+        const size_t used = source.IsUntouched() ? 0
+                                                 : BytesUpToSilence(source.GetAudioDataPtr(),
+                                                                    size_t(source.GetAudioMemorySize()));
         kept = int32_t((used + size_t(frameBytes) - 1) / size_t(frameBytes));
     }
     const size_t size = whole ? size_t(kept) * size_t(frameBytes) : size_t(source.GetAudioMemorySize());

@@ -40,17 +40,20 @@ bool CEfAudioData::Assign(CEfAudioData& other) {
     SetAudioFrameLength(other.GetAudioFrameLength(), false);
     if (!other.IsAllocated()) return true;
     // Only when the other's buffer covers it all, so that no byte of the old content stays.
+    // Read through the const access, which leaves the other's stamp as it is.
+    const CEfAudioData& source = other;
     if (held && RequiredSize() == heldSize && other.GetAudioMemorySize() >= heldSize) {
         m_pData = std::move(held);
         m_iMemorySize = heldSize;
     } else {
         held.reset();
         if (!AllocAudioData()) return false;
+        // A fresh buffer is zeros already: the copy of an untouched one is had without a look.
+        if (source.IsUntouched()) return true;
     }
+    m_bUntouched = false;
     const int32_t size =
         other.GetAudioMemorySize() < m_iMemorySize ? other.GetAudioMemorySize() : m_iMemorySize;
-    // Read through the const access, which leaves the other's stamp as it is.
-    const CEfAudioData& source = other;
     std::memcpy(m_pData.get(), source.GetAudioDataPtr(), static_cast<size_t>(size));
     return true;
 }
@@ -103,11 +106,13 @@ bool CEfAudioData::AllocAudioData() {
     m_pData.reset(static_cast<uint8_t*>(std::calloc(static_cast<size_t>(size), 1)));
     if (!m_pData) return false;
     m_iMemorySize = static_cast<int32_t>(size);
+    m_bUntouched = true;
     return true;
 }
 
 bool CEfAudioData::FreeAudioData() {
     m_uContentStamp = 0;
+    m_bUntouched = false;
     m_pData.reset();
     m_iMemorySize = 0;
     return true;
@@ -115,6 +120,7 @@ bool CEfAudioData::FreeAudioData() {
 
 bool CEfAudioData::ReallocAudioData() {
     m_uContentStamp = 0;
+    m_bUntouched = false;
     if (m_iFrameLength <= 0) {
         m_iFrameLength = 0;
         CEfAudioData::FreeAudioData();
@@ -172,6 +178,7 @@ void CEfAudioData::SetAudioData(long frame, int channel, long value) {
     const long offset = ValueOffset(frame, channel);
     if (offset < 0) return;
     m_uContentStamp = 0;
+    m_bUntouched = false;
     uint8_t* p = m_pData.get() + offset;
     const auto v = static_cast<uint32_t>(value);
     switch (m_iBitsPerSample) {
@@ -209,4 +216,5 @@ void CEfAudioData::SwapAudioData(CEfAudioData& other) noexcept {
     std::swap(m_pData, other.m_pData);
     std::swap(m_iMemorySize, other.m_iMemorySize);
     std::swap(m_uContentStamp, other.m_uContentStamp);
+    std::swap(m_bUntouched, other.m_bUntouched);
 }

@@ -51,9 +51,11 @@ public:
     virtual bool IsAllocated() const { return m_pData != nullptr; }
     virtual bool ReallocAudioData();
     virtual int32_t GetAudioMemorySize() const { return m_iMemorySize; }
-    // Writable access: the content counts as changed (its stamp is cleared).
+    // Writable access: the content counts as changed (its stamp is cleared, and it is no longer
+    // known to be untouched).
     virtual uint8_t* GetAudioDataPtr() {
         m_uContentStamp = 0;
+        m_bUntouched = false;
         return m_pData.get();
     }
     virtual const uint8_t* GetAudioDataPtr() const { return m_pData.get(); }
@@ -72,6 +74,11 @@ public:
     // buffer. A content whose stamp is still the one put on it is unchanged since.
     uint64_t GetContentStamp() const { return m_uContentStamp; }
     void SetContentStamp(uint64_t stamp) { m_uContentStamp = stamp; }
+
+    // True while the buffer is still the zeros it was allocated with: no value has been stored and
+    // no writable access handed out since, so a reader may take it for silence without looking at
+    // its pages (a large buffer never written is not even mapped yet). False when unallocated.
+    bool IsUntouched() const { return m_bUntouched && m_pData != nullptr; }
 
     static const tagEfAudioDataInfo sm_mInitAudioDataInfo;
 
@@ -94,4 +101,5 @@ private:
     std::unique_ptr<uint8_t, tagFree> m_pData;
     int32_t m_iMemorySize = 0;
     uint64_t m_uContentStamp = 0;
+    bool m_bUntouched = false;
 };

@@ -342,6 +342,108 @@ TEST_F(UndoHistory, AShortSoundKeepsOnlyItsFrames) {
     EXPECT_LT(imported, bank + 64 * 1024);
 }
 
+// The first snapshot of a document takes the banks nobody has written for silence without reading
+// them; a bank written by any path afterwards, even only in its last frame, is still seen as
+// changed, kept whole and given back exactly by undo and redo.
+TEST(UndoHistoryUntouchedBanks, ABankWrittenByAnyPathIsKeptWholeAndComesBack) {
+    const int last = CT2840SampleData::kMaxFrames - 1;
+    const size_t bank = size_t(CT2840SampleData::kMaxFrames) * 4;
+    // A bank of its own with a sound in its last frame only, to be handed over.
+    auto sounding = [last](CT2840SampleData& other) {
+        other.Clear();
+        other.SetAudioData(last, 1, -1234);
+        other.SetLoadedSampleFrameLength(last + 1);
+    };
+    struct tagCase {
+        const char* name;
+        std::function<void(CT2840SampleData*)> write;
+        size_t least = bank;  // the bytes the step holds at least
+    };
+    const tagCase cases[] = {
+        {"a value stored", [last](CT2840SampleData* b) { b->SetAudioData(last, 0, 77); }},
+        {"a writable pointer",
+         [](CT2840SampleData* b) { b->GetAudioDataPtr()[b->GetAudioMemorySize() - 1] = 5; }},
+        {"a block image",
+         [&](CT2840SampleData* b) {
+             CT2840SampleData other;
+             sounding(other);
+             std::vector<unsigned char> image(size_t(other.GetBlockSize()));
+             ASSERT_TRUE(other.GetBlockData(image.data(), int(image.size()), 0));
+             ASSERT_TRUE(b->SetBlockData(image.data(), int(image.size())));
+         }},
+        {"a bank copied",
+         [&](CT2840SampleData* b) {
+             CT2840SampleData other;
+             sounding(other);
+             ASSERT_TRUE(b->Assign(&other));
+         }},
+        {"a bank handed over",
+         [&](CT2840SampleData* b) {
+             CT2840SampleData other;
+             sounding(other);
+             b->TakeOver(&other);
+         }},
+        {"audio assigned",
+         [&](CT2840SampleData* b) {
+             CT2840SampleData other;
+             sounding(other);
+             ASSERT_TRUE(b->CEfAudioData::Assign(other));
+         }},
+        {"a silent bank copied, then written",
+         [last](CT2840SampleData* b) {
+             CT2840SampleData other;
+             other.Clear();
+             ASSERT_TRUE(b->Assign(&other));
+             b->SetAudioData(last, 1, 9);
+         }},
+        // A file holds the loaded frames only: a short sound at the start.
+        {"a bank loaded from a file",
+         [](CT2840SampleData* b) {
+             CT2840SampleData other;
+             ShortSound(&other, 300, 4);
+             CTestMemoryFile file;
+             ASSERT_TRUE(other.SaveToFile(&file));
+             CTestMemoryFile in(file.Bytes());
+             ASSERT_TRUE(b->LoadFromFile(&in));
+         },
+         300 * 4},
+    };
+    // The file and the bank's whole buffer: the file holds only a bank's loaded frames.
+    auto state = [](CT2840AllData& doc) {
+        std::vector<unsigned char> bytes = Saved(doc);
+        const CEfAudioData& audio = *doc.GetSampleData(2);
+        if (audio.IsAllocated())
+            bytes.insert(bytes.end(), audio.GetAudioDataPtr(),
+                         audio.GetAudioDataPtr() + audio.GetAudioMemorySize());
+        return bytes;
+    };
+    for (const tagCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CT2840AllData doc;
+        CT2840UndoHistory history;
+        ASSERT_TRUE(history.Reset(&doc));
+        const std::vector<unsigned char> before = state(doc);
+        ASSERT_TRUE(doc.GetSampleData(2)->IsUntouched()) << "the snapshot and the saving only look";
+        c.write(doc.GetSampleData(2));
+        const std::vector<unsigned char> after = state(doc);
+        ASSERT_TRUE(after != before);
+        ASSERT_TRUE(history.Record(&doc, CT2840UndoHistory::tagCause{}, CT2840UndoHistory::tagPlace{}));
+        EXPECT_EQ(history.GetNumSteps(), 1);
+        EXPECT_GE(history.GetBytes(), c.least) << "the step keeps every frame up to the last sounding";
+        ASSERT_TRUE(history.Undo(&doc, nullptr, nullptr));
+        EXPECT_TRUE(state(doc) == before);
+        ASSERT_TRUE(history.Redo(&doc, nullptr, nullptr));
+        EXPECT_TRUE(state(doc) == after);
+        // Back to silence and written again: the bank given back is seen changed once more.
+        ASSERT_TRUE(history.Undo(&doc, nullptr, nullptr));
+        c.write(doc.GetSampleData(2));
+        ASSERT_TRUE(history.Record(&doc, CT2840UndoHistory::tagCause{}, CT2840UndoHistory::tagPlace{}));
+        EXPECT_TRUE(state(doc) == after);
+        ASSERT_TRUE(history.Undo(&doc, nullptr, nullptr));
+        EXPECT_TRUE(state(doc) == before);
+    }
+}
+
 TEST_F(UndoHistory, BoundedByStepsAndBytesKeepingTheLatest) {
     m_history.SetLimits(3, size_t(256) << 20);
     for (int i = 1; i <= 10; ++i) {

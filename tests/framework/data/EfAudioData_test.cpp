@@ -5,6 +5,8 @@
 
 #include <climits>
 #include <cstring>
+#include <functional>
+#include <vector>
 
 #include "platform/core/HfcMemory.h"
 
@@ -202,4 +204,77 @@ TEST(EfAudioData, AssigningAudioOfTheSameSizeAgainMapsNoNewMemory) {
     ASSERT_TRUE(copy.Assign(second));
     EXPECT_FALSE(copy.IsAllocated());
     EXPECT_EQ(copy.GetNumChannels(), 1);
+}
+
+// A buffer counts as untouched from its allocation until anything could have written it; an
+// untouched buffer copied or exchanged stays so, holding zeros.
+TEST(EfAudioData, OnlyABufferNobodyCouldHaveWrittenIsUntouched) {
+    auto fresh = [](CEfAudioData& d) {
+        d.Clear();
+        d.SetAudioFrameLength(1000, true);
+    };
+    struct tagCase {
+        const char* name;
+        std::function<void(CEfAudioData&)> op;
+        bool untouched;
+    };
+    const tagCase cases[] = {
+        {"allocated", [](CEfAudioData&) {}, true},
+        {"read", [](CEfAudioData& d) { (void)static_cast<const CEfAudioData&>(d).GetAudioDataPtr(); }, true},
+        {"a value stored", [](CEfAudioData& d) { d.SetAudioData(999, 1, 0); }, false},
+        {"a value out of range", [](CEfAudioData& d) { d.SetAudioData(1000, 0, 5); }, true},
+        {"writable access", [](CEfAudioData& d) { (void)d.GetAudioDataPtr(); }, false},
+        {"resized", [](CEfAudioData& d) { d.ChangeAudioFrameLength(2000); }, false},
+        {"freed", [](CEfAudioData& d) { d.FreeAudioData(); }, false},
+        {"allocated anew after a write",
+         [](CEfAudioData& d) {
+             d.SetAudioData(3, 0, 1);
+             d.SetBitsPerSample(24, true);
+         },
+         true},
+        {"assigned an untouched buffer",
+         [](CEfAudioData& d) {
+             CEfAudioData other;
+             other.SetAudioFrameLength(500, true);
+             d.Assign(other);
+         },
+         true},
+        {"assigned a written buffer",
+         [](CEfAudioData& d) {
+             CEfAudioData other;
+             other.SetAudioFrameLength(500, true);
+             other.SetAudioData(499, 0, 1);
+             d.Assign(other);
+         },
+         false},
+        {"assigned an untouched buffer into its own written one",
+         [](CEfAudioData& d) {
+             d.SetAudioData(999, 0, 1);
+             CEfAudioData other;
+             other.SetAudioFrameLength(1000, true);
+             d.Assign(other);
+         },
+         false},
+        {"exchanged with a written buffer",
+         [](CEfAudioData& d) {
+             CEfAudioData other;
+             other.SetAudioFrameLength(10, true);
+             other.SetAudioData(9, 0, 1);
+             d.SwapAudioData(other);
+             EXPECT_TRUE(other.IsUntouched()) << "the untouched buffer goes with its mark";
+         },
+         false},
+    };
+    for (const tagCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CEfAudioData d;
+        fresh(d);
+        c.op(d);
+        EXPECT_EQ(d.IsUntouched(), c.untouched);
+        if (d.IsUntouched()) {
+            const CEfAudioData& read = d;
+            const std::vector<uint8_t> zeros(size_t(d.GetAudioMemorySize()), 0);
+            EXPECT_EQ(std::memcmp(read.GetAudioDataPtr(), zeros.data(), zeros.size()), 0);
+        }
+    }
 }
