@@ -53,7 +53,7 @@ public:
     virtual int32_t GetAudioMemorySize() const { return m_iMemorySize; }
     // Writable access: the content counts as changed (its stamp is cleared).
     virtual uint8_t* GetAudioDataPtr() {
-        m_uContentStamp = 0;
+        Changed();
         return m_pData.get();
     }
     virtual const uint8_t* GetAudioDataPtr() const { return m_pData.get(); }
@@ -73,6 +73,12 @@ public:
     uint64_t GetContentStamp() const { return m_uContentStamp; }
     void SetContentStamp(uint64_t stamp) { m_uContentStamp = stamp; }
 
+    // A number of this object that no other has had, and the count of the changes of its format,
+    // length or frames (and writable accesses to them, and exchanges): a viewer that noted both
+    // knows that what it shows is still the content while they are the same.
+    uint64_t GetSerial() const { return m_uSerial; }
+    uint64_t GetChangeCount() const { return m_uChanges; }
+
     static const tagEfAudioDataInfo sm_mInitAudioDataInfo;
 
 private:
@@ -81,6 +87,12 @@ private:
         void operator()(uint8_t* p) const { std::free(p); }
     };
 
+    // The content changes: the stamp is cleared and the change counted.
+    void Changed() {
+        m_uContentStamp = 0;
+        ++m_uChanges;
+    }
+    static uint64_t NewSerial();
     // The byte offset of a value, or -1 when the position is outside the buffer.
     long ValueOffset(long frame, int channel) const;
     // bytes per frame x frame length, or -1 when it is negative or beyond 31 bits.
@@ -94,4 +106,6 @@ private:
     std::unique_ptr<uint8_t, tagFree> m_pData;
     int32_t m_iMemorySize = 0;
     uint64_t m_uContentStamp = 0;
+    uint64_t m_uSerial = NewSerial();
+    uint64_t m_uChanges = 0;
 };
