@@ -1,5 +1,6 @@
 #include "framework/data/EfAudioData.h"
 
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -17,7 +18,7 @@ CEfAudioData::CEfAudioData()
 CEfAudioData::~CEfAudioData() = default;
 
 void CEfAudioData::Clear() {
-    m_uContentStamp = 0;
+    Changed();
     CEfAudioData::FreeAudioData();
     m_iNumChannels = sm_mInitAudioDataInfo.iNumChannels;
     m_iSamplesPerSec = sm_mInitAudioDataInfo.iSamplesPerSec;
@@ -81,7 +82,7 @@ bool CEfAudioData::SetAudioFrameLength(int frames, bool alloc) {
 }
 
 bool CEfAudioData::ChangeAudioFrameLength(int frames) {
-    m_uContentStamp = 0;
+    Changed();
     m_iFrameLength = frames;
     return ReallocAudioData();
 }
@@ -98,7 +99,7 @@ long CEfAudioData::RequiredSize() const {
 }
 
 bool CEfAudioData::AllocAudioData() {
-    m_uContentStamp = 0;
+    Changed();
     CEfAudioData::FreeAudioData();
     const long size = RequiredSize();
     if (size < 0) return false;
@@ -111,16 +112,14 @@ bool CEfAudioData::AllocAudioData() {
 }
 
 bool CEfAudioData::FreeAudioData() {
-    m_uContentStamp = 0;
-    m_bUntouched = false;
+    Changed();
     m_pData.reset();
     m_iMemorySize = 0;
     return true;
 }
 
 bool CEfAudioData::ReallocAudioData() {
-    m_uContentStamp = 0;
-    m_bUntouched = false;
+    Changed();
     if (m_iFrameLength <= 0) {
         m_iFrameLength = 0;
         CEfAudioData::FreeAudioData();
@@ -177,8 +176,7 @@ int32_t CEfAudioData::GetAudioData(long frame, int channel) const {
 void CEfAudioData::SetAudioData(long frame, int channel, long value) {
     const long offset = ValueOffset(frame, channel);
     if (offset < 0) return;
-    m_uContentStamp = 0;
-    m_bUntouched = false;
+    Changed();
     uint8_t* p = m_pData.get() + offset;
     const auto v = static_cast<uint32_t>(value);
     switch (m_iBitsPerSample) {
@@ -201,7 +199,7 @@ void CEfAudioData::SetAudioData(long frame, int channel, long value) {
 }
 
 bool CEfAudioData::SetAudioDataInfo(bool alloc) {
-    m_uContentStamp = 0;
+    Changed();
     m_iBytesPerFrame = (m_iBitsPerSample / 8) * m_iNumChannels;
     CEfAudioData::FreeAudioData();
     return alloc ? AllocAudioData() : true;
@@ -217,4 +215,13 @@ void CEfAudioData::SwapAudioData(CEfAudioData& other) noexcept {
     std::swap(m_iMemorySize, other.m_iMemorySize);
     std::swap(m_uContentStamp, other.m_uContentStamp);
     std::swap(m_bUntouched, other.m_bUntouched);
+    // Each object's content changed, though the stamps and marks go with the buffers.
+    ++m_uChanges;
+    ++other.m_uChanges;
+}
+
+uint64_t CEfAudioData::NewSerial() {
+    // Buffers are made on worker threads too.
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }

@@ -54,8 +54,7 @@ public:
     // Writable access: the content counts as changed (its stamp is cleared, and it is no longer
     // known to be untouched).
     virtual uint8_t* GetAudioDataPtr() {
-        m_uContentStamp = 0;
-        m_bUntouched = false;
+        Changed();
         return m_pData.get();
     }
     virtual const uint8_t* GetAudioDataPtr() const { return m_pData.get(); }
@@ -80,6 +79,12 @@ public:
     // its pages (a large buffer never written is not even mapped yet). False when unallocated.
     bool IsUntouched() const { return m_bUntouched && m_pData != nullptr; }
 
+    // A number of this object that no other has had, and the count of the changes of its format,
+    // length or frames (and writable accesses to them, and exchanges): a viewer that noted both
+    // knows that what it shows is still the content while they are the same.
+    uint64_t GetSerial() const { return m_uSerial; }
+    uint64_t GetChangeCount() const { return m_uChanges; }
+
     static const tagEfAudioDataInfo sm_mInitAudioDataInfo;
 
 private:
@@ -88,6 +93,14 @@ private:
         void operator()(uint8_t* p) const { std::free(p); }
     };
 
+    // The content changes: the stamp is cleared, the change counted, and the buffer no longer
+    // known to be untouched.
+    void Changed() {
+        m_uContentStamp = 0;
+        ++m_uChanges;
+        m_bUntouched = false;
+    }
+    static uint64_t NewSerial();
     // The byte offset of a value, or -1 when the position is outside the buffer.
     long ValueOffset(long frame, int channel) const;
     // bytes per frame x frame length, or -1 when it is negative or beyond 31 bits.
@@ -101,5 +114,7 @@ private:
     std::unique_ptr<uint8_t, tagFree> m_pData;
     int32_t m_iMemorySize = 0;
     uint64_t m_uContentStamp = 0;
+    uint64_t m_uSerial = NewSerial();
+    uint64_t m_uChanges = 0;
     bool m_bUntouched = false;
 };

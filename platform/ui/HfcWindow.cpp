@@ -291,6 +291,7 @@ bool CHfcWindow::MakeFrame(int width, int height) {
     // and the window composes into a frame of its own).
     const bool resized = m_pPlatform->SetContentSize(m_mScale.Edge(width), m_mScale.Edge(height));
     m_aComposed.clear();
+    m_aComposedOpaque.clear();
     return AttachFrame(width, height) && resized;
 }
 
@@ -537,15 +538,22 @@ int CHfcWindow::OpaqueCover(const tagHfcRect& rect) const {
 void CHfcWindow::ComposeRect(CHfcDrawContext* dc, tagHfcRect rect, bool clear) {
     // Under an opaque layer that covers the rectangle nothing shows: no clearing either (zoomed,
     // an opaque layer is copied in made opaque, its edge rows too).
-    if (clear && OpaqueCover(rect) >= 0) clear = false;
+    const int cover = OpaqueCover(rect);
+    if (clear && cover >= 0) clear = false;
     if (clear && m_pFrame->LockPixels()) {
         ClearUnderTranslucent(m_pFrame, rect, m_aStack);
         m_pFrame->UnlockPixels();
     }
+    // What lies above the covering layer is blended over it, so the rectangle comes out opaque;
+    // zoomed, only a layer copied in made opaque is sure to fill its last device row and column.
+    const bool opaque = cover >= 0 && (m_pFrame->GetScale().IsUnit() ||
+                                       OpaqueCopied(m_aStack[size_t(cover)], *m_pFrame) != nullptr);
     try {
         m_aComposed.push_back(rect);
+        m_aComposedOpaque.push_back(opaque);
     } catch (...) {
         // Without a record of it the rectangle is shown with the next full present.
+        m_aComposed.resize(m_aComposedOpaque.size());
     }
     OnUpdate(dc, &rect);
 }
@@ -658,8 +666,11 @@ void CHfcWindow::FlushPort() {
     // The system is shown the device pixels of what was composed.
     if (!m_mScale.IsUnit())
         for (tagHfcRect& r : m_aComposed) r = ToDevice(r);
-    if (m_pPlatform) m_pPlatform->Present(*m_pFrame, m_aComposed.data(), int(m_aComposed.size()));
+    if (m_pPlatform)
+        m_pPlatform->Present(*m_pFrame, m_aComposed.data(), m_aComposedOpaque.data(),
+                             int(m_aComposed.size()));
     m_aComposed.clear();
+    m_aComposedOpaque.clear();
 }
 
 // --- the system window's reports ---
@@ -704,6 +715,7 @@ void CHfcWindow::OnPlatformDisposed() {
         }
         m_mFrame.Destroy();
         m_aComposed.clear();
+        m_aComposedOpaque.clear();
         m_aUpdateRects.clear();
         m_mUpdateUnion = {0, 0, 0, 0};
         if (!keepObject) m_bPostDestroyPending = true;

@@ -415,8 +415,9 @@ private:
     // The frame is composed in the system window's picture where it offers one, else in m_mFrame.
     CHfcBmp m_mFrame;
     CHfcBmp* m_pFrame = &m_mFrame;
-    // The rectangles composed since the last present.
+    // The rectangles composed since the last present, and for each whether it came out opaque.
     std::vector<tagHfcRect> m_aComposed;
+    std::vector<uint8_t> m_aComposedOpaque;
     char m_szTitle[kMaxTitle + 1] = {};
     bool m_bModified = false;
     bool m_bDisposing = false;

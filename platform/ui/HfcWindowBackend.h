@@ -154,7 +154,9 @@ public:
     virtual void SetModified(bool modified) = 0;
     virtual bool IsModified() const = 0;
     // Shows these rectangles (content coordinates, inside the frame) of the window's composed frame.
-    virtual void Present(const CHfcBmp& frame, const tagHfcRect* rects, int count) = 0;
+    // opaque, when not null, says for each rectangle whether the composing knows every pixel of it
+    // opaque (nonzero), so that the system need not look; a rectangle not known so may be either.
+    virtual void Present(const CHfcBmp& frame, const tagHfcRect* rects, const uint8_t* opaque, int count) = 0;
     // The bitmap the system shows the content from, when a window may compose its frame straight
     // into it (content-sized, the frame's format; Present of it then only says what changed), so
     // no copy of the frame is made to present it. Null when the system keeps its own copy. It

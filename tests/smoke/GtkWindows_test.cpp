@@ -174,6 +174,31 @@ public:
     }
 };
 
+// What the window's content paints is its frame, premultiplied, pixel for pixel.
+void ExpectPaintedIsTheFrame(CHfcWindow* window, const char* step) {
+    const int width = window->GetFrame().GetDeviceWidth(), height = window->GetFrame().GetDeviceHeight();
+    cairo_surface_t* painted = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(painted);
+    static_cast<CHfcGtkWindow*>(window->GetPlatformWindow())->PaintContent(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(painted);
+    const unsigned char* data = cairo_image_surface_get_data(painted);
+    const int stride = cairo_image_surface_get_stride(painted);
+    int wrong = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = window->GetFrame().GetPixel(x, y), a = p >> 24;
+            uint32_t expected = a << 24;
+            for (int shift = 0; shift < 24; shift += 8)
+                expected |= (((p >> shift) & 0xFF) * a + 127) / 255 << shift;
+            const uint32_t got = reinterpret_cast<const uint32_t*>(data + y * stride)[x];
+            if (got != expected && wrong++ == 0)
+                ADD_FAILURE() << step << " at " << x << "," << y << std::hex << " frame " << p << " painted "
+                              << got;
+        }
+    cairo_surface_destroy(painted);
+}
+
 // The window composes into the toolkit window's surface, which is painted as it stands where it
 // is opaque (or, once the window is on the screen, from the copy the window system shares) and
 // through a premultiplied copy where it is not: what is painted is the frame, premultiplied, as
@@ -190,29 +215,7 @@ TEST_F(GtkWindowBehaviour, WhatIsPaintedIsTheFramePremultiplied) {
     page.Fill(0xFF102030);
     glass.Show(false);
     page.Show(false);
-    const auto expectPainted = [&](const char* step) {
-        const int width = window->GetFrame().GetDeviceWidth(), height = window->GetFrame().GetDeviceHeight();
-        cairo_surface_t* painted = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-        cairo_t* cr = cairo_create(painted);
-        static_cast<CHfcGtkWindow*>(window->GetPlatformWindow())->PaintContent(cr);
-        cairo_destroy(cr);
-        cairo_surface_flush(painted);
-        const unsigned char* data = cairo_image_surface_get_data(painted);
-        const int stride = cairo_image_surface_get_stride(painted);
-        int wrong = 0;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const uint32_t p = window->GetFrame().GetPixel(x, y), a = p >> 24;
-                uint32_t expected = a << 24;
-                for (int shift = 0; shift < 24; shift += 8)
-                    expected |= (((p >> shift) & 0xFF) * a + 127) / 255 << shift;
-                const uint32_t got = reinterpret_cast<const uint32_t*>(data + y * stride)[x];
-                if (got != expected && wrong++ == 0)
-                    ADD_FAILURE() << step << " at " << x << "," << y << std::hex << " frame " << p
-                                  << " painted " << got;
-            }
-        cairo_surface_destroy(painted);
-    };
+    const auto expectPainted = [&](const char* step) { ExpectPaintedIsTheFrame(window, step); };
     const auto steps = [&] {
         glass.Fill(0x80FF8040);
         page.Fill(0xFF102030);
@@ -253,6 +256,57 @@ TEST_F(GtkWindowBehaviour, WhatIsPaintedIsTheFramePremultiplied) {
     EXPECT_TRUE(m_mDriver.Wait(
         [&] { return m_mDriver.ScreenPixel(window, zoom.Edge(30), zoom.Edge(20)) == 0xFFFFFFu; }));
     EXPECT_EQ(m_mDriver.ScreenPixel(window, zoom.Edge(5), zoom.Edge(20)), 0x0000FFu);
+    glass.Destroy();
+    page.Destroy();
+    window->Destroy();
+}
+
+// An area the window composes under an opaque page comes known opaque and is painted from the
+// surface without being looked at; an area with translucent pixels is still looked at and painted
+// through the premultiplied copy: the frame, premultiplied, either way, unzoomed and zoomed.
+TEST_F(GtkWindowBehaviour, AnAreaKnownOpaqueIsPaintedUnlookedAt) {
+    auto* window = new CHfcWindow;
+    ASSERT_TRUE(window->Create("Known", 40, 40, 40, 30, 1, nullptr, nullptr, nullptr));
+    FilledLayer glass, page;
+    ASSERT_TRUE(glass.Create(0, 0, 20, 30, window));
+    ASSERT_TRUE(page.Create(20, 0, 20, 30, window));
+    page.SetOpaque(true);
+    glass.Show(false);
+    page.Show(false);
+    auto* gtk = static_cast<CHfcGtkWindow*>(window->GetPlatformWindow());
+    // All opaque when first painted, so that the shared picture is made.
+    glass.Fill(0xFF0000FF);
+    page.Fill(0xFFFFFFFF);
+    window->Update(nullptr);
+    window->Show();
+    ASSERT_TRUE(m_mDriver.Wait([&] { return gtk->IsSharingPicture(); }));
+    for (int32_t quarters : {4, 5}) {
+        ASSERT_TRUE(window->SetDeviceScale(tagHfcScale{quarters}));
+        glass.Fill(0x80FF8040);
+        page.Fill(0xFF102030);
+        window->Update(nullptr);
+        ExpectPaintedIsTheFrame(window, "the whole, translucent in part");
+        int64_t scans = gtk->GetOpacityScans();
+        page.Fill(0xFF405060);
+        tagHfcRect inPage{22, 3, 40, 30};
+        window->Update(&inPage);
+        EXPECT_EQ(gtk->GetOpacityScans(), scans) << quarters;
+        ExpectPaintedIsTheFrame(window, "inside the opaque page");
+        glass.Fill(0x40FFFFFF);
+        tagHfcRect across{10, 0, 30, 20};
+        window->Update(&across);
+        EXPECT_EQ(gtk->GetOpacityScans(), scans + 1) << quarters;
+        ExpectPaintedIsTheFrame(window, "across the translucent layer");
+        // Opaque pixels not promised so are found by looking, as before.
+        glass.Fill(0xFF00FF00);
+        tagHfcRect inGlass{0, 0, 20, 30};
+        window->Update(&inGlass);
+        EXPECT_EQ(gtk->GetOpacityScans(), scans + 2) << quarters;
+        ExpectPaintedIsTheFrame(window, "opaque pixels of a layer not marked so");
+    }
+    EXPECT_TRUE(m_mDriver.Wait([&] {
+        return m_mDriver.ScreenPixel(window, tagHfcScale{5}.Edge(8), tagHfcScale{5}.Edge(20)) == 0x00FF00u;
+    }));
     glass.Destroy();
     page.Destroy();
     window->Destroy();

@@ -576,7 +576,7 @@ void CHfcGtkWindow::DropSharedPicture() {
     m_pShared = nullptr;
 }
 
-void CHfcGtkWindow::ShowArea(const CHfcBmp& frame, tagHfcRect area) {
+void CHfcGtkWindow::ShowArea(const CHfcBmp& frame, tagHfcRect area, bool opaque) {
     area.left = std::max(area.left, 0);
     area.top = std::max(area.top, 0);
     area.right = std::min({area.right, frame.GetDeviceWidth(), cairo_image_surface_get_width(m_pPicture)});
@@ -591,13 +591,18 @@ void CHfcGtkWindow::ShowArea(const CHfcBmp& frame, tagHfcRect area) {
         cairo_region_union_rectangle(m_pUnsorted, &box);
         return;
     }
-    SortArea(frame, area);
+    SortArea(frame, area, opaque);
 }
 
-void CHfcGtkWindow::SortArea(const CHfcBmp& frame, const tagHfcRect& area) {
+void CHfcGtkWindow::SortArea(const CHfcBmp& frame, const tagHfcRect& area, bool opaque) {
     const cairo_rectangle_int_t box{area.left, area.top, area.right - area.left, area.bottom - area.top};
     cairo_region_subtract_rectangle(m_pUnsorted, &box);
-    if (m_pDirect && &frame == &m_mSurface && IsOpaque(frame, area)) {
+    const bool direct = m_pDirect && &frame == &m_mSurface;
+    if (direct && !opaque) {
+        ++m_iOpacityScans;
+        opaque = IsOpaque(frame, area);
+    }
+    if (direct && opaque) {
         if (cairo_surface_t* shared = SharedPicture()) {
             // Flushed first: the window system may still be reading what it showed before.
             cairo_surface_flush(shared);
@@ -624,12 +629,12 @@ tagHfcRect CHfcGtkWindow::DrawnAreaOf(const tagHfcRect& changed, int scale, int 
             std::min(changed.right + reach, width), std::min(changed.bottom + reach, height)};
 }
 
-void CHfcGtkWindow::Present(const CHfcBmp& frame, const tagHfcRect* rects, int count) {
+void CHfcGtkWindow::Present(const CHfcBmp& frame, const tagHfcRect* rects, const uint8_t* opaque, int count) {
     if (m_bDisposed || !m_pPicture || !rects) return;
     // Where the toolkit's scale is beyond the content's, it stretches the content the rest of the way.
     const int scale = m_pArea && gtk_widget_get_scale_factor(m_pArea) > m_iScale ? 2 : 1;
     for (int i = 0; i < count; ++i) {
-        ShowArea(frame, rects[i]);
+        ShowArea(frame, rects[i], opaque && opaque[i]);
         // Inside the draw handler the whole area is being painted anyway.
         const tagHfcRect& r = rects[i];
         if (m_bInDraw || !m_pArea || r.right <= r.left || r.bottom <= r.top) continue;
@@ -687,7 +692,7 @@ void CHfcGtkWindow::PaintContent(cairo_t* cr) {
     while (!cairo_region_is_empty(m_pUnsorted)) {
         cairo_rectangle_int_t box;
         cairo_region_get_rectangle(m_pUnsorted, 0, &box);
-        SortArea(m_mSurface, {box.x, box.y, box.x + box.width, box.y + box.height});
+        SortArea(m_mSurface, {box.x, box.y, box.x + box.width, box.y + box.height}, false);
     }
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);

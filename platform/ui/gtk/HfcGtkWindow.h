@@ -56,7 +56,7 @@ public:
     void SetIcon(const std::vector<const CHfcBmp*>& pictures) override;
     void SetModified(bool modified) override { m_bModified = modified; }
     bool IsModified() const override { return m_bModified; }
-    void Present(const CHfcBmp& frame, const tagHfcRect* rects, int count) override;
+    void Present(const CHfcBmp& frame, const tagHfcRect* rects, const uint8_t* opaque, int count) override;
     CHfcBmp* GetSurface() override { return m_bDisposed || !m_pDirect ? nullptr : &m_mSurface; }
     void GrabKeyFocus() override;
     void SetDragReceive(bool enable) override;
@@ -71,6 +71,8 @@ public:
     CHfcGtkAccessible* GetAccessible() const { return m_pAccessible; }
     // Whether what is shown is painted from memory the window system shares (for tests).
     bool IsSharingPicture() const { return m_pShared != nullptr; }
+    // How many presented areas were looked at for translucent pixels (for tests).
+    int64_t GetOpacityScans() const { return m_iOpacityScans; }
     // The X window of the toplevel, for tests that drive it from outside (0 when not realized).
     unsigned long GetXid() const;
     void ApplyCursor(GdkCursor* cursor);
@@ -150,10 +152,10 @@ private:
     bool MakePictures(int width, int height);
     // Shows the area of the frame from the surface or through the picture; before the window's
     // first paint the area of the surface is only noted, to be sorted when it is painted.
-    void ShowArea(const CHfcBmp& frame, tagHfcRect area);
+    void ShowArea(const CHfcBmp& frame, tagHfcRect area, bool opaque);
     // Sorts an area inside the frame: opaque surface pixels are painted as they stand, the others
-    // through the premultiplied picture.
-    void SortArea(const CHfcBmp& frame, const tagHfcRect& area);
+    // through the premultiplied picture. An area known opaque is not looked at.
+    void SortArea(const CHfcBmp& frame, const tagHfcRect& area, bool opaque);
     // The shared picture, made with the whole surface copied into it the first time it is asked
     // for once the window stands; null where the window system offers none.
     cairo_surface_t* SharedPicture();
@@ -192,6 +194,7 @@ private:
     cairo_surface_t* m_pPicture = nullptr;
     cairo_region_t* m_pConverted = nullptr;
     cairo_region_t* m_pUnsorted = nullptr;
+    int64_t m_iOpacityScans = 0;
     // The content's screen origin (the toolkit's) and its size in its own pixels.
     tagHfcRect m_mContent{0, 0, 0, 0};
     int m_iScale = 1;

@@ -85,10 +85,14 @@ bool CHfcHeadlessWindow::SetContentSize(int width, int height) {
     return true;
 }
 
-void CHfcHeadlessWindow::Present(const CHfcBmp& frame, const tagHfcRect* rects, int count) {
+void CHfcHeadlessWindow::Present(const CHfcBmp& frame, const tagHfcRect* rects, const uint8_t* opaque,
+                                 int count) {
     if (m_bDisposed || !rects || count <= 0) return;
     ++m_iPresentCount;
     m_aLastPresented.assign(rects, rects + count);
+    m_aLastPresentedOpaque.assign(size_t(count), false);
+    if (opaque)
+        for (int i = 0; i < count; ++i) m_aLastPresentedOpaque[size_t(i)] = opaque[i] != 0;
     if (!m_mScreen.LockPixels()) return;
     for (int i = 0; i < count; ++i) {
         const tagHfcRect& r = rects[i];
@@ -109,6 +113,7 @@ void CHfcHeadlessWindow::ResetPresentCounts() {
     m_iPresentCount = 0;
     m_iPresentedPixels = 0;
     m_aLastPresented.clear();
+    m_aLastPresentedOpaque.clear();
 }
 
 void CHfcHeadlessWindow::MoveTo(int x, int y) {

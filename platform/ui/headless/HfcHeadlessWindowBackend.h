@@ -35,7 +35,7 @@ public:
     void SetIcon(const std::vector<const CHfcBmp*>& pictures) override;
     void SetModified(bool modified) override { m_bModified = modified; }
     bool IsModified() const override { return m_bModified; }
-    void Present(const CHfcBmp& frame, const tagHfcRect* rects, int count) override;
+    void Present(const CHfcBmp& frame, const tagHfcRect* rects, const uint8_t* opaque, int count) override;
     CHfcBmp* GetSurface() override { return m_bDisposed ? nullptr : &m_mScreen; }
     void GrabKeyFocus() override { m_bKeyGrabbed = true; }
     void SetDragReceive(bool enable) override { m_bDragReceive = enable; }
@@ -55,6 +55,8 @@ public:
     const CHfcBmp& GetScreen() const { return m_mScreen; }
     int GetPresentCount() const { return m_iPresentCount; }
     const std::vector<tagHfcRect>& GetLastPresented() const { return m_aLastPresented; }
+    // For each rectangle of the last present, whether it came known opaque.
+    const std::vector<bool>& GetLastPresentedOpaque() const { return m_aLastPresentedOpaque; }
     int64_t GetPresentedPixels() const { return m_iPresentedPixels; }
     void ResetPresentCounts();
     bool IsDisposed() const { return m_bDisposed; }
@@ -81,6 +83,7 @@ private:
     std::vector<tagHfcRect> m_aRevealed;
     CHfcBmp m_mScreen;
     std::vector<tagHfcRect> m_aLastPresented;
+    std::vector<bool> m_aLastPresentedOpaque;
     int m_iPresentCount = 0;
     int64_t m_iPresentedPixels = 0;
     bool m_bVisible = false;

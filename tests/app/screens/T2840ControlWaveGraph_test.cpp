@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "app/data/T2840SampleData.h"
 #include "tests/app/screens/ScreenControlsTest.h"
 
@@ -109,6 +112,50 @@ TEST_F(T2840WaveGraphTest, PositionIsTheFirstFrameShown) {
     EXPECT_EQ(m_pGraph->GetPosition(), 500);
     m_pGraph->SetPosition(1 << 30, false);
     EXPECT_EQ(m_pGraph->GetPosition(), m_mSample.GetAudioFrameLength());
+}
+
+// Shown again with nothing changed, the graph is not drawn again; any change of what it draws
+// (the frames, written or reached for writing, exchanged, the play range, another sample) has it
+// drawn again, and a drawing only of what is dirty then shows the new wave, never the old one.
+TEST_F(T2840WaveGraphTest, TheGraphIsDrawnAgainOnlyWhenWhatItShowsChanged) {
+    CT2840SampleData other;
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        bool redrawn;
+    } cases[] = {
+        {"nothing", [] {}, false},
+        {"a frame written", [&] { m_mSample.SetAudioData(50, 0, 30000); }, true},
+        {"the frames reached for writing", [&] { m_mSample.GetAudioDataPtr(); }, true},
+        {"the frames read", [&] { std::as_const(m_mSample).GetAudioDataPtr(); }, false},
+        {"the buffer exchanged", [&] { m_mSample.SwapAudioData(other); }, true},
+        {"the play start", [&] { m_mSample.SetPlayStartPoint(2); }, true},
+        {"the length", [&] { m_mSample.SetLoadedSampleFrameLength(300); }, true},
+    };
+    for (const auto& c : cases) {
+        MakeSample(1, 0, 351);
+        other.Clear();
+        other.SetNumChannels(1, true);
+        other.SetAudioFrameLength(351, true);
+        for (long f = 0; f < 351; ++f) other.SetAudioData(f, 0, 30000);
+        Draw();
+        ASSERT_FALSE(m_pGraph->IsDirty());
+        c.make();
+        m_pGraph->SetT2840AudioData(&m_mSample, true);
+        EXPECT_EQ(m_pGraph->IsDirty(), c.redrawn) << c.change;
+        // What an idle pass draws: the dirty controls only.
+        m_pGraph->Update(false, false);
+        const std::vector<int> shown = LoudColumns();
+        m_pGraph->Update(true, false);
+        EXPECT_EQ(shown, LoudColumns()) << c.change;
+    }
+    // The same content in another sample object is another sample.
+    MakeSample(1, 0, 351);
+    Draw();
+    CT2840SampleData copy;
+    ASSERT_TRUE(copy.Assign(&m_mSample));
+    m_pGraph->SetT2840AudioData(&copy, true);
+    EXPECT_TRUE(m_pGraph->IsDirty());
 }
 
 }  // namespace

@@ -312,6 +312,56 @@ TEST_F(WindowTest, ZoomedOpaqueLayersLeaveTheFrameOpaqueAndTheSameEachTime) {
     }
 }
 
+// Each rectangle is presented with whether the composing knows it opaque: under an opaque page
+// (zoomed too, where the page is copied in made opaque) it is, and then every pixel of it is;
+// beside or across translucent layers it is not, whatever its pixels.
+TEST_F(WindowTest, ARectangleIsPresentedKnownOpaqueOnlyWhereItIs) {
+    MakeWindow(50, 30);
+    ColourLayer* page = MakeLayer(0, 0, 30, 30, 0xFF0000FF);
+    ColourLayer* beside = MakeLayer(30, 0, 20, 30, 0xFFFF0000);   // opaque pixels, not marked so
+    ColourLayer* controls = MakeLayer(5, 5, 40, 10, 0x80FFFFFF);  // across both
+    page->SetOpaque(true);
+    struct Case {
+        tagHfcRect rect;
+        bool known;
+    } const cases[] = {
+        {{0, 0, 30, 30}, true},   {{2, 3, 20, 12}, true},  {{25, 0, 35, 30}, false},
+        {{30, 0, 50, 30}, false}, {{0, 0, 50, 30}, false},
+    };
+    for (int32_t quarters : {4, 5, 7}) {
+        const tagHfcScale scale{quarters};
+        ASSERT_TRUE(m_pWindow->SetDeviceScale(scale));
+        page->Paint(0xFF0000FF);
+        beside->Paint(0xFFFF0000);
+        controls->Paint(0x80FFFFFF);
+        // Zoomed, the page's last device row drawn partly, as the rule may leave it.
+        CHfcBmp* bmp = page->GetOffscreen()->GetBitmap();
+        if (!scale.IsUnit())
+            for (int x = 0; x < bmp->GetDeviceWidth(); ++x)
+                bmp->GetRow(bmp->GetDeviceHeight() - 1)[x] = 0x400000FF;
+        for (const Case& c : cases) {
+            Screen(m_pWindow)->ResetPresentCounts();
+            m_pWindow->Update(const_cast<tagHfcRect*>(&c.rect));
+            ASSERT_EQ(Screen(m_pWindow)->GetLastPresentedOpaque(), std::vector<bool>{c.known})
+                << scale.Percent() << " % " << testing::PrintToString(c.rect);
+            const tagHfcRect shown = Screen(m_pWindow)->GetLastPresented()[0];
+            int translucent = 0;
+            for (int y = shown.top; y < shown.bottom; ++y)
+                for (int x = shown.left; x < shown.right; ++x)
+                    translucent += (Screen(m_pWindow)->GetScreen().GetPixel(x, y) >> 24) != 0xFF;
+            if (c.known) {
+                EXPECT_EQ(translucent, 0) << scale.Percent() << " %";
+            }
+        }
+    }
+    // Queued rectangles are presented together, each with its own answer.
+    m_pWindow->SetUpdateMethod(1);
+    Screen(m_pWindow)->ResetPresentCounts();
+    for (int i : {1, 3, 2}) m_pWindow->AddUpdateRect(&cases[i].rect);
+    m_pWindow->FlushUpdateRect();
+    EXPECT_EQ(Screen(m_pWindow)->GetLastPresentedOpaque(), (std::vector<bool>{true, false, false}));
+}
+
 // Layers of every kind of pixel, in stacks as the screens make them, composed into rectangles of
 // odd sizes and places: every pixel of the frame is what the plain per-pixel blend gives, laid
 // layer over layer on the cleared rectangle.
