@@ -232,6 +232,13 @@ void CEfWindowLayer::OnDeviceScaleChanged() {
     PostRefresh();
 }
 
+bool CEfWindowLayer::RepaintsWholeStore(const tagHfcScale& scale) const {
+    // OnRefresh copies the background opaque, as far as its page size reaches; at another scale it
+    // would copy nothing.
+    return IsOpaque() && m_pBackground && m_pBackground->GetScale() == scale &&
+           m_pBackground->GetWidth() >= GetWidth() && m_pBackground->GetHeight() >= GetHeight();
+}
+
 void CEfWindowLayer::PostRefresh() {
     CopyToWindow(false);
 }

@@ -187,6 +187,29 @@ TEST_F(MainWindowZoomTest, EveryLayerMarkedOpaqueIsOpaqueWhereverItsStoreLies) {
     }
 }
 
+// Steps there and back taken quicker than the idle time clears the stores let go: each layer is
+// made again in a store that still holds some picture, and the page comes back exactly as it was.
+TEST_F(MainWindowZoomTest, AStepThereAndBackBeforeAnyIdleShowsThePageAsItWas) {
+    for (int page = 0; page < CT2840MainContainer::kPageCount; ++page) {
+        Host()->SetCurrentPage(page);
+        Tick();
+        for (const int32_t zoom : {3, 5, 7, 8}) {
+            ASSERT_TRUE(Window()->SetZoom(zoom));
+            Tick(20);
+            const std::vector<uint32_t> before = TestBmpPixels(Shown());
+            for (const int direction : {1, -1}) {
+                const int32_t other = HfcStepZoom(zoom, direction);
+                if (other == zoom) continue;
+                ASSERT_TRUE(Window()->SetZoom(other));
+                ASSERT_TRUE(Window()->SetZoom(zoom));
+                EXPECT_TRUE(TestBmpPixels(Shown()) == before)
+                    << tagHfcScale{zoom}.Percent() << " % by " << tagHfcScale{other}.Percent()
+                    << " % on page " << page;
+            }
+        }
+    }
+}
+
 // A page turned at a zoom, made there for the first time, is drawn as one made before the step.
 TEST_F(MainWindowZoomTest, APageFirstShownAtAZoomIsDrawnAsAtAStartThere) {
     Menu("zmin");
