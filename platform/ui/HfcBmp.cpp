@@ -99,6 +99,9 @@ public:
         }
     }
 
+    bool IsKeeping() const {
+        return m_bKeep.load(std::memory_order_relaxed);
+    }
     // Whether stores let go are kept from now on; off, those kept are unmapped.
     void SetKeeping(bool keep) {
         m_bKeep.store(keep, std::memory_order_relaxed);
@@ -285,6 +288,10 @@ bool CHfcBmp::Destroy() {
 
 void CHfcBmp::KeepLetGoStores(bool keep) {
     CParkedStores::Get().SetKeeping(keep);
+}
+
+bool CHfcBmp::KeepsLetGoStores() {
+    return CParkedStores::Get().IsKeeping();
 }
 
 bool CHfcBmp::ClearOneLetGoStore() {

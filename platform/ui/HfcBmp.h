@@ -74,6 +74,7 @@ public:
     // turning it off gives back those kept): for a window whose layers are made again at each
     // change of its scale.
     static void KeepLetGoStores(bool keep);
+    static bool KeepsLetGoStores();
     // Clears one of the page-sized stores kept from bitmaps let go, so that the bitmap made next in
     // it need not clear it itself (the work of an idle moment); false when none was left to clear.
     static bool ClearOneLetGoStore();
