@@ -1,6 +1,7 @@
 #include "app/screens/T2840SystemLayer.h"
 
 #include "app/core/T2840HostState.h"
+#include "app/screens/T2840PageSupport.h"
 #include "app/screens/T2840SystemLayerLayout.h"
 #include "framework/core/EfResourceManager.h"
 #include "platform/ui/HfcMouse.h"
@@ -16,7 +17,7 @@ CT2840SystemLayer::~CT2840SystemLayer() {
 bool CT2840SystemLayer::Create(int x, int y, int width, int height, CEfWindowBase* parent) {
     SetBackground(GetBitmap("BG_MainToolBar"));
     if (!CT2840LayerBase::Create(x, y, width, height, parent)) return false;
-    SetOpaque(GetBackground() != nullptr);
+    T2840MarkOpaqueWhenCovered(this, width, height);
     m_mHost.Add(this);
     Refresh(false);
     return true;

@@ -22,6 +22,7 @@ public:
     void OnEfRemoveLayer(bool redraw) override;
     void OnEfAddLayer(bool redraw) override;
     void OnRefresh() override {}
+    bool RepaintsWholeStore(const tagHfcScale&) const override { return false; }
 
     // Makes the child the container's and adds it to the container's window; false without a
     // window (the child is still held then).

@@ -213,7 +213,14 @@ void CEfWindowLayer::OnRefresh() {
     if (!m_pBackground || !offscreen) return;
     CEfResourceManager* resources = CEfResourceManager::GetInstance();
     CEfSemaphoreLock lock(resources ? resources->GetLock() : nullptr);
-    offscreen->CopyBmp(0, 0, m_pBackground->GetWidth(), m_pBackground->GetHeight(), m_pBackground, 0, 0);
+    const int w = m_pBackground->GetWidth(), h = m_pBackground->GetHeight();
+    // A layer marked opaque paints every pixel of its store opaque, whatever the store held: zoomed,
+    // the background's last device row or column may be drawn only partly (the page ends inside
+    // it), and blended over what lay there it would show through.
+    if (IsOpaque())
+        offscreen->CopyBmpOpaque(0, 0, w, h, m_pBackground, 0, 0);
+    else
+        offscreen->CopyBmp(0, 0, w, h, m_pBackground, 0, 0);
 }
 
 void CEfWindowLayer::OnDeviceScaleChanged() {
@@ -223,6 +230,13 @@ void CEfWindowLayer::OnDeviceScaleChanged() {
         if (control->IsVisible()) control->Update(true, false);
     });
     PostRefresh();
+}
+
+bool CEfWindowLayer::RepaintsWholeStore(const tagHfcScale& scale) const {
+    // OnRefresh copies the background opaque, as far as its page size reaches; at another scale it
+    // would copy nothing.
+    return IsOpaque() && m_pBackground && m_pBackground->GetScale() == scale &&
+           m_pBackground->GetWidth() >= GetWidth() && m_pBackground->GetHeight() >= GetHeight();
 }
 
 void CEfWindowLayer::PostRefresh() {

@@ -78,6 +78,8 @@ public:
     virtual void OnRefresh();
     // At a new scale the background and every shown control are drawn again at once.
     void OnDeviceScaleChanged() override;
+    // An opaque layer whose background, at the scale, covers it.
+    bool RepaintsWholeStore(const tagHfcScale& scale) const override;
     // Queues the layer's area for the window.
     virtual void PostRefresh();
     virtual bool OnControlMouseCursorEnter(CEfControl*) { return false; }

@@ -41,13 +41,14 @@ public:
         return *s_pParked;
     }
     // A kept store of exactly bytes, or null; cleared tells whether it was cleared since it was
-    // let go.
-    void* Take(int64_t bytes, bool* cleared) {
+    // let go. One as the taker wants it first: cleared for a taker that needs it so, else one not
+    // cleared, which leaves those cleared while idle to the takers that need them.
+    void* Take(int64_t bytes, bool wantCleared, bool* cleared) {
         std::lock_guard<std::mutex> hold(m_mLock);
-        // A cleared one first: its taker need not clear it.
         for (int pass = 0; pass < 2; ++pass)
             for (size_t i = m_aStores.size(); i-- > 0;) {
-                if (m_aStores[i].bytes != bytes || (pass == 0 && !m_aStores[i].cleared)) continue;
+                if (m_aStores[i].bytes != bytes || (pass == 0 && m_aStores[i].cleared != wantCleared))
+                    continue;
                 void* block = m_aStores[i].block;
                 *cleared = m_aStores[i].cleared;
                 m_aStores.erase(m_aStores.begin() + std::ptrdiff_t(i));
@@ -98,6 +99,9 @@ public:
         }
     }
 
+    bool IsKeeping() const {
+        return m_bKeep.load(std::memory_order_relaxed);
+    }
     // Whether stores let go are kept from now on; off, those kept are unmapped.
     void SetKeeping(bool keep) {
         m_bKeep.store(keep, std::memory_order_relaxed);
@@ -204,15 +208,19 @@ CHfcBmp::~CHfcBmp() {
 }
 
 bool CHfcBmp::Create(int w, int h) {
+    return MakeStore(w, h, true);
+}
+
+bool CHfcBmp::MakeStore(int w, int h, bool clear) {
     Destroy();
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return false;
     const int64_t rowBytes = (int64_t(w) * 4 + kRowAlign - 1) / kRowAlign * kRowAlign;
     const int64_t bytes = rowBytes * h;
     if (bytes >= kMappedStoreBytes) {
         bool cleared = false;
-        void* block = CParkedStores::Get().Take(bytes, &cleared);
+        void* block = CParkedStores::Get().Take(bytes, clear, &cleared);
         if (block) {
-            if (!cleared) std::memset(block, 0, size_t(bytes));
+            if (clear && !cleared) std::memset(block, 0, size_t(bytes));
         } else {
             block = mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE,
                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
@@ -235,12 +243,12 @@ bool CHfcBmp::Create(int w, int h) {
     return true;
 }
 
-bool CHfcBmp::CreateScaled(int pageWidth, int pageHeight, const tagHfcScale& scale, int originX,
-                           int originY) {
+bool CHfcBmp::CreateScaled(int pageWidth, int pageHeight, const tagHfcScale& scale, int originX, int originY,
+                           bool cleared) {
     if (pageWidth <= 0 || pageHeight <= 0 || pageWidth > kMaxSide || pageHeight > kMaxSide ||
         std::abs(originX) > kMaxSide || std::abs(originY) > kMaxSide ||
-        !Create(scale.Edge(originX + pageWidth) - scale.Edge(originX),
-                scale.Edge(originY + pageHeight) - scale.Edge(originY)))
+        !MakeStore(scale.Edge(originX + pageWidth) - scale.Edge(originX),
+                   scale.Edge(originY + pageHeight) - scale.Edge(originY), cleared))
         return false;
     m_iPageWidth = pageWidth;
     m_iPageHeight = pageHeight;
@@ -280,6 +288,10 @@ bool CHfcBmp::Destroy() {
 
 void CHfcBmp::KeepLetGoStores(bool keep) {
     CParkedStores::Get().SetKeeping(keep);
+}
+
+bool CHfcBmp::KeepsLetGoStores() {
+    return CParkedStores::Get().IsKeeping();
 }
 
 bool CHfcBmp::ClearOneLetGoStore() {

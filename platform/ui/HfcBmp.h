@@ -52,8 +52,10 @@ public:
     // bitmap that lies at (originX, originY) of a larger page (a layer of its window) keeps to that
     // page's device grid: its pixel u lies at round((origin + u) s) - round(origin s), so that it
     // meets the page pixel for pixel wherever it is composed from.
+    // cleared false is for a caller that paints every pixel of the store before anything reads it:
+    // its pixels are then whatever the memory held.
     bool CreateScaled(int pageWidth, int pageHeight, const tagHfcScale& scale, int originX = 0,
-                      int originY = 0);
+                      int originY = 0, bool cleared = true);
     // The store as it is, pixels and all, taken for the page area pageWidth x pageHeight at scale
     // (at origin 0): for a store made at the device size by someone who knows nothing of pages. False,
     // and nothing changed, when the store is not the device size the rule gives that area.
@@ -72,6 +74,7 @@ public:
     // turning it off gives back those kept): for a window whose layers are made again at each
     // change of its scale.
     static void KeepLetGoStores(bool keep);
+    static bool KeepsLetGoStores();
     // Clears one of the page-sized stores kept from bitmaps let go, so that the bitmap made next in
     // it need not clear it itself (the work of an idle moment); false when none was left to clear.
     static bool ClearOneLetGoStore();
@@ -103,6 +106,9 @@ public:
     uint32_t* GetRow(int y) const { return reinterpret_cast<uint32_t*>(m_pStore + int64_t(y) * m_iRowBytes); }
 
 private:
+    // Create's work; cleared false leaves a store taken from those let go as it was.
+    bool MakeStore(int w, int h, bool cleared);
+
     int32_t m_iWidth = 0;
     int32_t m_iHeight = 0;
     int32_t m_iLockCount = 0;

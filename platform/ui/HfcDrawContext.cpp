@@ -57,13 +57,28 @@ CHfcBmp* CHfcDrawContext::GetPortBitmap() const {
 bool CHfcDrawContext::PrepareMask() {
     CHfcBmp* bmp = GetPortBitmap();
     if (!bmp) return false;
-    if (m_pMask && cairo_image_surface_get_width(m_pMask) == bmp->GetDeviceWidth() &&
-        cairo_image_surface_get_height(m_pMask) == bmp->GetDeviceHeight())
+    const int width = bmp->GetDeviceWidth(), height = bmp->GetDeviceHeight();
+    if (m_pMask && cairo_image_surface_get_width(m_pMask) == width &&
+        cairo_image_surface_get_height(m_pMask) == height)
         return true;
     if (m_pCairo) cairo_destroy(m_pCairo);
     if (m_pMask) cairo_surface_destroy(m_pMask);
     m_pCairo = nullptr;
-    m_pMask = cairo_image_surface_create(CAIRO_FORMAT_A8, bmp->GetDeviceWidth(), bmp->GetDeviceHeight());
+    m_pMask = nullptr;
+    // While stores let go are kept (a window that changes its scale), the mask's bytes lie in a
+    // bitmap's store a quarter of the port's width in words: a page's is kept for the next mask of
+    // its size once let go, where a mask of its own would be faulted in page by page at each new
+    // scale. PaintPath clears the box it draws in before it reads it, so the store need not start
+    // cleared. Otherwise a mask of cairo's own, whose pages come only as they are touched.
+    if (!CHfcBmp::KeepsLetGoStores()) {
+        m_mMaskStore.Destroy();
+        m_pMask = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+    } else {
+        if (!m_mMaskStore.CreateScaled((width + 3) / 4, height, tagHfcScale{}, 0, 0, false)) return false;
+        m_pMask =
+            cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(m_mMaskStore.GetRow(0)),
+                                                CAIRO_FORMAT_A8, width, height, m_mMaskStore.GetRowBytes());
+    }
     if (cairo_surface_status(m_pMask) == CAIRO_STATUS_SUCCESS) {
         m_pCairo = cairo_create(m_pMask);
         if (cairo_status(m_pCairo) == CAIRO_STATUS_SUCCESS) return true;
@@ -72,6 +87,7 @@ bool CHfcDrawContext::PrepareMask() {
     }
     cairo_surface_destroy(m_pMask);
     m_pMask = nullptr;
+    m_mMaskStore.Destroy();
     return false;
 }
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "platform/core/HfcTypes.h"
+#include "platform/ui/HfcBmp.h"
 
-class CHfcBmp;
 class CHfcDrawPort;
 struct _cairo;
 struct _cairo_surface;
@@ -165,6 +165,8 @@ private:
                            uint32_t color);
 
     CHfcDrawPort* m_pPort;
+    // The port's coverage, drawn by cairo into the bytes of m_mMaskStore.
+    CHfcBmp m_mMaskStore;
     _cairo_surface* m_pMask = nullptr;
     _cairo* m_pCairo = nullptr;
     uint32_t m_uBrushColor = 0;

@@ -232,7 +232,8 @@ bool CHfcWindowLayer::SetDeviceScale(const tagHfcScale& scale) {
     // Scaled, the bitmap keeps to its window's device grid from where the layer lies.
     const int originX = scale.IsUnit() ? 0 : m_mRect.left, originY = scale.IsUnit() ? 0 : m_mRect.top;
     if (bmp->GetScale() == scale && bmp->GetOriginX() == originX && bmp->GetOriginY() == originY) return true;
-    if (!bmp->CreateScaled(GetWidth(), GetHeight(), scale, originX, originY)) return false;
+    if (!bmp->CreateScaled(GetWidth(), GetHeight(), scale, originX, originY, !RepaintsWholeStore(scale)))
+        return false;
     OnDeviceScaleChanged();
     return true;
 }

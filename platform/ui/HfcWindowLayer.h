@@ -134,10 +134,14 @@ public:
     void CopyToWindow(int x, int y, int width, int height, bool now);
 
     // The bitmap drawn anew at a device scale (the window's), its page size kept and its pixels
-    // cleared, then OnDeviceScaleChanged draws the layer again. False when it cannot be made.
+    // cleared (unless the layer repaints it whole), then OnDeviceScaleChanged draws the layer
+    // again. False when it cannot be made.
     bool SetDeviceScale(const tagHfcScale& scale);
     // Hook: the bitmap is empty at a new scale. Nothing by default.
     virtual void OnDeviceScaleChanged() {}
+    // Whether OnDeviceScaleChanged paints every pixel of a store of the layer's page size at scale
+    // opaque, whatever the store held: its new store then need not be cleared first. No by default.
+    virtual bool RepaintsWholeStore(const tagHfcScale&) const { return false; }
 
     // The bitmap's size; 0 without one.
     int GetWidth() const;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "app/screens/T2840MainWindow.h"
@@ -160,6 +161,52 @@ TEST_F(MainWindowZoomTest, ADisplayOfAnotherScaleShowsThePageAtTheZoomTimesItsSc
         Restart();
         EXPECT_EQ(Window()->GetDeviceScale(), device);
         EXPECT_TRUE(changed == TestBmpPixels(Shown())) << device.Percent();
+    }
+}
+
+// A layer marked opaque lets the window compose nothing beneath it: its store must hold an opaque
+// pixel everywhere once drawn, on every page at every step, or the frame shows what lay there before.
+TEST_F(MainWindowZoomTest, EveryLayerMarkedOpaqueIsOpaqueWhereverItsStoreLies) {
+    for (const int32_t zoom : kHfcZoomSteps) {
+        ASSERT_TRUE(Window()->SetZoom(zoom));
+        for (int page = 0; page < CT2840MainContainer::kPageCount; ++page) {
+            Host()->SetCurrentPage(page);
+            Tick();
+            for (int i = 0; i < Window()->GetLayerCount(); ++i) {
+                CHfcWindowLayer* layer = Window()->GetLayerByIndex(i);
+                const CHfcBmp* store = layer->GetOffscreen() ? layer->GetOffscreen()->GetBitmap() : nullptr;
+                if (!layer->IsVisible() || !layer->IsOpaque() || !store) continue;
+                int translucent = 0;
+                for (int y = 0; y < store->GetDeviceHeight(); ++y)
+                    for (int x = 0; x < store->GetDeviceWidth(); ++x)
+                        translucent += (store->GetPixel(x, y) >> 24) != 0xFF;
+                EXPECT_EQ(translucent, 0) << typeid(*layer).name() << " at " << tagHfcScale{zoom}.Percent()
+                                          << " % on page " << page;
+            }
+        }
+    }
+}
+
+// Steps there and back taken quicker than the idle time clears the stores let go: each layer is
+// made again in a store that still holds some picture, and the page comes back exactly as it was.
+TEST_F(MainWindowZoomTest, AStepThereAndBackBeforeAnyIdleShowsThePageAsItWas) {
+    for (int page = 0; page < CT2840MainContainer::kPageCount; ++page) {
+        Host()->SetCurrentPage(page);
+        Tick();
+        for (const int32_t zoom : {3, 5, 7, 8}) {
+            ASSERT_TRUE(Window()->SetZoom(zoom));
+            Tick(20);
+            const std::vector<uint32_t> before = TestBmpPixels(Shown());
+            for (const int direction : {1, -1}) {
+                const int32_t other = HfcStepZoom(zoom, direction);
+                if (other == zoom) continue;
+                ASSERT_TRUE(Window()->SetZoom(other));
+                ASSERT_TRUE(Window()->SetZoom(zoom));
+                EXPECT_TRUE(TestBmpPixels(Shown()) == before)
+                    << tagHfcScale{zoom}.Percent() << " % by " << tagHfcScale{other}.Percent()
+                    << " % on page " << page;
+            }
+        }
     }
 }
 

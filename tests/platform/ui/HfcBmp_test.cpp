@@ -113,6 +113,34 @@ TEST(HfcBmpTest, AStoreLetGoComesBackClearedAndIsNeverHeldTwice) {
     EXPECT_FALSE(CHfcBmp::ClearOneLetGoStore());
 }
 
+// A bitmap whose maker paints it whole takes a store let go as it was, one not cleared first: the
+// stores cleared while idle stay for the bitmaps that must start cleared.
+TEST(HfcBmpTest, ABitmapPaintedWholeTakesAStoreLetGoAsItWas) {
+    CHfcBmp::KeepLetGoStores(true);
+    const auto fill = [](CHfcBmp& bmp, int byte) {
+        for (int y = 0; y < bmp.GetDeviceHeight(); ++y)
+            std::memset(bmp.GetRow(y), byte, size_t(bmp.GetRowBytes()));
+    };
+    const tagHfcScale scale{5};
+    CHfcBmp cleared, dirty;
+    ASSERT_TRUE(cleared.CreateScaled(560, 351, scale));
+    fill(cleared, 0x5A);
+    cleared.Destroy();
+    ASSERT_TRUE(CHfcBmp::ClearOneLetGoStore());
+    ASSERT_TRUE(dirty.CreateScaled(560, 351, scale));
+    fill(dirty, 0x33);
+    dirty.Destroy();
+    CHfcBmp painted, plain;
+    ASSERT_TRUE(painted.CreateScaled(560, 351, scale, 0, 0, false));
+    EXPECT_EQ(painted.GetDeviceWidth(), 700);
+    EXPECT_EQ(painted.GetPixel(699, 438), 0x33333333u) << "not the store left uncleared";
+    ASSERT_TRUE(plain.CreateScaled(560, 351, scale));
+    for (uint32_t p : TestBmpPixels(plain)) ASSERT_EQ(p, 0u);
+    plain.Destroy();
+    painted.Destroy();
+    CHfcBmp::KeepLetGoStores(false);
+}
+
 // Two bitmaps exchange their pictures whole (pixels, sizes, scale), each keeping its own locks.
 TEST(HfcBmpTest, SwapPictureExchangesEverythingButTheLocks) {
     CHfcBmp plain, scaled;
